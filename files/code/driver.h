@@ -1,0 +1,50 @@
+// The generation driver: text file name -> writer -> module_*.py.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zce {
+
+class CModuleDatabase;
+
+using WriterFn = bool (*)(CModuleDatabase& database, std::string_view text_file_name,
+                          const std::filesystem::path& output_path);
+
+struct WriterEntry {
+  const char* text_file;
+  const char* python_file;
+  WriterFn writer;  // null until that writer exists
+};
+
+// The 27 entries in their fixed comparison order.
+std::span<const WriterEntry> WriterTable();
+// The same names in the order the Decode page lists them (ascending, case-blind).
+std::span<const std::string> SortedFileList();
+
+// Empties the local names, resets the read error state and runs the writer
+// for text_file_name; false for an unknown name (nothing is touched).
+bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name);
+
+inline constexpr std::string_view kDecompileDone = "Done. Find the decoded source in the following folder:\r\n";
+inline constexpr std::string_view kDecompileFailed = "Failed. Find the decoded source in the following folder:\r\n";
+
+struct DecompileResult {
+  bool ok = false;
+  std::filesystem::path output_folder;
+  std::string message;  // one of the two texts above, then the folder
+};
+
+// Called after each file: name and whether it was written.
+using DecompileProgress = std::function<void(std::string_view text_file, bool ok, size_t done, size_t total)>;
+
+// Decompile all: quick-string text mode on, every listed file into
+// output_folder (default: the module folder's source_res, created when
+// missing), then variables.txt copied beside them when all succeeded.
+DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::path& output_folder = {},
+                             const DecompileProgress& progress = {});
+
+}  // namespace zce

@@ -1,0 +1,20 @@
+// quick_strings.txt: texts written directly in operations.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleQuickString : public CModuleObject {
+ public:
+  std::string text;  // display form
+};
+
+std::unique_ptr<RecordList<CModuleQuickString>> LoadQuickStrings(const std::filesystem::path& path,
+                                                                 LoadFailure* failure = nullptr);
+
+}  // namespace zce

@@ -1,0 +1,26 @@
+// The module code page: which bytes start a double-byte character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zce {
+
+// Accepts an iconv name (GBK, CP936, BIG5, SHIFT_JIS, CP949, CP1252, ...).
+void SetCodePage(std::string_view name);
+const std::string& CodePage();
+
+// The ANSI code page Windows would pick for a locale name such as "zh_CN.UTF-8".
+std::string DefaultCodePageForLocale(std::string_view locale);
+// From LC_ALL, LC_CTYPE or LANG.
+std::string DefaultCodePage();
+
+bool IsLeadByte(unsigned char byte);
+
+// Length of the character starting at text[i]: 2 for a lead byte with a
+// following byte, else 1.
+inline size_t CharLength(std::string_view text, size_t i) {
+  return (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+}
+
+}  // namespace zce

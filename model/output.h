@@ -1,0 +1,45 @@
+// The one writer of generated files: bytes as given, "\r\n" line ends, and a
+// temporary file renamed over the target only on Commit.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zce {
+
+class OutputFile {
+ public:
+  // Creates a temporary file beside target; ok() is false when that failed.
+  explicit OutputFile(std::filesystem::path target);
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  // Without Commit the temporary file is removed and the target left as it was.
+  ~OutputFile();
+
+  bool ok() const { return file_ != nullptr; }
+
+  OutputFile& put(std::string_view text);
+  OutputFile& put(char c);
+  OutputFile& line(std::string_view text = {});  // text then "\r\n"
+  OutputFile& putf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  OutputFile& putInt(int64_t value);    // %d / %I64d
+  OutputFile& putUInt(uint64_t value);  // %u / %I64u
+  OutputFile& putFloat(double value);   // %f
+  OutputFile& putHex(uint64_t value);   // 0x%X
+
+  // Flushes, closes and renames into place; false on any write failure.
+  bool Commit();
+
+ private:
+  void Discard();
+
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace zce

@@ -1,0 +1,94 @@
+// Record base class and the owning record list every loader returns.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zce {
+
+enum class LoadMode { kNamesOnly, kFull };
+
+class CModuleObject {
+ public:
+  virtual ~CModuleObject() = default;
+
+  int32_t index = 0;
+  std::string id;  // empty when the record has no identifier
+};
+
+// Ordered, owning list. Lookups return the first record (nearest the head)
+// with the key, exactly as a walk from the head would, through maps kept up
+// to date on append.
+class RecordListBase {
+ public:
+  RecordListBase() = default;
+  RecordListBase(const RecordListBase&) = delete;
+  RecordListBase& operator=(const RecordListBase&) = delete;
+  virtual ~RecordListBase() = default;
+
+  size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+  const CModuleObject* ObjectAt(size_t position) const { return records_[position].get(); }
+  const CModuleObject* FindObjectByIndex(int32_t index) const;
+  const CModuleObject* FindObjectById(std::string_view id) const;
+
+ protected:
+  void AppendObject(std::unique_ptr<CModuleObject> record);
+
+  std::vector<std::unique_ptr<CModuleObject>> records_;
+
+ private:
+  std::unordered_map<int32_t, const CModuleObject*> by_index_;
+  std::unordered_map<std::string_view, const CModuleObject*> by_id_;
+};
+
+template <class T>
+class RecordList : public RecordListBase {
+ public:
+  void Append(std::unique_ptr<T> record) { AppendObject(std::move(record)); }
+
+  T& operator[](size_t position) { return static_cast<T&>(*records_[position]); }
+  const T& operator[](size_t position) const { return static_cast<const T&>(*records_[position]); }
+  const T* FindByIndex(int32_t index) const { return static_cast<const T*>(FindObjectByIndex(index)); }
+  const T* FindById(std::string_view id) const { return static_cast<const T*>(FindObjectById(id)); }
+
+  class Iterator {
+   public:
+    using Inner = std::vector<std::unique_ptr<CModuleObject>>::const_iterator;
+    explicit Iterator(Inner it) : it_(it) {}
+    T& operator*() const { return static_cast<T&>(**it_); }
+    T* operator->() const { return static_cast<T*>(it_->get()); }
+    Iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return it_ == other.it_; }
+
+   private:
+    Inner it_;
+  };
+  Iterator begin() const { return Iterator(records_.begin()); }
+  Iterator end() const { return Iterator(records_.end()); }
+};
+
+// Lookups that tolerate an absent list.
+inline const CModuleObject* FindByIndex(const RecordListBase* list, int32_t index) {
+  return list ? list->FindObjectByIndex(index) : nullptr;
+}
+inline const CModuleObject* FindById(const RecordListBase* list, std::string_view id) {
+  return list ? list->FindObjectById(id) : nullptr;
+}
+template <class T>
+const T* FindByIndex(const std::unique_ptr<RecordList<T>>& list, int32_t index) {
+  return list ? list->FindByIndex(index) : nullptr;
+}
+template <class T>
+const T* FindById(const std::unique_ptr<RecordList<T>>& list, std::string_view id) {
+  return list ? list->FindById(id) : nullptr;
+}
+
+}  // namespace zce

@@ -1,0 +1,30 @@
+// Process-wide state shared by the codec, the loaders and the writers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zce {
+
+struct ErrorState {
+  int32_t line = 0;
+  const char* message = "No Error";
+};
+
+inline constexpr int kLocalNameSlots = 1024;
+
+struct ProcessState {
+  ErrorState read_error;       // set by the block readers
+  ErrorState statement_error;  // set by the statement splitter
+  std::array<std::string, kLocalNameSlots> local_names;  // empty slot = no name
+  bool quick_string_text_mode = false;
+};
+
+ProcessState& Process();
+
+void ClearLocalNames();
+// Everything back to its start values (tests, new sessions).
+void ResetProcessState();
+
+}  // namespace zce

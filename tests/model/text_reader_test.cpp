@@ -1,0 +1,209 @@
+#include "model/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string_view>
+
+#include "model/codepage.h"
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+using namespace std::literals;
+
+TEST(ParseInt64, Cases) {
+  struct Case {
+    const char* token;
+    int64_t expected;
+  } cases[] = {
+      {"-5", -5},
+      {"12a", 169},
+      {"9223372036854775808", 0},
+      {"9999999999999999999", 776627963145224191LL},
+      {"18446744073709551615", 1844674407370955161LL},
+      {"12345678901234567890", 1234567890123456789LL},
+      {"1224979098644774912", 1224979098644774912LL},
+      {"-1", -1},
+      {"-", 0},
+      {"", 0},
+      {"72057594037927937", 72057594037927937LL},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseInt64(c.token), c.expected) << c.token;
+}
+
+TEST(IntegerRule, Cases) {
+  struct Case {
+    const char* token;
+    int32_t expected;
+  } cases[] = {{"  42x", 42}, {"-7", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"\r\n12", 12}, {"99999999999", 2147483647}};
+  for (const Case& c : cases) EXPECT_EQ(IntegerRule(c.token), c.expected) << c.token;
+}
+
+TEST(TextHelpers, DisplayStripIsNumber) {
+  EXPECT_EQ(DisplayText("Hello_\"world\""), "Hello \\\"world\\\"");
+  EXPECT_EQ(DisplayText("plain"), "plain");
+  struct Strip {
+    const char* in;
+    const char* out;
+  } strips[] = {{"trp_player", "player"}, {"spr_", ""}, {"none", "none"}, {"scn_town_1", "town_1"},
+                {"psys_fire", "fire"}, {"track_x", "track_x"}};
+  for (const Strip& s : strips) EXPECT_EQ(StripPrefix(s.in), s.out) << s.in;
+  EXPECT_TRUE(IsNumber("5"));
+  EXPECT_TRUE(IsNumber("-1.5e3"));
+  EXPECT_FALSE(IsNumber("\"trp_a\""));
+  EXPECT_FALSE(IsNumber("reg5"));
+  EXPECT_FALSE(IsNumber(""));
+}
+
+TEST(TextHelpers, DoubleByteTrailIsNotAnUnderscore) {
+  // 0x81 0x5F is one GBK character whose second byte looks like '_'.
+  SetCodePage("GBK");
+  EXPECT_EQ(DisplayText("\x81\x5F_a"), "\x81\x5F a");
+  std::string blanks = "\x81\x5F_";
+  EXPECT_EQ(BlankOut(blanks, '_'), 1u);
+  SetCodePage("CP1252");
+  EXPECT_EQ(DisplayText("\x81\x5F_a"), "\x81  a");
+}
+
+TEST(TextHelpers, LoneCrToLf) {
+  std::string text = "a\rb\r\nc\r";
+  LoneCrToLf(text);
+  EXPECT_EQ(text, "a\nb\r\nc\n");
+}
+
+TEST(Framing, MultiLineAndBlankLineReads) {
+  std::string_view text = "l1\r\nl2\r\nl3";
+  size_t pos = 0;
+  EXPECT_EQ(MultiLineRead(text, pos, 2), "l1\r\nl2");
+  EXPECT_EQ(MultiLineRead(text, pos, 2), "l3");
+  EXPECT_EQ(pos, text.size());
+  EXPECT_EQ(MultiLineRead(text, pos, 2), "");
+
+  std::string_view blank = "a b\r\nc\r\n\r\n  \r\nd\r\n\r\n\r\n";
+  pos = 0;
+  EXPECT_EQ(BlankLineRead(blank, pos), "a b\r\nc\r");
+  EXPECT_EQ(blank.substr(pos, 1), "d");
+  EXPECT_EQ(BlankLineRead(blank, pos), "d\r");
+  EXPECT_EQ(pos, blank.size() - 2);  // only separators remain: stop right after the match
+}
+
+TEST(TokenCursor, TabsAreNotDelimitersAndRestTextReadsOn) {
+  TokenCursor cursor = TokenCursor::Open("  a\tb  c d");
+  EXPECT_EQ(cursor.Next(), "a\tb");
+  EXPECT_EQ(cursor.RestText(), " c d");
+  EXPECT_EQ(cursor.Next(), "c");
+  EXPECT_EQ(cursor.NextInteger(), 0);  // "d"
+  EXPECT_FALSE(cursor.HasToken());
+  EXPECT_EQ(cursor.Next(), "");
+}
+
+struct Rec : CModuleObject {};
+
+std::unique_ptr<RecordList<Rec>> LoadNames(const std::filesystem::path& path, const FrameSpec& spec) {
+  return LoadLineRecords<Rec>(path, spec, nullptr, [](std::string_view text, int32_t index) {
+    auto r = std::make_unique<Rec>();
+    r->index = index;
+    r->id = NamesOnlyId(text);
+    return r;
+  });
+}
+
+TEST(LoaderFrame, HeaderCountAndGaps) {
+  test::TempDir dir;
+  const FrameSpec spec{"scriptsfile", Framing::kLines, 1};
+  struct Case {
+    const char* name;
+    std::string_view content;
+    int expected_records;  // -1: no list
+    LoadFailure::Kind failure;
+  } cases[] = {
+      {"version ignored", "scriptsfile version 99\r\n2\r\na 1\r\nb 2\r\n", 2, LoadFailure::Kind::kNone},
+      {"byte order mark", "\xEF\xBB\xBFscriptsfile version 1\r\n1\r\na 1\r\n", -1, LoadFailure::Kind::kWrongHeader},
+      {"header only", "scriptsfile version 1\r\n", 0, LoadFailure::Kind::kNone},
+      {"no line feed", "scriptsfile", 0, LoadFailure::Kind::kNone},
+      {"count zero", "scriptsfile\r\n0\r\na 1\r\n", 0, LoadFailure::Kind::kNone},
+      {"count negative", "scriptsfile\r\n-4\r\na 1\r\n", 0, LoadFailure::Kind::kNone},
+      {"count smaller", "scriptsfile\r\n3\r\na 1\r\nb 1\r\nc 1\r\nd 1\r\ne 1\r\n", 3, LoadFailure::Kind::kNone},
+      {"count larger", "scriptsfile\r\n9\r\na 1\r\nb 1\r\n", 2, LoadFailure::Kind::kNone},
+      {"zero byte ends text", "scriptsfile\r\n3\r\na 1\r\n\0b 1\r\n"sv, 1,
+       LoadFailure::Kind::kNone},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path path = dir.Write("scripts.txt", c.content);
+    LoadFailure failure;
+    auto list = LoadLineRecords<Rec>(path, spec, &failure, [](std::string_view text, int32_t index) {
+      auto r = std::make_unique<Rec>();
+      r->index = index;
+      r->id = NamesOnlyId(text);
+      return r;
+    });
+    if (c.expected_records < 0) {
+      EXPECT_EQ(list, nullptr) << c.name;
+    } else {
+      ASSERT_NE(list, nullptr) << c.name;
+      EXPECT_EQ(static_cast<int>(list->size()), c.expected_records) << c.name;
+    }
+    EXPECT_EQ(failure.kind, c.failure) << c.name;
+  }
+  LoadFailure missing;
+  EXPECT_EQ(LoadNames(dir.path() / "nothing.txt", spec), nullptr);
+  EXPECT_EQ(ReadModuleText(dir.path() / "nothing.txt", &missing), std::nullopt);
+  EXPECT_EQ(missing.kind, LoadFailure::Kind::kCannotOpen);
+  EXPECT_EQ(missing.Describe(), "nothing.txt: could not be opened");
+}
+
+TEST(LoaderFrame, EmptyRecordUsesCountButNoIndex) {
+  test::TempDir dir;
+  auto path = dir.Write("f.txt", "scriptsfile\r\n3\r\na 1\r\n\r\nc 1\r\nd 1\r\n");
+  auto list = LoadNames(path, {"scriptsfile", Framing::kLines, 1});
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ((*list)[1].id, "c");
+  EXPECT_EQ(list->FindByIndex(1)->id, "c");
+  EXPECT_EQ(list->FindByIndex(2), nullptr);
+}
+
+TEST(LoaderFrame, BareLineFeedBlankLineFileIsOneRecord) {
+  test::TempDir dir;
+  auto path = dir.Write("f.txt", "troopsfile\n2\na x\n\nb y\n");
+  auto list = LoadNames(path, {"troopsfile", Framing::kBlankLine});
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ((*list)[0].id, "a");
+}
+
+TEST(LoaderFrame, WithoutHeaderCountIsFirstLine) {
+  test::TempDir dir;
+  auto path = dir.Write("meshes.txt", "2\r\nmesh_a 0\r\nmesh_b 0\r\n");
+  auto list = LoadNames(path, {"", Framing::kLines, 1});
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ((*list)[1].id, "mesh_b");
+}
+
+TEST(RecordList, FirstRecordWinsAndAbsentListFindsNothing) {
+  RecordList<Rec> list;
+  for (auto [index, id] : {std::pair{0, "a"}, {1, "dup"}, {2, "dup"}, {1, "b"}}) {
+    auto r = std::make_unique<Rec>();
+    r->index = index;
+    r->id = id;
+    list.Append(std::move(r));
+  }
+  EXPECT_EQ(list.FindById("dup")->index, 1);
+  EXPECT_EQ(list.FindByIndex(1)->id, "dup");
+  EXPECT_EQ(list.FindById(""), nullptr);
+  const RecordListBase* absent = nullptr;
+  EXPECT_EQ(FindByIndex(absent, 0), nullptr);
+  EXPECT_EQ(FindById(absent, "a"), nullptr);
+}
+
+TEST(CodePage, LocaleDefaults) {
+  struct Case {
+    const char* locale;
+    const char* page;
+  } cases[] = {{"zh_CN.UTF-8", "GBK"}, {"zh_TW.UTF-8", "BIG5"}, {"ja_JP.UTF-8", "SHIFT_JIS"},
+               {"ko_KR.UTF-8", "CP949"}, {"en_US.UTF-8", "CP1252"}, {"C", "CP1252"}};
+  for (const Case& c : cases) EXPECT_EQ(DefaultCodePageForLocale(c.locale), c.page) << c.locale;
+}
+
+}  // namespace
+}  // namespace zce
