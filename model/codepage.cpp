@@ -13,7 +13,6 @@ enum class LeadRule { kNone, kGbk, kBig5, kShiftJis, kKorean };
 struct CodePageState {
   std::string name = "CP1252";
   LeadRule rule = LeadRule::kNone;
-  std::array<bool, 256> lead{};
 };
 
 CodePageState& State() {
@@ -53,13 +52,12 @@ void SetCodePage(std::string_view name) {
       case LeadRule::kKorean: lead = b >= 0x81 && b <= 0xFE; break;
       case LeadRule::kShiftJis: lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); break;
     }
-    state.lead[b] = lead;
+    detail::lead_bytes[b] = lead;
   }
+  detail::any_lead_bytes = state.rule != LeadRule::kNone;
 }
 
 const std::string& CodePage() { return State().name; }
-
-bool IsLeadByte(unsigned char byte) { return State().lead[byte]; }
 
 std::string DefaultCodePageForLocale(std::string_view locale) {
   std::string_view lang = locale.substr(0, locale.find_first_of(".@"));

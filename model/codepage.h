@@ -15,7 +15,14 @@ std::string DefaultCodePageForLocale(std::string_view locale);
 // From LC_ALL, LC_CTYPE or LANG.
 std::string DefaultCodePage();
 
-bool IsLeadByte(unsigned char byte);
+namespace detail {
+inline bool lead_bytes[256] = {};
+inline bool any_lead_bytes = false;
+}  // namespace detail
+
+inline bool IsLeadByte(unsigned char byte) { return detail::lead_bytes[byte]; }
+// False for single-byte code pages, where every byte is a character.
+inline bool HasDoubleByteChars() { return detail::any_lead_bytes; }
 
 // Length of the character starting at text[i]: 2 for a lead byte with a
 // following byte, else 1.

@@ -93,6 +93,13 @@ std::string_view BlankLineRead(std::string_view text, size_t& position) {
 size_t BlankOut(std::string& text, char c) {
   if (c == ' ') return 0;
   size_t count = 0;
+  if (!HasDoubleByteChars()) {
+    for (size_t i = text.find(c); i != std::string::npos; i = text.find(c, i + 1)) {
+      text[i] = ' ';
+      ++count;
+    }
+    return count;
+  }
   for (size_t i = 0; i < text.size();) {
     size_t len = CharLength(text, i);
     if (len == 1 && text[i] == c) {
@@ -134,7 +141,7 @@ double ParseDouble(std::string_view token, size_t* consumed) {
   std::string big;
   const char* p;
   if (token.size() < sizeof small) {
-    std::memcpy(small, token.data(), token.size());
+    if (!token.empty()) std::memcpy(small, token.data(), token.size());  // an empty view may hold no pointer
     small[token.size()] = '\0';
     p = small;
   } else {

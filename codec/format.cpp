@@ -1,0 +1,152 @@
+#include "codec/format.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <unordered_map>
+
+#include "codec/naming.h"
+#include "codec/render.h"
+#include "codec/vocabulary.h"
+#include "model/database.h"
+#include "model/state.h"
+
+namespace zce {
+namespace {
+
+// Inner codes 1..268435454 under the flag bits.
+constexpr uint32_t kMaxInnerCode = 268435454;
+// Deeper levels print at this one, so that indentation stays linear in the block size.
+constexpr int32_t kMaxIndentLevel = 63;
+
+void AppendDecimal(std::string& out, uint32_t value) {
+  char buffer[16];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+void AppendPlainName(std::string& out, uint32_t code) {
+  if (const char* name = FindOperationName(code)) {
+    out += name;
+  } else {
+    AppendDecimal(out, code);
+  }
+}
+
+// Name and naming rules of one opcode, computed once per distinct opcode.
+struct OperationInfo {
+  std::string name;
+  std::array<ParameterRule, kMaxParameters> rules;
+};
+
+const OperationInfo& InfoFor(uint32_t opcode, OperationInfo& scratch) {
+  // Bounded so that a block of random opcodes cannot grow it without limit.
+  constexpr size_t kMaxCached = 4096;
+  thread_local std::unordered_map<uint32_t, OperationInfo> cache;
+  auto it = cache.find(opcode);
+  if (it != cache.end()) return it->second;
+  OperationInfo info;
+  info.name = OperationName(opcode);
+  for (int i = 0; i < kMaxParameters; ++i) info.rules[static_cast<size_t>(i)] = ParameterRuleFor(info.name, i);
+  if (cache.size() >= kMaxCached) {
+    scratch = std::move(info);
+    return scratch;
+  }
+  return cache.emplace(opcode, std::move(info)).first->second;
+}
+
+// Printed level offset and level change of an opcode (flags included).
+void LevelStep(uint32_t opcode, int32_t& printed, int32_t& level) {
+  switch (opcode) {
+    case 4:   // try_begin
+    case 6:   // try_for_range
+    case 7:   // try_for_range_backwards
+    case 11:  // try_for_parties
+    case 12:  // try_for_agents
+      printed = level;
+      level = level + 1;
+      return;
+    case 5:  // else_try
+      printed = level - 1;
+      return;
+    case 3:  // try_end
+      printed = level - 1;
+      level = level - 1;
+      return;
+    default:
+      printed = level;
+      return;
+  }
+}
+
+}  // namespace
+
+std::string ErrorLineText(int32_t line, std::string_view message) {
+  std::string out = "Error found on line ";
+  char buffer[16];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, line);
+  out.append(buffer, end);
+  out += ": ";
+  out += message;
+  return out;
+}
+
+std::string OperationName(uint32_t opcode) {
+  std::string out;
+  if (opcode >= kNegFlag + 1 && opcode <= kNegFlag + kMaxInnerCode) {
+    AppendPlainName(out, kNegFlag);
+    out += '|';
+    AppendPlainName(out, opcode & ~kNegFlag);
+  } else if (opcode >= kThisOrNextFlag + 1 && opcode <= kThisOrNextFlag + kMaxInnerCode) {
+    AppendPlainName(out, kThisOrNextFlag);
+    out += '|';
+    AppendPlainName(out, opcode & ~kThisOrNextFlag);
+  } else if (opcode >= kNegFlag + kThisOrNextFlag + 1 && opcode <= kNegFlag + kThisOrNextFlag + kMaxInnerCode) {
+    AppendPlainName(out, kThisOrNextFlag);
+    out += '|';
+    AppendPlainName(out, kNegFlag);
+    out += '|';
+    AppendPlainName(out, opcode & ~(kNegFlag | kThisOrNextFlag));
+  } else {
+    AppendPlainName(out, opcode);
+  }
+  return out;
+}
+
+std::string FormatOperations(const OperationList* list, CModuleDatabase& database, int32_t initial_level) {
+  std::string result;
+  if (!list) {
+    const ErrorState& error = Process().read_error;
+    if (error.line != 0) result = ErrorLineText(error.line, error.message);
+    return result;
+  }
+  int32_t level = initial_level;
+  int32_t count = 0;
+  OperationInfo scratch;
+  for (const CModuleCommand& command : *list) {
+    ++count;
+    const OperationInfo& info = InfoFor(command.opcode, scratch);
+    int32_t printed = level;
+    LevelStep(command.opcode, printed, level);
+    if (printed > 0) result.append(static_cast<size_t>(std::min(printed, kMaxIndentLevel)) * 4, ' ');
+    result += '(';
+    result += info.name;
+    for (size_t i = 0; i < command.parameters.size(); ++i) {
+      result += ", ";
+      ParameterRule rule = i < info.rules.size() ? info.rules[i] : ParameterRuleFor(info.name, static_cast<int32_t>(i));
+      AppendOperand(result, database, command.parameters[i], rule);
+    }
+    result += "),\r\n";
+  }
+  database.operation_count = count;
+  return result;
+}
+
+std::string ConvertTextToModuleCode(std::string_view page_text, CModuleDatabase& database) {
+  OperationListPtr list = ReadOperationsFromText(page_text);
+  std::string text = FormatOperations(list.get(), database, 0);
+  FreeOperationList(list);
+  return text;
+}
+
+}  // namespace zce

@@ -1,0 +1,132 @@
+#include "codec/render.h"
+
+#include <charconv>
+
+#include "codec/vocabulary.h"
+#include "files/entities/quick_strings.h"
+#include "model/database.h"
+#include "model/state.h"
+
+namespace zce {
+namespace {
+
+// Text put between the quotes before a found record's id, and the numbered
+// fallback's prefix, per tag.
+struct TagText {
+  std::string_view found_prefix;
+  std::string_view fallback_prefix;
+};
+
+constexpr TagText kTagTexts[kLastTag + 1] = {
+    {"", ""},               // 0 plain number
+    {"", ""},               // 1 register
+    {"$", "$var_"},         // 2
+    {"", "str_"},           // 3
+    {"", "itm_"},           // 4
+    {"", "trp_"},           // 5
+    {"", "fac_"},           // 6
+    {"", "qst_"},           // 7
+    {"", "pt_"},            // 8
+    {"", "p_"},             // 9
+    {"", "scn_"},           // 10
+    {"mt_", "mt_"},         // 11
+    {"", "mnu_"},           // 12
+    {"script_", "script_"}, // 13
+    {"", "psys_"},          // 14
+    {"", "spr_"},           // 15
+    {"", "snd_"},           // 16
+    {"", ":var_"},          // 17 local variable
+    {"", "icon_"},          // 18
+    {"", "skl_"},           // 19 skill
+    {"", "mesh_"},          // 20
+    {"", "prsnt_"},         // 21
+    {"", "qstr_"},          // 22
+    {"", "track_"},         // 23
+    {"", "tableau_"},       // 24
+    {"", "anim_"},          // 25
+};
+
+void AppendUnsigned(std::string& out, uint32_t value) {
+  char buffer[16];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+void AppendQuoted(std::string& out, std::string_view prefix, std::string_view text) {
+  out += '"';
+  out += prefix;
+  out += text;
+  out += '"';
+}
+
+void AppendFallback(std::string& out, int tag, uint32_t index) {
+  out += '"';
+  out += kTagTexts[tag].fallback_prefix;
+  AppendUnsigned(out, index);
+  out += '"';
+}
+
+void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOperand operand) {
+  const int tag = operand.tag;
+  const uint32_t index = operand.index;
+  switch (tag) {
+    case kTagRegister:
+      out += "reg";
+      AppendUnsigned(out, index);
+      return;
+    case kTagLocalVariable:
+      if (index < static_cast<uint32_t>(kLocalNameSlots) && !Process().local_names[index].empty()) {
+        AppendQuoted(out, "", Process().local_names[index]);
+      } else {
+        AppendFallback(out, tag, index);
+      }
+      return;
+    case kTagSkill:
+      if (const char* name = SkillName(index)) {
+        AppendQuoted(out, "", name);
+      } else {
+        AppendFallback(out, tag, index);
+      }
+      return;
+    default:
+      break;
+  }
+  // A tagged index is at most kMaxTaggedIndex, so it fits a record index.
+  const CModuleObject* record = FindByIndex(database.CollectionForTag(tag), static_cast<int32_t>(index));
+  if (!record) {
+    AppendFallback(out, tag, index);
+    return;
+  }
+  if (tag == kTagQuickString && Process().quick_string_text_mode) {
+    AppendQuoted(out, "@", static_cast<const CModuleQuickString*>(record)->text);
+  } else if (tag == kTagTableauMaterial && std::string_view(record->id).starts_with("tab_")) {
+    AppendQuoted(out, "tableau_", std::string_view(record->id).substr(4));
+  } else {
+    AppendQuoted(out, kTagTexts[tag].found_prefix, record->id);
+  }
+}
+
+}  // namespace
+
+void AppendOperand(std::string& out, const CModuleDatabase& database, int64_t operand, ParameterRule rule) {
+  DecodedOperand decoded = DecodeOperand(operand);
+  if (decoded.tag != kTagNone) {
+    // Tagged texts are never plain numbers, so no naming applies.
+    AppendTagged(out, database, decoded);
+    return;
+  }
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, operand);
+  AppendNamedNumber(out, rule, std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
+std::string RenderOperand(const CModuleDatabase& database, int64_t operand, int32_t parameter_index,
+                          std::string_view operation_name) {
+  std::string out;
+  ParameterRule rule =
+      DecodeOperand(operand).tag == kTagNone ? ParameterRuleFor(operation_name, parameter_index) : ParameterRule::kNone;
+  AppendOperand(out, database, operand, rule);
+  return out;
+}
+
+}  // namespace zce

@@ -1,0 +1,73 @@
+// Operand encoding (type tag in the top byte, index in the low 32 bits) and
+// rendering of operands as Module_System_Code text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "codec/naming.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+enum OperandTag : int {
+  kTagNone = 0,
+  kTagRegister = 1,
+  kTagGlobalVariable = 2,
+  kTagString = 3,
+  kTagItem = 4,
+  kTagTroop = 5,
+  kTagFaction = 6,
+  kTagQuest = 7,
+  kTagPartyTemplate = 8,
+  kTagParty = 9,
+  kTagScene = 10,
+  kTagMissionTemplate = 11,
+  kTagMenu = 12,
+  kTagScript = 13,
+  kTagParticleSystem = 14,
+  kTagSceneProp = 15,
+  kTagSound = 16,
+  kTagLocalVariable = 17,
+  kTagMapIcon = 18,
+  kTagSkill = 19,
+  kTagMesh = 20,
+  kTagPresentation = 21,
+  kTagQuickString = 22,
+  kTagMusic = 23,
+  kTagTableauMaterial = 24,
+  kTagAnimation = 25,
+};
+
+inline constexpr int kLastTag = kTagAnimation;
+inline constexpr uint32_t kMaxTaggedIndex = 268435454;
+inline constexpr int64_t kTagUnit = int64_t{1} << 56;
+
+struct DecodedOperand {
+  int tag = kTagNone;  // kTagNone: a plain number
+  uint32_t index = 0;
+};
+
+// Tagged only when the upper 32 bits are exactly tag << 24 (tag 1..25) and
+// the index is at most kMaxTaggedIndex.
+constexpr DecodedOperand DecodeOperand(int64_t operand) {
+  uint64_t bits = static_cast<uint64_t>(operand);
+  uint32_t high = static_cast<uint32_t>(bits >> 32);
+  uint32_t index = static_cast<uint32_t>(bits);
+  int tag = static_cast<int>(high >> 24);
+  if ((high & 0x00FFFFFFu) != 0 || tag < kTagRegister || tag > kLastTag || index > kMaxTaggedIndex) return {};
+  return {tag, index};
+}
+
+constexpr int64_t EncodeOperand(int tag, int64_t index) { return tag * kTagUnit + index; }
+
+// The operand as an author would write it, then named by its context.
+std::string RenderOperand(const CModuleDatabase& database, int64_t operand, int32_t parameter_index,
+                          std::string_view operation_name);
+
+// Appends the rendering; `rule` is ParameterRuleFor(operation name, parameter index).
+void AppendOperand(std::string& out, const CModuleDatabase& database, int64_t operand, ParameterRule rule);
+
+}  // namespace zce

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codec/operations.h"
+#include "codec_fixture.h"
+#include "model/state.h"
+
+namespace zce {
+namespace {
+
+using codec_test::CodecTest;
+
+// "opcode:p1,p2;" per command, or "none" for no list.
+std::string Describe(const OperationList* list) {
+  if (!list) return "none";
+  std::string out;
+  for (const CModuleCommand& command : *list) {
+    out += std::to_string(command.opcode) + ":";
+    for (size_t i = 0; i < command.parameters.size(); ++i) {
+      if (i) out += ',';
+      out += std::to_string(command.parameters[i]);
+    }
+    out += ';';
+  }
+  return out;
+}
+
+struct ReadCase {
+  const char* text;
+  const char* expected;
+  int32_t line;
+  const char* message;
+};
+
+using BlockReaderTest = CodecTest;
+
+TEST_F(BlockReaderTest, PageForm) {
+  const ReadCase cases[] = {
+      {"", "", 0, "No Error"},
+      {"   \r\n  \n ", "", 0, "No Error"},
+      {"2133 2 72057594037927937 5", "2133:72057594037927937,5;", 0, "No Error"},
+      {"2133", "", 0, "No Error"},  // a lone opcode is dropped
+      {"3 0", "3:;", 0, "No Error"},
+      {"31 2 1\r\n0", "none", 1, "Invalid Operation - Lack of Parameters"},  // "1" and "0" join into "10"
+      {"4 0 31 21 1", "none", 2, "Invalid Operation - Wrong Number of Parameters"},
+      {"30 -3 5", "30:;", 0, "No Error"},
+      {"4 0 3", "4:;", 0, "No Error"},
+      {"  4   0\r\n 3 0  ", "4:;3:;", 0, "No Error"},
+      {"\t4 0 3 0\t", "4:;3:;", 0, "No Error"},  // tabs trimmed at the ends
+      {"1 20 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20",
+       "1:1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20;", 0, "No Error"},
+      {"2147483679 2 1 2", "2147483679:1,2;", 0, "No Error"},  // flags stay in the opcode
+      {"4294967297 0", "1:;", 0, "No Error"},                  // low 32 bits of the opcode
+      {"31 2 -1 1224979098644774912", "31:-1,1224979098644774912;", 0, "No Error"},
+      {"31 2 12345678901234567890 9999999999999999999", "31:1234567890123456789,776627963145224191;", 0,
+       "No Error"},
+  };
+  for (const ReadCase& c : cases) {
+    Process().read_error = {99, "stale"};
+    OperationListPtr list = ReadOperationsFromText(c.text);
+    EXPECT_EQ(Describe(list.get()), c.expected) << c.text;
+    EXPECT_EQ(Process().read_error.line, c.line) << c.text;
+    EXPECT_STREQ(Process().read_error.message, c.message) << c.text;
+  }
+}
+
+TEST_F(BlockReaderTest, FileForm) {
+  struct FileCase {
+    const char* text;
+    const char* expected;
+    int32_t line;
+    const char* message;
+    const char* next_token;  // current token after the read
+  };
+  const FileCase cases[] = {
+      {"", "none", 0, "No Error", ""},
+      {"0 7", "none", 0, "No Error", "7"},
+      {"-1 7", "none", 0, "Invalid Operation Count", "7"},
+      {"3 2133 2 1 5", "2133:1,5;", 0, "No Error", ""},  // the record ends early
+      {"2 4 0 3 0 99", "4:;3:;", 0, "No Error", "99"},
+      {"1 4 0 3 0", "4:;", 0, "No Error", "3"},
+      {"2 4 0 3", "4:;", 0, "No Error", ""},
+      {"2 4 0 5 21", "none", 2, "Invalid Operation - Wrong Number of Parameters", ""},
+      {"1 2133 2 1", "none", 1, "Invalid Operation - Lack of Parameters", ""},
+      {"1 30 -3 5", "30:;", 0, "No Error", "5"},
+  };
+  for (const FileCase& c : cases) {
+    Process().read_error = {99, "stale"};
+    TokenCursor cursor = TokenCursor::Open(c.text);
+    OperationListPtr list = ReadOperations(cursor);
+    EXPECT_EQ(Describe(list.get()), c.expected) << c.text;
+    EXPECT_EQ(Process().read_error.line, c.line) << c.text;
+    EXPECT_STREQ(Process().read_error.message, c.message) << c.text;
+    EXPECT_EQ(std::string(cursor.Current()), c.next_token) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace zce

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codec/format.h"
+#include "codec/operations.h"
+#include "codec_fixture.h"
+#include "model/state.h"
+
+namespace zce {
+namespace {
+
+using codec_test::AddRecord;
+
+using FormatTest = codec_test::CodecTest;
+
+TEST_F(FormatTest, OperationNames) {
+  struct Case {
+    uint32_t opcode;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1, "call_script"},
+      {3, "try_end"},
+      {5, "else_try"},
+      {1120, "dialog_box"},
+      {2173, "store_troop_faction"},
+      {2147483679u, "neg|eq"},
+      {3221225503u, "this_or_next|neg|eq"},
+      {1073741855u, "this_or_next|eq"},
+      {2147483648u, "neg"},
+      {1073741824u, "this_or_next"},
+      {3221225472u, "3221225472"},
+      {9999, "9999"},
+      {2147493647u, "neg|9999"},
+      {0, "0"},
+      {2147483649u, "neg|call_script"},
+      {2415919102u, "neg|268435454"},
+      {2415919103u, "2415919103"},  // inner code above the flag range
+      {3489660926u, "this_or_next|neg|268435454"},
+      {4294967295u, "4294967295"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OperationName(c.opcode), c.expected) << c.opcode;
+}
+
+TEST_F(FormatTest, StatementLinesAndLevels) {
+  struct Case {
+    const char* page;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"2133 2 72057594037927937 5", "(assign, reg1, 5),\r\n"},
+      {"4 0 31 2 1 0 3 0", "(try_begin),\r\n    (eq, 1, 0),\r\n(try_end),\r\n"},
+      {"4 0 5 0 3 0", "(try_begin),\r\n(else_try),\r\n(try_end),\r\n"},
+      {"3 0 4 0 31 2 1 1 3 0", "(try_end),\r\n(try_begin),\r\n(eq, 1, 1),\r\n(try_end),\r\n"},
+      {"6 3 1 0 5 7 3 1 0 5 12 1 2 3 0 3 0",
+       "(try_for_range, 1, 0, 5),\r\n    (try_for_range_backwards, 1, 0, 5),\r\n        (try_for_agents, 2),\r\n"
+       "        (try_end),\r\n    (try_end),\r\n"},
+      {"11 1 1 4 0 3 0", "(try_for_parties, 1),\r\n    (try_begin),\r\n    (try_end),\r\n"},
+      {"2147483652 0 31 2 1 0", "(neg|try_begin),\r\n(eq, 1, 0),\r\n"},  // a flagged try_begin opens nothing
+      {"2147483679 2 1 2", "(neg|eq, 1, 2),\r\n"},
+      {"9999 1 7", "(9999, 7),\r\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConvertTextToModuleCode(c.page, database_), c.expected) << c.page;
+}
+
+TEST_F(FormatTest, InitialLevelIndentsEveryLine) {
+  OperationListPtr list = ReadOperationsFromText("31 2 1 0 2133 2 72057594037927937 5");
+  EXPECT_EQ(FormatOperations(list.get(), database_, 2),
+            "        (eq, 1, 0),\r\n        (assign, reg1, 5),\r\n");
+}
+
+TEST_F(FormatTest, DeepNestingIndentsAtMostSixtyThreeLevels) {
+  std::string page;
+  for (int i = 0; i < 70; ++i) page += "4 0 ";
+  page += "31 2 1 0";
+  std::string text = ConvertTextToModuleCode(page, database_);
+  std::string last = std::string(63 * 4, ' ') + "(eq, 1, 0),\r\n";
+  ASSERT_GE(text.size(), last.size());
+  EXPECT_EQ(text.substr(text.size() - last.size()), last);
+  EXPECT_EQ(text[text.size() - last.size() - 1], '\n');
+  EXPECT_EQ(database_.operation_count, 71);
+}
+
+TEST_F(FormatTest, OperationCount) {
+  database_.operation_count = 42;
+  OperationList empty;
+  EXPECT_EQ(FormatOperations(&empty, database_, 0), "");
+  EXPECT_EQ(database_.operation_count, 0);
+  ConvertTextToModuleCode("4 0 3 0 2133 2 1 2", database_);
+  EXPECT_EQ(database_.operation_count, 3);
+}
+
+TEST_F(FormatTest, NoListReportsTheReadError) {
+  database_.operation_count = 5;
+  EXPECT_EQ(ConvertTextToModuleCode("4 0 31 21 1", database_),
+            "Error found on line 2: Invalid Operation - Wrong Number of Parameters");
+  EXPECT_EQ(ConvertTextToModuleCode("2133 3 1", database_),
+            "Error found on line 1: Invalid Operation - Lack of Parameters");
+  EXPECT_EQ(database_.operation_count, 5);
+  // No list without a line: nothing to show.
+  Process().read_error = {0, "Invalid Operation Count"};
+  EXPECT_EQ(FormatOperations(nullptr, database_, 0), "");
+}
+
+TEST_F(FormatTest, OperandsUseTheDatabaseAndTheOperationName) {
+  AddRecord(database_.troops, 0, "trp_player");
+  AddRecord(database_.scripts, 0, "game_start");
+  std::string page =
+      "520 3 72057594037927936 360287970189639680 30 "  // troop_get_slot reg0 trp_player 30
+      "1 1 936748722493063168 "                           // call_script script_game_start
+      "2147484188 3 360287970189639680 30 1 "             // neg|troop_slot_eq
+      "2320 2 1 2 "                                       // str_store_string
+      "1106 2 216172782113783808 16711680";               // display_message
+  EXPECT_EQ(ConvertTextToModuleCode(page, database_),
+            "(troop_get_slot, reg0, \"trp_player\", slot_troop_spouse),\r\n"
+            "(call_script, \"script_game_start\"),\r\n"
+            "(neg|troop_slot_eq, \"trp_player\", slot_troop_spouse, 1),\r\n"
+            "(str_store_string, s1, 2),\r\n"
+            "(display_message, \"str_0\", 0xFF0000),\r\n");
+}
+
+}  // namespace
+}  // namespace zce

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codec/format.h"
+#include "codec/parser.h"
+#include "codec_fixture.h"
+#include "model/state.h"
+
+namespace zce {
+namespace {
+
+using codec_test::AddQuickString;
+using codec_test::AddRecord;
+
+std::string Tagged(int tag, int64_t index) { return std::to_string((int64_t{tag} << 56) + index); }
+
+// "name(p1|p2);" per statement, or "error <line>: <message>".
+std::string Describe(const std::optional<StatementList>& statements) {
+  if (!statements) {
+    return "error " + std::to_string(Process().statement_error.line) + ": " + Process().statement_error.message;
+  }
+  std::string out;
+  for (const Statement& statement : *statements) {
+    out += statement.name + "(";
+    for (size_t i = 0; i < statement.parameters.size(); ++i) {
+      if (i) out += '|';
+      out += statement.parameters[i];
+    }
+    out += ");";
+  }
+  return out;
+}
+
+class ParserTest : public codec_test::CodecTest {
+ protected:
+  void SetUp() override {
+    CodecTest::SetUp();
+    AddRecord(database_.variables, 0, "player_gold");
+    AddRecord(database_.strings, 0, "str_hello");
+    AddRecord(database_.items, 1, "itm_sword");
+    AddRecord(database_.troops, 3, "trp_three");
+    AddRecord(database_.troops, 5, "trp_three");  // the record nearer the head wins
+    AddRecord(database_.factions, 2, "fac_player_supporters_faction");
+    AddRecord(database_.factions, 0, "fac_a");
+    AddRecord(database_.quests, 0, "qst_a");
+    AddRecord(database_.party_templates, 0, "pt_a");
+    AddRecord(database_.parties, 0, "p_town_1");
+    AddRecord(database_.scenes, 0, "scn_a");
+    AddRecord(database_.mission_templates, 4, "town_center");
+    AddRecord(database_.menus, 0, "mnu_start");
+    AddRecord(database_.scripts, 2, "game_start");
+    AddRecord(database_.particle_systems, 0, "psys_fire");
+    AddRecord(database_.scene_props, 0, "spr_door");
+    AddRecord(database_.sounds, 0, "snd_click");
+    AddRecord(database_.map_icons, 0, "icon_player");
+    AddRecord(database_.meshes, 0, "mesh_a");
+    AddRecord(database_.presentations, 0, "prsnt_a");
+    AddQuickString(database_, 0, "qstr_Hello_there", "Hello there");
+    AddRecord(database_.music, 0, "track_a");
+    AddRecord(database_.music, 1, "trac_short");
+    AddRecord(database_.tableau_materials, 0, "tab_banner");
+    AddRecord(database_.tableau_materials, 1, "tab_x_tab_y");
+    AddRecord(database_.animations, 0, "anim_stand");
+  }
+};
+
+TEST_F(ParserTest, SplitStatements) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"(assign, reg1, 5),", "assign(reg1|5);"},
+      {"\t(assign,\treg1 , 5 ),\r\n", "assign(reg1|5);"},
+      {"   # (assign, reg1, 5)", ""},
+      {"(try_begin),(try_end),", "try_begin();try_end();"},
+      {"(try_begin), # end (x)", "try_begin();x();"},  // parentheses in a comment still count
+      {"[(eq, 1, 0)]\n\n(ge,2,1)", "eq(1|0);ge(2|1);"},
+      {"(eq, 1, 0,)", "eq(1|0);"},  // trailing comma
+      {"(eq, 1,)", "eq(1);"},
+      {"(eq,,1,0)", "eq(1|0);"},
+      {"(), (,), (try_begin)", "try_begin();"},
+      {"(str_store_string, s1, \"a, b\")", "str_store_string(s1|\"a|b\");"},
+      {"(a, (b), c)", "a((b);"},
+      {"(assign, reg1,\n 5)", ""},  // a statement never spans lines
+      {"(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)", "call_script(1|2|3|4|5|6|7|8|9|10);"},
+      {"()\n(try_begin)\n# (x)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)",
+       "error 2: Invalid Operation - Wrong Number of Parameters"},
+      {"(try_begin), (eq, 1, , 0)", "error 2: Invalid Operation - Lack of Parameters"},
+      {"(eq, 1, 0,,)", "error 1: Invalid Operation - Lack of Parameters"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Describe(SplitStatements(c.text)), c.expected) << c.text;
+}
+
+TEST_F(ParserTest, StatementErrorStateIsKeptOnSuccess) {
+  Process().statement_error = {7, "Invalid Operation - Lack of Parameters"};
+  ASSERT_TRUE(SplitStatements("(try_begin)"));
+  EXPECT_EQ(Process().statement_error.line, 7);
+}
+
+TEST_F(ParserTest, OperationCodes) {
+  struct Case {
+    std::string name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"assign", "2133"},
+      {"call_script", "1"},
+      {"end_try", "3"},
+      {"else_try_begin", "5"},
+      {"tutorial_box", "1120"},
+      {"store_faction_of_troop", "2173"},
+      {"neg|eq", "2147483679"},
+      {"neq", "2147483679"},
+      {"this_or_next|neg|eq", "3221225503"},
+      {"this_or_next|eq", "1073741855"},
+      {"neg|nonsense", "2147483648"},
+      {"neg|", "2147483648"},
+      {"neg|5", "2147483653"},
+      {"2133", "2133"},
+      {"1.5", "1.5"},
+      {"nonsense", ""},
+      {"Assign", ""},
+      {"neg", "2147483648"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OperationCode(c.name), c.expected) << c.name;
+
+  std::string chain;
+  for (int i = 0; i < 100000; ++i) chain += "neg|";
+  EXPECT_EQ(OperationCode(chain + "eq"), std::to_string(100000 * 2147483648LL + 31));
+}
+
+TEST_F(ParserTest, ResolvesRegistersConstantsAndNumbers) {
+  struct Case {
+    const char* text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"reg1", "72057594037927937"},
+      {"reg65", Tagged(1, 65)},
+      {"reg66", ""},
+      {"pos1", "1"},
+      {"pos_belfry_begin", "64"},
+      {"pos64", ""},
+      {"s0", "0"},
+      {"s67", "67"},
+      {"s68", ""},
+      {"0x10", "16"},
+      {"0xFF0000", "16711680"},
+      {"0xffffffffffffffff", "18446744073709551615"},
+      {"0x1g", "1"},
+      {"0x", "0"},
+      {"itp_type_one_handed_wpn", "2"},
+      {"itp_type_one_handed_wpn|itp_unique", ""},  // the item type branch decides
+      {"key_space", "57"},
+      {"key_nothing", ""},
+      {"gk_infantry_hear", "30"},
+      {"gk_group0_hear", "30"},
+      {"-7", "-7"},
+      {"1.5", "1.5"},
+      {"itp_unique|itp_always_loot", "12288"},
+      {"nothing|itp_unique", "4096"},
+      {"|itp_unique", ""},
+      {"reg1|reg2", std::to_string((uint64_t{2} << 56) + 3)},
+      {"slot_troop_spouse", "30"},
+      {"ca_strength", "0"},
+      {"ek_body", "5"},
+      {"ti_once", "100000000.000000"},
+      {"ti_simulate_battle", "-5.000000"},
+      {"kingdoms_begin", Tagged(6, 2)},  // module constant: its identifier is resolved
+      {"villages_begin", ""},            // p_village_1 is not loaded
+      {"nothing", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveParameter(database_, c.text), c.expected) << c.text;
+}
+
+TEST_F(ParserTest, ResolvesReferences) {
+  struct Case {
+    const char* text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"\"$player_gold\"", "144115188075855872"},
+      {"\"$missing\"", ""},
+      {"\"str_hello\"", Tagged(3, 0)},
+      {"\"qstr_Hello_there\"", Tagged(22, 0)},
+      {"\"@Hello_there\"", ""},  // the text form of a quick string is not an id
+      {"\"itm_sword\"", Tagged(4, 1)},
+      {"\"script_game_start\"", Tagged(13, 2)},
+      {"\"script_missing\"", ""},
+      {"\"prsnt_a\"", Tagged(21, 0)},
+      {"\"trp_three\"", Tagged(5, 3)},
+      {"\"p_town_1\"", Tagged(9, 0)},
+      {"\"fac_a\"", Tagged(6, 0)},
+      {"\"skl_riding\"", Tagged(19, 24)},
+      {"\"skl_bogus\"", ""},
+      {"\"ca_charisma\"", "3"},
+      {"\"wpt_firearm\"", "6"},
+      {"\"ca_bogus\"", ""},
+      {"\"pt_a\"", Tagged(8, 0)},
+      {"\"mnu_start\"", Tagged(12, 0)},
+      {"\"qst_a\"", Tagged(7, 0)},
+      {"\"psys_fire\"", Tagged(14, 0)},
+      {"\"tableau_banner\"", Tagged(24, 0)},
+      {"\"tableau_x_tableau_y\"", Tagged(24, 1)},  // every occurrence is replaced
+      {"\"tab_banner\"", ""},
+      {"\"snd_click\"", Tagged(16, 0)},
+      {"\"track_a\"", Tagged(23, 0)},
+      {"\"trac_short\"", Tagged(23, 1)},
+      {"\"anim_stand\"", Tagged(25, 0)},
+      {"\"mesh_a\"", Tagged(20, 0)},
+      {"\"mt_town_center\"", Tagged(11, 4)},
+      {"\"scn_a\"", Tagged(10, 0)},
+      {"\"icon_player\"", Tagged(18, 0)},
+      {"\"spr_door\"", Tagged(15, 0)},
+      {"\"other\"", ""},
+      {"\"\"", ""},
+      {"\"", ""},
+      {"\"trp_three", ""},  // no closing quote: not a reference
+      {"\"5\"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveParameter(database_, c.text), c.expected) << c.text;
+
+  CModuleDatabase empty;
+  EXPECT_EQ(ResolveParameter(empty, "\"trp_three\""), "");
+  EXPECT_EQ(ResolveParameter(empty, "\"skl_riding\""), Tagged(19, 24));
+}
+
+TEST_F(ParserTest, LocalNamesAreInternedInOrder) {
+  EXPECT_EQ(ResolveParameter(database_, "\":target\""), "1224979098644774912");
+  EXPECT_EQ(ResolveParameter(database_, "\":other\""), Tagged(17, 1));
+  EXPECT_EQ(ResolveParameter(database_, "\":target\""), "1224979098644774912");
+  EXPECT_EQ(Process().local_names[0], ":target");
+}
+
+TEST_F(ParserTest, FullLocalNameTableReusesTheLastSlot) {
+  for (int i = 0; i < kLocalNameSlots; ++i) EXPECT_EQ(InternLocalName(":v" + std::to_string(i)), i);
+  EXPECT_EQ(InternLocalName(":v5"), 5);
+  EXPECT_EQ(InternLocalName(":new"), 1023);
+  EXPECT_EQ(Process().local_names[1023], ":new");
+  EXPECT_EQ(InternLocalName(":v1023"), 1023);
+}
+
+TEST_F(ParserTest, ConvertModuleCodeToText) {
+  struct Case {
+    const char* text;
+    const char* expected;
+    int32_t count;
+  };
+  const Case cases[] = {
+      {"(assign, reg1, 5),", "2133 2 72057594037927937 5 ", 1},
+      {"", "", 0},
+      {"(try_begin),", "4 0 ", 1},
+      {"  # (assign, reg1, 5)\n(try_begin), # done\r\n(try_end),", "4 0 3 0 ", 2},
+      {"(neg|eq, reg1, 0), (this_or_next|neg|eq, 1, 2)", "2147483679 2 72057594037927937 0 3221225503 2 1 2 ", 2},
+      {"(assign, \":a\", 1),\n(assign, \":b\", \":a\"),",
+       "2133 2 1224979098644774912 1 2133 2 1224979098644774913 1224979098644774912 ", 2},
+      {"(troop_set_slot, \"trp_three\", slot_troop_spouse, \"fac_a\")",
+       "500 3 360287970189639683 30 432345564227567616 ", 1},
+      {"(try_begin),\n(bogus, 1)", "Error found on line 2: Unknown Operation", 2},
+      {"(try_begin),\n(assign, reg1, \"$missing\")", "Error found on line 2: Unknown Paramter", 2},
+      {"(str_store_string, s1, \"@Hello there\")", "Error found on line 1: Unknown Paramter", 1},
+      {"(str_store_string, s1, \"a,b\")", "Error found on line 1: Unknown Paramter", 1},
+      {"(try_begin)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)",
+       "Error found on line 2: Invalid Operation - Wrong Number of Parameters", -1},
+      {"(eq, 1, , 0)", "Error found on line 1: Invalid Operation - Lack of Parameters", -1},
+  };
+  for (const Case& c : cases) {
+    database_.operation_count = -1;
+    EXPECT_EQ(ConvertModuleCodeToText(c.text, database_), c.expected) << c.text;
+    EXPECT_EQ(database_.operation_count, c.count) << c.text;
+  }
+}
+
+TEST_F(ParserTest, ConversionEmptiesLocalNamesFirstAndKeepsThemForRendering) {
+  Process().local_names[0] = ":stale";
+  std::string page = ConvertModuleCodeToText("(assign, \":count\", 3), (val_add, \":count\", \":step\")", database_);
+  EXPECT_EQ(page, "2133 2 1224979098644774912 3 2105 2 1224979098644774912 1224979098644774913 ");
+  EXPECT_EQ(ConvertTextToModuleCode(page, database_),
+            "(assign, \":count\", 3),\r\n(val_add, \":count\", \":step\"),\r\n");
+}
+
+TEST_F(ParserTest, RoundTripThroughBothForms) {
+  const char* page =
+      "4 0 520 3 72057594037927936 360287970189639683 30 2147484188 3 360287970189639683 30 1 "
+      "2320 2 1 216172782113783808 1106 2 216172782113783808 16711680 700 2 1 64 "
+      "71 1 57 2170 3 72057594037927937 24 360287970189639683 1 1 936748722493063170 "
+      "2133 2 1585267068834414592 1729382256910270464 5 0 3 0 ";
+  std::string module_code = ConvertTextToModuleCode(page, database_);
+  EXPECT_EQ(ConvertModuleCodeToText(module_code, database_), page) << module_code;
+}
+
+}  // namespace
+}  // namespace zce
