@@ -113,8 +113,8 @@ std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path
   int32_t count = frame->count;
   int32_t index = 0;
   while (position < text.size()) {
-    int32_t c = count--;
-    if (c <= 0) break;
+    if (count <= 0) break;
+    --count;
     std::string_view record = spec.framing == Framing::kBlankLine ? BlankLineRead(text, position)
                                                                   : MultiLineRead(text, position, spec.lines);
     if (record.empty()) continue;
@@ -139,11 +139,14 @@ std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& pat
   int32_t count = frame->count;
   int32_t index = 0;
   while (cursor.HasToken()) {
-    int32_t c = count--;
-    if (c <= 0) break;
+    if (count <= 0) break;
+    --count;
+    const char* before = cursor.Current().data();
     if (std::unique_ptr<T> r = parse(cursor, index)) {
       list->Append(std::move(r));
       ++index;
+    } else if (cursor.Current().data() == before) {
+      break;  // a parser that reads nothing would never reach the end
     }
   }
   return list;

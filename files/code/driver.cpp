@@ -5,40 +5,67 @@
 #include <system_error>
 #include <vector>
 
+#include "files/assets/animations.h"
+#include "files/assets/map_icons.h"
+#include "files/assets/meshes.h"
+#include "files/assets/music.h"
+#include "files/assets/particle_systems.h"
+#include "files/assets/postfx.h"
+#include "files/assets/scene_props.h"
+#include "files/assets/scenes.h"
+#include "files/assets/skins.h"
+#include "files/assets/sounds.h"
+#include "files/assets/tableau_materials.h"
+#include "files/code/dialogs.h"
+#include "files/code/menus.h"
+#include "files/code/mission_templates.h"
+#include "files/code/presentations.h"
+#include "files/code/scripts.h"
+#include "files/code/simple_triggers.h"
+#include "files/code/triggers.h"
+#include "files/entities/factions.h"
+#include "files/entities/info_pages.h"
+#include "files/entities/items.h"
+#include "files/entities/parties.h"
+#include "files/entities/party_templates.h"
+#include "files/entities/quests.h"
+#include "files/entities/skills.h"
+#include "files/entities/strings.h"
+#include "files/entities/troops.h"
 #include "model/database.h"
 #include "model/state.h"
 
 namespace zce {
 namespace {
 
-constexpr WriterEntry kWriters[] = {
-    {"scripts.txt", "module_scripts.py", nullptr},
-    {"simple_triggers.txt", "module_simple_triggers.py", nullptr},
-    {"mission_templates.txt", "module_mission_templates.py", nullptr},
-    {"menus.txt", "module_game_menus.py", nullptr},
-    {"triggers.txt", "module_triggers.py", nullptr},
-    {"conversation.txt", "module_dialogs.py", nullptr},
-    {"presentations.txt", "module_presentations.py", nullptr},
-    {"item_kinds1.txt", "module_items.py", nullptr},
-    {"troops.txt", "module_troops.py", nullptr},
-    {"parties.txt", "module_parties.py", nullptr},
-    {"party_templates.txt", "module_party_templates.py", nullptr},
-    {"factions.txt", "module_factions.py", nullptr},
-    {"particle_systems.txt", "module_particle_systems.py", nullptr},
-    {"scenes.txt", "module_scenes.py", nullptr},
-    {"scene_props.txt", "module_scene_props.py", nullptr},
-    {"map_icons.txt", "module_map_icons.py", nullptr},
-    {"meshes.txt", "module_meshes.py", nullptr},
-    {"quests.txt", "module_quests.py", nullptr},
-    {"tableau_materials.txt", "module_tableau_materials.py", nullptr},
-    {"music.txt", "module_music.py", nullptr},
-    {"sounds.txt", "module_sounds.py", nullptr},
-    {"strings.txt", "module_strings.py", nullptr},
-    {"actions.txt", "module_animations.py", nullptr},
-    {"skills.txt", "module_skills.py", nullptr},
-    {"skins.txt", "module_skins.py", nullptr},
-    {"info_pages.txt", "module_info_pages.py", nullptr},
-    {"postfx.txt", "module_postfx.py", nullptr},
+const WriterEntry kWriters[] = {
+    {"scripts.txt", "module_scripts.py", WriteScripts},
+    {"simple_triggers.txt", "module_simple_triggers.py", WriteSimpleTriggers},
+    {"mission_templates.txt", "module_mission_templates.py", WriteMissionTemplates},
+    {"menus.txt", "module_game_menus.py", WriteMenus},
+    {"triggers.txt", "module_triggers.py", WriteTriggers},
+    {"conversation.txt", "module_dialogs.py", WriteDialogs},
+    {"presentations.txt", "module_presentations.py", WritePresentations},
+    {"item_kinds1.txt", "module_items.py", WriteItems},
+    {"troops.txt", "module_troops.py", WriteTroops},
+    {"parties.txt", "module_parties.py", WriteParties},
+    {"party_templates.txt", "module_party_templates.py", WritePartyTemplates},
+    {"factions.txt", "module_factions.py", WriteFactions},
+    {"particle_systems.txt", "module_particle_systems.py", WriteParticleSystems},
+    {"scenes.txt", "module_scenes.py", WriteScenes},
+    {"scene_props.txt", "module_scene_props.py", WriteSceneProps},
+    {"map_icons.txt", "module_map_icons.py", WriteMapIcons},
+    {"meshes.txt", "module_meshes.py", WriteMeshes},
+    {"quests.txt", "module_quests.py", WriteQuests},
+    {"tableau_materials.txt", "module_tableau_materials.py", WriteTableauMaterials},
+    {"music.txt", "module_music.py", WriteMusic},
+    {"sounds.txt", "module_sounds.py", WriteSounds},
+    {"strings.txt", "module_strings.py", WriteStrings},
+    {"actions.txt", "module_animations.py", WriteAnimations},
+    {"skills.txt", "module_skills.py", WriteSkills},
+    {"skins.txt", "module_skins.py", WriteSkins},
+    {"info_pages.txt", "module_info_pages.py", WriteInfoPages},
+    {"postfx.txt", "module_postfx.py", WritePostEffects},
 };
 static_assert(std::size(kWriters) == 27);
 

@@ -17,7 +17,7 @@ using WriterFn = bool (*)(CModuleDatabase& database, std::string_view text_file_
 struct WriterEntry {
   const char* text_file;
   const char* python_file;
-  WriterFn writer;  // null until that writer exists
+  WriterFn writer;
 };
 
 // The 27 entries in their fixed comparison order.

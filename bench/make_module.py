@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Makes a larger module from a module folder by repeating its records.
+
+Usage: make_module.py SOURCE_DIR OUTPUT_DIR FACTOR
+
+Every record is repeated FACTOR times. Copies after the first get their
+identifier renamed (suffix _xN) where the identifier leads the record, and
+every count line is multiplied, so the copies load as records of their own.
+References inside the copies keep pointing at the original records, which
+stay at the same indexes, so every reference remains valid.
+"""
+import os
+import re
+import sys
+
+# file -> (header?, framing); framing: ('lines', n) | ('blank',) | ('tokens',)
+FILES = {
+    "scripts.txt": (True, ("lines", 2)),
+    "simple_triggers.txt": (True, ("lines", 1)),
+    "triggers.txt": (True, ("tokens",)),
+    "mission_templates.txt": (True, ("tokens",)),
+    "conversation.txt": (True, ("lines", 1)),
+    "menus.txt": (True, ("lines", 2)),
+    "presentations.txt": (True, ("blank",)),
+    "item_kinds1.txt": (True, ("blank",)),
+    "troops.txt": (True, ("blank",)),
+    "factions.txt": (True, ("lines", 2)),
+    "parties.txt": (True, ("lines", 2)),
+    "party_templates.txt": (True, ("lines", 1)),
+    "quests.txt": (True, ("lines", 1)),
+    "strings.txt": (True, ("lines", 1)),
+    "quick_strings.txt": (False, ("lines", 1)),
+    "info_pages.txt": (True, ("tokens",)),
+    "scenes.txt": (True, ("lines", 4)),
+    "scene_props.txt": (True, ("blank",)),
+    "map_icons.txt": (True, ("blank",)),
+    "meshes.txt": (False, ("lines", 1)),
+    "particle_systems.txt": (True, ("lines", 8)),
+    "tableau_materials.txt": (False, ("lines", 1)),
+    "actions.txt": (False, ("tokens",)),
+    "music.txt": (False, ("lines", 1)),
+}
+# Kept as they are: tiny, or framed in a way that gains nothing from repeats.
+UNCHANGED = {"skills.txt", "skins.txt", "postfx.txt", "sounds.txt"}
+
+
+def split_head(data, has_header):
+    """Returns (text before the count, count, text after the count line)."""
+    pos = 0
+    if has_header:
+        pos = data.index(b"\n") + 1
+    end = data.find(b"\n", pos)
+    end = len(data) if end < 0 else end + 1
+    m = re.match(rb"\s*(-?\d+)", data[pos:end])
+    return data[:pos], int(m.group(1)) if m else 0, data[end:]
+
+
+def rename(record, copy):
+    m = re.match(rb"(\s*)(\S+)", record)
+    if not m:
+        return record
+    return m.group(1) + m.group(2) + b"_x%d" % copy + record[m.end():]
+
+
+def records_of(body, framing):
+    if framing[0] == "blank":
+        parts = body.split(b"\r\n\r\n")
+        return [p for p in parts if p.strip()], b"\r\n\r\n"
+    n = framing[1]
+    lines = body.split(b"\n")
+    if lines and lines[-1] == b"":
+        lines.pop()
+    return [b"\n".join(lines[i:i + n]) for i in range(0, len(lines), n)], b"\n"
+
+
+def scale(name, data, factor):
+    if name == "variables.txt":
+        names = [l for l in data.split(b"\n") if l.strip()]
+        out = list(names)
+        for k in range(1, factor):
+            out += [rename(l, k) for l in names]
+        return b"\n".join(out) + b"\n"
+    has_header, framing = FILES[name]
+    head, count, body = split_head(data, has_header)
+    count_line = b"%d\r\n" % (count * factor)
+    if framing[0] == "tokens":
+        return head + count_line + b" ".join([body.rstrip()] * factor) + b"\r\n"
+    records, sep = records_of(body, framing)
+    out = list(records)
+    for k in range(1, factor):
+        out += [rename(r, k) for r in records]
+    tail = sep if framing[0] == "blank" else b"\n"
+    return head + count_line + sep.join(out) + tail
+
+
+def main():
+    src, dst, factor = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    os.makedirs(dst, exist_ok=True)
+    for name in sorted(os.listdir(src)):
+        path = os.path.join(src, name)
+        if not name.endswith(".txt") or not os.path.isfile(path):
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        if name in FILES or name == "variables.txt":
+            data = scale(name, data, factor)
+        with open(os.path.join(dst, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,218 @@
+// zce: the command-line front end.
+#include <iconv.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codec/format.h"
+#include "codec/parser.h"
+#include "files/code/driver.h"
+#include "files/entities/item_listing.h"
+#include "model/codepage.h"
+#include "model/database.h"
+#include "model/state.h"
+
+namespace fs = std::filesystem;
+using namespace zce;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zce <command> [options]\n"
+    "\n"
+    "Commands:\n"
+    "  to-module [--module DIR] [--codepage NAME] [FILE]   Text_Code -> Module_System_Code\n"
+    "  to-text   [--module DIR] [--codepage NAME] [FILE]   Module_System_Code -> Text_Code\n"
+    "  info DIR [--codepage NAME]                          load a module folder and list its collections\n"
+    "  decompile DIR [NAME.txt...] [-o OUTDIR] [--codepage NAME]\n"
+    "                                                      write module_*.py sources (all 27 into\n"
+    "                                                      DIR/source_res when no NAME is given)\n"
+    "  items DIR TEMPLATE_FILE [--codepage NAME]           expand an item listing template\n"
+    "\n"
+    "FILE defaults to standard input. --codepage takes an iconv name (GBK, CP1252, ...);\n"
+    "the default follows the locale.\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n";
+
+struct UsageError {
+  std::string message;
+};
+
+struct Args {
+  std::string command;
+  std::vector<std::string> positional;
+  std::optional<std::string> module_dir;
+  std::optional<std::string> output_dir;
+  std::optional<std::string> codepage;
+};
+
+Args ParseArgs(int argc, char** argv) {
+  Args args;
+  if (argc < 2) throw UsageError{"no command given (try zce --help)"};
+  args.command = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* option) -> std::string {
+      if (i + 1 >= argc) throw UsageError{std::string(option) + " needs a value"};
+      return argv[++i];
+    };
+    if (a == "--module") {
+      args.module_dir = value("--module");
+    } else if (a == "-o" || a == "--output") {
+      args.output_dir = value("-o");
+    } else if (a == "--codepage") {
+      args.codepage = value("--codepage");
+    } else if (a.rfind("--codepage=", 0) == 0) {
+      args.codepage = a.substr(11);
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw UsageError{"unknown option " + a};
+    } else {
+      args.positional.push_back(a);
+    }
+  }
+  return args;
+}
+
+void ApplyCodePage(const std::optional<std::string>& name) {
+  std::string chosen = name ? *name : DefaultCodePage();
+  iconv_t probe = iconv_open("UTF-8", chosen.c_str());
+  if (probe == reinterpret_cast<iconv_t>(-1)) throw UsageError{"unknown code page " + chosen};
+  iconv_close(probe);
+  SetCodePage(chosen);
+}
+
+std::optional<std::string> ReadAll(const std::string& file) {
+  if (file.empty() || file == "-") {
+    std::ostringstream buffer;
+    buffer << std::cin.rdbuf();
+    return buffer.str();
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+// Loads the folder; on failure reports it on standard error.
+bool LoadModule(CModuleDatabase& database, const std::string& folder) {
+  if (database.Load(folder)) return true;
+  std::cerr << "读取失败!\n";
+  for (const LoadFailure& f : database.failures) std::cerr << f.Describe() << "\n";
+  return false;
+}
+
+int RunConvert(const Args& args, bool to_module) {
+  if (args.positional.size() > 1) throw UsageError{"too many files"};
+  ApplyCodePage(args.codepage);
+  CModuleDatabase database;
+  if (args.module_dir && !LoadModule(database, *args.module_dir)) return 1;
+  std::string file = args.positional.empty() ? "" : args.positional[0];
+  std::optional<std::string> input = ReadAll(file);
+  if (!input) {
+    std::cerr << "zce: cannot read " << file << "\n";
+    return 1;
+  }
+  // One conversion, as one tab switch in the window.
+  ClearLocalNames();
+  Process().quick_string_text_mode = false;
+  std::string result = to_module ? ConvertTextToModuleCode(*input, database) : ConvertModuleCodeToText(*input, database);
+  WriteBytes(result);
+  return result.rfind("Error found on line ", 0) == 0 ? 1 : 0;
+}
+
+int RunInfo(const Args& args) {
+  if (args.positional.size() != 1) throw UsageError{"info takes one folder"};
+  ApplyCodePage(args.codepage);
+  CModuleDatabase database;
+  bool ok = database.Load(args.positional[0]);
+  for (const CollectionInfo& c : database.Collections()) {
+    std::printf("%-24s", c.file_name);
+    if (c.list) {
+      std::printf("%-8s %zu\n", "present", c.list->size());
+    } else {
+      const LoadFailure* why = database.FailureFor(c.file_name);
+      std::printf("absent: %s\n", why ? why->Reason().c_str() : "not read");
+    }
+  }
+  std::printf("%s\n", ok ? "读取完成!" : "读取失败!");
+  return ok ? 0 : 1;
+}
+
+int RunDecompile(const Args& args) {
+  if (args.positional.empty()) throw UsageError{"decompile needs a module folder"};
+  ApplyCodePage(args.codepage);
+  CModuleDatabase database;
+  if (!LoadModule(database, args.positional[0])) return 1;
+  if (args.positional.size() == 1) {
+    DecompileResult result = DecompileAll(
+        database, args.output_dir ? fs::path(*args.output_dir) : fs::path(),
+        [](std::string_view name, bool ok, size_t done, size_t total) {
+          std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
+                       ok ? "done" : "failed");
+        });
+    WriteBytes(result.message);
+    WriteBytes("\n");
+    return result.ok ? 0 : 1;
+  }
+  fs::path output = args.output_dir ? fs::path(*args.output_dir) : fs::path(args.positional[0]);
+  bool all_ok = true;
+  for (size_t i = 1; i < args.positional.size(); ++i) {
+    Process().quick_string_text_mode = true;
+    bool ok = Generate(database, output, args.positional[i]);
+    all_ok = all_ok && ok;
+    std::printf("%s: %s\n", args.positional[i].c_str(), ok ? "Done." : "Failed to create file.");
+  }
+  return all_ok ? 0 : 1;
+}
+
+int RunItems(const Args& args) {
+  if (args.positional.size() != 2) throw UsageError{"items takes a module folder and a template file"};
+  ApplyCodePage(args.codepage);
+  CModuleDatabase database;
+  if (!LoadModule(database, args.positional[0])) return 1;
+  std::optional<std::string> text = ReadAll(args.positional[1]);
+  if (!text) {
+    std::cerr << "zce: cannot read " << args.positional[1] << "\n";
+    return 1;
+  }
+  std::optional<std::string> listing = BuildItemListing(database.items.get(), *text);
+  if (listing) WriteBytes(*listing);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::puts("zce (ZorCodeEditor) 1.0");
+      return 0;
+    }
+    Args args = ParseArgs(argc, argv);
+    if (args.command == "to-module") return RunConvert(args, true);
+    if (args.command == "to-text") return RunConvert(args, false);
+    if (args.command == "info") return RunInfo(args);
+    if (args.command == "decompile") return RunDecompile(args);
+    if (args.command == "items") return RunItems(args);
+    throw UsageError{"unknown command " + args.command};
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "zce: %s\n", e.message.c_str());
+    return 2;
+  }
+}

@@ -1,0 +1,349 @@
+#include "files/assets/animations.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+namespace {
+
+constexpr std::string_view kPreamble =
+    "from header_common import *\r\n"
+    "from header_animations import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each animation record contains the following fields:\r\n"
+    "#  1) Animation id (string): the name of the animation. References to it use the automatic \"anim_\" prefix.\r\n"
+    "#  2) Animation flags (int): a combination of acf_ flags from header_animations.py, or 0 for none.\r\n"
+    "#  3) Master animation flags (int): a priority value (amf_priority_...) combined with any further amf_ flags.\r\n"
+    "#  4) Animation sequences (list): the sequences the animation plays, each a list of the following fields:\r\n"
+    "#     4.1) Duration of the sequence in seconds (float).\r\n"
+    "#     4.2) Name of the animation resource that holds the frames of the sequence (string).\r\n"
+    "#     4.3) Beginning frame of the sequence within the resource (int).\r\n"
+    "#     4.4) Ending frame of the sequence within the resource (int).\r\n"
+    "#     4.5) Sequence flags (int): arf_ flags such as the blend-in time, arf_cyclic and the sound flags.\r\n"
+    "#####################################################################################################################\r\n"
+    "\r\n"
+    "amf_priority_jump           = 2\r\n"
+    "amf_priority_ride           = 2\r\n"
+    "amf_priority_continue       = 1\r\n"
+    "amf_priority_attack         = 10\r\n"
+    "amf_priority_cancel         = 12\r\n"
+    "amf_priority_defend         = 14\r\n"
+    "amf_priority_defend_parry   = amf_priority_defend + 1\r\n"
+    "amf_priority_throw          = amf_priority_defend + 1\r\n"
+    "amf_priority_blocked        = amf_priority_defend_parry\r\n"
+    "amf_priority_parried        = amf_priority_defend_parry\r\n"
+    "amf_priority_kick           = 33\r\n"
+    "amf_priority_jump_end       = 33\r\n"
+    "amf_priority_reload         = 60\r\n"
+    "amf_priority_mount          = 64\r\n"
+    "amf_priority_equip          = 70\r\n"
+    "amf_priority_rear           = 74\r\n"
+    "amf_priority_striked        = 80\r\n"
+    "amf_priority_fall_from_horse= 81\r\n"
+    "amf_priority_die            = 95\r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    "horse_move = 10000\r\n"
+    "combat     = 20000\r\n"
+    "defend     = 35000\r\n"
+    "blow       = 40000\r\n"
+    "\r\n"
+    "attack_parried_duration = 0.6\r\n"
+    "attack_blocked_duration = 0.3\r\n"
+    "attack_blocked_duration_thrust = attack_blocked_duration + 0.3\r\n"
+    "attack_parried_duration_thrust = attack_parried_duration + 0.1\r\n"
+    "defend_parry_duration_1 = 0.6\r\n"
+    "defend_parry_duration_2 = 0.6\r\n"
+    "defend_parry_duration_3 = 0.8\r\n"
+    "ready_durn     = 0.35\r\n"
+    "defend_duration = 0.75\r\n"
+    "defend_keep_duration = 2.0\r\n"
+    "cancel_duration = 0.25\r\n"
+    "\r\n"
+    "blend_in_defense = arf_blend_in_3\r\n"
+    "blend_in_ready = arf_blend_in_6\r\n"
+    "blend_in_release = arf_blend_in_5\r\n"
+    "blend_in_parry = arf_blend_in_5\r\n"
+    "blend_in_parried = arf_blend_in_3\r\n"
+    "\r\n"
+    "\r\n"
+    "blend_in_walk = arf_blend_in_3\r\n"
+    "blend_in_continue = arf_blend_in_1\r\n"
+    "\r\n"
+    "#### Animations begin here\r\n"
+    "\r\n"
+    "# The animations below are hard-coded in the game engine, which finds each of them by its position and id:\r\n"
+    "# do not move, insert or remove entries and do not rename them. The spare slots are the only exception;\r\n"
+    "# the ids of those unused entries may be changed to give them a new purpose, as long as each one keeps its\r\n"
+    "# original position in the animation list.\r\n"
+    "\r\n"
+    "animations = [\r\n"
+    "\r\n";
+
+struct FlagName {
+  std::string_view name;
+  uint64_t value;
+};
+
+// Tried in this order; each match removes its bits.
+constexpr FlagName kAnimationFlags[] = {
+    {"arf_blend_in_0", 0x1},
+    {"arf_blend_in_1", 0x2},
+    {"arf_blend_in_2", 0x3},
+    {"arf_blend_in_3", 0x4},
+    {"arf_blend_in_4", 0x5},
+    {"arf_blend_in_5", 0x6},
+    {"arf_blend_in_6", 0x7},
+    {"arf_blend_in_7", 0x8},
+    {"arf_blend_in_8", 0x9},
+    {"arf_blend_in_9", 0xa},
+    {"arf_blend_in_10", 0xb},
+    {"arf_blend_in_11", 0xc},
+    {"arf_blend_in_12", 0xd},
+    {"arf_blend_in_13", 0xe},
+    {"arf_blend_in_14", 0xf},
+    {"arf_blend_in_15", 0x10},
+    {"arf_blend_in_16", 0x11},
+    {"arf_blend_in_17", 0x12},
+    {"arf_blend_in_18", 0x13},
+    {"arf_blend_in_19", 0x14},
+    {"arf_blend_in_20", 0x15},
+    {"arf_blend_in_21", 0x16},
+    {"arf_blend_in_22", 0x17},
+    {"arf_blend_in_23", 0x18},
+    {"arf_blend_in_24", 0x19},
+    {"arf_blend_in_25", 0x1a},
+    {"arf_blend_in_26", 0x1b},
+    {"arf_blend_in_27", 0x1c},
+    {"arf_blend_in_28", 0x1d},
+    {"arf_blend_in_29", 0x1e},
+    {"arf_blend_in_30", 0x1f},
+    {"arf_blend_in_31", 0x20},
+    {"arf_blend_in_32", 0x21},
+    {"arf_blend_in_48", 0x31},
+    {"arf_blend_in_64", 0x41},
+    {"arf_blend_in_128", 0x81},
+    {"arf_blend_in_254", 0xff},
+    {"arf_make_walk_sound", 0x100},
+    {"arf_make_custom_sound", 0x200},
+    {"arf_two_handed_blade", 0x1000000},
+    {"arf_lancer", 0x2000000},
+    {"arf_stick_item_to_left_hand", 0x4000000},
+    {"arf_cyclic", 0x10000000},
+    {"arf_use_walk_progress", 0x20000000},
+    {"arf_use_stand_progress", 0x40000000},
+    {"arf_use_inv_walk_progress", 0x80000000},
+    {"amf_priority_jump", 2},
+    {"amf_priority_ride", 2},
+    {"amf_priority_continue", 1},
+    {"amf_priority_attack", 10},
+    {"amf_priority_cancel", 12},
+    {"amf_priority_defend", 14},
+    {"amf_priority_defend_parry", 15},
+    {"amf_priority_throw", 15},
+    {"amf_priority_blocked", 15},
+    {"amf_priority_parried", 15},
+    {"amf_priority_kick", 33},
+    {"amf_priority_jump_end", 33},
+    {"amf_priority_reload", 60},
+    {"amf_priority_mount", 64},
+    {"amf_priority_equip", 70},
+    {"amf_priority_rear", 74},
+    {"amf_priority_striked", 80},
+    {"amf_priority_fall_from_horse", 81},
+    {"amf_priority_die", 95},
+    {"amf_rider_rot_defend", 0xb000},
+    {"amf_rider_rot_shield", 0xa000},
+    {"amf_rider_rot_couched_lance", 0x9000},
+    {"amf_rider_rot_swing_left", 0x8000},
+    {"amf_rider_rot_swing_right", 0x7000},
+    {"amf_rider_rot_thrust", 0x6000},
+    {"amf_rider_rot_overswing", 0x5000},
+    {"amf_rider_rot_pistol", 0x4000},
+    {"amf_rider_rot_crossbow", 0x3000},
+    {"amf_rider_rot_throw", 0x2000},
+    {"amf_rider_rot_bow", 0x1000},
+    {"amf_start_instantly", 0x10000},
+    {"amf_use_cycle_period", 0x100000},
+    {"amf_use_weapon_speed", 0x200000},
+    {"amf_use_defend_speed", 0x400000},
+    {"amf_accurate_body", 0x800000},
+    {"amf_client_prediction", 0x1000000},
+    {"amf_play", 0x2000000},
+    {"amf_keep", 0x4000000},
+    {"amf_restart", 0x8000000},
+    {"amf_hide_weapon", 0x10000000},
+    {"amf_client_owner_prediction", 0x20000000},
+    {"amf_use_inertia", 0x40000000},
+    {"amf_continue_to_next", 0x80000000},
+    {"acf_synch_with_horse", 0x1},
+    {"acf_align_with_ground", 0x2},
+    {"acf_enforce_lowerbody", 0x100},
+    {"acf_enforce_rightside", 0x200},
+    {"acf_enforce_all", 0x400},
+    {"acf_parallels_for_look_slope", 0x1000},
+    {"acf_lock_camera", 0x2000},
+    {"acf_displace_position", 0x4000},
+    {"acf_ignore_slope", 0x8000},
+    {"acf_thrust", 0x10000},
+    {"acf_right_cut", 0x20000},
+    {"acf_left_cut", 0x40000},
+    {"acf_overswing", 0x80000},
+    {"acf_rot_vertical_bow", 0x100000},
+    {"acf_rot_vertical_sword", 0x200000},
+};
+static_assert(std::size(kAnimationFlags) == 104);
+
+void AppendFloat(std::string& out, float value) {
+  // Python has no literal for these.
+  if (std::isnan(value)) {
+    out += "float('nan')";
+  } else if (std::isinf(value)) {
+    out += value < 0.0f ? "float('-inf')" : "float('inf')";
+  } else {
+    char text[64];
+    int n = std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    if (n > 0) out.append(text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
+  }
+}
+
+void AppendInt(std::string& out, int64_t value) {
+  char text[32];
+  int n = std::snprintf(text, sizeof text, "%" PRId64, value);
+  if (n > 0) out.append(text, static_cast<size_t>(n));
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  std::string result;
+  size_t start = 0;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+    result.append(text, start, at - start);
+    result += to;
+    start = at + from.size();
+  }
+  if (start == 0) return;
+  result.append(text, start, std::string::npos);
+  text = std::move(result);
+}
+
+std::unique_ptr<CModuleAction> ReadSequence(TokenCursor& cursor) {
+  auto sequence = std::make_unique<CModuleAction>();
+  sequence->duration = static_cast<float>(cursor.NextFloat());
+  sequence->resource = std::string(cursor.Next());
+  sequence->begin_frame = cursor.NextInteger();
+  sequence->end_frame = cursor.NextInteger();
+  sequence->flags = static_cast<uint64_t>(cursor.NextInt64());
+  sequence->parameter = cursor.NextInteger();
+  sequence->vector_x = static_cast<float>(cursor.NextFloat());
+  sequence->vector_y = static_cast<float>(cursor.NextFloat());
+  sequence->vector_z = static_cast<float>(cursor.NextFloat());
+  sequence->last_value = static_cast<float>(cursor.NextFloat());
+  return sequence;
+}
+
+std::unique_ptr<CModuleAnimation> ReadAnimation(TokenCursor& cursor, int32_t index) {
+  if (!cursor.HasToken()) return nullptr;
+  auto animation = std::make_unique<CModuleAnimation>();
+  animation->index = index;
+  animation->id = "anim_";
+  animation->id += cursor.Next();
+  if (!cursor.HasToken()) return animation;
+  animation->flags = static_cast<uint64_t>(cursor.NextInt64());
+  animation->master_flags = static_cast<uint64_t>(cursor.NextInt64());
+  animation->sequence_count = cursor.NextInteger();
+  if (animation->sequence_count > 0) {
+    animation->sequences = std::make_unique<RecordList<CModuleAction>>();
+    // A count beyond the end of the file stops with the tokens rather than
+    // making empty sequences for the rest of it.
+    for (int32_t i = 0; i < animation->sequence_count && cursor.HasToken(); ++i) {
+      animation->sequences->Append(ReadSequence(cursor));
+    }
+  }
+  return animation;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesystem::path& path,
+                                                             LoadFailure* failure) {
+  FrameSpec layout;
+  layout.framing = Framing::kTokenStream;
+  return LoadTokenRecords<CModuleAnimation>(path, layout, failure, ReadAnimation);
+}
+
+std::string AnimationFlagsText(uint64_t value, std::string_view prefix) {
+  std::string text;
+  uint64_t rest = value;
+  for (const FlagName& flag : kAnimationFlags) {
+    if (flag.name.substr(0, 4) != prefix.substr(0, 4)) continue;
+    if ((rest & flag.value) != flag.value) continue;
+    if (!text.empty()) text += '|';
+    text += flag.name;
+    rest &= ~flag.value;
+  }
+  if (text.empty() || rest != 0) {
+    char number[32];
+    int n = std::snprintf(number, sizeof number, "%" PRIu64, value);
+    text.assign(number, n > 0 ? static_cast<size_t>(n) : 0);
+  }
+  return text;
+}
+
+bool WriteAnimations(CModuleDatabase& database, std::string_view text_file_name,
+                     const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  auto animations = LoadAnimations(database.FilePath(text_file_name));
+  if (!animations) return false;
+  out.put(kPreamble);
+  std::string entry;
+  for (const CModuleAnimation& animation : *animations) {
+    entry = "[\"";
+    entry += animation.id;
+    entry += "\", ";
+    entry += AnimationFlagsText(animation.flags, "acf_");
+    entry += ", ";
+    entry += AnimationFlagsText(animation.master_flags, "amf_");
+    entry += ", \r\n";
+    if (animation.sequences) {
+      for (const CModuleAction& sequence : *animation.sequences) {
+        entry += '[';
+        AppendFloat(entry, sequence.duration);
+        entry += ", \"";
+        entry += sequence.resource;
+        entry += "\", ";
+        AppendInt(entry, sequence.begin_frame);
+        entry += ", ";
+        AppendInt(entry, sequence.end_frame);
+        entry += ", ";
+        entry += AnimationFlagsText(sequence.flags, "arf_");
+        entry += ", ";
+        AppendInt(entry, sequence.parameter);
+        entry += ", (";
+        AppendFloat(entry, sequence.vector_x);
+        entry += ", ";
+        AppendFloat(entry, sequence.vector_y);
+        entry += ", ";
+        AppendFloat(entry, sequence.vector_z);
+        entry += "), ";
+        AppendFloat(entry, sequence.last_value);
+        entry += "],\r\n";
+      }
+    }
+    entry += "],\r\n\r\n";
+    ReplaceAll(entry, "[\"anim_", "[\"");
+    out.put(entry);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

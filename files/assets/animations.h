@@ -1,0 +1,52 @@
+// actions.txt: the animations, each with its list of sequences.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+// One sequence of an animation; index 0 and no id.
+class CModuleAction : public CModuleObject {
+ public:
+  float duration = 0.0f;
+  std::string resource;
+  int32_t begin_frame = 0;
+  int32_t end_frame = 0;
+  uint64_t flags = 0;  // arf_
+  int32_t parameter = 0;
+  float vector_x = 0.0f;
+  float vector_y = 0.0f;
+  float vector_z = 0.0f;
+  float last_value = 0.0f;
+};
+
+// id is "anim_" followed by the name token.
+class CModuleAnimation : public CModuleObject {
+ public:
+  uint64_t flags = 0;         // acf_
+  uint64_t master_flags = 0;  // amf_
+  int32_t sequence_count = 0;  // as stored
+  std::unique_ptr<RecordList<CModuleAction>> sequences;  // only when sequence_count > 0
+};
+
+std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesystem::path& path,
+                                                             LoadFailure* failure = nullptr);
+
+// The names of the flag table rows whose names begin with prefix ("acf_",
+// "amf_" or "arf_") joined with "|", or the unsigned number when nothing
+// matched or bits are left over.
+std::string AnimationFlagsText(uint64_t value, std::string_view prefix);
+
+bool WriteAnimations(CModuleDatabase& database, std::string_view text_file_name,
+                     const std::filesystem::path& output_path);
+
+}  // namespace zce

@@ -1,0 +1,153 @@
+#include "files/assets/map_icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kMapIconsPreamble =
+    "from header_map_icons import *\r\n"
+    "from module_constants import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_triggers import *\r\n"
+    "from ID_sounds import *\r\n"
+    "\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each map icon record is a tuple of eight fields:\r\n"
+    "#  1) Map icon id (string); \"icon_\" is put in front.\r\n"
+    "#  2) Flags: mcn_no_shadow, or 0.\r\n"
+    "#  3) Mesh name (string): shown.\r\n"
+    "#  4) Scale (float); see the two scales below.\r\n"
+    "#  5) Sound: a sound id, or 0 when it is silent.\r\n"
+    "#  6) Offset x (float) of the flag icon.\r\n"
+    "#  7) Offset y (float) of the flag icon.\r\n"
+    "#  8) Offset z (float) of the flag icon.\r\n"
+    "#  Simple triggers may follow as a ninth element.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "banner_scale = 0.3\r\n"
+    "avatar_scale = 0.15\r\n"
+    "\r\n"
+    "map_icons = [\r\n"
+    "\r\n";
+
+namespace {
+
+void AppendFloat(std::string& text, const char* format, double value) {
+  char buffer[64];
+  int n = std::snprintf(buffer, sizeof buffer, format, value);
+  if (n > 0) text.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
+}
+
+// Both modes split the record; a record without any token (left at the end
+// of a file whose count is too large) gives no record.
+std::unique_ptr<CModuleMapIcon> Parse(std::string_view record_text, int32_t index, LoadMode mode) {
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  if (!cursor.HasToken()) return nullptr;
+  auto icon = std::make_unique<CModuleMapIcon>();
+  icon->index = index;
+  std::string_view name = cursor.Next();
+  icon->id = "icon_";
+  icon->id += name;
+  if (mode == LoadMode::kNamesOnly) return icon;
+  icon->name = std::string(name);
+  if (!cursor.HasToken()) return icon;
+  icon->flags = cursor.NextInteger();
+  if (!cursor.HasToken()) return icon;
+  icon->mesh = std::string(cursor.Next());
+  if (!cursor.HasToken()) return icon;
+  icon->scale = static_cast<float>(cursor.NextFloat());
+  if (!cursor.HasToken()) return icon;
+  icon->sound = cursor.NextInteger();
+  for (float* value : {&icon->offset_x, &icon->offset_y, &icon->offset_z}) {
+    if (!cursor.HasToken()) return icon;
+    *value = static_cast<float>(cursor.NextFloat());
+  }
+  if (!cursor.HasToken()) return icon;
+  // A count beyond the record's length cannot be real and is cut to it.
+  int64_t count = std::min<int64_t>(cursor.NextInteger(), static_cast<int64_t>(record_text.size()));
+  if (count <= 0) return icon;
+  icon->triggers = std::make_unique<RecordList<CModuleSimpleTrigger>>();
+  for (int64_t i = 0; i < count; ++i) {
+    icon->triggers->Append(ReadEmbeddedSimpleTrigger(cursor, static_cast<int32_t>(i)));
+  }
+  return icon;
+}
+
+// The sound's identifier as stored (with its snd_ prefix), unquoted; 0 when
+// the number is 0 or names no sound. A sound kept without identifier prints
+// as its number.
+std::string SoundText(const CModuleMapIcon& icon, const CModuleDatabase& database) {
+  if (icon.sound == 0) return "0";
+  const CModuleObject* sound = FindByIndex(database.sounds.get(), icon.sound);
+  if (!sound) return "0";
+  if (sound->id.empty()) return std::to_string(icon.sound);
+  return sound->id;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
+                                                         LoadFailure* failure) {
+  FrameSpec frame;
+  frame.header = "map_icons_file";
+  frame.framing = Framing::kBlankLine;
+  return LoadLineRecords<CModuleMapIcon>(
+      path, frame, failure, [mode](std::string_view record_text, int32_t index) { return Parse(record_text, index, mode); });
+}
+
+std::string MapIconScaleText(float scale) {
+  double value = scale;
+  if (std::fabs(value - 0.3) < 0.000001) return "banner_scale";
+  if (std::fabs(value - 0.15) < 0.000001) return "avatar_scale";
+  std::string text;
+  AppendFloat(text, "%f", value);
+  return text;
+}
+
+bool WriteMapIcons(CModuleDatabase& database, std::string_view text_file_name,
+                   const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleMapIcon>> icons = LoadMapIcons(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!icons) return false;
+  out.put(kMapIconsPreamble);
+  std::string entry;
+  for (const CModuleMapIcon& icon : *icons) {
+    entry = "(\"";
+    entry += icon.name;
+    entry += "\", ";
+    entry += (icon.flags & 1) ? "mcn_no_shadow" : "0";
+    entry += ", \"";
+    entry += icon.mesh;
+    entry += "\", ";
+    entry += MapIconScaleText(icon.scale);
+    entry += ", ";
+    entry += SoundText(icon, database);
+    AppendFloat(entry, ", %f", icon.offset_x);
+    AppendFloat(entry, ", %f", icon.offset_y);
+    AppendFloat(entry, ", %f", icon.offset_z);
+    if (icon.triggers) {
+      entry += ",\r\n[\r\n";
+      for (const CModuleSimpleTrigger& trigger : *icon.triggers) {
+        entry += "    (";
+        entry += IntervalText(trigger.interval);
+        entry += ",\r\n    [\r\n";
+        entry += FormatBlock(trigger.block.get(), trigger.block_error, database, 2);
+        entry += "    ]),";
+      }
+      entry += "\r\n]";
+    }
+    entry += "),\r\n";
+    out.put(entry);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

@@ -1,0 +1,44 @@
+// map_icons.txt: the icons of the world map with their simple triggers, and
+// module_map_icons.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "files/code/simple_triggers.h"
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+// The file stores the name without prefix; id is "icon_" + name.
+class CModuleMapIcon : public CModuleObject {
+ public:
+  std::string name;  // full mode only
+  std::string mesh;
+  int32_t flags = 0;  // only bit 0 has a name
+  float scale = 0.0f;
+  int32_t sound = 0;  // sound number, 0 for none
+  float offset_x = 0.0f;
+  float offset_y = 0.0f;
+  float offset_z = 0.0f;
+  std::unique_ptr<RecordList<CModuleSimpleTrigger>> triggers;  // absent without triggers
+};
+
+std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
+                                                         LoadFailure* failure = nullptr);
+bool WriteMapIcons(CModuleDatabase& database, std::string_view text_file_name,
+                   const std::filesystem::path& output_path);
+
+// banner_scale, avatar_scale or the scale with "%f".
+std::string MapIconScaleText(float scale);
+
+// Everything module_map_icons.py holds before its first entry.
+extern const std::string_view kMapIconsPreamble;
+
+}  // namespace zce

@@ -1,0 +1,126 @@
+#include "files/assets/meshes.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kMeshesPreamble =
+    "from header_meshes import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each mesh record is a tuple of twelve fields:\r\n"
+    "#  1) Mesh id (string): the prefix \"mesh_\" is added to it automatically.\r\n"
+    "#  2) Flags: render_order_plus_1 to draw the mesh after other meshes, or 0 for the usual order.\r\n"
+    "#  3) Resource name (string): the name of the mesh in the game's resource files that this record shows.\r\n"
+    "#  4) Translation x (float): moves the mesh along the x axis when it is loaded.\r\n"
+    "#  5) Translation y (float): moves the mesh along the y axis when it is loaded.\r\n"
+    "#  6) Translation z (float): moves the mesh along the z axis when it is loaded.\r\n"
+    "#  7) Rotation x (float): turns the mesh about the x axis, angle in degrees.\r\n"
+    "#  8) Rotation y (float): turns the mesh about the y axis, angle in degrees.\r\n"
+    "#  9) Rotation z (float): turns the mesh about the z axis, angle in degrees.\r\n"
+    "# 10) Scale x (float): stretches the mesh along the x axis; 1.0 keeps its size.\r\n"
+    "# 11) Scale y (float): stretches the mesh along the y axis; 1.0 keeps its size.\r\n"
+    "# 12) Scale z (float): stretches the mesh along the z axis; 1.0 keeps its size.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "meshes = [\r\n"
+    "\r\n";
+
+namespace {
+
+// ", %f"; a float needs at most 48 characters that way.
+void AppendFloat(std::string& text, float value) {
+  char buffer[64];
+  int n = std::snprintf(buffer, sizeof buffer, ", %f", static_cast<double>(value));
+  if (n > 0) text.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+std::unique_ptr<CModuleMesh> ParseFull(std::string_view line, int32_t index) {
+  auto mesh = std::make_unique<CModuleMesh>();
+  mesh->index = index;
+  TokenCursor cursor = TokenCursor::OpenRecord(line);
+  float* const floats[] = {&mesh->translation_x, &mesh->translation_y, &mesh->translation_z,
+                           &mesh->rotation_x,    &mesh->rotation_y,    &mesh->rotation_z,
+                           &mesh->scale_x,       &mesh->scale_y,       &mesh->scale_z};
+  if (!cursor.HasToken()) return mesh;
+  mesh->id = std::string(cursor.Next());
+  if (!cursor.HasToken()) return mesh;
+  mesh->flags = cursor.NextInteger();
+  if (!cursor.HasToken()) return mesh;
+  mesh->resource = std::string(cursor.Next());
+  for (float* value : floats) {
+    if (!cursor.HasToken()) return mesh;
+    *value = static_cast<float>(cursor.NextFloat());
+  }
+  return mesh;
+}
+
+// The text before the first blank; none when there is no blank or the line
+// starts with one.
+std::unique_ptr<CModuleMesh> ParseNamesOnly(std::string_view line, int32_t index) {
+  auto mesh = std::make_unique<CModuleMesh>();
+  mesh->index = index;
+  size_t blank = line.find(' ');
+  if (blank != std::string_view::npos) mesh->id = std::string(line.substr(0, blank));
+  return mesh;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const std::filesystem::path& path, LoadMode mode,
+                                                    LoadFailure* failure) {
+  FrameSpec frame;
+  frame.framing = Framing::kLines;
+  frame.lines = 1;
+  if (mode == LoadMode::kFull) return LoadLineRecords<CModuleMesh>(path, frame, failure, ParseFull);
+  return LoadLineRecords<CModuleMesh>(path, frame, failure, ParseNamesOnly);
+}
+
+std::string MeshModifierText(const CModuleMesh& mesh) {
+  switch (mesh.mesh_modifier) {
+    case 0x3000000000000000ull: return "ixmesh_carry";
+    case 0x2000000000000000ull: return "ixmesh_flying_ammo";
+    case 0x1000000000000000ull: return "ixmesh_inventory";
+  }
+  return std::to_string(mesh.mesh_modifier);
+}
+
+bool WriteMeshes(CModuleDatabase& database, std::string_view text_file_name,
+                 const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleMesh>> meshes = LoadMeshes(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!meshes) return false;
+  out.put(kMeshesPreamble);
+  std::string entry;
+  for (const CModuleMesh& mesh : *meshes) {
+    entry = "(\"";
+    entry += mesh.id;
+    entry += "\", ";
+    entry += (mesh.flags & 1) ? "render_order_plus_1" : "0";
+    entry += ", \"";
+    entry += mesh.resource;
+    entry += '"';
+    for (float value : {mesh.translation_x, mesh.translation_y, mesh.translation_z, mesh.rotation_x, mesh.rotation_y,
+                        mesh.rotation_z, mesh.scale_x, mesh.scale_y, mesh.scale_z}) {
+      AppendFloat(entry, value);
+    }
+    entry += "),\r\n";
+    ReplaceAll(entry, "(\"mesh_", "(\"");
+    out.put(entry);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

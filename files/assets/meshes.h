@@ -1,0 +1,46 @@
+// meshes.txt: named meshes with their load transforms, and module_meshes.py.
+// The record also carries an item's mesh name and mesh modifier.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleMesh : public CModuleObject {
+ public:
+  int32_t flags = 0;  // only bit 0 has a name
+  std::string resource;
+  float translation_x = 0.0f;
+  float translation_y = 0.0f;
+  float translation_z = 0.0f;
+  float rotation_x = 0.0f;  // as read, no unit conversion
+  float rotation_y = 0.0f;
+  float rotation_z = 0.0f;
+  float scale_x = 0.0f;
+  float scale_y = 0.0f;
+  float scale_z = 0.0f;
+  uint64_t mesh_modifier = 0;  // set by the item loader only
+};
+
+std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const std::filesystem::path& path, LoadMode mode,
+                                                    LoadFailure* failure = nullptr);
+bool WriteMeshes(CModuleDatabase& database, std::string_view text_file_name,
+                 const std::filesystem::path& output_path);
+
+// ixmesh_carry, ixmesh_flying_ammo or ixmesh_inventory for those exact
+// values, otherwise the unsigned decimal value.
+std::string MeshModifierText(const CModuleMesh& mesh);
+
+// Everything module_meshes.py holds before its first entry.
+extern const std::string_view kMeshesPreamble;
+
+}  // namespace zce

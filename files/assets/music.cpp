@@ -1,0 +1,144 @@
+#include "files/assets/music.h"
+
+#include <iterator>
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+namespace {
+
+constexpr std::string_view kPreamble =
+    "from header_music import *\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each track record contains the following fields:\r\n"
+    "#  1) Track id (string): referenced with the \"track_\" prefix.\r\n"
+    "#  2) Track file (string): the music file name, with its extension.\r\n"
+    "#  3) Track flags (int): mtf_ flags for the cultures and situations of the track.\r\n"
+    "#  4) Continue-track flags (int): situations in which a track already playing carries on.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "# WARNING: You MUST add mtf_module_track flag to the flags of the tracks located under module directory\r\n"
+    "\r\n"
+    "tracks = [\r\n"
+    "\r\n";
+
+struct FlagName {
+  std::string_view name;
+  uint32_t value;
+};
+
+// The single cultures come first, so mtf_culture_all never prints.
+constexpr FlagName kMusicFlags[] = {
+    {"mtf_culture_1", 0x1},
+    {"mtf_culture_2", 0x2},
+    {"mtf_culture_3", 0x4},
+    {"mtf_culture_4", 0x8},
+    {"mtf_culture_5", 0x10},
+    {"mtf_culture_6", 0x20},
+    {"mtf_culture_all", 0x3f},
+    {"mtf_looping", 0x40},
+    {"mtf_start_immediately", 0x80},
+    {"mtf_persist_until_finished", 0x100},
+    {"mtf_sit_tavern", 0x200},
+    {"mtf_sit_fight", 0x400},
+    {"mtf_sit_multiplayer_fight", 0x800},
+    {"mtf_sit_ambushed", 0x1000},
+    {"mtf_sit_town", 0x2000},
+    {"mtf_sit_town_infiltrate", 0x4000},
+    {"mtf_sit_killed", 0x8000},
+    {"mtf_sit_travel", 0x10000},
+    {"mtf_sit_arena", 0x20000},
+    {"mtf_sit_siege", 0x40000},
+    {"mtf_sit_night", 0x80000},
+    {"mtf_sit_day", 0x100000},
+    {"mtf_sit_encounter_hostile", 0x200000},
+    {"mtf_sit_main_title", 0x400000},
+    {"mtf_sit_victorious", 0x800000},
+    {"mtf_sit_feast", 0x1000000},
+    {"mtf_module_track", 0x10000000},
+};
+static_assert(std::size(kMusicFlags) == 27);
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  std::string result;
+  size_t start = 0;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+    result.append(text, start, at - start);
+    result += to;
+    start = at + from.size();
+  }
+  if (start == 0) return;
+  result.append(text, start, std::string::npos);
+  text = std::move(result);
+}
+
+std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, LoadMode mode) {
+  TokenCursor cursor = TokenCursor::OpenRecord(line);
+  if (!cursor.HasToken()) return nullptr;
+  auto track = std::make_unique<CModuleMusic>();
+  track->index = index;
+  std::string_view file = cursor.Next();
+  track->id = "track_";
+  track->id += file;
+  size_t dot = track->id.rfind('.');
+  if (dot != std::string::npos) track->id.resize(dot);
+  if (mode == LoadMode::kNamesOnly) return track;
+  track->file = std::string(file);
+  track->flags = cursor.NextInteger();
+  track->continue_flags = cursor.NextInteger() & ~track->flags;
+  return track;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path& path, LoadMode mode,
+                                                    LoadFailure* failure) {
+  FrameSpec layout;
+  layout.framing = Framing::kLines;
+  layout.lines = 1;
+  return LoadLineRecords<CModuleMusic>(path, layout, failure, [mode](std::string_view line, int32_t index) {
+    return ParseTrack(line, index, mode);
+  });
+}
+
+std::string MusicFlagsText(int32_t flags) {
+  std::string text;
+  uint32_t rest = static_cast<uint32_t>(flags);
+  for (const FlagName& flag : kMusicFlags) {
+    if ((rest & flag.value) != flag.value) continue;
+    if (!text.empty()) text += '|';
+    text += flag.name;
+    rest &= ~flag.value;
+  }
+  if (text.empty() || rest != 0) text = std::to_string(static_cast<uint32_t>(flags));
+  return text;
+}
+
+bool WriteMusic(CModuleDatabase& database, std::string_view text_file_name,
+                const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  auto tracks = LoadMusic(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!tracks) return false;
+  out.put(kPreamble);
+  std::string entry;
+  for (const CModuleMusic& track : *tracks) {
+    entry = "(\"";
+    entry += track.id;
+    entry += "\", \"";
+    entry += track.file;
+    entry += "\", ";
+    entry += MusicFlagsText(track.flags);
+    entry += ", ";
+    entry += MusicFlagsText(track.continue_flags);
+    entry += "),\r\n";
+    ReplaceAll(entry, "(\"track_", "(\"");
+    out.put(entry);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

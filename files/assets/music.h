@@ -1,0 +1,34 @@
+// music.txt: the tracks, each named by its file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+// id is "track_" followed by the file name cut at its last ".", in both modes.
+class CModuleMusic : public CModuleObject {
+ public:
+  int32_t flags = 0;
+  std::string file;            // full mode only
+  int32_t continue_flags = 0;  // without the bits that are also in flags
+};
+
+std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path& path, LoadMode mode,
+                                                    LoadFailure* failure = nullptr);
+
+// mtf_ names joined with "|", or "%u" of the whole value.
+std::string MusicFlagsText(int32_t flags);
+
+bool WriteMusic(CModuleDatabase& database, std::string_view text_file_name,
+                const std::filesystem::path& output_path);
+
+}  // namespace zce

@@ -1,0 +1,194 @@
+#include "files/assets/particle_systems.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kParticleSystemsPreamble =
+    "from header_particle_systems import *\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each particle system record is a tuple of these 24 fields, in this order:\r\n"
+    "#  1) Particle system id (string): the prefix \"psys_\" is added to it automatically.\r\n"
+    "#  2) Flags: psf_ constants joined with |, or 0 if there are none.\r\n"
+    "#  3) Mesh name (string): the mesh drawn for each particle.\r\n"
+    "#  4) Particles per second (int): how many particles the system emits each second.\r\n"
+    "#  5) Life (float): how many seconds a particle lives.\r\n"
+    "#  6) Damping (float): how much of its speed a particle loses to friction.\r\n"
+    "#  7) Gravity strength (float): how strongly gravity pulls the particles down.\r\n"
+    "#  8) Turbulence size (float): the size of the random turbulence.\r\n"
+    "#  9) Turbulence strength (float): how strongly the turbulence moves the particles.\r\n"
+    "# 10) Alpha key 1 (time, magnitude)\r\n"
+    "# 11) Alpha key 2 (time, magnitude)\r\n"
+    "# 12) Red key 1 (time, magnitude)\r\n"
+    "# 13) Red key 2 (time, magnitude)\r\n"
+    "# 14) Green key 1 (time, magnitude)\r\n"
+    "# 15) Green key 2 (time, magnitude)\r\n"
+    "# 16) Blue key 1 (time, magnitude)\r\n"
+    "# 17) Blue key 2 (time, magnitude)\r\n"
+    "# 18) Scale key 1 (time, magnitude)\r\n"
+    "# 19) Scale key 2 (time, magnitude)\r\n"
+    "#     Times are in seconds of a particle's life. Between the two keys of a pair the\r\n"
+    "#     magnitude is interpolated; before the first and after the second it stays fixed.\r\n"
+    "#     Alpha is the exception: it starts from 0 at birth and rises to the first key.\r\n"
+    "# 20) Emit box size (x, y, z): the box in which new particles appear.\r\n"
+    "# 21) Emit velocity (x, y, z): the starting speed of new particles.\r\n"
+    "# 22) Emit direction randomness (float): how much the starting direction may vary.\r\n"
+    "# 23) Rotation speed (float): in degrees per second.\r\n"
+    "# 24) Rotation damping (float): how fast the rotation slows down.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "particle_systems = [\r\n"
+    "\r\n";
+
+namespace {
+
+struct FlagName {
+  uint32_t value;
+  const char* name;
+};
+
+// psf_billboard_drop (0x300) comes after both billboard bits and so never
+// matches on its own.
+constexpr FlagName kParticleFlags[] = {
+    {0x2, "psf_always_emit"},        {0x10, "psf_global_emit_dir"},    {0x20, "psf_emit_at_water_level"},
+    {0x100, "psf_billboard_2d"},     {0x200, "psf_billboard_3d"},      {0x300, "psf_billboard_drop"},
+    {0x400, "psf_turn_to_velocity"}, {0x1000, "psf_randomize_rotation"}, {0x2000, "psf_randomize_size"},
+    {0x10000, "psf_2d_turbulance"},  {0x20000, "psf_next_effect_is_lod"},
+};
+static_assert(std::size(kParticleFlags) == 11);
+
+// "%f"; a float needs at most 46 characters that way.
+void AppendFloat(std::string& text, float value) {
+  char buffer[64];
+  int n = std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+  if (n > 0) text.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// The 34 floating fields in file order.
+std::vector<float*> FloatFields(CModuleParticleSystem& p) {
+  std::vector<float*> fields = {&p.life, &p.damping, &p.gravity_strength, &p.turbulence_size,
+                                &p.turbulence_strength};
+  for (CModuleParticleSystem::Keys* keys : {&p.alpha_keys, &p.red_keys, &p.green_keys, &p.blue_keys, &p.scale_keys}) {
+    for (float& value : *keys) fields.push_back(&value);
+  }
+  for (CModuleParticleSystem::Vector* vector : {&p.emit_box_size, &p.emit_velocity}) {
+    for (float& value : *vector) fields.push_back(&value);
+  }
+  fields.push_back(&p.emit_direction_randomness);
+  fields.push_back(&p.rotation_speed);
+  fields.push_back(&p.rotation_damping);
+  return fields;
+}
+
+std::unique_ptr<CModuleParticleSystem> ParseFull(std::string_view record_text, int32_t index) {
+  auto system = std::make_unique<CModuleParticleSystem>();
+  system->index = index;
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  if (!cursor.HasToken()) return system;
+  system->id = std::string(cursor.Next());
+  if (!cursor.HasToken()) return system;
+  system->flags = cursor.NextInteger();
+  if (!cursor.HasToken()) return system;
+  system->mesh = std::string(cursor.Next());
+  if (!cursor.HasToken()) return system;
+  system->particles_per_second = cursor.NextInteger();
+  for (float* value : FloatFields(*system)) {
+    if (!cursor.HasToken()) return system;
+    *value = static_cast<float>(cursor.NextFloat());
+  }
+  return system;
+}
+
+// The text before the first blank of the record as it stands; none when there
+// is no blank or the record starts with one. A line break ends the identifier
+// too, so that it matches the one a full load reads.
+std::unique_ptr<CModuleParticleSystem> ParseNamesOnly(std::string_view record_text, int32_t index) {
+  auto system = std::make_unique<CModuleParticleSystem>();
+  system->index = index;
+  size_t blank = record_text.find_first_of(" \r\n");
+  if (blank != std::string_view::npos) system->id = std::string(record_text.substr(0, blank));
+  return system;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std::filesystem::path& path,
+                                                                       LoadMode mode, LoadFailure* failure) {
+  FrameSpec frame;
+  frame.header = "particle_systemsfile";
+  frame.framing = Framing::kLines;
+  frame.lines = 8;
+  if (mode == LoadMode::kFull) return LoadLineRecords<CModuleParticleSystem>(path, frame, failure, ParseFull);
+  return LoadLineRecords<CModuleParticleSystem>(path, frame, failure, ParseNamesOnly);
+}
+
+std::string ParticleSystemFlagText(int32_t flags) {
+  uint32_t rest = static_cast<uint32_t>(flags);
+  std::string text;
+  for (const FlagName& flag : kParticleFlags) {
+    if ((rest & flag.value) != flag.value) continue;
+    if (!text.empty()) text += '|';
+    text += flag.name;
+    rest &= ~flag.value;
+  }
+  if (text.empty() || rest != 0) return std::to_string(static_cast<uint32_t>(flags));
+  return text;
+}
+
+bool WriteParticleSystems(CModuleDatabase& database, std::string_view text_file_name,
+                          const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleParticleSystem>> systems =
+      LoadParticleSystems(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!systems) return false;
+  out.put(kParticleSystemsPreamble);
+  // Text between the floating values: life to turbulence strength on one
+  // line, each set of keys as two pairs on a line, the two vectors, then one
+  // value a line.
+  static constexpr const char* kAfter[34] = {
+      ", ", ", ", ", ", ", ", ",\r\n(",                    // life .. turbulence strength
+      ", ", "), (", ", ", "),\r\n(",                       // alpha
+      ", ", "), (", ", ", "),\r\n(",                       // red
+      ", ", "), (", ", ", "),\r\n(",                       // green
+      ", ", "), (", ", ", "),\r\n(",                       // blue
+      ", ", "), (", ", ", "),\r\n(",                       // scale
+      ", ", ", ", "),\r\n(",                               // emit box size
+      ", ", ", ", "),\r\n",                                // emit velocity
+      ",\r\n", ",\r\n", "\r\n),\r\n",                      // randomness, rotation speed, rotation damping
+  };
+  std::string entry;
+  for (CModuleParticleSystem& system : *systems) {
+    entry = "(\"";
+    entry += system.id;
+    entry += "\", ";
+    entry += ParticleSystemFlagText(system.flags);
+    entry += ", \"";
+    entry += system.mesh;
+    entry += "\",\r\n";
+    entry += std::to_string(system.particles_per_second);
+    entry += ", ";
+    std::vector<float*> fields = FloatFields(system);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      AppendFloat(entry, *fields[i]);
+      entry += kAfter[i];
+    }
+    ReplaceAll(entry, "(\"psys_", "(\"");
+    out.put(entry);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

@@ -1,0 +1,56 @@
+// particle_systems.txt: particle effects, and module_particle_systems.py.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleParticleSystem : public CModuleObject {
+ public:
+  // Time 1, magnitude 1, time 2, magnitude 2.
+  using Keys = std::array<float, 4>;
+  using Vector = std::array<float, 3>;
+
+  int32_t flags = 0;
+  std::string mesh;
+  int32_t particles_per_second = 0;
+  float life = 0.0f;
+  float damping = 0.0f;
+  float gravity_strength = 0.0f;
+  float turbulence_size = 0.0f;
+  float turbulence_strength = 0.0f;
+  Keys alpha_keys{};
+  Keys red_keys{};
+  Keys green_keys{};
+  Keys blue_keys{};
+  Keys scale_keys{};
+  Vector emit_box_size{};
+  Vector emit_velocity{};
+  float emit_direction_randomness = 0.0f;
+  float rotation_speed = 0.0f;  // as read, no unit conversion
+  float rotation_damping = 0.0f;
+};
+
+std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std::filesystem::path& path,
+                                                                       LoadMode mode,
+                                                                       LoadFailure* failure = nullptr);
+bool WriteParticleSystems(CModuleDatabase& database, std::string_view text_file_name,
+                          const std::filesystem::path& output_path);
+
+// psf_ names joined with "|", or the unsigned number when a bit has no name.
+std::string ParticleSystemFlagText(int32_t flags);
+
+// Everything module_particle_systems.py holds before its first entry.
+extern const std::string_view kParticleSystemsPreamble;
+
+}  // namespace zce

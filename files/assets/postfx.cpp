@@ -1,0 +1,120 @@
+#include "files/assets/postfx.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+namespace {
+
+constexpr std::string_view kPreamble =
+    "from header_postfx import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each post-effect record contains the following fields:\r\n"
+    "#  1) Post-effect id (string): referenced with the \"pfx_\" prefix.\r\n"
+    "#  2) Flags (int): post-effect flags, a plain number.\r\n"
+    "#  3) Tonemap operator type (int): one of 0 to 3.\r\n"
+    "#  4) Shader parameters 1 (4 floats): HDRRange, HDRExposureScaler, LuminanceAverageScaler, LuminanceMaxScaler.\r\n"
+    "#  5) Shader parameters 2 (4 floats): BrightpassTreshold, BrightpassPostPower, BlurStrenght, BlurAmount.\r\n"
+    "#  6) Shader parameters 3 (4 floats): AmbientColorCoef, SunColorCoef, SpecularCoef, reserved.\r\n"
+    "#  The shader receives the three parameter lists as its editor vectors 1 to 3:\r\n"
+    "\t#define pfx_shader_params_1 postfx_editor_vector[1]\r\n"
+    "\t#define pfx_shader_params_2 postfx_editor_vector[2]\r\n"
+    "\t#define pfx_shader_params_3 postfx_editor_vector[3]\r\n"
+    "#  Each vector holds the four values of its list in the order given above.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "postfx_params = [\r\n"
+    "\r\n";
+
+void AppendFloat(std::string& out, float value) {
+  // Python has no literal for these.
+  if (std::isnan(value)) {
+    out += "float('nan')";
+  } else if (std::isinf(value)) {
+    out += value < 0.0f ? "float('-inf')" : "float('inf')";
+  } else {
+    char text[64];
+    int n = std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    if (n > 0) out.append(text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
+  }
+}
+
+void AppendGroup(std::string& out, const std::array<float, 4>& values) {
+  out += '[';
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ", ";
+    AppendFloat(out, values[i]);
+  }
+  out += ']';
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  std::string result;
+  size_t start = 0;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+    result.append(text, start, at - start);
+    result += to;
+    start = at + from.size();
+  }
+  if (start == 0) return;
+  result.append(text, start, std::string::npos);
+  text = std::move(result);
+}
+
+std::unique_ptr<CModulePostfix> ReadPostEffect(TokenCursor& cursor, int32_t index) {
+  if (!cursor.HasToken()) return nullptr;
+  auto effect = std::make_unique<CModulePostfix>();
+  effect->index = index;
+  effect->id = std::string(cursor.Next());
+  effect->flags = cursor.NextInteger();
+  effect->tonemap_operator = cursor.NextInteger();
+  for (auto* group : {&effect->parameters_1, &effect->parameters_2, &effect->parameters_3}) {
+    for (float& value : *group) value = static_cast<float>(cursor.NextFloat());
+  }
+  return effect;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesystem::path& path,
+                                                            LoadFailure* failure) {
+  FrameSpec layout;
+  layout.header = "postfx_paramsfile";
+  layout.framing = Framing::kTokenStream;
+  return LoadTokenRecords<CModulePostfix>(path, layout, failure, ReadPostEffect);
+}
+
+bool WritePostEffects(CModuleDatabase& database, std::string_view text_file_name,
+                      const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  auto effects = LoadPostEffects(database.FilePath(text_file_name));
+  if (!effects) return false;
+  out.put(kPreamble);
+  std::string entry;
+  for (const CModulePostfix& effect : *effects) {
+    entry = "(\"";
+    entry += effect.id;
+    entry += "\", ";
+    entry += std::to_string(effect.flags);
+    entry += ", ";
+    entry += std::to_string(effect.tonemap_operator);
+    for (const auto* group : {&effect.parameters_1, &effect.parameters_2, &effect.parameters_3}) {
+      entry += ", ";
+      AppendGroup(entry, *group);
+    }
+    entry += "),\r\n";
+    ReplaceAll(entry, "(\"pfx_", "(\"");
+    out.put(entry);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

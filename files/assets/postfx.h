@@ -1,0 +1,36 @@
+// postfx.txt: the post-effect parameter sets.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+// id keeps its pfx_ prefix.
+class CModulePostfix : public CModuleObject {
+ public:
+  int32_t flags = 0;
+  int32_t tonemap_operator = 0;  // 0 to 3 in the game's data
+  // HDRRange, HDRExposureScaler, LuminanceAverageScaler, LuminanceMaxScaler
+  std::array<float, 4> parameters_1{};
+  // BrightpassTreshold, BrightpassPostPower, BlurStrenght, BlurAmount
+  std::array<float, 4> parameters_2{};
+  // AmbientColorCoef, SunColorCoef, SpecularCoef, reserved
+  std::array<float, 4> parameters_3{};
+};
+
+std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesystem::path& path,
+                                                            LoadFailure* failure = nullptr);
+
+bool WritePostEffects(CModuleDatabase& database, std::string_view text_file_name,
+                      const std::filesystem::path& output_path);
+
+}  // namespace zce

@@ -1,0 +1,185 @@
+#include "files/assets/scene_props.h"
+
+#include <algorithm>
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kScenePropsPreamble =
+    "from header_common import *\r\n"
+    "from header_scene_props import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_sounds import *\r\n"
+    "from module_constants import *\r\n"
+    "import string\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each scene prop record is a tuple of five fields:\r\n"
+    "#  1) Scene prop id (string); other files use it with the prefix \"spr_\".\r\n"
+    "#  2) Flags: sokf_ constants joined with |, plus spr_hit_points() and spr_use_time().\r\n"
+    "#  3) Mesh name (string): the mesh shown for this prop.\r\n"
+    "#  4) Physics object name (string): the collision body, or \"0\" for none.\r\n"
+    "#  5) Triggers: list of simple triggers (interval, [operations]).\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "scene_props = [\r\n"
+    "\r\n";
+
+namespace {
+
+struct FlagName {
+  uint64_t value;
+  const char* name;
+};
+
+// The type entries are values of the low byte, tried from the largest down so
+// that a composite type is not split into smaller ones.
+constexpr FlagName kScenePropFlags[] = {
+    {13, "sokf_type_player_limiter"},
+    {12, "sokf_type_barrier3d"},
+    {11, "sokf_type_ladder"},
+    {10, "sokf_type_barrier_leave"},
+    {9, "sokf_type_barrier"},
+    {8, "sokf_type_ai_limiter"},
+    {5, "sokf_type_container"},
+    {0xff, "sokf_type_mask"},
+    {0x100, "sokf_add_fire"},
+    {0x200, "sokf_add_smoke"},
+    {0x400, "sokf_add_light"},
+    {0x800, "sokf_show_hit_point_bar"},
+    {0x1000, "sokf_place_at_origin"},
+    {0x2000, "sokf_dynamic"},
+    {0x4000, "sokf_invisible"},
+    {0x8000, "sokf_destructible"},
+    {0x10000, "sokf_moveable"},
+    {0x20000, "sokf_face_player"},
+    {0x40000, "sokf_dynamic_physics"},
+    {0x80000, "sokf_missiles_not_attached"},
+    {0x100000, "sokf_enforce_shadows"},
+    {0x200000, "sokf_dont_move_agent_over"},
+    {0x1000000, "sokf_handle_as_flora"},
+    {0x2000000, "sokf_static_movement"},
+};
+static_assert(std::size(kScenePropFlags) == 24);
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+bool HasToken(std::string_view record_text) { return record_text.find_first_not_of(" \r\n") != std::string_view::npos; }
+
+// A record made only of blanks and line breaks (left at the end of a file
+// whose count is too large) gives no record.
+std::unique_ptr<CModuleSceneProp> ParseFull(std::string_view record_text, int32_t index) {
+  if (!HasToken(record_text)) return nullptr;
+  auto prop = std::make_unique<CModuleSceneProp>();
+  prop->index = index;
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  prop->id = std::string(cursor.Next());
+  if (!cursor.HasToken()) return prop;
+  prop->flags = static_cast<uint64_t>(cursor.NextInt64());
+  if (!cursor.HasToken()) return prop;
+  cursor.Next();  // not used
+  if (!cursor.HasToken()) return prop;
+  prop->mesh = std::string(cursor.Next());
+  if (!cursor.HasToken()) return prop;
+  prop->physics_object = std::string(cursor.Next());
+  if (!cursor.HasToken()) return prop;
+  // A count beyond the record's length cannot be real and is cut to it.
+  int64_t count = std::min<int64_t>(cursor.NextInteger(), static_cast<int64_t>(record_text.size()));
+  if (count <= 0) return prop;
+  prop->triggers = std::make_unique<RecordList<CModuleSimpleTrigger>>();
+  for (int64_t i = 0; i < count; ++i) {
+    prop->triggers->Append(ReadEmbeddedSimpleTrigger(cursor, static_cast<int32_t>(i)));
+  }
+  return prop;
+}
+
+// The text before the first blank of the record as it stands; none when there
+// is no blank or the record starts with one. A line break ends the identifier
+// too, so that it matches the one a full load reads.
+std::unique_ptr<CModuleSceneProp> ParseNamesOnly(std::string_view record_text, int32_t index) {
+  if (!HasToken(record_text)) return nullptr;
+  auto prop = std::make_unique<CModuleSceneProp>();
+  prop->index = index;
+  size_t blank = record_text.find_first_of(" \r\n");
+  if (blank != std::string_view::npos) prop->id = std::string(record_text.substr(0, blank));
+  return prop;
+}
+
+void AppendTerm(std::string& text, std::string_view term) {
+  if (!text.empty()) text += '|';
+  text += term;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesystem::path& path, LoadMode mode,
+                                                             LoadFailure* failure) {
+  FrameSpec frame;
+  frame.header = "scene_propsfile";
+  frame.framing = Framing::kBlankLine;
+  if (mode == LoadMode::kFull) return LoadLineRecords<CModuleSceneProp>(path, frame, failure, ParseFull);
+  return LoadLineRecords<CModuleSceneProp>(path, frame, failure, ParseNamesOnly);
+}
+
+std::string ScenePropFlagText(uint64_t flags) {
+  uint64_t rest = flags;
+  std::string text;
+  for (const FlagName& flag : kScenePropFlags) {
+    if ((rest & flag.value) != flag.value) continue;
+    AppendTerm(text, flag.name);
+    rest &= ~flag.value;
+  }
+  // Both fields are read from the stored flags, so a table bit inside the
+  // hit-point field shows in both places. Bits left in rest are dropped.
+  if (unsigned hit_points = (flags >> 20) & 0xff) AppendTerm(text, "spr_hit_points(" + std::to_string(hit_points) + ")");
+  if (unsigned use_time = (flags >> 28) & 0xff) AppendTerm(text, "spr_use_time(" + std::to_string(use_time) + ")");
+  if (text.empty()) return std::to_string(flags);
+  return text;
+}
+
+bool WriteSceneProps(CModuleDatabase& database, std::string_view text_file_name,
+                     const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleSceneProp>> props =
+      LoadSceneProps(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!props) return false;
+  out.put(kScenePropsPreamble);
+  std::string entry;
+  for (const CModuleSceneProp& prop : *props) {
+    entry = "(\"";
+    entry += prop.id;
+    entry += "\", ";
+    entry += ScenePropFlagText(prop.flags);
+    entry += ", \"";
+    entry += prop.mesh;
+    entry += "\", \"";
+    entry += prop.physics_object;
+    entry += "\", [";
+    if (prop.triggers) {
+      entry += "\r\n";
+      for (const CModuleSimpleTrigger& trigger : *prop.triggers) {
+        entry += "    (";
+        entry += IntervalText(trigger.interval);
+        entry += ",\r\n    [\r\n";
+        entry += FormatBlock(trigger.block.get(), trigger.block_error, database, 2);
+        entry += "    ]),";
+      }
+      entry += "\r\n";
+    }
+    entry += "]),\r\n";
+    ReplaceAll(entry, "(\"spr_", "(\"");
+    out.put(entry);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

@@ -1,0 +1,39 @@
+// scene_props.txt: scene props with their simple triggers, and
+// module_scene_props.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "files/code/simple_triggers.h"
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleSceneProp : public CModuleObject {
+ public:
+  uint64_t flags = 0;  // hit points in bits 20-27, use time in bits 28-35
+  std::string mesh;
+  std::string physics_object;
+  std::unique_ptr<RecordList<CModuleSimpleTrigger>> triggers;  // absent without triggers
+};
+
+std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesystem::path& path, LoadMode mode,
+                                                             LoadFailure* failure = nullptr);
+bool WriteSceneProps(CModuleDatabase& database, std::string_view text_file_name,
+                     const std::filesystem::path& output_path);
+
+// sokf_ names, then spr_hit_points(n) and spr_use_time(n), joined with "|";
+// the unsigned number when none of these applies.
+std::string ScenePropFlagText(uint64_t flags);
+
+// Everything module_scene_props.py holds before its first entry.
+extern const std::string_view kScenePropsPreamble;
+
+}  // namespace zce

@@ -1,0 +1,46 @@
+// scenes.txt: the module's scenes, and module_scenes.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleScene : public CModuleObject {
+ public:
+  uint32_t flags = 0;
+  std::string name;
+  std::string mesh;
+  std::string outer_terrain;  // empty when the record has none
+  std::string body;
+  float min_x = 0.0f;
+  float min_y = 0.0f;
+  float max_x = 0.0f;
+  float max_y = 0.0f;
+  float water_level = 0.0f;
+  std::string terrain_code;
+  std::vector<int32_t> passages;      // scene numbers; 100000 is the exit
+  std::vector<int32_t> chest_troops;  // troop numbers
+};
+
+std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path& path, LoadMode mode,
+                                                     LoadFailure* failure = nullptr);
+bool WriteScenes(CModuleDatabase& database, std::string_view text_file_name,
+                 const std::filesystem::path& output_path);
+
+// sf_ names joined with "|", or the unsigned number when a bit has no name.
+std::string SceneFlagText(uint32_t flags);
+
+// Everything module_scenes.py holds before its first entry.
+extern const std::string_view kScenesPreamble;
+
+}  // namespace zce

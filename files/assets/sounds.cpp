@@ -1,0 +1,198 @@
+#include "files/assets/sounds.h"
+
+#include <iterator>
+#include <optional>
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+namespace {
+
+constexpr std::string_view kPreamble = "from header_sounds import *\r\n\r\nsounds = [\r\n\r\n";
+
+struct FlagName {
+  std::string_view name;
+  uint32_t value;
+};
+
+// Priority and volume run from the largest value down, so each field prints
+// as the one name that holds its value.
+constexpr FlagName kSoundFlags[] = {
+    {"sf_2d", 0x1},
+    {"sf_looping", 0x2},
+    {"sf_start_at_random_pos", 0x4},
+    {"sf_stream_from_hd", 0x8},
+    {"sf_always_send_via_network", 0x100000},
+    {"sf_priority_15", 0xf0},
+    {"sf_priority_14", 0xe0},
+    {"sf_priority_13", 0xd0},
+    {"sf_priority_12", 0xc0},
+    {"sf_priority_11", 0xb0},
+    {"sf_priority_10", 0xa0},
+    {"sf_priority_9", 0x90},
+    {"sf_priority_8", 0x80},
+    {"sf_priority_7", 0x70},
+    {"sf_priority_6", 0x60},
+    {"sf_priority_5", 0x50},
+    {"sf_priority_4", 0x40},
+    {"sf_priority_3", 0x30},
+    {"sf_priority_2", 0x20},
+    {"sf_priority_1", 0x10},
+    {"sf_vol_15", 0xf00},
+    {"sf_vol_14", 0xe00},
+    {"sf_vol_13", 0xd00},
+    {"sf_vol_12", 0xc00},
+    {"sf_vol_11", 0xb00},
+    {"sf_vol_10", 0xa00},
+    {"sf_vol_9", 0x900},
+    {"sf_vol_8", 0x800},
+    {"sf_vol_7", 0x700},
+    {"sf_vol_6", 0x600},
+    {"sf_vol_5", 0x500},
+    {"sf_vol_4", 0x400},
+    {"sf_vol_3", 0x300},
+    {"sf_vol_2", 0x200},
+    {"sf_vol_1", 0x100},
+};
+static_assert(std::size(kSoundFlags) == 35);
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  std::string result;
+  size_t start = 0;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+    result.append(text, start, at - start);
+    result += to;
+    start = at + from.size();
+  }
+  if (start == 0) return;
+  result.append(text, start, std::string::npos);
+  text = std::move(result);
+}
+
+std::unique_ptr<CModuleSound> ParseSample(std::string_view line, int32_t index) {
+  auto sample = std::make_unique<CModuleSound>();
+  sample->index = index;
+  TokenCursor cursor = TokenCursor::OpenRecord(line);
+  sample->id = std::string(cursor.Next());
+  sample->flags = cursor.NextInteger();
+  return sample;
+}
+
+std::unique_ptr<CModuleSound> CopySample(const CModuleSound& sample) {
+  auto copy = std::make_unique<CModuleSound>();
+  copy->index = sample.index;
+  copy->id = sample.id;
+  copy->flags = sample.flags;
+  if (sample.samples) {
+    copy->samples = std::make_unique<RecordList<CModuleSound>>();
+    for (const CModuleSound& inner : *sample.samples) copy->samples->Append(CopySample(inner));
+  }
+  return copy;
+}
+
+std::unique_ptr<CModuleSound> ParseSound(std::string_view line, int32_t index, LoadMode mode,
+                                         const RecordList<CModuleSound>& table) {
+  auto sound = std::make_unique<CModuleSound>();
+  sound->index = index;
+  TokenCursor cursor = TokenCursor::OpenRecord(line);
+  sound->id = std::string(cursor.Next());
+  sound->flags = cursor.NextInteger();
+  if (mode == LoadMode::kNamesOnly) return sound;
+  int32_t count = cursor.NextInteger();
+  if (count > 0) {
+    sound->samples = std::make_unique<RecordList<CModuleSound>>();
+    // Entries end with the line; a number with no sample line is dropped.
+    for (int32_t i = 0; i < count && cursor.HasToken(); ++i) {
+      int32_t number = cursor.NextInteger();
+      cursor.Next();
+      if (const CModuleSound* sample = table.FindByIndex(number)) sound->samples->Append(CopySample(*sample));
+    }
+  }
+  return sound;
+}
+
+// Reads up to count lines from position; parse(line, index) for each
+// non-empty one. Empty lines use up the count but take no index.
+template <class Parse>
+void ReadSection(std::string_view text, size_t& position, int32_t count, Parse parse) {
+  int32_t index = 0;
+  while (position < text.size() && count > 0) {
+    --count;
+    std::string_view line = MultiLineRead(text, position, 1);
+    if (line.empty()) continue;
+    parse(line, index++);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path& path, LoadMode mode,
+                                                     LoadFailure* failure) {
+  FrameSpec layout;
+  layout.header = "soundsfile";
+  std::optional<Frame> frame = OpenFrame(path, layout, failure);
+  if (!frame) return nullptr;
+  std::string_view text = frame->text;
+  size_t position = frame->position;
+
+  RecordList<CModuleSound> table;
+  ReadSection(text, position, frame->count,
+              [&](std::string_view line, int32_t index) { table.Append(ParseSample(line, index)); });
+
+  int32_t sound_count = position < text.size() ? IntegerRule(text.substr(position)) : 0;
+  NextLine(text, position);
+  auto sounds = std::make_unique<RecordList<CModuleSound>>();
+  ReadSection(text, position, sound_count, [&](std::string_view line, int32_t index) {
+    sounds->Append(ParseSound(line, index, mode, table));
+  });
+  return sounds;
+}
+
+std::string SoundFlagsText(int32_t flags) {
+  std::string text;
+  uint32_t rest = static_cast<uint32_t>(flags);
+  for (const FlagName& flag : kSoundFlags) {
+    if ((rest & flag.value) != flag.value) continue;
+    if (!text.empty()) text += '|';
+    text += flag.name;
+    rest &= ~flag.value;
+  }
+  if (text.empty() || rest != 0) text = std::to_string(static_cast<uint32_t>(flags));
+  return text;
+}
+
+bool WriteSounds(CModuleDatabase& database, std::string_view text_file_name,
+                 const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  auto sounds = LoadSounds(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!sounds) return false;
+  out.put(kPreamble);
+  std::string entry;
+  for (const CModuleSound& sound : *sounds) {
+    entry = "(\"";
+    entry += sound.id;
+    entry += "\", ";
+    entry += SoundFlagsText(sound.flags);
+    entry += ", [";
+    if (sound.samples) {
+      bool first = true;
+      for (const CModuleSound& sample : *sound.samples) {
+        if (!first) entry += ", ";
+        first = false;
+        entry += '"';
+        entry += sample.id;
+        entry += '"';
+      }
+    }
+    entry += "]),\r\n";
+    ReplaceAll(entry, "(\"snd_", "(\"");
+    out.put(entry);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

@@ -1,0 +1,108 @@
+#include "files/assets/tableau_materials.h"
+
+#include "files/code/simple_triggers.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kTableauMaterialsPreamble =
+    "from header_common import *\r\n"
+    "from ID_animations import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_tableau_materials import *\r\n"
+    "from header_items import *\r\n"
+    "from module_constants import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each tableau material record is a tuple of ten fields:\r\n"
+    "#  1) Tableau id (string): the prefix \"tab_\" is added to it automatically.\r\n"
+    "#  2) Flags (int): tableau flags; 0 for the usual tableau that is simply drawn on its mesh.\r\n"
+    "#  3) Sample material name (string): the material the tableau is drawn with.\r\n"
+    "#  4) Width (int): the width of the tableau texture, in pixels.\r\n"
+    "#  5) Height (int): the height of the tableau texture, in pixels.\r\n"
+    "#  6) Mesh min x (int): left edge of a mesh that the game makes by itself, divided by 1000.\r\n"
+    "#  7) Mesh min y (int): bottom edge of that same mesh, divided by 1000.\r\n"
+    "#  8) Mesh max x (int): right edge of that same mesh, divided by 1000.\r\n"
+    "#  9) Mesh max y (int): top edge of that same mesh, divided by 1000.\r\n"
+    "# 10) Operations block: run each time the tableau is activated; the operations draw into\r\n"
+    "#     the tableau, and reg0, reg1 and so on hold the values that the caller passed in.\r\n"
+    "#  The four mesh bounds are only used when the game makes a mesh for the tableau by itself.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "#banner height = 200, width = 85 with wood, 75 without wood\r\n"
+    "\r\n"
+    "tableaus = [\r\n"
+    "\r\n";
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// A line without tokens gives no record.
+std::unique_ptr<CModuleTableauMaterial> Parse(std::string_view line, int32_t index, LoadMode mode) {
+  TokenCursor cursor = TokenCursor::OpenRecord(line);
+  if (!cursor.HasToken()) return nullptr;
+  auto tableau = std::make_unique<CModuleTableauMaterial>();
+  tableau->index = index;
+  tableau->id = std::string(cursor.Next());
+  if (mode == LoadMode::kNamesOnly) return tableau;
+  if (!cursor.HasToken()) return tableau;
+  tableau->flags = cursor.NextInteger();
+  if (!cursor.HasToken()) return tableau;
+  tableau->sample_material = std::string(cursor.Next());
+  for (int32_t* value : {&tableau->width, &tableau->height, &tableau->mesh_min_x, &tableau->mesh_min_y,
+                         &tableau->mesh_max_x, &tableau->mesh_max_y}) {
+    if (!cursor.HasToken()) return tableau;
+    *value = cursor.NextInteger();
+  }
+  if (cursor.HasToken()) tableau->operations = ReadBlock(cursor, tableau->operations_error);
+  return tableau;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
+                                                                         LoadMode mode, LoadFailure* failure) {
+  FrameSpec frame;
+  frame.framing = Framing::kLines;
+  frame.lines = 1;
+  return LoadLineRecords<CModuleTableauMaterial>(
+      path, frame, failure, [mode](std::string_view line, int32_t index) { return Parse(line, index, mode); });
+}
+
+bool WriteTableauMaterials(CModuleDatabase& database, std::string_view text_file_name,
+                           const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleTableauMaterial>> tableaus =
+      LoadTableauMaterials(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!tableaus) return false;
+  out.put(kTableauMaterialsPreamble);
+  std::string entry;
+  for (const CModuleTableauMaterial& tableau : *tableaus) {
+    entry = "(\"";
+    entry += tableau.id;
+    entry += "\", 0, \"";  // the flags always print as 0
+    entry += tableau.sample_material;
+    entry += '"';
+    for (int32_t value : {tableau.width, tableau.height, tableau.mesh_min_x, tableau.mesh_min_y, tableau.mesh_max_x,
+                          tableau.mesh_max_y}) {
+      entry += ", ";
+      entry += std::to_string(value);
+    }
+    entry += ",\r\n[\r\n";
+    entry += FormatBlock(tableau.operations.get(), tableau.operations_error, database, 1);
+    entry += "]),\r\n\r\n";
+    ReplaceAll(entry, "(\"tab_", "(\"");
+    out.put(entry);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

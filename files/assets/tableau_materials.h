@@ -1,0 +1,43 @@
+// tableau_materials.txt: tableaus and the block that draws each, and
+// module_tableau_materials.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "codec/operations.h"
+#include "model/record.h"
+#include "model/state.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleTableauMaterial : public CModuleObject {
+ public:
+  int32_t flags = 0;  // read, printed as 0
+  std::string sample_material;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t mesh_min_x = 0;  // the game divides the bounds by 1000
+  int32_t mesh_min_y = 0;
+  int32_t mesh_max_x = 0;
+  int32_t mesh_max_y = 0;
+  OperationListPtr operations;
+  ErrorState operations_error;  // why the block is absent, when it could not be read
+};
+
+std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
+                                                                         LoadMode mode,
+                                                                         LoadFailure* failure = nullptr);
+bool WriteTableauMaterials(CModuleDatabase& database, std::string_view text_file_name,
+                           const std::filesystem::path& output_path);
+
+// Everything module_tableau_materials.py holds before its first entry.
+extern const std::string_view kTableauMaterialsPreamble;
+
+}  // namespace zce

@@ -1,0 +1,202 @@
+#include "files/code/dialogs.h"
+
+#include <string>
+
+#include "files/code/simple_triggers.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kDialogsPreamble =
+    "from header_common import *\r\n"
+    "from header_dialogs import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_item_modifiers import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_items import *\r\n"
+    "from header_troops import *\r\n"
+    "from ID_troops import *\r\n"
+    "from ID_party_templates import *\r\n"
+    "from module_constants import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "# Dialog lines. Whenever a conversation arrives at a dialog state, the game gathers the lines that start from that\r\n"
+    "# state and whose conditions succeed. The player's lines are all offered together as a list of choices; for any\r\n"
+    "# other speaker only the first matching line, in the order of this list, is used.\r\n"
+    "#\r\n"
+    "# Every line is a list of seven fields:\r\n"
+    "# 1) Dialogue partner: the troop the player is talking to. Usually a troop id such as trp_guard; when the value is\r\n"
+    "#    combined with |party_tpl it is a party template id instead (pt_looters|party_tpl). anyone matches any partner.\r\n"
+    "#    Add |plyr when the player says the line, and |other(troop_id) when a third troop speaks it.\r\n"
+    "#    Further optional flags: |auto_proceed, |multi_line and the repeat_for_ forms (factions, parties, troops, 100,\r\n"
+    "#    1000), which repeat the line once for every object of that kind.\r\n"
+    "# 2) Starting dialog state: the state the line starts from. The game itself opens conversations in these states:\r\n"
+    "#    start: the player meets a troop or a party, on the map or in a scene\r\n"
+    "#    party_encounter: the player encounters a party on the map\r\n"
+    "#    prisoner_liberated: a prisoner has just been set free\r\n"
+    "#    enemy_defeated: a battle has been won against an enemy party\r\n"
+    "#    event_triggered: a conversation was opened by an operation\r\n"
+    "#    Any other state is reached only as the ending state of another line.\r\n"
+    "# 3) Conditions block (list): operations that must all succeed for the line to be available.\r\n"
+    "# 4) Dialog text (string): what the speaker says. Blanks are kept here; the compiler turns them into underscores.\r\n"
+    "# 5) Ending dialog state: the state the conversation moves to once the line is said. close_window ends it.\r\n"
+    "# 6) Consequences block (list): operations run when the line is said or chosen.\r\n"
+    "# 7) Voice-over (string): an optional sound file played with the line.\r\n"
+    "#\r\n"
+    "# Dialog states are plain names: a line whose ending state is the starting state of other lines leads on to them.\r\n"
+    "# Lines that share a starting state are tried from the top of this list down, so put the more specific lines (the\r\n"
+    "# ones with stricter conditions) before the general ones that would otherwise always be taken first.\r\n"
+    "# Partner ids and flags may be combined using |.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "dialogs = [\r\n"
+    "\r\n";
+
+namespace {
+
+constexpr int32_t kAnyone = 4095;
+constexpr int32_t kPlayerBit = 1 << 16;
+constexpr int32_t kPartyTemplateBit = 1 << 17;
+constexpr int32_t kAutoProceedBit = 1 << 18;
+constexpr int32_t kMultiLineBit = 1 << 19;
+constexpr int kOtherShift = 20;
+
+bool Failed(const OperationListPtr& block, const ErrorState& error) {
+  return !block && (error.line != 0 || std::string_view(error.message) != ErrorState{}.message);
+}
+
+std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t index) {
+  auto line = std::make_unique<CModuleDialog>();
+  line->index = index;
+  // The line holds no line breaks: it is split as it is.
+  TokenCursor cursor = TokenCursor::Borrow(line_text);
+  if (!cursor.HasToken()) return line;
+  line->id = std::string(cursor.Next());
+  std::string_view name = line->id;
+  if (name.starts_with("dlga_")) name.remove_prefix(5);
+  if (size_t colon = name.find(':'); colon != std::string_view::npos) {
+    line->start_name = std::string(name.substr(0, colon));
+    line->end_name = std::string(name.substr(colon + 1));
+  }
+
+  if (!cursor.HasToken()) return line;
+  line->partner = IntegerRule(cursor.Next());
+  if (!cursor.HasToken()) return line;
+  line->starting_state = cursor.NextInteger();
+  if (!cursor.HasToken()) return line;
+  line->conditions = ReadBlock(cursor, line->conditions_error);
+  // A broken block leaves the cursor in the middle of it.
+  if (Failed(line->conditions, line->conditions_error)) return line;
+  if (!cursor.HasToken()) return line;
+  line->text = std::string(cursor.Next());
+  if (!cursor.HasToken()) return line;
+  line->ending_state = cursor.NextInteger();
+  if (!cursor.HasToken()) return line;
+  line->consequences = ReadBlock(cursor, line->consequences_error);
+  if (Failed(line->consequences, line->consequences_error)) return line;
+  if (!cursor.HasToken()) return line;
+  line->voice_over = std::string(cursor.Next());
+  return line;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path, LoadFailure* failure) {
+  FrameSpec frame{.header = "dialogsfile", .framing = Framing::kLines, .lines = 1};
+  return LoadLineRecords<CModuleDialog>(path, frame, failure, ParseDialog);
+}
+
+std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,
+                        const RecordListBase* troops) {
+  const int32_t word = line.partner;
+  const int32_t number = word & 0xfff;
+  std::string text;
+  if (number == kAnyone) {
+    text = "anyone";
+  } else if (word & kPartyTemplateBit) {
+    const CModuleObject* party_template = FindByIndex(party_templates, number);
+    // Without a matching record the number itself keeps the entry valid.
+    text = party_template ? party_template->id : std::to_string(number);
+    text += "|party_tpl";
+  } else {
+    const CModuleObject* troop = FindByIndex(troops, number);
+    text = troop ? troop->id : std::to_string(number);
+  }
+  if (word & kPlayerBit) text += "|plyr";
+  if (word > (1 << kOtherShift) && troops) {
+    if (const CModuleObject* other = FindByIndex(troops, word >> kOtherShift)) {
+      text += "|other(";
+      text += other->id;
+      text += ")";
+    }
+  }
+  if (word & kAutoProceedBit) text += "|auto_proceed";
+  if (word & kMultiLineBit) text += "|multi_line";
+  switch ((word >> 12) & 0xf) {
+    case 4: text += "|repeat_for_100"; break;
+    case 5: text += "|repeat_for_1000"; break;
+    case 1: text += "|repeat_for_factions"; break;
+    case 2: text += "|repeat_for_parties"; break;
+    case 3: text += "|repeat_for_troops"; break;
+    default: break;
+  }
+  return text;
+}
+
+namespace {
+const CModuleDialog* FirstStartingFrom(const RecordList<CModuleDialog>& lines, int32_t state) {
+  for (const CModuleDialog& line : lines) {
+    if (line.starting_state == state) return &line;
+  }
+  return nullptr;
+}
+}  // namespace
+
+std::string StartStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line) {
+  if (!lines || !line) return {};
+  const CModuleDialog* first = FirstStartingFrom(*lines, line->starting_state);
+  return first ? first->start_name : std::string();
+}
+
+std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line) {
+  if (!line) return {};
+  if (lines) {
+    if (const CModuleDialog* next = FirstStartingFrom(*lines, line->ending_state)) return StartStateText(lines, next);
+  }
+  // A numeric suffix such as ".1" only tells lines apart; the state is the rest.
+  std::string_view name = line->end_name;
+  size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size() && IsNumber(name.substr(dot + 1))) {
+    name = name.substr(0, dot);
+  }
+  return std::string(name);
+}
+
+bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
+                  const std::filesystem::path& output_path) {
+  std::unique_ptr<RecordList<CModuleDialog>> lines = LoadDialogs(database.FilePath(text_file_name));
+  if (!lines) return false;
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  out.put(kDialogsPreamble);
+  for (const CModuleDialog& line : *lines) {
+    out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
+    out.put(", \"").put(StartStateText(lines.get(), &line)).put("\",\r\n[\r\n");
+    out.put(FormatBlock(line.conditions.get(), line.conditions_error, database, 1)).put("],\r\n\"");
+    out.put(DisplayText(line.text)).put("\", \"").put(EndStateText(lines.get(), &line)).put("\", ");
+    std::string consequences = FormatBlock(line.consequences.get(), line.consequences_error, database, 1);
+    if (consequences.empty()) {
+      out.put("[");
+    } else {
+      out.put("\r\n[\r\n").put(consequences);
+    }
+    out.put("]],\r\n\r\n");
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

@@ -1,0 +1,51 @@
+// conversation.txt: dialog lines, written back as module_dialogs.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "codec/operations.h"
+#include "model/record.h"
+#include "model/state.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleDialog : public CModuleObject {
+ public:
+  int32_t partner = 0;  // partner word: number, repeat mode and flags
+  int32_t starting_state = 0;
+  int32_t ending_state = 0;
+  OperationListPtr conditions;
+  OperationListPtr consequences;
+  std::string text;        // as stored, underscores for blanks
+  std::string voice_over;  // read, never written
+  std::string start_name;  // id without dlga_, before the first ':'
+  std::string end_name;    // after that ':'
+  // Why a block is absent, when it could not be read.
+  ErrorState conditions_error;
+  ErrorState consequences_error;
+};
+
+inline constexpr size_t kDialogsPreambleLength = 2871;
+extern const std::string_view kDialogsPreamble;
+
+std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path,
+                                                       LoadFailure* failure = nullptr);
+
+// The partner expression, e.g. "trp_guard|plyr" or "pt_looters|party_tpl".
+std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,
+                        const RecordListBase* troops);
+// Names of the states a line starts from and leads to.
+std::string StartStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line);
+std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line);
+
+bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
+                  const std::filesystem::path& output_path);
+
+}  // namespace zce

@@ -1,0 +1,181 @@
+#include "files/code/menus.h"
+
+#include <string>
+
+#include "files/code/simple_triggers.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kMenusPreamble =
+    "from header_game_menus import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_items import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_music import *\r\n"
+    "from header_terrain_types import *\r\n"
+    "\r\n"
+    "from module_constants import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  (menu-id, menu-flags, menu_text, mesh-name, operations, options)\r\n"
+    "#\r\n"
+    "#  Each game menu is a tuple:\r\n"
+    "#  1. Menu id (string): the module system adds the mnu_ prefix, so a menu named \"town\" is referred to as mnu_town.\r\n"
+    "#  2. Menu flags (int): mnf_auto_enter, mnf_disable_all_keys, mnf_enable_hot_keys, mnf_join_battle,\r\n"
+    "#     mnf_scale_picture and so on, joined with |. 0 when no flag is wanted.\r\n"
+    "#  3. Menu text (string): the text shown in the menu window. Registers such as {s0} are filled in when it is shown.\r\n"
+    "#  4. Mesh name (string): the picture shown beside the text; \"none\" shows no picture.\r\n"
+    "#  5. Operations block (list): operations run every time the menu is opened or shown again.\r\n"
+    "#  6. List of menu options (list): the choices offered, in the order given.\r\n"
+    "#\r\n"
+    "#  The first menu of the list is the character creation menu shown when a new game starts.\r\n"
+    "#\r\n"
+    "#  Each menu option is a tuple:\r\n"
+    "#  1. Menu option id (string): the module system adds the mno_ prefix (mno_leave for \"leave\").\r\n"
+    "#  2. Conditions block (list): the option is shown only when every operation in it succeeds.\r\n"
+    "#  3. Option text (string): the label of the option as the player reads it.\r\n"
+    "#  4. Consequences block (list): operations run when the player chooses the option.\r\n"
+    "#  5. Door name (string, optional): names the door the option stands for in a scene; may be left out.\r\n"
+    "#\r\n"
+    "#  Menu texts and option texts can contain registers and string variables; blanks in them are kept as written.\r\n"
+    "#  Options without conditions use an empty list [] so that they are always offered to the player.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "game_menus = [\r\n"
+    "\r\n";
+
+namespace {
+
+std::string MenuId(std::string_view token) {
+  if (token.starts_with("menu_")) return "mnu_" + std::string(token.substr(5));
+  return std::string(token);
+}
+
+std::string_view WithoutPrefix(std::string_view id, std::string_view prefix) {
+  if (id.starts_with(prefix)) id.remove_prefix(prefix.size());
+  return id;
+}
+
+std::unique_ptr<CModuleMenuOption> ParseOption(TokenCursor& cursor) {
+  auto option = std::make_unique<CModuleMenuOption>();
+  option->id = std::string(cursor.Next());
+  if (!cursor.HasToken()) return option;
+  option->conditions = ReadBlock(cursor, option->conditions_error);
+  if (!cursor.HasToken()) return option;
+  option->text = DisplayText(cursor.Next());
+  if (!cursor.HasToken()) return option;
+  option->consequences = ReadBlock(cursor, option->consequences_error);
+  if (!cursor.HasToken()) return option;
+  option->door = DisplayText(cursor.Next());
+  return option;
+}
+
+std::unique_ptr<CModuleMenu> ParseMenu(std::string_view record, int32_t index) {
+  auto menu = std::make_unique<CModuleMenu>();
+  menu->index = index;
+  // Split as it is: the token that ends the first line keeps its line break,
+  // which the integer rule stops at.
+  TokenCursor cursor = TokenCursor::Open(record);
+  if (!cursor.HasToken()) return menu;
+  menu->id = MenuId(cursor.Next());
+  if (!cursor.HasToken()) return menu;
+  menu->flags = WideInteger::Parse(cursor.Next(), 10);
+  menu->flags.ConvertBase(16);
+  if (!cursor.HasToken()) return menu;
+  menu->text = DisplayText(cursor.Next());
+  if (!cursor.HasToken()) return menu;
+  menu->mesh = DisplayText(cursor.Next());
+  if (!cursor.HasToken()) return menu;
+  menu->block = ReadBlock(cursor, menu->block_error);
+  if (!cursor.HasToken()) return menu;
+  menu->option_count = IntegerRule(cursor.Next());
+  menu->options = std::make_unique<RecordList<CModuleMenuOption>>();
+  for (int32_t read = 0; read < menu->option_count && cursor.HasToken(); ++read) {
+    menu->options->Append(ParseOption(cursor));
+  }
+  return menu;
+}
+
+void WriteOption(OutputFile& out, const CModuleMenuOption& option, CModuleDatabase& database) {
+  out.put("    (\"").put(WithoutPrefix(option.id, "mno_")).put("\", ");
+  if (option.conditions) {
+    out.put("\r\n    [\r\n").put(FormatBlock(option.conditions.get(), option.conditions_error, database, 2));
+    out.put("    ],\r\n    \"");
+  } else {
+    out.put("[],\r\n    \"");
+  }
+  out.put(option.text).put("\",\r\n    [\r\n");
+  out.put(FormatBlock(option.consequences.get(), option.consequences_error, database, 2)).put("    ]");
+  if (!option.door.empty()) out.put(", \"").put(option.door).put("\"");
+  out.put("),\r\n\r\n");
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& path, LoadMode mode,
+                                                   LoadFailure* failure) {
+  FrameSpec frame{.header = "menusfile", .framing = Framing::kLines, .lines = 2};
+  if (mode == LoadMode::kNamesOnly) {
+    return LoadLineRecords<CModuleMenu>(path, frame, failure, [](std::string_view record, int32_t index) {
+      auto menu = std::make_unique<CModuleMenu>();
+      menu->index = index;
+      menu->id = MenuId(NamesOnlyId(record));
+      return menu;
+    });
+  }
+  return LoadLineRecords<CModuleMenu>(path, frame, failure, ParseMenu);
+}
+
+std::string MenuFlagsText(const CModuleMenu& menu) {
+  if (WideInteger::GreaterOrEqualUnsigned64(menu.flags, 1ull << 32)) return menu.flags.ToText(10);
+  static constexpr struct {
+    const char* name;
+    uint64_t value;
+  } kFlags[] = {
+      {"mnf_auto_enter", 16},   {"mnf_disable_all_keys", 512}, {"mnf_enable_hot_keys", 256},
+      {"mnf_join_battle", 1},   {"mnf_scale_picture", 4096},
+  };
+  std::string text;
+  for (const auto& flag : kFlags) {
+    if (!menu.flags.HasAnyBits(flag.value)) continue;
+    if (!text.empty()) text += "|";
+    text += flag.name;
+  }
+  return text.empty() ? "0" : text;
+}
+
+bool WriteMenus(CModuleDatabase& database, std::string_view text_file_name,
+                const std::filesystem::path& output_path) {
+  std::unique_ptr<RecordList<CModuleMenu>> menus = LoadMenus(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!menus) return false;
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  out.put(kMenusPreamble);
+  for (const CModuleMenu& menu : *menus) {
+    out.put("(\"").put(WithoutPrefix(menu.id, "mnu_")).put("\", ").put(MenuFlagsText(menu));
+    out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
+    if (menu.block) {
+      out.put("\", \r\n[\r\n").put(FormatBlock(menu.block.get(), menu.block_error, database, 1));
+    } else {
+      out.put("\", [");
+    }
+    out.put("],\r\n[\r\n");
+    if (menu.options) {
+      for (int32_t i = 0; i < menu.option_count; ++i) {
+        if (static_cast<size_t>(i) < menu.options->size()) {
+          WriteOption(out, (*menu.options)[static_cast<size_t>(i)], database);
+        } else {
+          // A comment keeps the file loadable where the option is missing.
+          out.put("    # Option not found\r\n");
+        }
+      }
+    }
+    out.put("]),\r\n\r\n");
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

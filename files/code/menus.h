@@ -1,0 +1,56 @@
+// menus.txt: game menus and their options, written back as module_game_menus.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "codec/operations.h"
+#include "model/record.h"
+#include "model/state.h"
+#include "model/text_reader.h"
+#include "model/wide_integer.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleMenuOption : public CModuleObject {
+ public:
+  // index stays 0; id is the option's first token (mno_...), as stored.
+  OperationListPtr conditions;
+  std::string text;  // display form
+  OperationListPtr consequences;
+  std::string door;  // display form; empty when the file gives none
+  // Why a block is absent, when it could not be read.
+  ErrorState conditions_error;
+  ErrorState consequences_error;
+};
+
+class CModuleMenu : public CModuleObject {
+ public:
+  // id: the first token with a leading "menu_" turned into "mnu_".
+  WideInteger flags = WideInteger::FromUnsigned64(0);
+  std::string text;  // display form
+  std::string mesh;  // display form
+  OperationListPtr block;
+  ErrorState block_error;  // why the block is absent, when it could not be read
+  int32_t option_count = 0;  // as declared by the file
+  std::unique_ptr<RecordList<CModuleMenuOption>> options;
+};
+
+inline constexpr size_t kMenusPreambleLength = 2058;
+extern const std::string_view kMenusPreamble;
+
+std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& path, LoadMode mode,
+                                                   LoadFailure* failure = nullptr);
+
+// Flag names joined with "|", the decimal word when it is 2^32 or more, "0" when none is set.
+std::string MenuFlagsText(const CModuleMenu& menu);
+
+bool WriteMenus(CModuleDatabase& database, std::string_view text_file_name,
+                const std::filesystem::path& output_path);
+
+}  // namespace zce

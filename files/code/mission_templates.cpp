@@ -1,0 +1,211 @@
+#include "files/code/mission_templates.h"
+
+#include <vector>
+
+#include "codec/vocabulary.h"
+#include "files/code/simple_triggers.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+namespace {
+
+constexpr std::string_view kPreamble =
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_animations import *\r\n"
+    "from header_sounds import *\r\n"
+    "from header_music import *\r\n"
+    "from header_items import *\r\n"
+    "from module_constants import *\r\n"
+    "\r\n"
+    "from header_skills import *\r\n"
+    "from header_terrain_types import *\r\n"
+    "from module_my_mod_set import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "# mission_templates is a list of mission template records. Each record holds six fields:\r\n"
+    "#  1) Mission template id (text): the module system adds the prefix mt_ in front of it.\r\n"
+    "#  2) Mission template flags: a number made of the mtf_ flags of header_mission_templates.\r\n"
+    "#  3) Mission type: one of the mission types, or -1 for none; it decides which troops the\r\n"
+    "#     player may talk to while the mission runs.\r\n"
+    "#  4) Mission description text (text): underscores stand for blanks.\r\n"
+    "#  5) List of spawn records (list): each one names the troops to spawn and their place.\r\n"
+    "#     A spawn record holds six fields:\r\n"
+    "#     5.1) Entry point number: the entry point of the scene where the troops appear.\r\n"
+    "#     5.2) Spawn flags: mtef_ flags (where the troops come from, which team they join).\r\n"
+    "#     5.3) Alter flags: af_ flags (which equipment slots the items of 5.6 replace).\r\n"
+    "#     5.4) AI flags: a number that controls how the spawned agents behave.\r\n"
+    "#     5.5) Number of troops to spawn at the entry point.\r\n"
+    "#     5.6) List of equipment items to give the troops; at most 8 are allowed.\r\n"
+    "#  6) List of triggers (list): triggers that run only while the mission is on;\r\n"
+    "#     see module_triggers.py for the fields of a trigger.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "pilgrim_disguise = [itm_pilgrim_hood,itm_pilgrim_disguise,itm_practice_staff, itm_throwing_daggers]\r\n"
+    "af_castle_lord = af_override_horse | af_override_weapons| af_require_civilian\r\n"
+    "\r\n"
+    "mission_templates = [\r\n"
+    "\r\n";
+
+// Constant name rows with the prefix and a 32-bit value, in table order.
+std::vector<ConstRow> FlagRows(std::string_view prefix) {
+  std::vector<ConstRow> rows;
+  for (const ConstRow& row : ConstantNameTable()) {
+    if (std::string_view(row.name).starts_with(prefix) && (static_cast<uint64_t>(row.value) >> 32) == 0) {
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// Takes names greedily in table order; returns the bits no name covered.
+uint32_t FlagNames(const std::vector<ConstRow>& rows, uint32_t flags, std::string& text) {
+  for (const ConstRow& row : rows) {
+    uint32_t bits = static_cast<uint32_t>(row.value);
+    if ((flags & bits) != bits) continue;
+    if (!text.empty()) text += '|';
+    text += row.name;
+    flags &= ~bits;
+  }
+  return flags;
+}
+
+// Names joined by "|"; the whole value as "%u" when nothing matched or bits
+// have no name, so no bit is lost.
+std::string FlagWordText(const std::vector<ConstRow>& rows, int32_t value) {
+  uint32_t flags = static_cast<uint32_t>(value);
+  std::string text;
+  if (FlagNames(rows, flags, text) != 0 || text.empty()) text = std::to_string(flags);
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<CModuleSpawnRecord> ReadSpawnRecord(TokenCursor& cursor, int32_t index) {
+  if (!cursor.HasToken()) return nullptr;
+  auto spawn = std::make_unique<CModuleSpawnRecord>();
+  spawn->index = index;
+  for (int32_t* field : {&spawn->entry_number, &spawn->spawn_flags, &spawn->alter_flags, &spawn->ai_flags,
+                         &spawn->troop_count}) {
+    if (cursor.HasToken()) *field = cursor.NextInteger();
+  }
+  if (!cursor.HasToken()) return spawn;
+  int32_t item_count = cursor.NextInteger();
+  if (item_count <= 0) return spawn;
+  spawn->equipment = std::make_unique<RecordList<CModuleObject>>();
+  for (int32_t i = 0; i < item_count && cursor.HasToken(); ++i) {
+    int32_t number = cursor.NextInteger();
+    if (number <= 0) continue;  // no item
+    auto item = std::make_unique<CModuleObject>();
+    item->index = number;
+    spawn->equipment->Append(std::move(item));
+  }
+  return spawn;
+}
+
+std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor, int32_t index) {
+  if (!cursor.HasToken()) return nullptr;
+  auto mission = std::make_unique<CModuleMissionTemplate>();
+  mission->index = index;
+  cursor.Next();  // the mst_ name
+  mission->id = std::string(cursor.Next());
+  if (!cursor.HasToken()) return mission;
+  mission->flags = cursor.NextInteger();
+  if (cursor.HasToken()) mission->mission_type = cursor.NextInteger();
+  if (cursor.HasToken()) mission->description = std::string(cursor.Next());
+  if (cursor.HasToken()) {
+    int32_t spawn_count = cursor.NextInteger();
+    if (spawn_count > 0) {
+      mission->spawn_records = std::make_unique<RecordList<CModuleSpawnRecord>>();
+      for (int32_t i = 0; i < spawn_count; ++i) {
+        std::unique_ptr<CModuleSpawnRecord> spawn = ReadSpawnRecord(cursor, i);
+        if (!spawn) return nullptr;
+        mission->spawn_records->Append(std::move(spawn));
+      }
+    }
+  }
+  if (!cursor.HasToken()) return mission;
+  int32_t trigger_count = cursor.NextInteger();
+  if (trigger_count > 0) {
+    mission->triggers = std::make_unique<RecordList<CModuleTrigger>>();
+    for (int32_t i = 0; i < trigger_count; ++i) {
+      std::unique_ptr<CModuleTrigger> trigger = ReadTrigger(cursor, i);
+      if (!trigger) return nullptr;
+      mission->triggers->Append(std::move(trigger));
+    }
+  }
+  return mission;
+}
+
+std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const std::filesystem::path& path,
+                                                                         LoadFailure* failure) {
+  FrameSpec spec;
+  spec.header = "missionsfile";
+  spec.framing = Framing::kTokenStream;
+  return LoadTokenRecords<CModuleMissionTemplate>(path, spec, failure, ReadMissionTemplate);
+}
+
+std::string SpawnFlagsText(const CModuleSpawnRecord& spawn) {
+  static const std::vector<ConstRow> rows = FlagRows("mtef_");
+  return FlagWordText(rows, spawn.spawn_flags);
+}
+
+std::string AlterFlagsText(const CModuleSpawnRecord& spawn) {
+  static const std::vector<ConstRow> rows = FlagRows("af_");
+  return FlagWordText(rows, spawn.alter_flags);
+}
+
+bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  if (!database.mission_templates) return false;
+  const RecordListBase* items = database.items.get();
+  out.put(kPreamble);
+  for (const CModuleMissionTemplate& mission : *database.mission_templates) {
+    out.put("(\r\n");
+    out.put("\"").put(mission.id).putf("\", %d, %d, \r\n", mission.flags, mission.mission_type);
+    out.put("\"").put(mission.description).put("\",\r\n");
+    out.put("[");
+    if (mission.spawn_records) {
+      for (const CModuleSpawnRecord& spawn : *mission.spawn_records) {
+        out.putf("(%d, ", spawn.entry_number).put(SpawnFlagsText(spawn)).put(", ").put(AlterFlagsText(spawn));
+        out.putf(", %d, %d, [", spawn.ai_flags, spawn.troop_count);
+        bool first = true;
+        if (spawn.equipment) {
+          for (const CModuleObject& element : *spawn.equipment) {
+            const CModuleObject* item = FindByIndex(items, element.index);
+            if (!item) continue;  // not in the loaded items
+            if (!first) out.put(", ");
+            out.put(item->id);
+            first = false;
+          }
+        }
+        out.put("]),\r\n");
+      }
+    }
+    out.put("],\r\n[\r\n");
+    if (mission.triggers) {
+      for (const CModuleTrigger& trigger : *mission.triggers) {
+        out.put("    (").put(IntervalText(trigger.check_interval));
+        out.put(", ").put(IntervalText(trigger.delay_interval));
+        out.put(", ").put(IntervalText(trigger.rearm_interval)).put(", \r\n    [\r\n");
+        out.put(FormatBlock(trigger.conditions.get(), trigger.conditions_error, database, 2));
+        out.put("    ],\r\n    [\r\n");
+        out.put(FormatBlock(trigger.consequences.get(), trigger.consequences_error, database, 2));
+        out.put("    ]),\r\n\r\n");
+      }
+    }
+    out.put("\r\n],),\r\n\r\n");
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+bool WriteMissionTemplates(CModuleDatabase& database, std::string_view, const std::filesystem::path& output_path) {
+  return WriteMissionTemplates(database, output_path);
+}
+
+}  // namespace zce

@@ -1,0 +1,54 @@
+// mission_templates.txt: mission templates with their spawn records and triggers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "files/code/triggers.h"
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleSpawnRecord : public CModuleObject {
+ public:
+  int32_t entry_number = 0;
+  int32_t spawn_flags = 0;  // mtef_
+  int32_t alter_flags = 0;  // af_
+  int32_t ai_flags = 0;
+  int32_t troop_count = 0;
+  // Extra items: each element's index is an item number.
+  std::unique_ptr<RecordList<CModuleObject>> equipment;
+};
+
+// id is the template id without the mt_ prefix.
+class CModuleMissionTemplate : public CModuleObject {
+ public:
+  int32_t flags = 0;
+  int32_t mission_type = -1;
+  std::string description;  // as stored, underscores for blanks
+  std::unique_ptr<RecordList<CModuleSpawnRecord>> spawn_records;
+  std::unique_ptr<RecordList<CModuleTrigger>> triggers;
+};
+
+std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const std::filesystem::path& path,
+                                                                         LoadFailure* failure = nullptr);
+// Null when no token is left or the template is cut short.
+std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor, int32_t index);
+std::unique_ptr<CModuleSpawnRecord> ReadSpawnRecord(TokenCursor& cursor, int32_t index);
+
+std::string SpawnFlagsText(const CModuleSpawnRecord& spawn);
+std::string AlterFlagsText(const CModuleSpawnRecord& spawn);
+
+// Prints the database's collection; it does not reload the file.
+bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::path& output_path);
+// The driver's common shape; the file name is not used.
+bool WriteMissionTemplates(CModuleDatabase& database, std::string_view text_file_name,
+                           const std::filesystem::path& output_path);
+
+}  // namespace zce

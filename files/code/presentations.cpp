@@ -1,0 +1,121 @@
+#include "files/code/presentations.h"
+
+#include <string>
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kPresentationsPreamble =
+    "from header_common import *\r\n"
+    "from header_presentations import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from ID_meshes import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_triggers import *\r\n"
+    "from module_constants import *\r\n"
+    "import string\r\n"
+    "\r\n"
+    "from header_skills import *\r\n"
+    "from header_items import *\r\n"
+    "from module_items import *\r\n"
+    "from module_factions import *\r\n"
+    "from ID_factions import *\r\n"
+    "from header_triggers import *\r\n"
+    "from module_my_mod_set import *\r\n"
+    "from header_terrain_types import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each presentation is a tuple:\r\n"
+    "#  1) Presentation id (string): the module system adds the prsnt_ prefix.\r\n"
+    "#  2) Presentation flags: prsntf_read_only, prsntf_manual_end_only, or 0.\r\n"
+    "#  3) Background mesh: a mesh id such as mesh_load_window, or 0 for none.\r\n"
+    "#  4) Simple triggers (list): each is an interval, or a ti_ event, and an operations block.\r\n"
+    "#     ti_on_presentation_load runs once when the presentation starts, ti_on_presentation_run on every frame.\r\n"
+    "#\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "presentations = [\r\n"
+    "\r\n";
+
+namespace {
+
+std::unique_ptr<CModulePresentation> ParsePresentation(std::string_view record, int32_t index) {
+  auto presentation = std::make_unique<CModulePresentation>();
+  presentation->index = index;
+  TokenCursor cursor = TokenCursor::OpenRecord(record);
+  if (!cursor.HasToken()) return presentation;
+  presentation->id = std::string(cursor.Next());
+  if (!cursor.HasToken()) return presentation;
+  presentation->flags = IntegerRule(cursor.Next());
+  if (!cursor.HasToken()) return presentation;
+  presentation->mesh = IntegerRule(cursor.Next());
+  if (!cursor.HasToken()) return presentation;
+  int32_t count = cursor.NextInteger();
+  if (count <= 0) return presentation;
+  presentation->triggers = std::make_unique<RecordList<CModuleSimpleTrigger>>();
+  for (int32_t i = 0; i < count && cursor.HasToken(); ++i) {
+    presentation->triggers->Append(ReadEmbeddedSimpleTrigger(cursor, i));
+  }
+  return presentation;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::filesystem::path& path, LoadMode mode,
+                                                                   LoadFailure* failure) {
+  FrameSpec frame{.header = "presentationsfile", .framing = Framing::kBlankLine};
+  if (mode == LoadMode::kNamesOnly) {
+    return LoadLineRecords<CModulePresentation>(path, frame, failure, [](std::string_view record, int32_t index) {
+      auto presentation = std::make_unique<CModulePresentation>();
+      presentation->index = index;
+      presentation->id = NamesOnlyId(record);
+      return presentation;
+    });
+  }
+  return LoadLineRecords<CModulePresentation>(path, frame, failure, ParsePresentation);
+}
+
+std::string PresentationFlagsText(const CModulePresentation& presentation) {
+  std::string text;
+  if (presentation.flags & 2) text = "prsntf_manual_end_only";
+  if (presentation.flags & 1) {
+    if (!text.empty()) text += "|";
+    text += "prsntf_read_only";
+  }
+  if (text.empty()) text = std::to_string(static_cast<uint32_t>(presentation.flags));
+  return text;
+}
+
+std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes) {
+  const CModuleObject* record = mesh > 0 ? FindByIndex(meshes, mesh) : nullptr;
+  return record ? record->id : "0";
+}
+
+bool WritePresentations(CModuleDatabase& database, std::string_view text_file_name,
+                        const std::filesystem::path& output_path) {
+  std::unique_ptr<RecordList<CModulePresentation>> presentations =
+      LoadPresentations(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!presentations) return false;
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  out.put(kPresentationsPreamble);
+  for (const CModulePresentation& presentation : *presentations) {
+    std::string_view id = presentation.id;
+    if (id.starts_with("prsnt_")) id.remove_prefix(6);
+    out.put("(\"").put(id).put("\", ").put(PresentationFlagsText(presentation)).put(", ");
+    out.put(PresentationMeshText(presentation.mesh, database.meshes.get())).put(", [\r\n");
+    if (presentation.triggers) {
+      for (const CModuleSimpleTrigger& trigger : *presentation.triggers) {
+        out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
+        out.put(FormatBlock(trigger.block.get(), trigger.block_error, database, 2)).put("    ]),\r\n");
+      }
+    }
+    out.put("]),\r\n\r\n");
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

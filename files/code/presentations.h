@@ -1,0 +1,40 @@
+// presentations.txt: presentations with their simple triggers, written back
+// as module_presentations.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "files/code/simple_triggers.h"
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModulePresentation : public CModuleObject {
+ public:
+  int32_t flags = 0;
+  int32_t mesh = 0;  // background mesh number
+  // Present only when the file gives a trigger count above 0.
+  std::unique_ptr<RecordList<CModuleSimpleTrigger>> triggers;
+};
+
+inline constexpr size_t kPresentationsPreambleLength = 1212;
+extern const std::string_view kPresentationsPreamble;
+
+std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::filesystem::path& path, LoadMode mode,
+                                                                   LoadFailure* failure = nullptr);
+
+std::string PresentationFlagsText(const CModulePresentation& presentation);
+// The mesh id as stored, or "0" for no mesh or one the meshes do not hold.
+std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes);
+
+bool WritePresentations(CModuleDatabase& database, std::string_view text_file_name,
+                        const std::filesystem::path& output_path);
+
+}  // namespace zce

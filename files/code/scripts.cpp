@@ -1,0 +1,84 @@
+#include "files/code/scripts.h"
+
+#include "files/code/simple_triggers.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+namespace {
+
+constexpr std::string_view kPreamble =
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from module_constants import *\r\n"
+    "from module_constants import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_mission_templates import *\r\n"
+    "from header_items import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_terrain_types import *\r\n"
+    "from header_music import *\r\n"
+    "from header_map_icons import *\r\n"
+    "from ID_animations import *\r\n"
+    "\r\n"
+    "from module_my_mod_set import *\r\n"
+    "from header_presentations import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "# scripts is a list of script records. Each script record holds two fields:\r\n"
+    "#  1) Script id (text): other blocks call the script by this id, with the prefix script_ added.\r\n"
+    "#  2) Operation block (list): the operations that are run, in order, every time the script is called.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "scripts = [\r\n"
+    "\r\n";
+
+// Two lines: "id value", then the counted block.
+std::unique_ptr<CModuleScript> ParseFull(std::string_view record_text, int32_t index) {
+  auto script = std::make_unique<CModuleScript>();
+  script->index = index;
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  script->id = std::string(cursor.Next());
+  if (cursor.HasToken()) script->value = cursor.NextInteger();
+  if (cursor.HasToken()) script->block = ReadBlock(cursor, script->block_error);
+  return script;
+}
+
+std::unique_ptr<CModuleScript> ParseNamesOnly(std::string_view record_text, int32_t index) {
+  auto script = std::make_unique<CModuleScript>();
+  script->index = index;
+  script->id = NamesOnlyId(record_text);
+  return script;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
+                                                       LoadFailure* failure) {
+  FrameSpec spec;
+  spec.header = "scriptsfile";
+  spec.framing = Framing::kLines;
+  spec.lines = 2;
+  return mode == LoadMode::kFull ? LoadLineRecords<CModuleScript>(path, spec, failure, ParseFull)
+                                 : LoadLineRecords<CModuleScript>(path, spec, failure, ParseNamesOnly);
+}
+
+bool WriteScripts(CModuleDatabase& database, std::string_view text_file_name,
+                  const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  auto scripts = LoadScripts(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!scripts) return false;
+  out.put(kPreamble);
+  for (const CModuleScript& script : *scripts) {
+    out.put("(\"").put(script.id).put("\",\r\n[\r\n");
+    out.put(FormatBlock(script.block.get(), script.block_error, database, 1));
+    out.put("\r\n]),\r\n\r\n");
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

@@ -1,0 +1,32 @@
+// scripts.txt: named operation blocks that other blocks call.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "codec/operations.h"
+#include "model/record.h"
+#include "model/state.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+// id is stored without the script_ prefix that references add.
+class CModuleScript : public CModuleObject {
+ public:
+  int32_t value = 0;  // the number after the id; never printed
+  OperationListPtr block;
+  ErrorState block_error;  // why the block is absent, when it could not be read
+};
+
+std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
+                                                       LoadFailure* failure = nullptr);
+
+bool WriteScripts(CModuleDatabase& database, std::string_view text_file_name,
+                  const std::filesystem::path& output_path);
+
+}  // namespace zce

@@ -1,0 +1,123 @@
+#include "files/code/simple_triggers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "codec/format.h"
+#include "codec/vocabulary.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+namespace {
+
+constexpr std::string_view kPreamble =
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_items import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_troops import *\r\n"
+    "from header_music import *\r\n"
+    "\r\n"
+    "from module_constants import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "# simple_triggers is a list of simple trigger records. A simple trigger keeps no state:\r\n"
+    "# unlike a trigger it has no conditions, delay or re-arm time; it runs its block at every check.\r\n"
+    "# Each record holds two fields:\r\n"
+    "#  1) Check interval: hours of game time between two checks.\r\n"
+    "#  2) Operation block (list): the operations to run each time.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "simple_triggers = [\r\n"
+    "\r\n";
+
+// One line: interval, operation count, operations. The count only decides
+// whether a block is read; the block runs to the end of the line.
+std::unique_ptr<CModuleSimpleTrigger> ParseLine(std::string_view record_text, int32_t index) {
+  auto trigger = std::make_unique<CModuleSimpleTrigger>();
+  trigger->index = index;
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  trigger->interval = static_cast<float>(cursor.NextFloat());
+  if (cursor.HasToken() && cursor.NextInteger() > 0 && cursor.HasToken()) {
+    trigger->block = ReadOperationsFromText(cursor.RestText());
+    if (!trigger->block) trigger->block_error = Process().read_error;
+  }
+  return trigger;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
+                                                                     LoadFailure* failure) {
+  FrameSpec spec;
+  spec.header = "simple_triggers_file";
+  spec.framing = Framing::kLines;
+  spec.lines = 1;
+  return LoadLineRecords<CModuleSimpleTrigger>(path, spec, failure, ParseLine);
+}
+
+std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index) {
+  auto trigger = std::make_unique<CModuleSimpleTrigger>();
+  trigger->index = index;
+  trigger->interval = static_cast<float>(cursor.NextFloat());
+  if (cursor.HasToken()) trigger->block = ReadBlock(cursor, trigger->block_error);
+  return trigger;
+}
+
+std::string IntervalText(float interval) {
+  if (interval < 0.0f || interval > 100000.0f) {
+    if (const char* name = FindIntervalName(interval)) return name;
+    // No name: the number itself, as every other interval. Python has no
+    // literal for infinity.
+    if (std::isinf(interval)) return interval < 0.0f ? "float('-inf')" : "float('inf')";
+  }
+  char text[64];
+  int n = std::snprintf(text, sizeof text, "%f", static_cast<double>(interval));
+  if (n >= 0 && static_cast<size_t>(n) < sizeof text) return std::string(text, static_cast<size_t>(n));
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(big.data(), big.size(), "%f", static_cast<double>(interval));
+  big.resize(static_cast<size_t>(n));
+  return big;
+}
+
+OperationListPtr ReadBlock(TokenCursor& cursor, ErrorState& error) {
+  OperationListPtr block = ReadOperations(cursor);
+  error = block ? ErrorState{} : Process().read_error;
+  return block;
+}
+
+std::string FormatBlock(const OperationList* block, const ErrorState& error, CModuleDatabase& database,
+                        int32_t level) {
+  if (block) return FormatOperations(block, database, level);
+  if (error.line == 0) return {};
+  char text[160];
+  int n = std::snprintf(text, sizeof text, "Error found on line %d: %s", error.line, error.message);
+  std::string result(level > 0 ? static_cast<size_t>(level) * 4 : 0, ' ');
+  result += "# ";
+  result.append(text, n > 0 ? std::min(static_cast<size_t>(n), sizeof text - 1) : 0);
+  result += "\r\n";
+  return result;
+}
+
+bool WriteSimpleTriggers(CModuleDatabase& database, std::string_view text_file_name,
+                         const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  auto triggers = LoadSimpleTriggers(database.FilePath(text_file_name));
+  if (!triggers) return false;
+  out.put(kPreamble);
+  for (const CModuleSimpleTrigger& trigger : *triggers) {
+    out.put("(").put(IntervalText(trigger.interval)).put(",\r\n[\r\n");
+    out.put(FormatBlock(trigger.block.get(), trigger.block_error, database, 1));
+    out.put("\r\n]),\r\n\r\n");
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

@@ -1,0 +1,88 @@
+#include "files/code/triggers.h"
+
+#include "files/code/simple_triggers.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+namespace {
+
+constexpr std::string_view kPreamble =
+    "from header_common import *\r\n"
+    "from header_operations import *\r\n"
+    "from header_parties import *\r\n"
+    "from header_items import *\r\n"
+    "from header_skills import *\r\n"
+    "from header_triggers import *\r\n"
+    "from header_troops import *\r\n"
+    "\r\n"
+    "from module_constants import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "# triggers is a list of trigger records. Each trigger record holds five fields:\r\n"
+    "#  1) Check interval: how often, in hours of game time, the trigger is checked;\r\n"
+    "#     a negative value names an event (see header_triggers) instead.\r\n"
+    "#  2) Delay interval: the hours of game time that pass after the conditions succeed\r\n"
+    "#     and before the consequences are run.\r\n"
+    "#  3) Re-arm interval: the hours of game time that must pass after the consequences\r\n"
+    "#     ran before the trigger may be checked again. Set it to ti_once to make a\r\n"
+    "#     trigger that fires only once and is never re-armed.\r\n"
+    "#  4) Conditions block (list): the operations that are checked first. When one of them\r\n"
+    "#     fails, the trigger stops right there and is checked again after the check interval.\r\n"
+    "#     An empty conditions block always succeeds, so the consequences follow.\r\n"
+    "#  5) Consequences block (list): the operations that are run when the conditions have\r\n"
+    "#     succeeded, once the delay interval has passed.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "# Some constants for use below\r\n"
+    "merchant_inventory_space = 30\r\n"
+    "num_merchandise_goods = 36\r\n"
+    "\r\n"
+    "triggers = [\r\n"
+    "\r\n";
+
+}  // namespace
+
+std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index) {
+  if (!cursor.HasToken()) return nullptr;
+  auto trigger = std::make_unique<CModuleTrigger>();
+  trigger->index = index;
+  if (cursor.HasToken()) trigger->check_interval = static_cast<float>(cursor.NextFloat());
+  if (cursor.HasToken()) trigger->delay_interval = static_cast<float>(cursor.NextFloat());
+  if (cursor.HasToken()) trigger->rearm_interval = static_cast<float>(cursor.NextFloat());
+  if (cursor.HasToken()) {
+    trigger->conditions = ReadBlock(cursor, trigger->conditions_error);
+    if (cursor.HasToken()) trigger->consequences = ReadBlock(cursor, trigger->consequences_error);
+  }
+  return trigger;
+}
+
+std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path, LoadFailure* failure) {
+  FrameSpec spec;
+  spec.header = "triggersfile";
+  spec.framing = Framing::kTokenStream;
+  return LoadTokenRecords<CModuleTrigger>(path, spec, failure, ReadTrigger);
+}
+
+bool WriteTriggers(CModuleDatabase& database, std::string_view text_file_name,
+                   const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  auto triggers = LoadTriggers(database.FilePath(text_file_name));
+  if (!triggers) return false;
+  out.put(kPreamble);
+  for (const CModuleTrigger& trigger : *triggers) {
+    out.put("(").put(IntervalText(trigger.check_interval));
+    out.put(", ").put(IntervalText(trigger.delay_interval));
+    out.put(", ").put(IntervalText(trigger.rearm_interval)).put(",\r\n[\r\n");
+    out.put(FormatBlock(trigger.conditions.get(), trigger.conditions_error, database, 1));
+    out.put("],\r\n[\r\n");
+    out.put(FormatBlock(trigger.consequences.get(), trigger.consequences_error, database, 1));
+    out.put("]),\r\n\r\n");
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

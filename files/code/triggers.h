@@ -1,0 +1,39 @@
+// triggers.txt: global triggers with three intervals and two blocks; mission
+// templates carry lists of the same triggers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "codec/operations.h"
+#include "model/record.h"
+#include "model/state.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleTrigger : public CModuleObject {
+ public:
+  float check_interval = 0.0f;
+  float delay_interval = 0.0f;
+  float rearm_interval = 0.0f;  // ti_once: never re-armed
+  OperationListPtr conditions;
+  OperationListPtr consequences;
+  // Why a block is absent, when it could not be read.
+  ErrorState conditions_error;
+  ErrorState consequences_error;
+};
+
+std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path,
+                                                         LoadFailure* failure = nullptr);
+// One trigger from a token stream; null when no token is left.
+std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index);
+
+bool WriteTriggers(CModuleDatabase& database, std::string_view text_file_name,
+                   const std::filesystem::path& output_path);
+
+}  // namespace zce

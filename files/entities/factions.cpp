@@ -1,0 +1,157 @@
+#include "files/entities/factions.h"
+
+#include <cstdio>
+
+#include "model/codepage.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kFactionsPreamble =
+    "from header_factions import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each faction record contains the following fields:\r\n"
+    "#  1) Faction id (string): used to refer to the faction in other files. The prefix fac_ is added to it.\r\n"
+    "#  2) Name (string): the faction name shown in the game.\r\n"
+    "#  3) Flags (int): see header_factions.py for the ff_ constants and max_player_rating.\r\n"
+    "#  4) Coherence (float): the relation between members of the faction, i.e. how well they get along with each other.\r\n"
+    "#  5) Relations (list): tuples of (faction id, relation value), each value between -1 and 1.\r\n"
+    "#  6) Ranks (list): names of the ranks inside the faction; they are left empty here.\r\n"
+    "#  7) Faction color (int): 0xRRGGBB, used for labels and banners on the map; gray when none is given.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "factions = [\r\n"
+    "\r\n";
+
+namespace {
+
+// A leading number in front of the id is skipped; no id token, no record.
+std::unique_ptr<CModuleFaction> ParseFaction(std::string_view record_text, int32_t index, int32_t faction_count,
+                                             LoadMode mode) {
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  if (cursor.HasToken() && IsNumber(cursor.Current())) cursor.Next();
+  if (!cursor.HasToken()) return nullptr;
+  auto faction = std::make_unique<CModuleFaction>();
+  faction->index = index;
+  faction->id = std::string(cursor.Next());
+  if (mode == LoadMode::kNamesOnly) return faction;
+  if (!cursor.HasToken()) return faction;
+  faction->name = std::string(cursor.Next());
+  if (!cursor.HasToken()) return faction;
+  faction->flags = static_cast<uint32_t>(cursor.NextInteger());
+  if (!cursor.HasToken()) return faction;
+  faction->color = static_cast<uint32_t>(cursor.NextInteger());
+  for (int32_t other = 0; other < faction_count && cursor.HasToken(); ++other) {
+    const float value = static_cast<float>(cursor.NextFloat());
+    faction->relations.push_back(value);
+    if (other == index) faction->coherence = value;
+  }
+  return faction;
+}
+
+std::string Fixed(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%f", value);
+  return buffer;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// The name is kept as read; escape what would end or bend the literal.
+void AppendQuoted(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t length = CharLength(text, i);
+    if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
+    out.append(text.substr(i, length));
+    i += length;
+  }
+}
+
+std::string RelationText(const CModuleFaction& faction, const RecordList<CModuleFaction>& factions) {
+  std::string text;
+  for (size_t position = 0; position < faction.relations.size(); ++position) {
+    const int32_t other = static_cast<int32_t>(position);
+    const float value = faction.relations[position];
+    if (other == faction.index || value == 0.0f) continue;
+    const CModuleFaction* target = factions.FindByIndex(other);
+    if (!target) continue;
+    std::string entry = "(\"" + target->id + "\", " + Fixed(value) + ")";
+    ReplaceAll(entry, "(\"fac_", "(\"");
+    if (!text.empty()) text += ", ";
+    text += entry;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::path& path, LoadMode mode,
+                                                         LoadFailure* failure) {
+  FrameSpec spec;
+  spec.header = "factionsfile";
+  spec.framing = Framing::kLines;
+  spec.lines = 2;
+  // Each record reads as many relation values as the file has factions, so
+  // the frame's count is needed inside the parse.
+  std::optional<Frame> frame = OpenFrame(path, spec, failure);
+  if (!frame) return nullptr;
+  auto list = std::make_unique<RecordList<CModuleFaction>>();
+  std::string_view text = frame->text;
+  size_t position = frame->position;
+  int32_t count = frame->count;
+  int32_t index = 0;
+  while (position < text.size()) {
+    int32_t c = count--;
+    if (c <= 0) break;
+    std::string_view record = MultiLineRead(text, position, spec.lines);
+    if (record.empty()) continue;
+    if (std::unique_ptr<CModuleFaction> faction = ParseFaction(record, index, frame->count, mode)) {
+      list->Append(std::move(faction));
+      ++index;
+    }
+  }
+  return list;
+}
+
+std::string FactionFlagText(uint32_t flags) {
+  std::string text;
+  if (flags & 0x1) text = "ff_always_hide_label";
+  const uint32_t rating_bits = (flags >> 8) & 0xFF;
+  if (rating_bits != 0) {
+    if (!text.empty()) text += '|';
+    text += "max_player_rating(" + std::to_string(100 - static_cast<int>(rating_bits)) + ")";
+  }
+  if (text.empty()) return "0";
+  return text;
+}
+
+bool WriteFactions(CModuleDatabase& database, std::string_view text_file_name,
+                   const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleFaction>> factions =
+      LoadFactions(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!factions) return false;
+  out.put(kFactionsPreamble);
+  std::string line;
+  for (const CModuleFaction& faction : *factions) {
+    char color[16];
+    std::snprintf(color, sizeof color, "0x%06X", faction.color);
+    line.assign("(\"").append(faction.id).append("\", \"");
+    AppendQuoted(line, faction.name);
+    line.append("\", ").append(FactionFlagText(faction.flags)).append(", ").append(Fixed(faction.coherence));
+    line.append(", [").append(RelationText(faction, *factions)).append("], [], ").append(color).append("),\r\n");
+    ReplaceAll(line, "(\"fac_", "(\"");
+    out.put(line);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

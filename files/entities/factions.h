@@ -1,0 +1,39 @@
+// factions.txt: the factions of a module, and module_factions.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleFaction : public CModuleObject {
+ public:
+  std::string name;  // as read, underscores kept
+  uint32_t flags = 0;  // bit 0: always hide label; bits 8-15: 100 minus the maximum player rating
+  float coherence = 0.0f;  // relation towards itself
+  // Relation towards each faction, position = faction index; full mode only.
+  std::vector<float> relations;
+  uint32_t color = 0xAAAAAA;  // 0xRRGGBB
+};
+
+extern const std::string_view kFactionsPreamble;
+
+std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::path& path, LoadMode mode,
+                                                         LoadFailure* failure = nullptr);
+
+// ff_always_hide_label and max_player_rating(n), or 0.
+std::string FactionFlagText(uint32_t flags);
+
+bool WriteFactions(CModuleDatabase& database, std::string_view text_file_name,
+                   const std::filesystem::path& output_path);
+
+}  // namespace zce

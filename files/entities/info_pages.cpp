@@ -1,0 +1,61 @@
+#include "files/entities/info_pages.h"
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kInfoPagesPreamble =
+    "####################################################################################################################\r\n"
+    "#  Each info page record contains the following fields:\r\n"
+    "#  1) Info page id (string): used to refer to the page in other files. The prefix ip_ is added to it.\r\n"
+    "#  2) Info page name (string): displayed in the info page screen as the title of its text.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "info_pages = [\r\n"
+    "\r\n";
+
+namespace {
+
+// Pages are three tokens each, wherever the line breaks fall.
+std::unique_ptr<CModuleInfoPage> ParseInfoPage(TokenCursor& cursor, int32_t index) {
+  if (!cursor.HasToken()) return nullptr;
+  auto page = std::make_unique<CModuleInfoPage>();
+  page->index = index;
+  page->id = std::string(cursor.Next());
+  if (cursor.HasToken()) page->name = DisplayText(cursor.Next());
+  if (cursor.HasToken()) page->text = DisplayText(cursor.Next());
+  return page;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem::path& path,
+                                                           LoadFailure* failure) {
+  FrameSpec spec;
+  spec.header = "infopagesfile";
+  spec.framing = Framing::kTokenStream;
+  return LoadTokenRecords<CModuleInfoPage>(path, spec, failure, ParseInfoPage);
+}
+
+bool WriteInfoPages(CModuleDatabase& database, std::string_view text_file_name,
+                    const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleInfoPage>> pages = LoadInfoPages(database.FilePath(text_file_name));
+  if (!pages) return false;
+  out.put(kInfoPagesPreamble);
+  std::string line;
+  for (const CModuleInfoPage& page : *pages) {
+    // Only the leading prefix goes: the compiler puts back exactly one.
+    std::string_view id = page.id;
+    if (id.starts_with("ip_")) id.remove_prefix(3);
+    line.assign("(\"").append(id).append("\", \"").append(page.name).append("\", \"");
+    line.append(page.text).append("\"),\r\n");
+    out.put(line);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

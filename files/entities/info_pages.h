@@ -1,0 +1,30 @@
+// info_pages.txt: the texts of the info page screen, and module_info_pages.py.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleInfoPage : public CModuleObject {
+ public:
+  std::string name;  // display form
+  std::string text;  // display form
+};
+
+extern const std::string_view kInfoPagesPreamble;
+
+std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem::path& path,
+                                                           LoadFailure* failure = nullptr);
+
+bool WriteInfoPages(CModuleDatabase& database, std::string_view text_file_name,
+                    const std::filesystem::path& output_path);
+
+}  // namespace zce

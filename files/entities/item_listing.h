@@ -1,0 +1,27 @@
+// Item listing templates: one filled-in copy of a template per item.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/record.h"
+
+namespace zce {
+
+class CModuleItem;
+
+// The template for one item: lines of other item types dropped, variables
+// replaced by the item's values. Empty when nothing is left.
+std::string FillItemTemplate(const CModuleItem& item, std::string_view template_text);
+
+// Each item's non-empty filled template followed by "\r\n", in list order.
+// No list gives no listing (the caller leaves its window as it was).
+std::optional<std::string> BuildItemListing(const RecordList<CModuleItem>* items, std::string_view template_text);
+
+// The 55 variable names shown to the user, in the order they are added to
+// the (sorted) variable list. "{can_crush_through}" works but is not listed.
+std::span<const char* const> ItemListingVariableNames();
+
+}  // namespace zce

@@ -1,0 +1,385 @@
+#include "files/entities/items.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+#include "codec/vocabulary.h"
+#include "files/assets/meshes.h"
+#include "files/code/simple_triggers.h"
+#include "files/entities/factions.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kItemsPreamble =
+    "from module_constants import *\r\n"
+    "from ID_factions import *\r\n"
+    "from header_items import  *\r\n"
+    "from header_operations import *\r\n"
+    "from header_triggers import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each item record contains the following fields:\r\n"
+    "#  1) Item id: used for referencing items in other files. The prefix itm_ is added automatically.\r\n"
+    "#  2) Item name: the name shown in the inventory window.\r\n"
+    "#  3) List of meshes: tuples of a mesh name and the modifier bits the mesh matches.\r\n"
+    "#     The first mesh of the list is the default one; the others are shown instead of it\r\n"
+    "#     for the modifiers they match, or as ixmesh_inventory, ixmesh_flying_ammo, ixmesh_carry.\r\n"
+    "#  4) Item flags. See header_items.py for the names.\r\n"
+    "#  5) Item capabilities: the animations the item is used with. See header_items.py.\r\n"
+    "#  6) Item value: the base price before modifiers and trade are applied.\r\n"
+    "#  7) Item stats: bitwise-or of weight, abundance, difficulty, armor, speed rating and so on.\r\n"
+    "#  8) Modifier bits: the modifiers that an item of this kind may be given.\r\n"
+    "#  9) [Optional] Triggers: a list of simple triggers, each a check interval and an\r\n"
+    "#     operation block.\r\n"
+    "# 10) [Optional] Factions: the factions in which the item can be found as merchandise.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "# Some constants for ease of use.\r\n"
+    "imodbits_none = 0\r\n"
+    "imodbits_horse_basic = imodbit_swaybacked|imodbit_lame|imodbit_spirited|imodbit_heavy|imodbit_stubborn\r\n"
+    "imodbits_cloth  = imodbit_tattered | imodbit_ragged | imodbit_sturdy | imodbit_thick | imodbit_hardened\r\n"
+    "imodbits_armor  = imodbit_rusty | imodbit_battered | imodbit_crude | imodbit_thick | imodbit_reinforced |imodbit_lordly\r\n"
+    "imodbits_plate  = imodbit_cracked | imodbit_rusty | imodbit_battered | imodbit_crude | imodbit_thick | imodbit_reinforced |imodbit_lordly\r\n"
+    "imodbits_polearm = imodbit_cracked | imodbit_bent | imodbit_balanced\r\n"
+    "imodbits_shield  = imodbit_cracked | imodbit_battered |imodbit_thick | imodbit_reinforced\r\n"
+    "imodbits_sword   = imodbit_rusty | imodbit_chipped | imodbit_balanced |imodbit_tempered\r\n"
+    "imodbits_sword_high   = imodbit_rusty | imodbit_chipped | imodbit_balanced |imodbit_tempered|imodbit_masterwork\r\n"
+    "imodbits_axe   = imodbit_rusty | imodbit_chipped | imodbit_heavy\r\n"
+    "imodbits_mace   = imodbit_rusty | imodbit_chipped | imodbit_heavy\r\n"
+    "imodbits_pick   = imodbit_rusty | imodbit_chipped | imodbit_balanced | imodbit_heavy\r\n"
+    "imodbits_bow = imodbit_cracked | imodbit_bent | imodbit_strong |imodbit_masterwork\r\n"
+    "imodbits_crossbow = imodbit_cracked | imodbit_bent | imodbit_masterwork\r\n"
+    "imodbits_missile   = imodbit_bent | imodbit_large_bag\r\n"
+    "imodbits_thrown   = imodbit_bent | imodbit_heavy| imodbit_balanced| imodbit_large_bag\r\n"
+    "imodbits_thrown_minus_heavy = imodbit_bent | imodbit_balanced| imodbit_large_bag\r\n"
+    "\r\n"
+    "imodbits_horse_good = imodbit_spirited|imodbit_heavy\r\n"
+    "imodbits_good   = imodbit_sturdy | imodbit_thick | imodbit_hardened | imodbit_reinforced\r\n"
+    "imodbits_bad    = imodbit_rusty | imodbit_chipped | imodbit_tattered | imodbit_ragged | imodbit_cracked | imodbit_bent\r\n"
+    "\r\n"
+    "items = [\r\n"
+    "\r\n";
+
+CModuleItem::CModuleItem()
+    : flags(WideInteger::FromUnsigned64(0)),
+      capabilities(WideInteger::FromUnsigned64(0)),
+      modifier_bits(WideInteger::FromUnsigned64(0)) {}
+
+CModuleItem::~CModuleItem() = default;
+
+const char* DamageTypeName(int32_t field) {
+  if (field & kDamageBlunt) return "blunt";
+  if (field & kDamagePierce) return "pierce";
+  return "cut";
+}
+
+namespace {
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char small[256];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (n < 0) return {};
+  if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+  // A weight such as 1e300 prints hundreds of digits with %f.
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  va_start(args, format);
+  std::vsnprintf(big.data(), big.size(), format, args);
+  va_end(args);
+  big.resize(static_cast<size_t>(n));
+  return big;
+}
+
+WideInteger ReadWide(std::string_view token) {
+  WideInteger value = WideInteger::Parse(token, 10);
+  value.ConvertBase(16);
+  return value;
+}
+
+// A list count larger than the record text could describe is cut to the
+// text's length, so a damaged count cannot make the loader run away.
+int32_t BoundedCount(int32_t count, std::string_view record_text) {
+  int64_t limit = static_cast<int64_t>(record_text.size());
+  return count > limit ? static_cast<int32_t>(limit) : count;
+}
+
+// Reads the fields in file order; returns at the first missing token.
+void ParseItemFields(TokenCursor& cursor, std::string_view record_text, CModuleItem& item) {
+  if (!cursor.HasToken()) return;
+  item.name = std::string(cursor.Next());
+  if (!cursor.HasToken()) return;
+  cursor.Next();  // second name
+  if (!cursor.HasToken()) return;
+  std::string_view mesh_count = cursor.Next();
+  if (IsNumber(mesh_count)) {
+    item.meshes = std::make_unique<RecordList<CModuleMesh>>();
+    int32_t count = BoundedCount(IntegerRule(mesh_count), record_text);
+    for (int32_t i = 0; i < count; ++i) {
+      auto mesh = std::make_unique<CModuleMesh>();
+      mesh->index = i;
+      if (cursor.HasToken()) mesh->id = std::string(cursor.Next());
+      if (cursor.HasToken()) mesh->mesh_modifier = static_cast<uint64_t>(cursor.NextInt64());
+      item.meshes->Append(std::move(mesh));
+    }
+  }
+  if (!cursor.HasToken()) return;
+  item.flags = ReadWide(cursor.Next());
+  item.item_type = WideInteger::AndSigned64(item.flags, 0xff).ToInt31();
+  if (!cursor.HasToken()) return;
+  item.capabilities = ReadWide(cursor.Next());
+  if (!cursor.HasToken()) return;
+  item.price = cursor.NextInteger();
+  if (!cursor.HasToken()) return;
+  item.modifier_bits = ReadWide(cursor.Next());
+  if (!cursor.HasToken()) return;
+  item.weight = cursor.NextFloat();
+  int32_t* const stats[] = {&item.abundance,     &item.head_armor,   &item.body_armor,    &item.leg_armor,
+                            &item.difficulty,    &item.hit_points,   &item.speed_rating,  &item.missile_speed,
+                            &item.weapon_length, &item.max_ammo,     &item.thrust_damage, &item.swing_damage};
+  for (int32_t* stat : stats) {
+    if (!cursor.HasToken()) return;
+    *stat = cursor.NextInteger();
+  }
+  if (!cursor.HasToken()) return;
+  int32_t faction_count = BoundedCount(cursor.NextInteger(), record_text);
+  if (faction_count > 0) {
+    item.factions = std::make_unique<RecordList<CModuleFaction>>();
+    for (int32_t i = 0; i < faction_count; ++i) {
+      auto faction = std::make_unique<CModuleFaction>();
+      if (cursor.HasToken()) faction->index = cursor.NextInteger();
+      item.factions->Append(std::move(faction));
+    }
+  }
+  if (!cursor.HasToken()) return;
+  int32_t trigger_count = BoundedCount(cursor.NextInteger(), record_text);
+  if (trigger_count > 0) {
+    item.triggers = std::make_unique<RecordList<CModuleSimpleTrigger>>();
+    for (int32_t i = 0; i < trigger_count; ++i) item.triggers->Append(ReadEmbeddedSimpleTrigger(cursor, i));
+  }
+}
+
+std::unique_ptr<CModuleItem> ParseItem(std::string_view record_text, int32_t index) {
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  if (!cursor.HasToken()) return nullptr;
+  auto item = std::make_unique<CModuleItem>();
+  item->index = index;
+  item->id = std::string(cursor.Next());
+  ParseItemFields(cursor, record_text, *item);
+  return item;
+}
+
+bool HasPrefix(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool CoversAll(const WideInteger& value, uint64_t bits) {
+  return WideInteger::Equal(WideInteger::AndUnsigned64(value, bits), WideInteger::FromUnsigned64(bits));
+}
+
+void AppendName(std::string& text, std::string_view name) {
+  if (!text.empty()) text += '|';
+  text += name;
+}
+
+struct ModifierGroup {
+  const char* name;
+  uint64_t value;
+};
+
+constexpr ModifierGroup kModifierGroups[] = {
+    {"imodbits_thrown", 0x40000042008},      {"imodbits_thrown_minus_heavy", 0x40000002008},
+    {"imodbits_missile", 0x40000000008},     {"imodbits_horse_basic", 0x9c0040000},
+    {"imodbits_horse_good", 0x800040000},    {"imodbits_good", 0xf000000},
+    {"imodbits_cloth", 0x7600000},           {"imodbits_plate", 0x2a0000a6},
+    {"imodbits_armor", 0x2a0000a4},          {"imodbits_shield", 0xa000022},
+    {"imodbits_bad", 0x60001e},              {"imodbits_pick", 0x42014},
+    {"imodbits_axe", 0x40014},               {"imodbits_mace", 0x40014},
+    {"imodbits_sword_high", 0x26014},        {"imodbits_bow", 0xa000a},
+    {"imodbits_crossbow", 0x2000a},          {"imodbits_sword", 0x6014},
+    {"imodbits_polearm", 0x200a},
+};
+static_assert(std::size(kModifierGroups) == 19);
+
+// The single-bit modifier rows (imodbit_) of the constant name table, in order.
+const std::vector<ConstRow>& ModifierBitRows() {
+  static const std::vector<ConstRow> rows = [] {
+    std::vector<ConstRow> found;
+    for (const ConstRow& row : ConstantNameTable()) {
+      if (HasPrefix(row.name, "imodbit_")) found.push_back(row);
+    }
+    return found;
+  }();
+  return rows;
+}
+
+const std::vector<ConstRow>& ItemFlagRows() {
+  static const std::vector<ConstRow> rows = [] {
+    std::vector<ConstRow> found;
+    for (const ConstRow& row : ItemConstantTable()) {
+      if (HasPrefix(row.name, "itp_")) found.push_back(row);
+    }
+    return found;
+  }();
+  return rows;
+}
+
+std::string FactionText(const CModuleDatabase& database, int32_t index) {
+  const CModuleFaction* faction = FindByIndex(database.factions, index);
+  // A faction the module does not have is written as its number, which the
+  // compiler takes as well as a fac_ name.
+  if (!faction || faction->id.empty()) return std::to_string(index);
+  return faction->id;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path, LoadFailure* failure) {
+  FrameSpec frame;
+  frame.header = "itemsfile";
+  frame.framing = Framing::kBlankLine;
+  return LoadLineRecords<CModuleItem>(path, frame, failure, ParseItem);
+}
+
+std::string ItemFlagText(const CModuleItem& item) {
+  std::string text;
+  if (item.item_type >= 1 && item.item_type <= 20) {
+    if (const ConstRow* row = FindConstByValue(ItemTypeTable(), item.item_type)) text = row->name;
+  }
+  WideInteger rest = WideInteger::AndUnsigned64(item.flags, 0xFFFFFFFFFFFFFF00ull);
+  for (const ConstRow& row : ItemFlagRows()) {
+    if (CoversAll(rest, static_cast<uint64_t>(row.value))) AppendName(text, row.name);
+  }
+  return text.empty() ? "0" : text;
+}
+
+std::string ItemCapabilityText(const CModuleItem& item) { return item.capabilities.ToText(10); }
+
+std::string ItemModifierText(const CModuleItem& item) {
+  std::string text;
+  WideInteger rest = item.modifier_bits;
+  for (const ModifierGroup& group : kModifierGroups) {
+    if (CoversAll(rest, group.value)) {
+      rest = WideInteger::AndWide(rest, WideInteger::Not(WideInteger::FromUnsigned64(group.value)));
+      AppendName(text, group.name);
+    }
+  }
+  for (const ConstRow& row : ModifierBitRows()) {
+    if (CoversAll(rest, static_cast<uint64_t>(row.value))) AppendName(text, row.name);
+  }
+  return text.empty() ? "imodbits_none" : text;
+}
+
+std::string ItemStatText(const CModuleItem& item) {
+  std::string text = Format("weight(%f)|abundance(%u)", item.weight, static_cast<uint32_t>(item.abundance));
+  auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
+  const int32_t thrust = item.thrust_damage;
+  const int32_t swing = item.swing_damage;
+  switch (item.item_type) {
+    case 1:
+      text += Format("|difficulty(%u)|hit_points(%d)|body_armor(%d)|horse_speed(%d)|horse_maneuver(%d)"
+                     "|horse_charge(%d)|horse_scale(%d)",
+                     u(item.difficulty), item.hit_points, item.body_armor, item.missile_speed, item.speed_rating,
+                     DamageAmount(thrust), item.weapon_length);
+      break;
+    case 2:
+    case 3:
+    case 4:
+      text += Format("|difficulty(%u)|weapon_length(%d)|spd_rtng(%d)|swing_damage(%d, %s)|thrust_damage(%d, %s)",
+                     u(item.difficulty), item.weapon_length, item.speed_rating, DamageAmount(swing),
+                     DamageTypeName(swing), DamageAmount(thrust), DamageTypeName(thrust));
+      break;
+    case 5:
+    case 6:
+    case 18:
+      text += Format("|weapon_length(%u)|max_ammo(%u)|thrust_damage(%d, %s)", u(item.weapon_length),
+                     u(item.max_ammo), DamageAmount(thrust), DamageTypeName(thrust));
+      break;
+    case 7:
+      text += Format("|difficulty(%u)|hit_points(%d)|body_armor(%d)|spd_rtng(%d)|shield_width(%d)",
+                     u(item.difficulty), item.hit_points, item.body_armor, item.speed_rating, item.weapon_length);
+      if (item.missile_speed != 0) text += Format("|shield_height(%d)", item.missile_speed);
+      break;
+    case 8:
+    case 9:
+    case 10:
+    case 16:
+    case 17:
+      text += Format("|difficulty(%u)|accuracy(%d)|spd_rtng(%d)|shoot_speed(%d)|max_ammo(%u)"
+                     "|thrust_damage(%d, %s)|weapon_length(%u)",
+                     u(item.difficulty), item.leg_armor, item.speed_rating, item.missile_speed, u(item.max_ammo),
+                     DamageAmount(thrust), DamageTypeName(thrust), u(item.weapon_length));
+      break;
+    case 11:
+      if (!WideInteger::Equal(WideInteger::AndSigned64(item.flags, 0x80000), WideInteger::FromSigned64(0))) {
+        text += Format("|max_ammo(%u)|food_quality(%u)", u(item.max_ammo), u(item.head_armor));
+      } else {
+        text += Format("|food_quality(%u)", u(item.head_armor));
+      }
+      break;
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      text += Format("|difficulty(%u)|head_armor(%d)|body_armor(%d)|leg_armor(%d)", u(item.difficulty),
+                     item.head_armor, item.body_armor, item.leg_armor);
+      break;
+    default:
+      break;
+  }
+  return text;
+}
+
+bool WriteItems(CModuleDatabase& database, std::string_view text_file_name,
+                const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleItem>> items = LoadItems(database.FilePath(text_file_name));
+  if (!items) return false;
+  out.put(kItemsPreamble);
+  for (const CModuleItem& item : *items) {
+    std::string_view id = item.id;
+    if (HasPrefix(id, "itm_")) id.remove_prefix(4);
+    out.put("[\"").put(id).put("\", \"").put(item.name).put("\", [");
+    if (item.meshes) {
+      bool first = true;
+      for (const CModuleMesh& mesh : *item.meshes) {
+        if (!first) out.put(", ");
+        first = false;
+        out.put("(\"").put(mesh.id).put("\", ").put(MeshModifierText(mesh)).put(")");
+      }
+    }
+    out.put("], ").put(ItemFlagText(item)).put(", ").put(ItemCapabilityText(item)).put(", ");
+    out.putUInt(static_cast<uint32_t>(item.price));
+    out.put(", ").put(ItemStatText(item)).put(", ").put(ItemModifierText(item));
+    if (item.triggers) {
+      out.put(", [\r\n");
+      for (const CModuleSimpleTrigger& trigger : *item.triggers) {
+        out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
+        out.put(FormatBlock(trigger.block.get(), trigger.block_error, database, 2));
+        out.put("    ]),\r\n");
+      }
+      out.put("]");
+    }
+    if (item.factions) {
+      if (!item.triggers) out.put(", []");
+      out.put(", [");
+      bool first = true;
+      for (const CModuleFaction& faction : *item.factions) {
+        if (!first) out.put(", ");
+        first = false;
+        out.put(FactionText(database, faction.index));
+      }
+      out.put("]");
+    }
+    out.put("], \r\n");
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

@@ -1,0 +1,73 @@
+// item_kinds1.txt: every item kind of the module, and module_items.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+#include "model/wide_integer.h"
+
+namespace zce {
+
+class CModuleDatabase;
+class CModuleMesh;
+class CModuleFaction;
+class CModuleSimpleTrigger;
+
+// Several stats share one field with another item type's stat: head armor is
+// also food quality, leg armor accuracy, speed rating horse maneuver, missile
+// speed shoot speed / horse speed / shield height, weapon length horse scale /
+// shield width.
+class CModuleItem : public CModuleObject {
+ public:
+  CModuleItem();
+  ~CModuleItem() override;
+
+  int32_t item_type = 0;  // low 8 bits of the flags
+  WideInteger flags;
+  std::unique_ptr<RecordList<CModuleMesh>> meshes;  // mesh name and mesh modifier only
+  std::string name;                                 // as read, underscores kept
+  WideInteger capabilities;
+  int32_t price = 0;
+  WideInteger modifier_bits;
+  double weight = 0.0;
+  int32_t abundance = 0;
+  int32_t head_armor = 0;
+  int32_t body_armor = 0;
+  int32_t leg_armor = 0;
+  int32_t difficulty = 0;
+  int32_t hit_points = 0;
+  int32_t speed_rating = 0;
+  int32_t missile_speed = 0;
+  int32_t weapon_length = 0;
+  int32_t max_ammo = 0;
+  int32_t thrust_damage = 0;  // amount in bits 0-7, 0x100 pierce, 0x200 blunt
+  int32_t swing_damage = 0;
+  std::unique_ptr<RecordList<CModuleSimpleTrigger>> triggers;  // absent without triggers
+  std::unique_ptr<RecordList<CModuleFaction>> factions;        // only the index is set
+};
+
+inline constexpr uint32_t kDamagePierce = 0x100;
+inline constexpr uint32_t kDamageBlunt = 0x200;
+inline int32_t DamageAmount(int32_t field) { return field & 0xff; }
+// "blunt", "pierce" or "cut".
+const char* DamageTypeName(int32_t field);
+
+std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path,
+                                                   LoadFailure* failure = nullptr);
+bool WriteItems(CModuleDatabase& database, std::string_view text_file_name,
+                const std::filesystem::path& output_path);
+
+std::string ItemFlagText(const CModuleItem& item);
+std::string ItemCapabilityText(const CModuleItem& item);
+std::string ItemModifierText(const CModuleItem& item);
+std::string ItemStatText(const CModuleItem& item);
+
+// Everything module_items.py holds before its first entry.
+extern const std::string_view kItemsPreamble;
+
+}  // namespace zce

@@ -1,0 +1,271 @@
+#include "files/entities/parties.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+
+#include "codec/vocabulary.h"
+#include "model/codepage.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kPartiesPreamble =
+    "from header_common import *\r\n"
+    "from header_parties import *\r\n"
+    "from ID_troops import *\r\n"
+    "from ID_factions import *\r\n"
+    "from ID_party_templates import *\r\n"
+    "from ID_map_icons import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each party record contains the following fields:\r\n"
+    "#  1) Party id (string): used to refer to the party in other files. The prefix p_ is added to it.\r\n"
+    "#  2) Name (string): shown on map.\r\n"
+    "#  3) Flags (int): see header_parties.py for the pf_ constants.\r\n"
+    "#  4) Menu (int): the menu opened on an encounter; 0 keeps the default encounter system.\r\n"
+    "#  5) Party template (int): pt_none when there is none.\r\n"
+    "#  6) Faction (int): the faction id of the party.\r\n"
+    "#  7) Personality (int): courage and aggressiveness, see header_parties.py.\r\n"
+    "#  8) AI behavior (int): what the party does on the map (ai_bhvr_ constants).\r\n"
+    "#  9) AI target party (int): the party the behavior refers to.\r\n"
+    "# 10) Initial coordinates (float, float): where the party starts on the map.\r\n"
+    "# 11) List of stacks: each one a tuple of\r\n"
+    "#     troop id (int), number of troops (int), member flags (int); pmf_is_prisoner marks prisoners.\r\n"
+    "# 12) Party direction in degrees (int): optional.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "no_menu = 0\r\n"
+    "pf_town = pf_is_static|pf_always_visible|pf_show_faction|pf_label_large\r\n"
+    "pf_castle = pf_is_static|pf_always_visible|pf_show_faction|pf_label_medium\r\n"
+    "pf_village = pf_is_static|pf_always_visible|pf_hide_defenders|pf_label_small\r\n"
+    "\r\n"
+    "parties = [\r\n"
+    "\r\n";
+
+namespace {
+
+// Field reads that fail when no token is left, so a parse can stop there.
+class FieldReader {
+ public:
+  explicit FieldReader(TokenCursor& cursor) : cursor_(cursor) {}
+  bool Int(int32_t& field) { return Take([&] { field = cursor_.NextInteger(); }); }
+  bool UInt(uint32_t& field) { return Take([&] { field = static_cast<uint32_t>(cursor_.NextInteger()); }); }
+  bool Float(float& field) { return Take([&] { field = static_cast<float>(cursor_.NextFloat()); }); }
+  bool Skip() { return Take([&] { cursor_.Next(); }); }
+
+ private:
+  template <class Read>
+  bool Take(Read read) {
+    if (!cursor_.HasToken()) return false;
+    read();
+    return true;
+  }
+  TokenCursor& cursor_;
+};
+
+constexpr int32_t kMaxPartyStacks = 299;
+
+// Radians to whole degrees, truncated; values beyond the 32-bit range are
+// clamped rather than converted.
+int32_t DirectionDegrees(double radians) {
+  double degrees = std::trunc(radians * 180.0 / 3.1415926);
+  if (std::isnan(degrees)) return 0;
+  if (degrees >= 2147483647.0) return INT32_MAX;
+  if (degrees <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(degrees);
+}
+
+std::unique_ptr<CModuleParty> ParseParty(std::string_view record_text, int32_t index, LoadMode mode) {
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  for (int skipped = 0; skipped < 3; ++skipped) cursor.Next();
+  if (!cursor.HasToken()) return nullptr;
+  auto party = std::make_unique<CModuleParty>();
+  party->index = index;
+  party->id = std::string(cursor.Next());
+  if (mode == LoadMode::kNamesOnly) return party;
+  if (!cursor.HasToken()) return party;
+  party->name = std::string(cursor.Next());
+  if (!cursor.HasToken()) return party;
+  party->flags = static_cast<uint64_t>(cursor.NextInt64());
+  FieldReader read(cursor);
+  int32_t stack_count = 0;
+  if (!(read.Int(party->menu) && read.Int(party->party_template) && read.Int(party->faction) &&
+        read.UInt(party->personality) && read.Skip() && read.UInt(party->ai_behavior) &&
+        read.Int(party->ai_target_party) && read.Skip() && read.Float(party->initial_x) &&
+        read.Float(party->initial_y) && read.Skip() && read.Skip() && read.Skip() && read.Skip() && read.Skip() &&
+        read.Int(stack_count))) {
+    return party;
+  }
+  if (stack_count >= 1 && stack_count <= kMaxPartyStacks) {
+    for (int32_t i = 0; i < stack_count; ++i) {
+      if (!cursor.HasToken()) return party;
+      CModuleTroop& stack = party->stacks.emplace_back();
+      if (!(read.Int(stack.index) && read.Int(stack.stack_size) && read.Skip() && read.Int(stack.stack_flags))) {
+        return party;
+      }
+    }
+  }
+  if (cursor.HasToken()) party->direction = DirectionDegrees(cursor.NextFloat());
+  return party;
+}
+
+std::vector<ConstRow> RowsWithPrefix(std::initializer_list<std::string_view> prefixes) {
+  std::vector<ConstRow> rows;
+  for (const ConstRow& row : ConstantNameTable()) {
+    for (std::string_view prefix : prefixes) {
+      if (std::string_view(row.name).starts_with(prefix)) {
+        rows.push_back(row);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+// Appends the names of the rows whose bits are all in remaining (a row of 0
+// always matches unless skip_zero), clearing their bits.
+void AppendMatches(std::string& text, uint32_t& remaining, const std::vector<ConstRow>& rows, bool skip_zero) {
+  for (const ConstRow& row : rows) {
+    const uint64_t value = static_cast<uint64_t>(row.value);
+    if ((value >> 32) != 0 || (skip_zero && value == 0)) continue;
+    const uint32_t bits = static_cast<uint32_t>(value);
+    if ((remaining & bits) != bits) continue;
+    if (!text.empty()) text += '|';
+    text += row.name;
+    remaining &= ~bits;
+  }
+}
+
+const std::string* IdByIndex(const RecordListBase* list, int32_t index) {
+  const CModuleObject* record = FindByIndex(list, index);
+  return record ? &record->id : nullptr;
+}
+
+std::string_view Reference(const RecordListBase* list, int32_t index, std::string_view none) {
+  const std::string* id = index != 0 ? IdByIndex(list, index) : nullptr;
+  return id ? std::string_view(*id) : none;
+}
+
+// The name is kept as read; escape what would end or bend the literal.
+void AppendQuoted(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t length = CharLength(text, i);
+    if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
+    out.append(text.substr(i, length));
+    i += length;
+  }
+}
+
+void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatabase& database) {
+  std::string_view id = party.id;
+  if (id.starts_with("p_")) id.remove_prefix(2);
+  out += "(\"";
+  out += id;
+  out += "\", \"";
+  AppendQuoted(out, party.name);
+  out += "\", ";
+  std::string flags = PartyFlagText(party.flags);
+  const int32_t icon = static_cast<int32_t>(party.flags & 0xFF);
+  if (icon != 0 || party.index == 0) {
+    if (const std::string* icon_id = IdByIndex(database.map_icons.get(), icon)) {
+      flags = flags == "0" ? *icon_id : flags + "|" + *icon_id;
+    }
+  }
+  out += flags;
+  out += ", ";
+  out += Reference(database.menus.get(), party.menu, "no_menu");
+  out += ", ";
+  out += Reference(database.party_templates.get(), party.party_template, "pt_none");
+  out += ", ";
+  out += Reference(database.factions.get(), party.faction, "0");
+  out += ", ";
+  out += PartyPersonalityText(party.personality);
+  out += ", ";
+  out += AiBehaviorText(party.ai_behavior);
+  out += ", ";
+  out += Reference(database.parties.get(), party.ai_target_party, "0");
+  char position[96];
+  std::snprintf(position, sizeof position, ", (%f, %f), [", party.initial_x, party.initial_y);
+  out += position;
+  bool first = true;
+  for (const CModuleTroop& stack : party.stacks) {
+    if (!first) out += ',';
+    first = false;
+    const std::string* troop = IdByIndex(database.troops.get(), stack.index);
+    out += '(';
+    out += troop ? std::string_view(*troop) : std::string_view("0");
+    out += ", " + std::to_string(stack.stack_size) + ", " + std::to_string(stack.stack_flags) + ")";
+  }
+  out += "], " + std::to_string(party.direction) + "),\r\n";
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::path& path, LoadMode mode,
+                                                      LoadFailure* failure) {
+  FrameSpec spec;
+  spec.header = "partiesfile";
+  spec.framing = Framing::kLines;
+  spec.lines = 2;
+  return LoadLineRecords<CModuleParty>(
+      path, spec, failure, [mode](std::string_view text, int32_t index) { return ParseParty(text, index, mode); });
+}
+
+std::string PartyFlagText(uint64_t flags) {
+  static const std::vector<ConstRow> rows = RowsWithPrefix({"pf_"});
+  std::string text;
+  uint32_t remaining = static_cast<uint32_t>(flags) & ~0xFFu;
+  AppendMatches(text, remaining, rows, /*skip_zero=*/true);
+  const unsigned goods = static_cast<unsigned>((flags >> 48) & 0xFF);
+  const unsigned gold = static_cast<unsigned>((flags >> 56) & 0xFF);
+  if (goods != 0) {
+    if (!text.empty()) text += '|';
+    text += "carries_goods(" + std::to_string(goods) + ")";
+  }
+  if (gold != 0) {
+    if (!text.empty()) text += '|';
+    text += "carries_gold(" + std::to_string(gold * 20) + ")";
+  }
+  if (text.empty()) return "0";
+  return text;
+}
+
+std::string PartyPersonalityText(uint32_t personality) {
+  static const std::vector<ConstRow> rows = RowsWithPrefix({"courage_", "aggressiveness_"});
+  std::string text;
+  uint32_t remaining = personality;
+  AppendMatches(text, remaining, rows, /*skip_zero=*/false);
+  if (text.empty()) return "0";
+  return text;
+}
+
+std::string AiBehaviorText(uint32_t ai_behavior) {
+  static const std::vector<ConstRow> rows = RowsWithPrefix({"ai_bhvr_"});
+  std::string text;
+  uint32_t remaining = ai_behavior;
+  AppendMatches(text, remaining, rows, /*skip_zero=*/false);
+  if (text.empty() || remaining != 0) return std::to_string(ai_behavior);
+  return text;
+}
+
+bool WriteParties(CModuleDatabase& database, std::string_view text_file_name,
+                  const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleParty>> parties = LoadParties(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!parties) return false;
+  out.put(kPartiesPreamble);
+  std::string entry;
+  for (const CModuleParty& party : *parties) {
+    entry.clear();
+    AppendParty(entry, party, database);
+    out.put(entry);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

@@ -1,0 +1,54 @@
+// parties.txt: the parties on the map at the start of a game, and module_parties.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/entities/troops.h"
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleParty : public CModuleObject {
+ public:
+  std::string name;  // as read
+  // bits 0-7 map icon, 8-31 party flags, 48-55 goods, 56-63 gold in units of 20
+  uint64_t flags = 0;
+  int32_t menu = 0;            // 0: none
+  int32_t party_template = 0;  // 0: none
+  int32_t faction = 0;
+  uint32_t personality = 0;
+  uint32_t ai_behavior = 0;
+  int32_t ai_target_party = 0;
+  float initial_x = 0.0f;
+  float initial_y = 0.0f;
+  // Troop stacks: index = troop index, stack_size and stack_flags set. Only
+  // a file count of 1 to 299 gives stacks.
+  std::vector<CModuleTroop> stacks;
+  int32_t direction = 0;  // whole degrees
+};
+
+extern const std::string_view kPartiesPreamble;
+
+std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::path& path, LoadMode mode,
+                                                      LoadFailure* failure = nullptr);
+
+// pf_ names, carries_goods(n) and carries_gold(n) of a party or template flag
+// word (the icon byte is left out); 0 when nothing is named.
+std::string PartyFlagText(uint64_t flags);
+// courage_ and aggressiveness_ names in table order; 0 when none.
+std::string PartyPersonalityText(uint32_t personality);
+// ai_bhvr_ names, or the value in decimal when some bit has no name.
+std::string AiBehaviorText(uint32_t ai_behavior);
+
+bool WriteParties(CModuleDatabase& database, std::string_view text_file_name,
+                  const std::filesystem::path& output_path);
+
+}  // namespace zce

@@ -1,0 +1,165 @@
+#include "files/entities/party_templates.h"
+
+#include "codec/vocabulary.h"
+#include "files/entities/parties.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kPartyTemplatesPreamble =
+    "from header_common import *\r\n"
+    "from header_parties import *\r\n"
+    "from ID_troops import *\r\n"
+    "from ID_factions import *\r\n"
+    "from ID_map_icons import *\r\n"
+    "\r\n"
+    "pmf_is_prisoner = 0x0001\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each party template record contains the following fields:\r\n"
+    "#  1) Party-template id (string): used to refer to the template in other files. The prefix pt_ is added to it.\r\n"
+    "#  2) Name (string): the name given to the parties that are spawned from this template during play.\r\n"
+    "#  3) Party flags (int): see header_parties.py for the pf_ constants and the map icon.\r\n"
+    "#  4) Menu (int): the menu opened when the player meets such a party; 0 keeps the default encounter system.\r\n"
+    "#  5) Faction (int): the faction which the spawned parties belong to (fac_ id).\r\n"
+    "#  6) Personality (int): courage and aggressiveness, see header_parties.py.\r\n"
+    "#  7) List of stacks: at most 6 tuples of\r\n"
+    "#     troop id (int), minimum number (int), maximum number (int), member flags (int, optional).\r\n"
+    "#     Each spawned party gets a random number of troops between the minimum and the maximum of each stack.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "party_templates = [\r\n"
+    "\r\n";
+
+namespace {
+
+std::unique_ptr<CModulePartyTemplate> ParseTemplate(std::string_view record_text, int32_t index, LoadMode mode) {
+  auto party_template = std::make_unique<CModulePartyTemplate>();
+  party_template->index = index;
+  if (mode == LoadMode::kNamesOnly) {
+    party_template->id = NamesOnlyId(record_text);
+    return party_template;
+  }
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  if (!cursor.HasToken()) return party_template;
+  party_template->id = std::string(cursor.Next());
+  if (!cursor.HasToken()) return party_template;
+  party_template->name = DisplayText(cursor.Next());
+  if (!cursor.HasToken()) return party_template;
+  party_template->flags = static_cast<uint64_t>(cursor.NextInt64());
+  if (!cursor.HasToken()) return party_template;
+  party_template->menu = cursor.NextInteger();
+  if (!cursor.HasToken()) return party_template;
+  party_template->faction = cursor.NextInteger();
+  if (!cursor.HasToken()) return party_template;
+  party_template->personality = static_cast<uint32_t>(cursor.NextInteger());
+  if (!cursor.HasToken()) return party_template;
+  // A negative troop ends the list; missing numbers read as 0.
+  for (int s = 0; s < kMaxTemplateStacks; ++s) {
+    const int32_t troop = cursor.NextInteger();
+    if (troop < 0) break;
+    CModuleTroop& stack = party_template->stacks.emplace_back();
+    stack.index = troop;
+    stack.stack_size = cursor.NextInteger();
+    stack.stack_maximum = cursor.NextInteger();
+    stack.stack_flags = cursor.NextInteger();
+  }
+  return party_template;
+}
+
+const std::string* IdByIndex(const RecordListBase* list, int32_t index) {
+  const CModuleObject* record = FindByIndex(list, index);
+  return record ? &record->id : nullptr;
+}
+
+std::string_view Reference(const RecordListBase* list, int32_t index, std::string_view none) {
+  const std::string* id = index != 0 ? IdByIndex(list, index) : nullptr;
+  return id ? std::string_view(*id) : none;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+std::string StackText(const std::vector<CModuleTroop>& stacks, const CModuleDatabase& database) {
+  std::string text;
+  for (const CModuleTroop& stack : stacks) {
+    if (!text.empty()) text += ',';
+    // A troop the module does not list stays a plain index.
+    const std::string* troop = IdByIndex(database.troops.get(), stack.index);
+    text += '(';
+    text += troop ? *troop : std::to_string(stack.index);
+    text += ", " + std::to_string(stack.stack_size) + ", " + std::to_string(stack.stack_maximum) + ", " +
+            std::to_string(stack.stack_flags) + ")";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::filesystem::path& path,
+                                                                     LoadMode mode, LoadFailure* failure) {
+  FrameSpec spec;
+  spec.header = "partytemplatesfile";
+  spec.framing = Framing::kLines;
+  spec.lines = 1;
+  return LoadLineRecords<CModulePartyTemplate>(
+      path, spec, failure, [mode](std::string_view text, int32_t index) { return ParseTemplate(text, index, mode); });
+}
+
+std::string TemplatePersonalityText(uint32_t personality) {
+  static const std::vector<ConstRow> rows = [] {
+    std::vector<ConstRow> selected;
+    std::span<const ConstRow> table = ConstantNameTable();
+    for (auto row = table.rbegin(); row != table.rend(); ++row) {
+      std::string_view name = row->name;
+      if (name.starts_with("courage_") || name.starts_with("aggressiveness_")) selected.push_back(*row);
+    }
+    return selected;
+  }();
+  std::string text;
+  uint32_t remaining = personality;
+  for (const ConstRow& row : rows) {
+    const uint64_t value = static_cast<uint64_t>(row.value);
+    if ((value >> 32) != 0) continue;
+    const uint32_t bits = static_cast<uint32_t>(value);
+    if ((remaining & bits) != bits) continue;
+    if (!text.empty()) text += '|';
+    text += row.name;
+    remaining &= ~bits;
+  }
+  if (text.empty() || remaining != 0) return std::to_string(static_cast<int32_t>(personality));
+  return text;
+}
+
+bool WritePartyTemplates(CModuleDatabase& database, std::string_view text_file_name,
+                         const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModulePartyTemplate>> templates =
+      LoadPartyTemplates(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!templates) return false;
+  out.put(kPartyTemplatesPreamble);
+  std::string line;
+  for (const CModulePartyTemplate& party_template : *templates) {
+    std::string flags = PartyFlagText(party_template.flags);
+    const int32_t icon = static_cast<int32_t>(party_template.flags & 0xFF);
+    const std::string* icon_id = icon != 0 ? IdByIndex(database.map_icons.get(), icon) : nullptr;
+    if (icon_id) flags = flags == "0" ? *icon_id : flags + "|" + *icon_id;
+    line.assign("(\"").append(party_template.id).append("\", \"").append(party_template.name).append("\", ");
+    line.append(flags).append(", ");
+    line.append(Reference(database.menus.get(), party_template.menu, "0")).append(", ");
+    line.append(Reference(database.factions.get(), party_template.faction, "0")).append(", ");
+    line.append(TemplatePersonalityText(party_template.personality)).append(", [");
+    line.append(StackText(party_template.stacks, database)).append("]),\r\n");
+    ReplaceAll(line, "(\"pt_", "(\"");
+    out.put(line);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

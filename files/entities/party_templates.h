@@ -1,0 +1,45 @@
+// party_templates.txt: the templates parties are spawned from, and module_party_templates.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/entities/troops.h"
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+inline constexpr int kMaxTemplateStacks = 6;
+
+class CModulePartyTemplate : public CModuleObject {
+ public:
+  std::string name;  // display form
+  uint64_t flags = 0;  // laid out as party flags
+  int32_t menu = 0;    // 0: none
+  int32_t faction = 0;
+  uint32_t personality = 0;
+  // At most six: index = troop index, stack_size = minimum, stack_maximum, stack_flags.
+  std::vector<CModuleTroop> stacks;
+};
+
+extern const std::string_view kPartyTemplatesPreamble;
+
+std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::filesystem::path& path,
+                                                                     LoadMode mode,
+                                                                     LoadFailure* failure = nullptr);
+
+// aggressiveness_ and courage_ names walked from the last table row to the
+// first; the value in decimal when they do not cover it exactly.
+std::string TemplatePersonalityText(uint32_t personality);
+
+bool WritePartyTemplates(CModuleDatabase& database, std::string_view text_file_name,
+                         const std::filesystem::path& output_path);
+
+}  // namespace zce

@@ -1,0 +1,87 @@
+#include "files/entities/quests.h"
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kQuestsPreamble =
+    "from header_quests import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each quest record contains the following fields:\r\n"
+    "#  1) Quest id (string): used to refer to the quest in other files. The prefix qst_ is added to it.\r\n"
+    "#  2) Quest name (string): shown in the quest screen.\r\n"
+    "#  3) Quest flags (int): see header_quests.py for the qf_ constants.\r\n"
+    "#  4) Quest description (string): shown in the quest screen.\r\n"
+    "#\r\n"
+    "#  The operation setup_quest_text can set up the name and the description of a quest during play, using string registers.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "quests = [\r\n"
+    "\r\n";
+
+namespace {
+
+std::unique_ptr<CModuleQuest> ParseQuest(std::string_view record_text, int32_t index, LoadMode mode) {
+  auto quest = std::make_unique<CModuleQuest>();
+  quest->index = index;
+  if (mode == LoadMode::kNamesOnly) {
+    // No trimming here: a line that starts with a blank, or has none, gives an empty id.
+    size_t blank = record_text.find(' ');
+    if (blank != std::string_view::npos) quest->id = std::string(record_text.substr(0, blank));
+    return quest;
+  }
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  if (cursor.HasToken()) quest->id = std::string(cursor.Next());
+  if (cursor.HasToken()) quest->name = DisplayText(cursor.Next());
+  if (cursor.HasToken()) quest->flags = cursor.NextInteger();
+  if (cursor.HasToken()) quest->description = DisplayText(cursor.Next());
+  return quest;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path& path, LoadMode mode,
+                                                     LoadFailure* failure) {
+  FrameSpec spec;
+  spec.header = "questsfile";
+  spec.framing = Framing::kLines;
+  spec.lines = 1;
+  return LoadLineRecords<CModuleQuest>(
+      path, spec, failure, [mode](std::string_view text, int32_t index) { return ParseQuest(text, index, mode); });
+}
+
+std::string QuestFlagText(int32_t flags) {
+  std::string text;
+  if (flags & 0x1) text = "qf_show_progression";
+  if (flags & 0x2) text += text.empty() ? "qf_random_quest" : "|qf_random_quest";
+  if (text.empty()) return "0";
+  return text;
+}
+
+bool WriteQuests(CModuleDatabase& database, std::string_view text_file_name,
+                 const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleQuest>> quests = LoadQuests(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!quests) return false;
+  out.put(kQuestsPreamble);
+  std::string line;
+  for (const CModuleQuest& quest : *quests) {
+    line.assign("(\"").append(quest.id).append("\", \"").append(quest.name).append("\", ");
+    line.append(QuestFlagText(quest.flags)).append(", \"").append(quest.description).append("\"),\r\n");
+    ReplaceAll(line, "(\"qst_", "(\"");
+    out.put(line);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

@@ -1,0 +1,35 @@
+// quests.txt: the quests of a module, and module_quests.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleQuest : public CModuleObject {
+ public:
+  int32_t flags = 0;  // bit 0: show progression; bit 1: random quest
+  std::string name;         // display form
+  std::string description;  // display form
+};
+
+extern const std::string_view kQuestsPreamble;
+
+std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path& path, LoadMode mode,
+                                                     LoadFailure* failure = nullptr);
+
+// qf_show_progression and qf_random_quest, or 0.
+std::string QuestFlagText(int32_t flags);
+
+bool WriteQuests(CModuleDatabase& database, std::string_view text_file_name,
+                 const std::filesystem::path& output_path);
+
+}  // namespace zce

@@ -1,0 +1,22 @@
+#include "files/entities/quick_strings.h"
+
+namespace zce {
+
+std::unique_ptr<RecordList<CModuleQuickString>> LoadQuickStrings(const std::filesystem::path& path,
+                                                                 LoadFailure* failure) {
+  FrameSpec frame;  // no header word: the count is on the first line
+  frame.framing = Framing::kLines;
+  frame.lines = 1;
+  return LoadLineRecords<CModuleQuickString>(
+      path, frame, failure, [](std::string_view record_text, int32_t index) -> std::unique_ptr<CModuleQuickString> {
+        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+        if (!cursor.HasToken()) return nullptr;
+        auto record = std::make_unique<CModuleQuickString>();
+        record->index = index;
+        record->id = std::string(cursor.Next());
+        if (cursor.HasToken()) record->text = DisplayText(cursor.Next());
+        return record;
+      });
+}
+
+}  // namespace zce

@@ -1,0 +1,88 @@
+#include "files/entities/skills.h"
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kSkillsPreamble =
+    "from header_common import *\r\n"
+    "from header_skills import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each skill contains the following fields:\r\n"
+    "#  1) Skill id (string): used to refer to the skill in other files. The prefix skl_ is added to it.\r\n"
+    "#  2) Name (string): the skill name as shown in the game.\r\n"
+    "#  3) Flags (int): see header_skills.py for the sf_ constants.\r\n"
+    "#  4) Maximum level (int): the highest level which the skill can reach in the game.\r\n"
+    "#  5) Description (string): shown in the character window.\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "skills = [\r\n"
+    "\r\n";
+
+namespace {
+
+// Five tokens per skill, wherever the line breaks fall.
+std::unique_ptr<CModuleSkill> ParseSkill(TokenCursor& cursor, int32_t index) {
+  if (!cursor.HasToken()) return nullptr;
+  auto skill = std::make_unique<CModuleSkill>();
+  skill->index = index;
+  skill->id = std::string(cursor.Next());
+  if (cursor.HasToken()) skill->name = DisplayText(cursor.Next());
+  if (cursor.HasToken()) skill->flags = cursor.NextInteger();
+  if (cursor.HasToken()) skill->maximum_level = cursor.NextInteger();
+  if (cursor.HasToken()) skill->description = DisplayText(cursor.Next());
+  return skill;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const std::filesystem::path& path, LoadFailure* failure) {
+  FrameSpec spec;
+  spec.framing = Framing::kTokenStream;
+  return LoadTokenRecords<CModuleSkill>(path, spec, failure, ParseSkill);
+}
+
+std::string SkillFlagText(int32_t flags) {
+  std::string text;
+  if ((flags & 0x3) == 0x3) {
+    text = "sf_base_att_cha";
+  } else if (flags & 0x2) {
+    text = "sf_base_att_int";
+  } else if (flags & 0x1) {
+    text = "sf_base_att_agi";
+  } else {
+    text = "sf_base_att_str";
+  }
+  if (flags & 0x10) text += "|sf_effects_party";
+  if (flags & 0x100) text += "|sf_inactive";
+  return text;
+}
+
+bool WriteSkills(CModuleDatabase& database, std::string_view text_file_name,
+                 const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleSkill>> skills = LoadSkills(database.FilePath(text_file_name));
+  if (!skills) return false;
+  out.put(kSkillsPreamble);
+  std::string line;
+  for (const CModuleSkill& skill : *skills) {
+    line.assign("(\"").append(skill.id).append("\", \"").append(skill.name).append("\", ");
+    line.append(SkillFlagText(skill.flags)).append(", ").append(std::to_string(skill.maximum_level));
+    line.append(", \"").append(skill.description).append("\"),\r\n");
+    ReplaceAll(line, "(\"skl_", "(\"");
+    out.put(line);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

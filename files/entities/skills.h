@@ -1,0 +1,36 @@
+// skills.txt: the skills of a module, and module_skills.py.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleSkill : public CModuleObject {
+ public:
+  std::string name;         // display form
+  std::string description;  // display form
+  int32_t flags = 0;  // bits 0-1 base attribute, 0x10 effects party, 0x100 inactive
+  int32_t maximum_level = 0;
+};
+
+extern const std::string_view kSkillsPreamble;
+
+std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const std::filesystem::path& path,
+                                                     LoadFailure* failure = nullptr);
+
+// sf_base_att_str/agi/int/cha, then |sf_effects_party and |sf_inactive.
+std::string SkillFlagText(int32_t flags);
+
+bool WriteSkills(CModuleDatabase& database, std::string_view text_file_name,
+                 const std::filesystem::path& output_path);
+
+}  // namespace zce

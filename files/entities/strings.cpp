@@ -1,0 +1,55 @@
+#include "files/entities/strings.h"
+
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+namespace {
+
+// Token 1 is the id, token 2 the text; a line without tokens gives no record.
+std::unique_ptr<CModuleString> ParseString(std::string_view record_text, int32_t index) {
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  if (!cursor.HasToken()) return nullptr;
+  auto record = std::make_unique<CModuleString>();
+  record->index = index;
+  record->id = std::string(cursor.Next());
+  if (cursor.HasToken()) record->text = DisplayText(cursor.Next());
+  return record;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path, LoadFailure* failure) {
+  FrameSpec frame;
+  frame.header = "stringsfile";
+  frame.framing = Framing::kLines;
+  frame.lines = 1;
+  frame.lone_cr_to_lf = true;
+  return LoadLineRecords<CModuleString>(path, frame, failure, ParseString);
+}
+
+bool WriteStrings(CModuleDatabase& database, std::string_view text_file_name,
+                  const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleString>> strings = LoadStrings(database.FilePath(text_file_name));
+  if (!strings) return false;
+  out.put("strings = [\r\n\r\n");
+  std::string line;
+  for (const CModuleString& string : *strings) {
+    line.assign("(\"").append(string.id).append("\", \"").append(string.text).append("\"),\r\n");
+    ReplaceAll(line, "(\"str_", "(\"");
+    out.put(line);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

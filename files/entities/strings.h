@@ -1,0 +1,26 @@
+// strings.txt: the module's named text strings (str_ ids).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+class CModuleString : public CModuleObject {
+ public:
+  std::string text;  // display form
+};
+
+std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path,
+                                                       LoadFailure* failure = nullptr);
+bool WriteStrings(CModuleDatabase& database, std::string_view text_file_name,
+                  const std::filesystem::path& output_path);
+
+}  // namespace zce

@@ -1,0 +1,381 @@
+#include "files/entities/troops.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <iterator>
+
+#include "codec/vocabulary.h"
+#include "model/codepage.h"
+#include "model/database.h"
+#include "model/output.h"
+
+namespace zce {
+
+const std::string_view kTroopsPreamble =
+    "import random\r\n"
+    "\r\n"
+    "from header_common import *\r\n"
+    "from header_items import *\r\n"
+    "from header_troops import *\r\n"
+    "from header_skills import *\r\n"
+    "from ID_troops import *\r\n"
+    "from ID_factions import *\r\n"
+    "from ID_items import *\r\n"
+    "from ID_scenes import *\r\n"
+    "\r\n"
+    "####################################################################################################################\r\n"
+    "#  Each troop contains the following fields:\r\n"
+    "#  1) Troop id (string): used to refer to the troop in other files. The prefix trp_ is added to it automatically.\r\n"
+    "#  2) Name (string): the singular name shown in the game, for example in the party window and in battle messages.\r\n"
+    "#  3) Plural name (string): shown when the troop stands for more than one person, for example in a stack of ten.\r\n"
+    "#  4) Flags (int): see header_troops.py for the tf_ constants (gender, hero, guarantees and so on).\r\n"
+    "#  5) Scene (int): the scene and entry point where the troop can be met,\r\n"
+    "#     e.g. scn_castle_1|entry(1) places it at entry point 1 of that castle scene.\r\n"
+    "#  6) Reserved (int): not used by the game; write reserved or 0.\r\n"
+    "#  7) Faction (int): the faction that the troop belongs to, as a fac_ id.\r\n"
+    "#  8) Inventory (list): the items the troop carries, e.g. [itm_sword, itm_shield]. Heroes keep the whole list;\r\n"
+    "#     regular troops pick their equipment from it each time they are spawned.\r\n"
+    "#  9) Attributes (int): for example str_6|agi_6|int_4|cha_5|level(5)\r\n"
+    "# 10) Weapon proficiencies (int): for example wp_one_handed(55)|wp_archery(30).\r\n"
+    "#     wp(x) gives random proficiencies that lie close to x.\r\n"
+    "# 11) Skills (int): for example knows_riding_2|knows_athletics_3\r\n"
+    "# 12) Face code (int): copy it from the face generator with ctrl+E while editing a face.\r\n"
+    "# 13) Second face code (int): regular troops get random faces between the first code and this one.\r\n"
+    "# 14) Troop image (string): a picture shown in conversations in place of the 3D figure of the troop.\r\n"
+    "#\r\n"
+    "#  Town names used by the examples:\r\n"
+    "#  town_1   Ardenmoor\r\n"
+    "#  town_2   Belcastra\r\n"
+    "#  town_3   Coldharbor\r\n"
+    "#  town_4   Dunmere\r\n"
+    "#  town_5   Elsworth\r\n"
+    "#  town_6   Fenwick\r\n"
+    "#  town_7   Greyhollow\r\n"
+    "#  town_8   Harrowgate\r\n"
+    "#  town_9   Ironvale\r\n"
+    "#  town_10  Jadeport\r\n"
+    "#  town_11  Kestrel Rock\r\n"
+    "#  town_12  Lindenfall\r\n"
+    "#  town_13  Marrowby\r\n"
+    "#  town_14  Northwatch\r\n"
+    "####################################################################################################################\r\n"
+    "\r\n"
+    "# Some constant and function declarations to be used below...\r\n"
+    "# wp_one_handed () | wp_two_handed () | wp_polearm () | wp_archery () | wp_crossbow () | wp_throwing ()\r\n"
+    "def wp(x):\r\n"
+    "  n = 0\r\n"
+    "  r = 10 + int(x / 10)\r\n"
+    "  n |= wp_one_handed(x)\r\n"
+    "  n |= wp_two_handed(x)\r\n"
+    "  n |= wp_polearm(x)\r\n"
+    "  n |= wp_archery(x)\r\n"
+    "  n |= wp_crossbow(x)\r\n"
+    "  n |= wp_throwing(x)\r\n"
+    "  return n\r\n"
+    "\r\n"
+    "def wpe(m,a,c,t):\r\n"
+    "   n = 0\r\n"
+    "   n |= wp_one_handed(m)\r\n"
+    "   n |= wp_two_handed(m)\r\n"
+    "   n |= wp_polearm(m)\r\n"
+    "   n |= wp_archery(a)\r\n"
+    "   n |= wp_crossbow(c)\r\n"
+    "   n |= wp_throwing(t)\r\n"
+    "   return n\r\n"
+    "\r\n"
+    "def wpex(o,w,p,a,c,t):\r\n"
+    "   n = 0\r\n"
+    "   n |= wp_one_handed(o)\r\n"
+    "   n |= wp_two_handed(w)\r\n"
+    "   n |= wp_polearm(p)\r\n"
+    "   n |= wp_archery(a)\r\n"
+    "   n |= wp_crossbow(c)\r\n"
+    "   n |= wp_throwing(t)\r\n"
+    "   return n\r\n"
+    "   \r\n"
+    "def wp_melee(x):\r\n"
+    "  n = 0\r\n"
+    "  r = 10 + int(x / 10)\r\n"
+    "  n |= wp_one_handed(x + 20)\r\n"
+    "  n |= wp_two_handed(x)\r\n"
+    "  n |= wp_polearm(x + 10)\r\n"
+    "  return n\r\n"
+    "\r\n"
+    "reserved = 0\r\n"
+    "\r\n"
+    "no_scene = 0\r\n"
+    "\r\n"
+    "tf_guarantee_all = tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_gloves|tf_guarantee_helmet|tf_guarantee_horse|tf_guarantee_shield|tf_guarantee_ranged\r\n"
+    "tf_guarantee_all_wo_ranged = tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_gloves|tf_guarantee_helmet|tf_guarantee_horse|tf_guarantee_shield\r\n"
+    "\r\n"
+    "troops = [\r\n"
+    "\r\n";
+
+namespace {
+
+// Skill names of the skills piece, in skill order.
+constexpr const char* kSkillFields[] = {
+    // skills 0-7
+    "trade", "leadership", "prisoner_management", "reserved_1", "reserved_2", "reserved_3", "reserved_4", "persuasion",
+    // skills 8-15
+    "engineer", "first_aid", "surgery", "wound_treatment", "inventory_management", "spotting", "pathfinding", "tactics",
+    // skills 16-23
+    "tracking", "trainer", "reserved_5", "reserved_6", "reserved_7", "reserved_8", "looting", "horse_archery",
+    // skills 24-31
+    "riding", "athletics", "shield", "weapon_master", "reserved_9", "reserved_10", "reserved_11", "reserved_12",
+    // skills 32-39
+    "reserved_13", "power_draw", "power_throw", "power_strike", "ironflesh", "reserved_14", "reserved_15", "reserved_16",
+    // skills 40-41
+    "reserved_17", "reserved_18",
+};
+static_assert(std::size(kSkillFields) == kTroopSkills);
+
+constexpr const char* kProficiencyFields[] = {"wp_one_handed", "wp_two_handed", "wp_polearm", "wp_archery",
+                                              "wp_crossbow",   "wp_throwing",   "wp_firearm"};
+static_assert(std::size(kProficiencyFields) == kTroopProficiencies);
+
+bool TakeInt(TokenCursor& cursor, int32_t& field) {
+  if (!cursor.HasToken()) return false;
+  field = cursor.NextInteger();
+  return true;
+}
+
+bool TakeUInt(TokenCursor& cursor, uint32_t& field) {
+  if (!cursor.HasToken()) return false;
+  field = static_cast<uint32_t>(cursor.NextInteger());
+  return true;
+}
+
+// Each word becomes 16 lower-case hex digits, the first word most significant.
+WideInteger ReadFaceCode(TokenCursor& cursor) {
+  std::string digits;
+  for (int word = 0; word < 4 && cursor.HasToken(); ++word) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, static_cast<uint64_t>(cursor.NextInt64()));
+    digits += hex;
+  }
+  return WideInteger::Parse(digits, 16);
+}
+
+// Reads up to the skill words; false when the tokens ran out first.
+bool ReadTroopFields(TokenCursor& cursor, CModuleTroop& troop) {
+  if (!cursor.HasToken()) return false;
+  troop.name = DisplayText(cursor.Next());
+  if (!cursor.HasToken()) return false;
+  troop.plural_name = DisplayText(cursor.Next());
+  if (!cursor.HasToken()) return false;
+  troop.image = std::string(cursor.Next());
+  if (!TakeUInt(cursor, troop.flags) || !TakeUInt(cursor, troop.scene)) return false;
+  if (!cursor.HasToken()) return false;
+  cursor.Next();  // reserved
+  if (!TakeInt(cursor, troop.faction) || !TakeInt(cursor, troop.upgrade_troop_1) ||
+      !TakeInt(cursor, troop.upgrade_troop_2)) {
+    return false;
+  }
+  troop.inventory.reserve(kTroopInventorySlots);
+  for (int slot = 0; slot < kTroopInventorySlots; ++slot) {
+    if (!cursor.HasToken()) return false;
+    troop.inventory.push_back(cursor.NextInteger());
+    if (!cursor.HasToken()) return false;
+    cursor.Next();  // item modifier, not written
+  }
+  if (!TakeInt(cursor, troop.strength) || !TakeInt(cursor, troop.agility) ||
+      !TakeInt(cursor, troop.intelligence) || !TakeInt(cursor, troop.charisma) || !TakeInt(cursor, troop.level)) {
+    return false;
+  }
+  for (int32_t& proficiency : troop.proficiencies) {
+    if (!TakeInt(cursor, proficiency)) return false;
+  }
+  // Word w holds skills 8w..8w+7, four bits each, lowest first.
+  for (int word = 0; word < 6; ++word) {
+    if (!cursor.HasToken()) return false;
+    uint64_t bits = static_cast<uint64_t>(cursor.NextInt64());
+    for (int k = 0; k < 8 && word * 8 + k < kTroopSkills; ++k) {
+      troop.skills[static_cast<size_t>(word * 8 + k)] = static_cast<uint32_t>((bits >> (4 * k)) & 0xF);
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<CModuleTroop> ParseTroop(std::string_view record_text, int32_t index) {
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  if (!cursor.HasToken()) return nullptr;
+  auto troop = std::make_unique<CModuleTroop>();
+  troop->index = index;
+  troop->id = std::string(cursor.Next());
+  if (ReadTroopFields(cursor, *troop)) {
+    troop->face_code_1 = ReadFaceCode(cursor);
+    troop->face_code_2 = ReadFaceCode(cursor);
+  }
+  return troop;
+}
+
+// Unlike the general names-only rule, a record without a blank is dropped.
+std::unique_ptr<CModuleTroop> ParseTroopName(std::string_view record_text, int32_t index) {
+  size_t start = 0;
+  while (start < record_text.size() && std::isspace(static_cast<unsigned char>(record_text[start]))) ++start;
+  size_t blank = record_text.find(' ', start);
+  if (blank == std::string_view::npos) return nullptr;
+  auto troop = std::make_unique<CModuleTroop>();
+  troop->index = index;
+  troop->id = std::string(record_text.substr(start, blank - start));
+  return troop;
+}
+
+const std::string* IdByIndex(const RecordListBase* list, int32_t index) {
+  const CModuleObject* record = FindByIndex(list, index);
+  return record ? &record->id : nullptr;
+}
+
+// Texts kept as read go between double quotes: escape what would end or
+// bend the literal.
+void AppendQuoted(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t length = CharLength(text, i);
+    if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
+    out.append(text.substr(i, length));
+    i += length;
+  }
+}
+
+std::string_view WithoutPrefix(std::string_view id, std::string_view prefix) {
+  if (id.substr(0, prefix.size()) == prefix) id.remove_prefix(prefix.size());
+  return id;
+}
+
+void AppendReference(std::string& out, const RecordListBase* list, int32_t index, std::string_view none) {
+  const std::string* id = index != 0 ? IdByIndex(list, index) : nullptr;
+  out += id ? std::string_view(*id) : none;
+}
+
+void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatabase& database) {
+  out += "[\"";
+  out += WithoutPrefix(troop.id, "trp_");
+  out += "\", \"";
+  out += troop.name;
+  out += "\", \"";
+  out += troop.plural_name;
+  out += "\", ";
+  out += TroopFlagText(troop.flags);
+  out += ", ";
+  const int32_t scene_index = static_cast<int32_t>(troop.scene & 0xFFFF);
+  const std::string* scene = scene_index != 0 ? IdByIndex(database.scenes.get(), scene_index) : nullptr;
+  if (scene) {
+    out += *scene;
+    out += "|entry(";
+    out += std::to_string((troop.scene >> 16) & 0xFF);
+    out += ')';
+  } else {
+    out += "no_scene";
+  }
+  out += ", reserved, ";
+  AppendReference(out, database.factions.get(), troop.faction, "0");
+  out += ", \r\n    [";
+  bool first = true;
+  for (int32_t item : troop.inventory) {
+    if (item < 0) continue;
+    if (!first) out += ", ";
+    first = false;
+    // An item the module does not list stays a plain index.
+    const std::string* id = IdByIndex(database.items.get(), item);
+    out += id ? *id : std::to_string(item);
+  }
+  out += "], \r\n    ";
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, "strength(%u)|agility(%u)|intelligence(%u)|charisma(%u)|level(%u)",
+                static_cast<unsigned>(troop.strength), static_cast<unsigned>(troop.agility),
+                static_cast<unsigned>(troop.intelligence), static_cast<unsigned>(troop.charisma),
+                static_cast<unsigned>(troop.level));
+  out += buffer;
+  out += ",\r\n    ";
+  for (int i = 0; i < kTroopProficiencies; ++i) {
+    if (i) out += '|';
+    out += kProficiencyFields[i];
+    out += '(';
+    out += std::to_string(static_cast<uint32_t>(troop.proficiencies[static_cast<size_t>(i)]));
+    out += ')';
+  }
+  out += ",\r\n    ";
+  for (int i = 0; i < kTroopSkills; ++i) {
+    if (i) out += '|';
+    out += kSkillFields[i];
+    out += '(';
+    out += std::to_string(troop.skills[static_cast<size_t>(i)]);
+    out += ')';
+  }
+  out += ",\r\n    ";
+  out += troop.face_code_1.ToText(16);
+  out += ", ";
+  out += troop.face_code_2.ToText(16);
+  out += ",\r\n    \"";
+  AppendQuoted(out, troop.image);
+  out += "\", ";
+  AppendReference(out, database.troops.get(), troop.upgrade_troop_1, "0");
+  out += ", ";
+  AppendReference(out, database.troops.get(), troop.upgrade_troop_2, "0");
+  out += "\r\n],\r\n";
+}
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path& path, LoadMode mode,
+                                                     LoadFailure* failure) {
+  FrameSpec spec;
+  spec.header = "troopsfile";
+  spec.framing = Framing::kBlankLine;
+  if (mode == LoadMode::kNamesOnly) return LoadLineRecords<CModuleTroop>(path, spec, failure, ParseTroopName);
+  return LoadLineRecords<CModuleTroop>(path, spec, failure, ParseTroop);
+}
+
+std::string TroopFlagText(uint32_t flags) {
+  static const std::vector<ConstRow> rows = [] {
+    std::vector<ConstRow> selected;
+    for (const ConstRow& row : ConstantNameTable()) {
+      if (std::string_view(row.name).starts_with("tf_")) selected.push_back(row);
+    }
+    return selected;
+  }();
+  std::string text;
+  switch (flags & 0xF) {
+    case 0: text = "tf_male"; break;
+    case 1: text = "tf_female"; break;
+    case 2: text = "tf_undead"; break;
+    default: {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "0x%X", flags & 0xF);
+      text = hex;
+    }
+  }
+  uint32_t remaining = flags & ~0xFu;
+  for (const ConstRow& row : rows) {
+    const uint64_t value = static_cast<uint64_t>(row.value);
+    if (value == 0 || (value >> 32) != 0) continue;
+    const uint32_t bits = static_cast<uint32_t>(value);
+    if ((remaining & bits) != bits) continue;
+    text += '|';
+    text += row.name;
+    remaining &= ~bits;
+  }
+  if (remaining != 0) return std::to_string(flags);
+  return text;
+}
+
+bool WriteTroops(CModuleDatabase& database, std::string_view text_file_name,
+                 const std::filesystem::path& output_path) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  std::unique_ptr<RecordList<CModuleTroop>> troops = LoadTroops(database.FilePath(text_file_name), LoadMode::kFull);
+  if (!troops) return false;
+  out.put(kTroopsPreamble);
+  std::string entry;
+  for (const CModuleTroop& troop : *troops) {
+    entry.clear();
+    AppendTroop(entry, troop, database);
+    out.put(entry);
+  }
+  out.put("\r\n]");
+  return out.Commit();
+}
+
+}  // namespace zce

@@ -1,0 +1,19 @@
+// variables.txt: global variable names, one per line; the line number is the
+// variable's number.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "model/record.h"
+#include "model/text_reader.h"
+
+namespace zce {
+
+// index = the variable's number, id = its name without "$".
+class CModuleGlobalVar : public CModuleObject {};
+
+std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const std::filesystem::path& path,
+                                                            LoadFailure* failure = nullptr);
+
+}  // namespace zce

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "model/text_reader.h"
+#include "tests/support/run.h"
+
+namespace zce {
+namespace {
+
+using test::RunZce;
+using test::ShellQuote;
+
+TEST(ConvertCli, BothDirectionsByteExact) {
+  test::RunResult to_module = RunZce("to-module", "2133 2 72057594037927937 5", true);
+  EXPECT_EQ(to_module.status, 0);
+  EXPECT_EQ(to_module.out, "(assign, reg1, 5),\r\n");
+
+  test::RunResult to_text = RunZce("to-text", "(assign, reg1, 5),", true);
+  EXPECT_EQ(to_text.status, 0);
+  EXPECT_EQ(to_text.out, "2133 2 72057594037927937 5 ");
+}
+
+TEST(ConvertCli, ErrorsAndUsage) {
+  test::RunResult bad_block = RunZce("to-module", "4 0 31 21 1", true);
+  EXPECT_EQ(bad_block.status, 1);
+  EXPECT_EQ(bad_block.out, "Error found on line 2: Invalid Operation - Wrong Number of Parameters");
+
+  struct Case {
+    const char* args;
+    int status;
+  } cases[] = {{"", 2}, {"frobnicate", 2}, {"to-module --bogus", 2}, {"to-module --codepage NO-SUCH-PAGE", 2},
+               {"info", 2}, {"--help", 0}, {"--version", 0}, {"to-module /no/such/file", 1}};
+  for (const Case& c : cases) {
+    test::RunResult r = RunZce(c.args, "", true);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    if (c.status == 2) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    }
+  }
+}
+
+// Every script block of the real module converts without an error line, into
+// exactly as many statements as its count says.
+TEST(ConvertCliAcceptance, RealScriptBlocks) {
+  std::filesystem::path scripts = test::RealModule() / "scripts.txt";
+  if (!std::filesystem::exists(scripts)) GTEST_SKIP() << "real module not found at " << scripts;
+  std::ifstream in(scripts, std::ios::binary);
+  std::string header, count_line, name_line, block_line;
+  std::getline(in, header);
+  std::getline(in, count_line);
+  int checked = 0;
+  test::TempDir dir;
+  while (std::getline(in, name_line) && std::getline(in, block_line)) {
+    if (!block_line.empty() && block_line.back() == '\r') block_line.pop_back();
+    TokenCursor cursor = TokenCursor::Open(block_line);
+    int count = cursor.NextInteger();
+    std::string page(cursor.RestText());
+    std::filesystem::path page_file = dir.Write("block.txt", page);
+    test::RunResult r = RunZce("to-module " + ShellQuote(page_file.string()));
+    ASSERT_EQ(r.status, 0) << name_line << ": " << r.out.substr(0, 200);
+    ASSERT_EQ(r.out.find("Error found on line"), std::string::npos) << name_line;
+    size_t statements = 0;
+    for (size_t p = r.out.find("),\r\n"); p != std::string::npos; p = r.out.find("),\r\n", p + 4)) ++statements;
+    ASSERT_EQ(static_cast<int>(statements), count) << name_line;
+    ++checked;
+  }
+  EXPECT_EQ(checked, IntegerRule(count_line));
+}
+
+}  // namespace
+}  // namespace zce

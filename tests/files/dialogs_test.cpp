@@ -1,0 +1,161 @@
+#include "files/code/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "model/database.h"
+#include "model/state.h"
+#include "tests/codec/codec_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+using codec_test::AddRecord;
+
+TEST(Dialogs, PreambleLength) {
+  EXPECT_EQ(kDialogsPreamble.size(), kDialogsPreambleLength);
+  EXPECT_TRUE(kDialogsPreamble.ends_with("\r\ndialogs = [\r\n\r\n"));
+}
+
+TEST(Dialogs, PartnerText) {
+  CModuleDatabase database;
+  AddRecord(database.troops, 0, "trp_player");
+  AddRecord(database.troops, 1, "trp_guard");
+  AddRecord(database.party_templates, 3, "pt_looters");
+  struct Case {
+    int32_t word;
+    const char* text;
+  } cases[] = {
+      {4095 | 1 << 16, "anyone|plyr"},
+      {1 << 17 | 3, "pt_looters|party_tpl"},
+      {1 << 17 | 7, "7|party_tpl"},  // no such party template
+      {5, "5"},                      // no such troop
+      {1048576, "trp_player"},       // exactly 2^20 names no third troop
+      {1048577, "trp_guard|other(trp_guard)"},
+      {9 << 20 | 4095, "anyone"},  // third troop missing
+      {4095 | 1 << 18 | 1 << 19, "anyone|auto_proceed|multi_line"},
+      {1 | 1 << 12, "trp_guard|repeat_for_factions"},
+      {1 | 2 << 12, "trp_guard|repeat_for_parties"},
+      {1 | 3 << 12, "trp_guard|repeat_for_troops"},
+      {1 | 4 << 12, "trp_guard|repeat_for_100"},
+      {1 | 5 << 12, "trp_guard|repeat_for_1000"},
+      {1 | 6 << 12, "trp_guard"},
+      {1 | 15 << 12, "trp_guard"},
+      {1 << 20 | 1 << 16 | 1 << 18 | 3 << 12, "trp_player|plyr|other(trp_guard)|auto_proceed|repeat_for_troops"},
+  };
+  for (const Case& c : cases) {
+    CModuleDialog line;
+    line.partner = c.word;
+    EXPECT_EQ(PartnerText(line, database.party_templates.get(), database.troops.get()), c.text) << c.word;
+  }
+  CModuleDialog line;
+  line.partner = 1048577;
+  EXPECT_EQ(PartnerText(line, nullptr, nullptr), "1");
+}
+
+TEST(Dialogs, EndStateDropsNumericSuffix) {
+  struct Case {
+    const char* end_name;
+    const char* text;
+  } cases[] = {
+      {"close_window.1", "close_window"}, {"close_window.12", "close_window"}, {"a.b.2", "a.b"},
+      {"close_window.x", "close_window.x"}, {".5", ".5"}, {"close_window.", "close_window."},
+      {"plain", "plain"},
+  };
+  for (const Case& c : cases) {
+    RecordList<CModuleDialog> lines;
+    auto line = std::make_unique<CModuleDialog>();
+    line->ending_state = 7;
+    line->end_name = c.end_name;
+    const CModuleDialog* kept = line.get();
+    lines.Append(std::move(line));
+    EXPECT_EQ(EndStateText(&lines, kept), c.text) << c.end_name;
+  }
+}
+
+constexpr std::string_view kConversation =
+    "dialogsfile version 2\r\n"
+    "5\r\n"
+    "dlga_start:guard_talk 1 0 1 31 2 1 0 Halt!_Who_goes_\"there\"? 101 0 NO_VOICEOVER \r\n"
+    "dlga_guard_talk:close_window 65537 101 0 A_friend. 102 1 2040 0 NO_VOICEOVER \r\n"
+    "dlga_guard_talk:close_window.1 1052671 101 0 Nobody. 103 0\r\n"
+    "dlga_guard_talk:close_window.2 5 101 1 31 21 1 0 Lost 104 0 NO_VOICEOVER \r\n";
+
+TEST(Dialogs, LoadReadsEveryField) {
+  test::TempDir dir;
+  auto lines = LoadDialogs(dir.Write("conversation.txt", kConversation));
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 4u);
+  const CModuleDialog& first = (*lines)[0];
+  EXPECT_EQ(first.id, "dlga_start:guard_talk");
+  EXPECT_EQ(first.start_name, "start");
+  EXPECT_EQ(first.end_name, "guard_talk");
+  EXPECT_EQ(first.partner, 1);
+  EXPECT_EQ(first.starting_state, 0);
+  ASSERT_TRUE(first.conditions);
+  EXPECT_EQ(first.conditions->size(), 1u);
+  EXPECT_EQ(first.text, "Halt!_Who_goes_\"there\"?");
+  EXPECT_EQ(first.ending_state, 101);
+  EXPECT_FALSE(first.consequences);
+  EXPECT_EQ(first.voice_over, "NO_VOICEOVER");
+  EXPECT_EQ((*lines)[2].voice_over, "");
+  // A broken conditions block ends the line: nothing after it is taken.
+  const CModuleDialog& broken = (*lines)[3];
+  EXPECT_FALSE(broken.conditions);
+  EXPECT_EQ(broken.conditions_error.line, 1);
+  EXPECT_EQ(broken.text, "");
+  EXPECT_EQ(broken.ending_state, 0);
+}
+
+TEST(Dialogs, WritesEntries) {
+  ResetProcessState();
+  test::TempDir dir;
+  dir.Write("conversation.txt", kConversation);
+  CModuleDatabase database;
+  database.folder = dir.path();
+  AddRecord(database.troops, 0, "trp_player");
+  AddRecord(database.troops, 1, "trp_guard");
+  std::filesystem::path out = dir.path() / "module_dialogs.py";
+  ASSERT_TRUE(WriteDialogs(database, "conversation.txt", out));
+  std::string expected(kDialogsPreamble);
+  expected +=
+      "[trp_guard, \"start\",\r\n[\r\n    (eq, 1, 0),\r\n],\r\n"
+      "\"Halt! Who goes \\\"there\\\"?\", \"guard_talk\", []],\r\n\r\n"
+      "[trp_guard|plyr, \"guard_talk\",\r\n[\r\n],\r\n"
+      "\"A friend.\", \"close_window\", \r\n[\r\n    (change_screen_return),\r\n]],\r\n\r\n"
+      "[anyone|other(trp_guard), \"guard_talk\",\r\n[\r\n],\r\n"
+      "\"Nobody.\", \"close_window\", []],\r\n\r\n"
+      "[5, \"guard_talk\",\r\n[\r\n"
+      "    # Error found on line 1: Invalid Operation - Wrong Number of Parameters\r\n],\r\n"
+      "\"\", \"start\", []],\r\n\r\n"
+      "\r\n]";
+  EXPECT_EQ(test::ReadFile(out), expected);
+}
+
+TEST(Dialogs, NoFileNoOutput) {
+  test::TempDir dir;
+  CModuleDatabase database;
+  database.folder = dir.path();
+  std::filesystem::path out = dir.path() / "module_dialogs.py";
+  EXPECT_FALSE(WriteDialogs(database, "conversation.txt", out));
+  EXPECT_FALSE(std::filesystem::exists(out));
+  dir.Write("conversation.txt", "dialogs\r\n1\r\n");
+  EXPECT_FALSE(LoadDialogs(dir.path() / "conversation.txt"));
+}
+
+TEST(Dialogs, RealModule) {
+  std::filesystem::path module = test::RealModule();
+  if (!std::filesystem::exists(module / "conversation.txt")) GTEST_SKIP() << "real module not found at " << module;
+  const char* keep = std::getenv("ZCE_KEEP_OUTPUT");
+  test::TempDir dir;
+  std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
+  CModuleDatabase database;
+  database.Load(module);
+  EXPECT_TRUE(WriteDialogs(database, "conversation.txt", out_dir / "module_dialogs.py"));
+  std::string text = test::ReadFile(out_dir / "module_dialogs.py");
+  EXPECT_TRUE(text.starts_with(kDialogsPreamble));
+  EXPECT_TRUE(text.ends_with("]],\r\n\r\n\r\n]"));
+}
+
+}  // namespace
+}  // namespace zce

@@ -1,0 +1,124 @@
+#include "files/entities/factions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/database.h"
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+// Four factions declared, three present; commoners names the missing fourth.
+const char kFactions[] =
+    "factionsfile version 1\r\n4\r\n"
+    "fac_commoners Commoners 0 11184810 \r\n 0.100000 -0.600000 0.000000 0.700000 \r\n"
+    "0 fac_outlaws Out\"laws 23041 255 \r\n -0.600000 0.500000 0.250000 0.000000 \r\n"
+    "fac_lone Lone\\\r\n\r\n";
+
+TEST(FactionFlagText, HideLabelAndRating) {
+  const std::pair<uint32_t, const char*> cases[] = {
+      {0x5a01, "ff_always_hide_label|max_player_rating(10)"},
+      {0x5a00, "max_player_rating(10)"},
+      {0xc800, "max_player_rating(-100)"},
+      {0x1, "ff_always_hide_label"},
+      {0x2, "0"},
+      {0x10002, "0"},
+  };
+  for (const auto& [flags, text] : cases) EXPECT_EQ(FactionFlagText(flags), text) << std::hex << flags;
+}
+
+TEST(LoadFactions, FullRecords) {
+  TempDir dir;
+  auto factions = LoadFactions(dir.Write("factions.txt", kFactions), LoadMode::kFull);
+  ASSERT_TRUE(factions);
+  ASSERT_EQ(factions->size(), 3u);
+  const CModuleFaction& outlaws = (*factions)[1];
+  EXPECT_EQ(outlaws.id, "fac_outlaws");  // the leading number is skipped
+  EXPECT_EQ(outlaws.index, 1);
+  EXPECT_EQ(outlaws.name, "Out\"laws");  // kept as read
+  EXPECT_EQ(outlaws.flags, 23041u);
+  EXPECT_EQ(outlaws.color, 255u);
+  EXPECT_EQ(outlaws.relations, (std::vector<float>{-0.6f, 0.5f, 0.25f, 0.0f}));
+  EXPECT_FLOAT_EQ(outlaws.coherence, 0.5f);
+  EXPECT_FLOAT_EQ((*factions)[0].coherence, 0.1f);
+  const CModuleFaction& lone = (*factions)[2];
+  EXPECT_EQ(lone.name, "Lone\\");
+  EXPECT_EQ(lone.color, 0xAAAAAAu);  // no color token
+  EXPECT_TRUE(lone.relations.empty());
+}
+
+TEST(LoadFactions, NamesOnlyAndMissingIds) {
+  TempDir dir;
+  auto factions = LoadFactions(dir.Write("factions.txt",
+                                         "factionsfile version 1\r\n3\r\n"
+                                         "0 fac_a A 0 0\r\n 1.0 \r\n"
+                                         "7\r\n\r\n"  // a number only: no id, no record
+                                         "fac_b B 0 0\r\n 1.0 \r\n"),
+                               LoadMode::kNamesOnly);
+  ASSERT_TRUE(factions);
+  ASSERT_EQ(factions->size(), 2u);
+  EXPECT_EQ((*factions)[0].id, "fac_a");
+  EXPECT_EQ((*factions)[1].id, "fac_b");
+  EXPECT_EQ((*factions)[1].index, 1);
+  EXPECT_TRUE((*factions)[1].name.empty());
+  EXPECT_TRUE((*factions)[1].relations.empty());
+
+  LoadFailure failure;
+  EXPECT_FALSE(LoadFactions(dir.Write("factions.txt", "faction\r\n0\r\n"), LoadMode::kFull, &failure));
+  EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
+}
+
+TEST(WriteFactions, ByteExact) {
+  TempDir dir;
+  dir.Write("factions.txt", kFactions);
+  CModuleDatabase database;
+  database.folder = dir.path();
+  ASSERT_TRUE(WriteFactions(database, "factions.txt", dir.path() / "module_factions.py"));
+  EXPECT_EQ(ReadFile(dir.path() / "module_factions.py"),
+            std::string(kFactionsPreamble) +
+                "(\"commoners\", \"Commoners\", 0, 0.100000, [(\"outlaws\", -0.600000)], [], 0xAAAAAA),\r\n"
+                "(\"outlaws\", \"Out\\\"laws\", ff_always_hide_label|max_player_rating(10), 0.500000, "
+                "[(\"commoners\", -0.600000), (\"lone\", 0.250000)], [], 0x0000FF),\r\n"
+                "(\"lone\", \"Lone\\\\\", 0, 0.000000, [], [], 0xAAAAAA),\r\n"
+                "\r\n]");
+}
+
+TEST(WriteFactions, EmptyFileAndFailure) {
+  EXPECT_EQ(kFactionsPreamble.size(), 993u);
+  EXPECT_TRUE(kFactionsPreamble.ends_with("factions = [\r\n\r\n"));
+  TempDir dir;
+  CModuleDatabase database;
+  database.folder = dir.path();
+  EXPECT_FALSE(WriteFactions(database, "factions.txt", dir.path() / "module_factions.py"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_factions.py"));
+  dir.Write("factions.txt", "factionsfile version 1\r\n0\r\nfac_a A 0 0\r\n 1.0\r\n");
+  ASSERT_TRUE(WriteFactions(database, "factions.txt", dir.path() / "module_factions.py"));
+  EXPECT_EQ(ReadFile(dir.path() / "module_factions.py"), std::string(kFactionsPreamble) + "\r\n]");
+}
+
+TEST(WriteFactionsRealModule, WritesEveryFaction) {
+  const std::filesystem::path module = test::RealModule();
+  if (!std::filesystem::exists(module / "factions.txt")) GTEST_SKIP() << "real module not found at " << module;
+  CModuleDatabase database;
+  database.folder = module;
+  TempDir out;
+  ASSERT_TRUE(WriteFactions(database, "factions.txt", out.path() / "module_factions.py"));
+  std::string text = ReadFile(out.path() / "module_factions.py");
+  auto factions = LoadFactions(module / "factions.txt", LoadMode::kFull);
+  ASSERT_TRUE(factions);
+  size_t lines = 0;
+  for (size_t at = text.find("),\r\n"); at != std::string::npos; at = text.find("),\r\n", at + 1)) ++lines;
+  EXPECT_EQ(lines, factions->size());
+  EXPECT_TRUE(text.starts_with(kFactionsPreamble));
+  EXPECT_TRUE(text.ends_with("),\r\n\r\n]"));
+}
+
+}  // namespace
+}  // namespace zce

@@ -1,0 +1,86 @@
+#include "files/entities/info_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/database.h"
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+TEST(LoadInfoPages, PagesAreTokenTriplesWhateverTheLines) {
+  TempDir dir;
+  auto one_line = LoadInfoPages(
+      dir.Write("a.txt", "infopagesfile version 1\r\n2\r\nip_a Page_A Text_\"a\" \r\nip_b Page_B Text_b\r\n"));
+  auto spread = LoadInfoPages(
+      dir.Write("b.txt", "infopagesfile version 1\r\n2\r\nip_a\r\nPage_A\r\nText_\"a\"\r\nip_b Page_B\r\nText_b"));
+  ASSERT_TRUE(one_line);
+  ASSERT_TRUE(spread);
+  for (const auto* list : {one_line.get(), spread.get()}) {
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].id, "ip_a");
+    EXPECT_EQ((*list)[0].name, "Page A");
+    EXPECT_EQ((*list)[0].text, "Text \\\"a\\\"");
+    EXPECT_EQ((*list)[1].index, 1);
+    EXPECT_EQ((*list)[1].text, "Text b");
+  }
+  // A count above the triples present: as many pages as ids.
+  auto short_list = LoadInfoPages(dir.Write("c.txt", "infopagesfile version 1\r\n9\r\nip_a A a ip_b B a ip_c\r\n"));
+  ASSERT_TRUE(short_list);
+  ASSERT_EQ(short_list->size(), 3u);
+  EXPECT_TRUE((*short_list)[2].name.empty());
+  LoadFailure failure;
+  EXPECT_FALSE(LoadInfoPages(dir.Write("d.txt", "infopages\r\n0\r\n"), &failure));
+  EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
+}
+
+TEST(WriteInfoPages, ByteExact) {
+  EXPECT_EQ(kInfoPagesPreamble.size(), 508u);
+  EXPECT_TRUE(kInfoPagesPreamble.ends_with("info_pages = [\r\n\r\n"));
+  TempDir dir;
+  dir.Write("info_pages.txt",
+            "infopagesfile version 1\r\n3\r\n"
+            "ip_relationship_guide Relations Be_kind.\r\n"
+            "ip_ip_x X x\r\n"
+            "lore Lore\r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  ASSERT_TRUE(WriteInfoPages(database, "info_pages.txt", dir.path() / "module_info_pages.py"));
+  // Only the leading prefix goes; the compiler adds exactly one back.
+  EXPECT_EQ(ReadFile(dir.path() / "module_info_pages.py"),
+            std::string(kInfoPagesPreamble) +
+                "(\"relationship_guide\", \"Relations\", \"Be kind.\"),\r\n"
+                "(\"ip_x\", \"X\", \"x\"),\r\n"
+                "(\"lore\", \"Lore\", \"\"),\r\n"
+                "\r\n]");
+  dir.Write("info_pages.txt", "infopagesfile version 1\r\n0\r\nip_a A a\r\n");
+  ASSERT_TRUE(WriteInfoPages(database, "info_pages.txt", dir.path() / "module_info_pages.py"));
+  EXPECT_EQ(ReadFile(dir.path() / "module_info_pages.py"), std::string(kInfoPagesPreamble) + "\r\n]");
+  std::filesystem::remove(dir.path() / "info_pages.txt");
+  EXPECT_FALSE(WriteInfoPages(database, "info_pages.txt", dir.path() / "other.py"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "other.py"));
+}
+
+TEST(WriteInfoPagesRealModule, WritesEveryPage) {
+  const std::filesystem::path module = test::RealModule();
+  if (!std::filesystem::exists(module / "info_pages.txt")) GTEST_SKIP() << "real module not found at " << module;
+  CModuleDatabase database;
+  database.folder = module;
+  TempDir out;
+  ASSERT_TRUE(WriteInfoPages(database, "info_pages.txt", out.path() / "module_info_pages.py"));
+  std::string text = ReadFile(out.path() / "module_info_pages.py");
+  auto pages = LoadInfoPages(module / "info_pages.txt");
+  ASSERT_TRUE(pages);
+  size_t lines = 0;
+  for (size_t at = text.find("\"),\r\n"); at != std::string::npos; at = text.find("\"),\r\n", at + 1)) ++lines;
+  EXPECT_EQ(lines, pages->size());
+  EXPECT_TRUE(text.starts_with(kInfoPagesPreamble));
+}
+
+}  // namespace
+}  // namespace zce

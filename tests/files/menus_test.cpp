@@ -1,0 +1,143 @@
+#include "files/code/menus.h"
+
+#include <gtest/gtest.h>
+
+#include "model/database.h"
+#include "model/state.h"
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+TEST(Menus, PreambleLength) {
+  EXPECT_EQ(kMenusPreamble.size(), kMenusPreambleLength);
+  EXPECT_TRUE(kMenusPreamble.ends_with("\r\ngame_menus = [\r\n\r\n"));
+}
+
+TEST(Menus, FlagsText) {
+  struct Case {
+    const char* word;
+    const char* text;
+  } cases[] = {
+      {"4112", "mnf_auto_enter|mnf_scale_picture"},
+      {"2", "0"},
+      {"0", "0"},
+      {"769", "mnf_disable_all_keys|mnf_enable_hot_keys|mnf_join_battle"},
+      {"4294967295", "mnf_auto_enter|mnf_disable_all_keys|mnf_enable_hot_keys|mnf_join_battle|mnf_scale_picture"},
+      {"4294967312", "4294967312"},
+      {"18374686479671624192", "18374686479671624192"},
+  };
+  for (const Case& c : cases) {
+    CModuleMenu menu;
+    menu.flags = WideInteger::Parse(c.word, 10);
+    menu.flags.ConvertBase(16);
+    EXPECT_EQ(MenuFlagsText(menu), c.text) << c.word;
+  }
+  EXPECT_EQ(MenuFlagsText(CModuleMenu{}), "0");
+}
+
+// Three menus over a count of 4: options with and without conditions and
+// doors, a declared option that is missing, a menu without block, an id
+// without prefix, and a menu whose tokens run out before its option count.
+constexpr std::string_view kMenusText =
+    "menusfile version 1\r\n"
+    " 4\r\n"
+    "menu_start_game 4112 Welcome_\"friend\" none 1 2040 0 3\r\n"
+    " mno_go  1 31 2 1 0  Go_on  1 2040 0  door_1  mno_back  0  Back  0  . \r\n"
+    "town 2 In_town. pic_town 0 1\r\n"
+    " mno_leave 0 Leave 0\r\n"
+    "menu_big 4294967312 Big. none 0\r\n"
+    "\r\n";
+
+TEST(Menus, LoadBothModes) {
+  test::TempDir dir;
+  std::filesystem::path path = dir.Write("menus.txt", kMenusText);
+  auto names = LoadMenus(path, LoadMode::kNamesOnly);
+  ASSERT_TRUE(names);
+  ASSERT_EQ(names->size(), 3u);
+  EXPECT_EQ((*names)[0].id, "mnu_start_game");
+  EXPECT_EQ((*names)[1].id, "town");
+  EXPECT_EQ((*names)[2].id, "mnu_big");
+  EXPECT_EQ((*names)[2].index, 2);
+  EXPECT_FALSE((*names)[0].options);
+
+  auto menus = LoadMenus(path, LoadMode::kFull);
+  ASSERT_TRUE(menus);
+  ASSERT_EQ(menus->size(), 3u);
+  const CModuleMenu& start = (*menus)[0];
+  EXPECT_EQ(start.id, "mnu_start_game");
+  EXPECT_EQ(start.flags.base(), 16);
+  EXPECT_EQ(start.flags.ToText(10), "4112");
+  EXPECT_EQ(start.text, "Welcome \\\"friend\\\"");
+  EXPECT_EQ(start.mesh, "none");
+  ASSERT_TRUE(start.block);
+  EXPECT_EQ(start.option_count, 3);
+  ASSERT_TRUE(start.options);
+  ASSERT_EQ(start.options->size(), 2u);
+  const CModuleMenuOption& go = (*start.options)[0];
+  EXPECT_EQ(go.id, "mno_go");
+  EXPECT_EQ(go.index, 0);
+  EXPECT_TRUE(go.conditions);
+  EXPECT_EQ(go.text, "Go on");
+  EXPECT_TRUE(go.consequences);
+  EXPECT_EQ(go.door, "door 1");
+  EXPECT_EQ((*start.options)[1].index, 0);
+  EXPECT_EQ((*menus)[1].option_count, 1);
+  EXPECT_EQ((*(*menus)[1].options)[0].door, "");
+  EXPECT_FALSE((*menus)[2].options);
+}
+
+TEST(Menus, WritesEntries) {
+  ResetProcessState();
+  test::TempDir dir;
+  dir.Write("menus.txt", kMenusText);
+  CModuleDatabase database;
+  database.folder = dir.path();
+  std::filesystem::path out = dir.path() / "module_game_menus.py";
+  ASSERT_TRUE(WriteMenus(database, "menus.txt", out));
+  std::string expected(kMenusPreamble);
+  expected +=
+      "(\"start_game\", mnf_auto_enter|mnf_scale_picture,\r\n"
+      "\"Welcome \\\"friend\\\"\",\r\n"
+      "\"none\", \r\n[\r\n    (change_screen_return),\r\n],\r\n[\r\n"
+      "    (\"go\", \r\n    [\r\n        (eq, 1, 0),\r\n    ],\r\n    \"Go on\",\r\n"
+      "    [\r\n        (change_screen_return),\r\n    ], \"door 1\"),\r\n\r\n"
+      "    (\"back\", [],\r\n    \"Back\",\r\n    [\r\n    ], \".\"),\r\n\r\n"
+      "    # Option not found\r\n"
+      "]),\r\n\r\n"
+      "(\"town\", 0,\r\n\"In town.\",\r\n\"pic town\", [],\r\n[\r\n"
+      "    (\"leave\", [],\r\n    \"Leave\",\r\n    [\r\n    ]),\r\n\r\n"
+      "]),\r\n\r\n"
+      "(\"big\", 4294967312,\r\n\"Big.\",\r\n\"none\", [],\r\n[\r\n]),\r\n\r\n"
+      "\r\n]";
+  EXPECT_EQ(test::ReadFile(out), expected);
+}
+
+TEST(Menus, NoFileNoOutput) {
+  test::TempDir dir;
+  CModuleDatabase database;
+  database.folder = dir.path();
+  std::filesystem::path out = dir.path() / "module_game_menus.py";
+  EXPECT_FALSE(WriteMenus(database, "menus.txt", out));
+  EXPECT_FALSE(std::filesystem::exists(out));
+  dir.Write("menus.txt", "menufile\r\n0\r\n");
+  EXPECT_FALSE(LoadMenus(dir.path() / "menus.txt", LoadMode::kNamesOnly));
+}
+
+TEST(Menus, RealModule) {
+  std::filesystem::path module = test::RealModule();
+  if (!std::filesystem::exists(module / "menus.txt")) GTEST_SKIP() << "real module not found at " << module;
+  const char* keep = std::getenv("ZCE_KEEP_OUTPUT");
+  test::TempDir dir;
+  std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
+  CModuleDatabase database;
+  database.Load(module);
+  EXPECT_TRUE(WriteMenus(database, "menus.txt", out_dir / "module_game_menus.py"));
+  auto names = LoadMenus(module / "menus.txt", LoadMode::kNamesOnly);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(names->size(), 267u);
+  EXPECT_EQ((*names)[0].id, "mnu_start_game_0");
+}
+
+}  // namespace
+}  // namespace zce

@@ -1,0 +1,122 @@
+#include "files/assets/sounds.h"
+
+#include <gtest/gtest.h>
+
+#include "model/database.h"
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+constexpr std::string_view kPreamble = "from header_sounds import *\r\n\r\nsounds = [\r\n\r\n";
+
+TEST(Sounds, FlagsText) {
+  struct Case {
+    int32_t flags;
+    const char* text;
+  } cases[] = {
+      {0x53, "sf_2d|sf_looping|sf_priority_5"},
+      {0x210, "sf_priority_1|sf_vol_2"},
+      {0xff0, "sf_priority_15|sf_vol_15"},
+      {0x100008, "sf_stream_from_hd|sf_always_send_via_network"},
+      {0, "0"},
+      {0x200000, "2097152"},
+      {-1, "4294967295"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SoundFlagsText(c.flags), c.text) << c.flags;
+}
+
+// Three sample lines (one empty), then five sound lines (one empty): two
+// samples, none, a sample number with no line, and a count past the line.
+constexpr std::string_view kSounds =
+    "soundsfile version 3\r\n"
+    "3\r\n"
+    " a.wav 0\r\n"
+    "\r\n"
+    " b.wav 1793\r\n"
+    "5\r\n"
+    "snd_click 83 2 0 0 1 0 \r\n"
+    "snd_quiet 528 0 \r\n"
+    "\r\n"
+    "snd_lost 0 2 7 0 1 0\r\n"
+    "snd_cut 2097152 4 1 0\r\n"
+    "snd_unread 0 0\r\n";
+
+TEST(Sounds, LoadBothModes) {
+  test::TempDir dir;
+  std::filesystem::path path = dir.Write("sounds.txt", kSounds);
+
+  auto names = LoadSounds(path, LoadMode::kNamesOnly);
+  ASSERT_TRUE(names);
+  ASSERT_EQ(names->size(), 4u);
+  EXPECT_EQ((*names)[2].id, "snd_lost");
+  EXPECT_EQ((*names)[2].index, 2);
+  EXPECT_EQ((*names)[0].flags, 83);
+  EXPECT_FALSE((*names)[0].samples);
+
+  auto full = LoadSounds(path, LoadMode::kFull);
+  ASSERT_TRUE(full);
+  ASSERT_EQ(full->size(), 4u);
+  const CModuleSound& click = (*full)[0];
+  ASSERT_TRUE(click.samples);
+  ASSERT_EQ(click.samples->size(), 2u);
+  EXPECT_EQ((*click.samples)[1].id, "b.wav");
+  EXPECT_EQ((*click.samples)[1].index, 1);
+  EXPECT_EQ((*click.samples)[1].flags, 1793);
+  EXPECT_FALSE((*full)[1].samples);
+  ASSERT_TRUE((*full)[2].samples);
+  EXPECT_EQ((*full)[2].samples->size(), 1u);  // number 7 has no sample line
+  ASSERT_TRUE((*full)[3].samples);
+  EXPECT_EQ((*full)[3].samples->size(), 1u);  // the line holds one of four entries
+}
+
+TEST(Sounds, HeaderOnlyGivesEmptyList) {
+  test::TempDir dir;
+  auto sounds = LoadSounds(dir.Write("sounds.txt", "soundsfile version 3"), LoadMode::kFull);
+  ASSERT_TRUE(sounds);
+  EXPECT_TRUE(sounds->empty());
+}
+
+TEST(WriteSounds, Entries) {
+  test::TempDir dir;
+  dir.Write("sounds.txt", kSounds);
+  CModuleDatabase database;
+  database.folder = dir.path();
+  std::filesystem::path output = dir.path() / "module_sounds.py";
+  ASSERT_TRUE(WriteSounds(database, "sounds.txt", output));
+  EXPECT_EQ(test::ReadFile(output), std::string(kPreamble) +
+                                        "(\"click\", sf_2d|sf_looping|sf_priority_5, [\"a.wav\", \"b.wav\"]),\r\n"
+                                        "(\"quiet\", sf_priority_1|sf_vol_2, []),\r\n"
+                                        "(\"lost\", 0, [\"b.wav\"]),\r\n"
+                                        "(\"cut\", 2097152, [\"b.wav\"]),\r\n"
+                                        "\r\n]");
+}
+
+TEST(WriteSounds, WrongHeaderLeavesNoOutput) {
+  test::TempDir dir;
+  dir.Write("sounds.txt", "soundfile version 3\r\n0\r\n0\r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  LoadFailure failure;
+  EXPECT_FALSE(LoadSounds(dir.path() / "sounds.txt", LoadMode::kFull, &failure));
+  EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
+  EXPECT_FALSE(WriteSounds(database, "sounds.txt", dir.path() / "module_sounds.py"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_sounds.py"));
+}
+
+TEST(WriteSounds, RealModule) {
+  std::filesystem::path real = test::RealModule();
+  if (!std::filesystem::exists(real / "sounds.txt")) GTEST_SKIP() << "real module not found at " << real;
+  CModuleDatabase database;
+  database.folder = real;
+  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
+  std::filesystem::create_directories(out_dir);
+  ASSERT_TRUE(WriteSounds(database, "sounds.txt", out_dir / "module_sounds.py"));
+  std::string out = test::ReadFile(out_dir / "module_sounds.py");
+  EXPECT_TRUE(out.starts_with(kPreamble));
+  EXPECT_NE(out.find("(\"click\", "), std::string::npos);
+  EXPECT_TRUE(out.ends_with("]),\r\n\r\n]"));
+}
+
+}  // namespace
+}  // namespace zce

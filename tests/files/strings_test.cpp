@@ -1,0 +1,163 @@
+#include "files/entities/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/entities/quick_strings.h"
+#include "model/database.h"
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+struct Entry {
+  int32_t index;
+  std::string id;
+  std::string text;
+};
+
+template <class T>
+std::vector<Entry> Entries(const RecordList<T>& list) {
+  std::vector<Entry> entries;
+  for (const T& r : list) entries.push_back({r.index, r.id, r.text});
+  return entries;
+}
+
+bool operator==(const Entry& a, const Entry& b) { return a.index == b.index && a.id == b.id && a.text == b.text; }
+
+void PrintTo(const Entry& e, std::ostream* os) { *os << "{" << e.index << ", " << e.id << ", " << e.text << "}"; }
+
+TEST(LoadStrings, RecordsInDisplayFormWithDenseIndexes) {
+  TempDir dir;
+  auto list = LoadStrings(dir.Write("strings.txt",
+                                    "stringsfile version 1\r\n6\r\n"
+                                    "str_hello Hello_\"world\" extra tokens\r\n"
+                                    "   \r\n"  // no token: no record, no index
+                                    "str_bare\r\n"
+                                    "str_blank _\r\n"
+                                    "str_last Bye\r\n"));
+  ASSERT_TRUE(list);
+  std::vector<Entry> expected = {{0, "str_hello", "Hello \\\"world\\\""},
+                                 {1, "str_bare", ""},
+                                 {2, "str_blank", " "},
+                                 {3, "str_last", "Bye"}};
+  EXPECT_EQ(Entries(*list), expected);
+}
+
+TEST(LoadStrings, LineEndsOfAnyKindReadAlike) {
+  TempDir dir;
+  const std::vector<Entry> expected = {{0, "str_a", "A"}, {1, "str_b", "B b"}, {2, "str_c", "C"}};
+  for (const char* text : {"stringsfile version 1\r\n3\r\nstr_a A\r\nstr_b B_b\r\nstr_c C\r\n",
+                           "stringsfile version 1\r3\rstr_a A\rstr_b B_b\rstr_c C\r",
+                           "stringsfile version 1\n3\nstr_a A\nstr_b B_b\nstr_c C"}) {
+    auto list = LoadStrings(dir.Write("strings.txt", text));
+    ASSERT_TRUE(list) << text;
+    EXPECT_EQ(Entries(*list), expected) << text;
+  }
+}
+
+TEST(LoadStrings, CountBoundsTheRecords) {
+  TempDir dir;
+  auto list = LoadStrings(dir.Write("strings.txt", "stringsfile version 1\r\n2\r\nstr_a A\r\nstr_b B\r\nstr_c C\r\n"));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->size(), 2u);
+}
+
+TEST(LoadStrings, NoListWithoutFileOrHeader) {
+  TempDir dir;
+  LoadFailure failure;
+  EXPECT_FALSE(LoadStrings(dir.path() / "strings.txt", &failure));
+  EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
+  EXPECT_FALSE(LoadStrings(dir.Write("strings.txt", "stringfile\r\n1\r\nstr_a A\r\n"), &failure));
+  EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
+}
+
+TEST(WriteStrings, ByteExact) {
+  TempDir dir;
+  dir.Write("strings.txt",
+            "stringsfile version 1\r\n4\r\n"
+            "str_hello Hello_\"world\"\r\n"
+            "str_empty\r\n"
+            "str_quote (\"str_x\r\n"
+            "no_prefix Plain\r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  std::filesystem::path out = dir.path() / "module_strings.py";
+  ASSERT_TRUE(WriteStrings(database, "strings.txt", out));
+  EXPECT_EQ(ReadFile(out),
+            "strings = [\r\n\r\n"
+            "(\"hello\", \"Hello \\\"world\\\"\"),\r\n"
+            "(\"empty\", \"\"),\r\n"
+            "(\"quote\", \"(\\\"str x\"),\r\n"
+            "(\"no_prefix\", \"Plain\"),\r\n"
+            "\r\n]");
+}
+
+TEST(WriteStrings, NoListLeavesNoFile) {
+  TempDir dir;
+  CModuleDatabase database;
+  database.folder = dir.path();
+  std::filesystem::path out = dir.path() / "module_strings.py";
+  EXPECT_FALSE(WriteStrings(database, "strings.txt", out));
+  EXPECT_FALSE(std::filesystem::exists(out));
+  dir.Write("strings.txt", "itemsfile\r\n0\r\n");
+  EXPECT_FALSE(WriteStrings(database, "strings.txt", out));
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(LoadQuickStrings, CountAndLines) {
+  TempDir dir;
+  struct Case {
+    const char* text;
+    std::vector<Entry> expected;
+  } cases[] = {
+      {"0\r\nqstr_a A\r\n", {}},
+      {"not a number\r\nqstr_a A\r\n", {}},
+      {"2\r\nqstr_a A_a\r\nqstr_b B\r\nqstr_c C\r\n", {{0, "qstr_a", "A a"}, {1, "qstr_b", "B"}}},
+      // A count beyond the lines; blank lines use up count but take no index.
+      {"9\r\nqstr_a A\r\n\r\n  \r\nqstr_\"q\" Say_\"hi\"", {{0, "qstr_a", "A"}, {1, "qstr_\"q\"", "Say \\\"hi\\\""}}},
+  };
+  for (const Case& c : cases) {
+    auto list = LoadQuickStrings(dir.Write("quick_strings.txt", c.text));
+    ASSERT_TRUE(list) << c.text;
+    EXPECT_EQ(Entries(*list), c.expected) << c.text;
+  }
+  EXPECT_FALSE(LoadQuickStrings(dir.path() / "missing.txt"));
+}
+
+TEST(StringsSample, LoadsWhole) {
+  const std::filesystem::path sample = std::filesystem::path(ZCE_SOURCE_DIR) / "examples/sample_module";
+  auto strings = LoadStrings(sample / "strings.txt");
+  ASSERT_TRUE(strings);
+  EXPECT_EQ(strings->size(), 8u);
+  auto quick = LoadQuickStrings(sample / "quick_strings.txt");
+  ASSERT_TRUE(quick);
+  EXPECT_EQ(quick->size(), 4u);
+}
+
+TEST(StringsAcceptance, RealModule) {
+  std::filesystem::path real = test::RealModule();
+  if (!std::filesystem::exists(real / "strings.txt")) GTEST_SKIP() << "real module not found at " << real;
+  TempDir dir;
+  CModuleDatabase database;
+  database.folder = real;
+  std::filesystem::path out = dir.path() / "module_strings.py";
+  ASSERT_TRUE(WriteStrings(database, "strings.txt", out));
+  std::string text = ReadFile(out);
+  EXPECT_EQ(text.substr(0, 15), "strings = [\r\n\r\n");
+  EXPECT_EQ(text.substr(text.size() - 3), "\r\n]");
+  auto strings = LoadStrings(real / "strings.txt");
+  ASSERT_TRUE(strings);
+  EXPECT_GT(strings->size(), 0u);
+  auto quick = LoadQuickStrings(real / "quick_strings.txt");
+  ASSERT_TRUE(quick);
+  EXPECT_GT(quick->size(), 0u);
+}
+
+}  // namespace
+}  // namespace zce

@@ -1,0 +1,77 @@
+#include "files/entities/variables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+using test::TempDir;
+
+std::vector<std::pair<int32_t, std::string>> Numbered(const RecordList<CModuleGlobalVar>& list) {
+  std::vector<std::pair<int32_t, std::string>> out;
+  for (const CModuleGlobalVar& v : list) out.emplace_back(v.index, v.id);
+  return out;
+}
+
+TEST(LoadVariables, LinesBecomeNumberedNames) {
+  TempDir dir;
+  struct Case {
+    const char* text;
+    std::vector<std::pair<int32_t, std::string>> expected;
+  } cases[] = {
+      {"a\r\nb\r\nc\r\n", {{0, "a"}, {1, "b"}, {2, "c"}}},
+      {"a\r\nb\r\n\r\nc\r\n", {{0, "a"}, {1, "b"}, {2, "c"}}},   // an empty line takes no number
+      {"  my_var  \r\n", {{0, "my_var"}}},                        // blanks removed
+      {"a\r\n   \r\nb", {{0, "a"}, {1, ""}, {2, "b"}}},          // blanks only: a number, no name
+      {"x\ny\rz\r\n", {{0, "x"}, {1, "yz"}}},                     // a lone CR is no line end
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    auto list = LoadVariables(dir.Write("variables.txt", c.text));
+    ASSERT_TRUE(list) << c.text;
+    EXPECT_EQ(Numbered(*list), c.expected) << c.text;
+  }
+}
+
+TEST(LoadVariables, LookupsFindTheFirstMatch) {
+  TempDir dir;
+  auto list = LoadVariables(dir.Write("variables.txt", "dup\r\nother\r\ndup\r\n"));
+  ASSERT_TRUE(list);
+  ASSERT_NE(list->FindById("dup"), nullptr);
+  EXPECT_EQ(list->FindById("dup")->index, 0);
+  EXPECT_EQ(list->FindById("Dup"), nullptr);
+  ASSERT_NE(list->FindByIndex(2), nullptr);
+  EXPECT_EQ(list->FindByIndex(2)->id, "dup");
+  EXPECT_EQ(list->FindByIndex(3), nullptr);
+}
+
+TEST(LoadVariables, MissingFileGivesNoList) {
+  TempDir dir;
+  LoadFailure failure;
+  EXPECT_FALSE(LoadVariables(dir.path() / "variables.txt", &failure));
+  EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
+}
+
+TEST(VariablesSample, LoadsWhole) {
+  auto list = LoadVariables(std::filesystem::path(ZCE_SOURCE_DIR) / "examples/sample_module/variables.txt");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->size(), 8u);
+}
+
+TEST(VariablesAcceptance, RealModule) {
+  std::filesystem::path real = test::RealModule();
+  if (!std::filesystem::exists(real / "variables.txt")) GTEST_SKIP() << "real module not found at " << real;
+  auto list = LoadVariables(real / "variables.txt");
+  ASSERT_TRUE(list);
+  ASSERT_GT(list->size(), 0u);
+  for (const CModuleGlobalVar& v : *list) EXPECT_EQ(v.id.find_first_of(" \r\n"), std::string::npos) << v.index;
+}
+
+}  // namespace
+}  // namespace zce

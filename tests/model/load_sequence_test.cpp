@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/code/scripts.h"
+#include "files/entities/troops.h"
+#include "model/database.h"
+#include "model/state.h"
+#include "tests/support/module_fixture.h"
+
+namespace zce {
+namespace {
+
+size_t PresentCount(const CModuleDatabase& db) {
+  size_t n = 0;
+  for (const CollectionInfo& c : db.Collections()) n += c.list != nullptr;
+  return n;
+}
+
+TEST(LoadSequence, EmptyModuleLoadsEveryCollection) {
+  test::TempDir dir;
+  test::WriteEmptyModule(dir);
+  CModuleDatabase db;
+  ASSERT_TRUE(db.Load(dir.path()));
+  EXPECT_EQ(PresentCount(db), 23u);
+  EXPECT_TRUE(db.failures.empty());
+  EXPECT_TRUE(db.scripts->empty());
+}
+
+TEST(LoadSequence, MissingOrBrokenFilesFailTheLoadAndAreNamed) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* content;  // nullptr: the file is removed
+    LoadFailure::Kind kind;
+  } cases[] = {
+      {"triggers only", "triggers.txt", nullptr, LoadFailure::Kind::kCannotOpen},
+      {"wrong header", "scripts.txt", "scriptfile version 1\r\n0\r\n", LoadFailure::Kind::kWrongHeader},
+      {"folder in its place", "troops.txt", "", LoadFailure::Kind::kCannotOpen},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::WriteEmptyModule(dir);
+    std::filesystem::remove(dir.path() / c.file);
+    if (c.content && *c.content) dir.Write(c.file, c.content);
+    if (c.content && !*c.content) std::filesystem::create_directory(dir.path() / c.file);
+    CModuleDatabase db;
+    EXPECT_FALSE(db.Load(dir.path())) << c.name;
+    EXPECT_EQ(PresentCount(db), 22u) << c.name;
+    ASSERT_EQ(db.failures.size(), 1u) << c.name;
+    EXPECT_EQ(db.failures[0].file, c.file) << c.name;
+    EXPECT_EQ(db.failures[0].kind, c.kind) << c.name;
+  }
+}
+
+TEST(LoadSequence, SecondLoadKeepsNothingOfTheFirst) {
+  test::TempDir dir;
+  test::WriteEmptyModule(dir, "a");
+  test::WriteEmptyModule(dir, "b");
+  dir.Write("a/scripts.txt", "scriptsfile version 1\r\n1\r\nfirst_script -1\r\n 0\r\n");
+  dir.Write("a/troops.txt", "troopsfile version 2\r\n1\r\ntrp_first First Firsts 0 0 0 0 0 0 0\r\n\r\n");
+  std::filesystem::remove(dir.path() / "b/scripts.txt");
+
+  CModuleDatabase db;
+  ASSERT_TRUE(db.Load(dir.path() / "a"));
+  ASSERT_NE(FindById(db.scripts, "first_script"), nullptr);
+  Process().local_names[3] = ":kept";
+
+  EXPECT_FALSE(db.Load(dir.path() / "b"));
+  EXPECT_EQ(db.folder, dir.path() / "b");
+  EXPECT_EQ(db.scripts, nullptr);
+  ASSERT_NE(db.troops, nullptr);
+  EXPECT_EQ(FindById(db.troops, "trp_first"), nullptr);
+  EXPECT_TRUE(Process().local_names[3].empty());
+  ASSERT_EQ(db.failures.size(), 1u);
+  EXPECT_EQ(db.failures[0].file, "scripts.txt");
+}
+
+}  // namespace
+}  // namespace zce
