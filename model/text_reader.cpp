@@ -184,6 +184,8 @@ std::string DisplayText(std::string_view token) {
       out += ' ';
     } else if (len == 1 && token[i] == '"') {
       out += "\\\"";
+    } else if (len == 1 && token[i] == '\\') {
+      out += "\\\\";  // a literal backslash stays literal inside the Python string
     } else {
       out.append(token.substr(i, len));
     }

@@ -146,33 +146,40 @@ std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_t
   return text;
 }
 
-namespace {
-const CModuleDialog* FirstStartingFrom(const RecordList<CModuleDialog>& lines, int32_t state) {
-  for (const CModuleDialog& line : lines) {
-    if (line.starting_state == state) return &line;
-  }
-  return nullptr;
+DialogStates::DialogStates(const RecordList<CModuleDialog>* lines) {
+  if (!lines) return;
+  for (const CModuleDialog& line : *lines) first_by_state_.try_emplace(line.starting_state, &line);
 }
-}  // namespace
 
-std::string StartStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line) {
-  if (!lines || !line) return {};
-  const CModuleDialog* first = FirstStartingFrom(*lines, line->starting_state);
+const CModuleDialog* DialogStates::FirstStartingFrom(int32_t state) const {
+  auto it = first_by_state_.find(state);
+  return it == first_by_state_.end() ? nullptr : it->second;
+}
+
+std::string DialogStates::StartText(const CModuleDialog& line) const {
+  const CModuleDialog* first = FirstStartingFrom(line.starting_state);
   return first ? first->start_name : std::string();
 }
 
-std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line) {
-  if (!line) return {};
-  if (lines) {
-    if (const CModuleDialog* next = FirstStartingFrom(*lines, line->ending_state)) return StartStateText(lines, next);
-  }
+std::string DialogStates::EndText(const CModuleDialog& line) const {
+  if (const CModuleDialog* next = FirstStartingFrom(line.ending_state)) return StartText(*next);
   // A numeric suffix such as ".1" only tells lines apart; the state is the rest.
-  std::string_view name = line->end_name;
+  std::string_view name = line.end_name;
   size_t dot = name.rfind('.');
   if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size() && IsNumber(name.substr(dot + 1))) {
     name = name.substr(0, dot);
   }
   return std::string(name);
+}
+
+std::string StartStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line) {
+  if (!lines || !line) return {};
+  return DialogStates(lines).StartText(*line);
+}
+
+std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line) {
+  if (!line) return {};
+  return DialogStates(lines).EndText(*line);
 }
 
 bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
@@ -182,11 +189,12 @@ bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
   OutputFile out(output_path);
   if (!out.ok()) return false;
   out.put(kDialogsPreamble);
+  const DialogStates states(lines.get());
   for (const CModuleDialog& line : *lines) {
     out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
-    out.put(", \"").put(StartStateText(lines.get(), &line)).put("\",\r\n[\r\n");
+    out.put(", \"").put(states.StartText(line)).put("\",\r\n[\r\n");
     out.put(FormatBlock(line.conditions.get(), line.conditions_error, database, 1)).put("],\r\n\"");
-    out.put(DisplayText(line.text)).put("\", \"").put(EndStateText(lines.get(), &line)).put("\", ");
+    out.put(DisplayText(line.text)).put("\", \"").put(states.EndText(line)).put("\", ");
     std::string consequences = FormatBlock(line.consequences.get(), line.consequences_error, database, 1);
     if (consequences.empty()) {
       out.put("[");

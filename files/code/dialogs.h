@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 
 #include "codec/operations.h"
@@ -42,6 +43,18 @@ std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::pa
 std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,
                         const RecordListBase* troops);
 // Names of the states a line starts from and leads to.
+// The first line of each starting state, for naming states in one pass.
+class DialogStates {
+ public:
+  explicit DialogStates(const RecordList<CModuleDialog>* lines);
+  const CModuleDialog* FirstStartingFrom(int32_t state) const;
+  std::string StartText(const CModuleDialog& line) const;
+  std::string EndText(const CModuleDialog& line) const;
+
+ private:
+  std::unordered_map<int32_t, const CModuleDialog*> first_by_state_;
+};
+
 std::string StartStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line);
 std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line);
 

@@ -93,13 +93,13 @@ std::string RelationText(const CModuleFaction& faction, const RecordList<CModule
 
 std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
-  FrameSpec spec;
-  spec.header = "factionsfile";
-  spec.framing = Framing::kLines;
-  spec.lines = 2;
+  FrameSpec layout;
+  layout.header = "factionsfile";
+  layout.framing = Framing::kLines;
+  layout.lines = 2;
   // Each record reads as many relation values as the file has factions, so
   // the frame's count is needed inside the parse.
-  std::optional<Frame> frame = OpenFrame(path, spec, failure);
+  std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<CModuleFaction>>();
   std::string_view text = frame->text;
@@ -109,7 +109,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
   while (position < text.size()) {
     int32_t c = count--;
     if (c <= 0) break;
-    std::string_view record = MultiLineRead(text, position, spec.lines);
+    std::string_view record = MultiLineRead(text, position, layout.lines);
     if (record.empty()) continue;
     if (std::unique_ptr<CModuleFaction> faction = ParseFaction(record, index, frame->count, mode)) {
       list->Append(std::move(faction));

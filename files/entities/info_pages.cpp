@@ -32,10 +32,10 @@ std::unique_ptr<CModuleInfoPage> ParseInfoPage(TokenCursor& cursor, int32_t inde
 
 std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem::path& path,
                                                            LoadFailure* failure) {
-  FrameSpec spec;
-  spec.header = "infopagesfile";
-  spec.framing = Framing::kTokenStream;
-  return LoadTokenRecords<CModuleInfoPage>(path, spec, failure, ParseInfoPage);
+  FrameSpec layout;
+  layout.header = "infopagesfile";
+  layout.framing = Framing::kTokenStream;
+  return LoadTokenRecords<CModuleInfoPage>(path, layout, failure, ParseInfoPage);
 }
 
 bool WriteInfoPages(CModuleDatabase& database, std::string_view text_file_name,

@@ -206,12 +206,12 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
 
 std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::path& path, LoadMode mode,
                                                       LoadFailure* failure) {
-  FrameSpec spec;
-  spec.header = "partiesfile";
-  spec.framing = Framing::kLines;
-  spec.lines = 2;
+  FrameSpec layout;
+  layout.header = "partiesfile";
+  layout.framing = Framing::kLines;
+  layout.lines = 2;
   return LoadLineRecords<CModuleParty>(
-      path, spec, failure, [mode](std::string_view text, int32_t index) { return ParseParty(text, index, mode); });
+      path, layout, failure, [mode](std::string_view text, int32_t index) { return ParseParty(text, index, mode); });
 }
 
 std::string PartyFlagText(uint64_t flags) {

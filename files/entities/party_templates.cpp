@@ -102,12 +102,12 @@ std::string StackText(const std::vector<CModuleTroop>& stacks, const CModuleData
 
 std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::filesystem::path& path,
                                                                      LoadMode mode, LoadFailure* failure) {
-  FrameSpec spec;
-  spec.header = "partytemplatesfile";
-  spec.framing = Framing::kLines;
-  spec.lines = 1;
+  FrameSpec layout;
+  layout.header = "partytemplatesfile";
+  layout.framing = Framing::kLines;
+  layout.lines = 1;
   return LoadLineRecords<CModulePartyTemplate>(
-      path, spec, failure, [mode](std::string_view text, int32_t index) { return ParseTemplate(text, index, mode); });
+      path, layout, failure, [mode](std::string_view text, int32_t index) { return ParseTemplate(text, index, mode); });
 }
 
 std::string TemplatePersonalityText(uint32_t personality) {

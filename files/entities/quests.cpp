@@ -50,12 +50,12 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameSpec spec;
-  spec.header = "questsfile";
-  spec.framing = Framing::kLines;
-  spec.lines = 1;
+  FrameSpec layout;
+  layout.header = "questsfile";
+  layout.framing = Framing::kLines;
+  layout.lines = 1;
   return LoadLineRecords<CModuleQuest>(
-      path, spec, failure, [mode](std::string_view text, int32_t index) { return ParseQuest(text, index, mode); });
+      path, layout, failure, [mode](std::string_view text, int32_t index) { return ParseQuest(text, index, mode); });
 }
 
 std::string QuestFlagText(int32_t flags) {

@@ -45,9 +45,9 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameSpec spec;
-  spec.framing = Framing::kTokenStream;
-  return LoadTokenRecords<CModuleSkill>(path, spec, failure, ParseSkill);
+  FrameSpec layout;
+  layout.framing = Framing::kTokenStream;
+  return LoadTokenRecords<CModuleSkill>(path, layout, failure, ParseSkill);
 }
 
 std::string SkillFlagText(int32_t flags) {

@@ -321,11 +321,11 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
 
 std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameSpec spec;
-  spec.header = "troopsfile";
-  spec.framing = Framing::kBlankLine;
-  if (mode == LoadMode::kNamesOnly) return LoadLineRecords<CModuleTroop>(path, spec, failure, ParseTroopName);
-  return LoadLineRecords<CModuleTroop>(path, spec, failure, ParseTroop);
+  FrameSpec layout;
+  layout.header = "troopsfile";
+  layout.framing = Framing::kBlankLine;
+  if (mode == LoadMode::kNamesOnly) return LoadLineRecords<CModuleTroop>(path, layout, failure, ParseTroopName);
+  return LoadLineRecords<CModuleTroop>(path, layout, failure, ParseTroop);
 }
 
 std::string TroopFlagText(uint32_t flags) {

@@ -43,6 +43,7 @@ TEST(IntegerRule, Cases) {
 
 TEST(TextHelpers, DisplayStripIsNumber) {
   EXPECT_EQ(DisplayText("Hello_\"world\""), "Hello \\\"world\\\"");
+  EXPECT_EQ(DisplayText("C:\\path_end\\"), "C:\\\\path end\\\\");
   EXPECT_EQ(DisplayText("plain"), "plain");
   struct Strip {
     const char* in;

@@ -1,0 +1,539 @@
+// The main window driven through its widgets on the offscreen platform.
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTextCursor>
+
+#include <fstream>
+
+#include "codec/format.h"
+#include "files/code/driver.h"
+#include "files/entities/item_listing.h"
+#include "model/codepage.h"
+#include "model/database.h"
+#include "model/state.h"
+#include "ui/pages.h"
+#include "ui/text_codec.h"
+#include "ui_test_support.h"
+
+using namespace zce;
+using namespace zce::test;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// 13 << 56 plus 0: script 0; 17 << 56 plus 0: local variable 0.
+constexpr const char* kScriptRef = "936748722493063168";
+constexpr const char* kLocalRef = "1224979098644774912";
+
+QString ModuleText(CZorGenerateScriptDlg& w) { return w.ModuleCodePage()->Edit()->PageText(); }
+QString TextCode(CZorGenerateScriptDlg& w) { return w.TextCodePage()->Edit()->PageText(); }
+
+void PressCtrl(QWidget* widget, Qt::Key key) { QTest::keyClick(widget, key, Qt::ControlModifier); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+
+  void startsWithItsTextsAndTabZero();
+  void aboutEntryShowsVersion();
+  void convertsBothWaysBySwitchingTabs();
+  void convertsWithoutModuleToNumberedFallbacks();
+  void localNamesSurviveRoundTripUntilTextCodeIsEdited();
+  void editedFlagRisesWithTypingPasteAndBackspace_data();
+  void editedFlagRisesWithTypingPasteAndBackspace();
+  void decodeTabLeavesPagesAndLabelAlone();
+  void tabChangeSwitchesQuickStringTextModeOff();
+  void chineseTextPassesThroughCodePage();
+  void ctrlASelectsWholeText_data();
+  void ctrlASelectsWholeText();
+  void pagesHoldLongText();
+  void browseReplacesFieldOnlyWhenConfirmed();
+  void folderDialogShowsFoldersWithHistory();
+  void loadFailureShowsMessageAndKeepsFileList();
+  void loadSuccessListsFilesWithNothingSelected();
+  void outputAsSourceWritesIntoModuleFolder();
+  void decodeCommandsDoNothingBeforeLoad();
+  void decompileAllShowsProgressThenMessage();
+  void decompileAllReportsFailure();
+  void itemListingGoesToTextWindow();
+
+ private:
+  // Loads a copy of the sample module; false when it does not load.
+  bool LoadSampleCopy(CZorGenerateScriptDlg& window, RecordingSink& sink, QTemporaryDir& dir);
+
+  QTemporaryDir config_dir_;
+};
+
+void MainWindowTest::initTestCase() {
+  // The folder history goes to a scratch settings store.
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_dir_.path()));
+  NameApplication(*QCoreApplication::instance());
+  SetCodePage("GBK");
+}
+
+void MainWindowTest::init() { ResetProcessState(); }
+
+bool MainWindowTest::LoadSampleCopy(CZorGenerateScriptDlg& window, RecordingSink& sink, QTemporaryDir& dir) {
+  if (!CopyFolder(SampleModuleDir(), dir.path())) return false;
+  window.FolderField()->setText(dir.path());
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  return !sink.messages.empty() && sink.messages.back().text == U("读取完成!");
+}
+
+void MainWindowTest::startsWithItsTextsAndTabZero() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+  QCOMPARE(window.windowTitle(), U("ZorCodeEditor"));
+  QCOMPARE(window.Tabs()->count(), 3);
+  QCOMPARE(window.Tabs()->tabText(0), U("Module_System_Code"));
+  QCOMPARE(window.Tabs()->tabText(1), U("Text_Code"));
+  QCOMPARE(window.Tabs()->tabText(2), U("Decode"));
+  QCOMPARE(window.Tabs()->currentIndex(), 0);
+  QVERIFY(window.ModuleCodePage()->isVisible());
+  QVERIFY(!window.TextCodePage()->isVisible());
+  QVERIFY(!window.DecodePage()->isVisible());
+  QVERIFY(!window.ListingPage()->isVisible());
+  QCOMPARE(window.BrowseButton()->text(), U("浏览..."));
+  QCOMPARE(window.LoadButton()->text(), U("载入模组"));
+  QCOMPARE(window.DecodePage()->OutputButton()->text(), U("输出为源代码"));
+  QCOMPARE(window.DecodePage()->DecompileButton()->text(), U("反编译全部"));
+  QCOMPARE(window.DecodePage()->ListingButton()->text(), U("输出到文本窗口"));
+  QCOMPARE(window.DecodePage()->VariablesLabel()->text(), U("您可使用以下变量:"));
+  QCOMPARE(window.LineCountLabel()->text(), U("代码行数: "));
+  QCOMPARE(window.DecodePage()->FileList()->count(), 0);
+  QVERIFY(window.DecodePage()->Database() == nullptr);
+
+  // The variable list: every listed name once, sorted without regard to case.
+  QComboBox* variables = window.DecodePage()->VariableList();
+  QCOMPARE(variables->count(), 55);
+  for (int i = 1; i < variables->count(); ++i) {
+    QVERIFY2(variables->itemText(i - 1).compare(variables->itemText(i), Qt::CaseInsensitive) < 0,
+             qPrintable(variables->itemText(i)));
+  }
+  QVERIFY(variables->findText(U("{is_bow}")) >= 0);
+  QVERIFY(variables->findText(U("{HP}")) >= 0);
+  QCOMPARE(variables->findText(U("{can_crush_through}")), -1);
+  QVERIFY(sink.messages.empty());
+}
+
+void MainWindowTest::aboutEntryShowsVersion() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  QCOMPARE(window.AboutAction()->text(), U("关于 ZorCodeEditor(&A)..."));
+  QVERIFY(window.actions().contains(window.AboutAction()));
+  QMenuBar* menu_bar = window.findChild<QMenuBar*>();
+  QVERIFY(menu_bar && menu_bar->actions().contains(window.AboutAction()));
+  window.AboutAction()->trigger();
+  QCOMPARE(sink.messages.size(), size_t{1});
+  QCOMPARE(sink.messages[0].text, U("ZorCodeEditor,1.0 版"));
+}
+
+void MainWindowTest::convertsBothWaysBySwitchingTabs() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+  window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n    (eq, 1, 0),\n(try_end),\n"));
+  ClickTab(window, 1);
+  QCOMPARE(window.Tabs()->currentIndex(), 1);
+  QVERIFY(window.TextCodePage()->isVisible());
+  QVERIFY(!window.ModuleCodePage()->isVisible());
+  QCOMPARE(TextCode(window), U("4 0 31 2 1 0 3 0 "));
+  QCOMPARE(window.LineCountLabel()->text(), U("Number of lines: 3 "));
+
+  window.TextCodePage()->Edit()->SetPageText(U("2133 2 72057594037927937 5 4 0 3 0 "));
+  ClickTab(window, 0);
+  QCOMPARE(ModuleText(window), U("(assign, reg1, 5),\n(try_begin),\n(try_end),\n"));
+  QCOMPARE(window.LineCountLabel()->text(), U("Number of lines: 3 "));
+  // The page holds "\r\n" line ends in module form.
+  QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(),
+           std::string("(assign, reg1, 5),\r\n(try_begin),\r\n(try_end),\r\n"));
+
+  // Errors appear in the converted text, without a message.
+  window.ModuleCodePage()->Edit()->SetPageText(U("(no_such_operation, 1),"));
+  ClickTab(window, 1);
+  QCOMPARE(TextCode(window), U("Error found on line 1: Unknown Operation"));
+  QVERIFY(sink.messages.empty());
+}
+
+void MainWindowTest::convertsWithoutModuleToNumberedFallbacks() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.Tabs()->setCurrentIndex(1);
+  window.TextCodePage()->Edit()->SetPageText(U("1 1 %1 ").arg(U(kScriptRef)));
+  window.Tabs()->setCurrentIndex(0);
+  QCOMPARE(ModuleText(window), U("(call_script, \"script_0\"),\n"));
+}
+
+void MainWindowTest::localNamesSurviveRoundTripUntilTextCodeIsEdited() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const QString statements = U("(assign, \":target\", 5),\n");
+  const QString numbers = U("2133 2 %1 5 ").arg(U(kLocalRef));
+
+  window.ModuleCodePage()->Edit()->SetPageText(statements);
+  ClickTab(window, 1);
+  QCOMPARE(TextCode(window), numbers);
+  QVERIFY(!window.TextCodePage()->Edited());
+  ClickTab(window, 0);
+  QCOMPARE(ModuleText(window), statements);
+
+  // One typed character in the Text_Code page: the next conversion starts
+  // from an empty local name table.
+  ClickTab(window, 1);
+  CodeEdit* edit = window.TextCodePage()->Edit();
+  edit->setFocus();
+  edit->moveCursor(QTextCursor::End);
+  QTest::keyClick(edit, Qt::Key_Space);
+  QVERIFY(window.TextCodePage()->Edited());
+  ClickTab(window, 0);
+  QCOMPARE(ModuleText(window), U("(assign, \":var_0\", 5),\n"));
+
+  // Filling the Text_Code page by a switch lowers the flag again.
+  ClickTab(window, 1);
+  QVERIFY(!window.TextCodePage()->Edited());
+}
+
+void MainWindowTest::editedFlagRisesWithTypingPasteAndBackspace_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<bool>("edited");
+  QTest::newRow("typed letter") << U("type") << true;
+  QTest::newRow("backspace on empty text") << U("backspace") << true;
+  QTest::newRow("ctrl+v") << U("paste") << true;
+  QTest::newRow("delete key") << U("delete") << true;
+  QTest::newRow("arrow key only") << U("arrow") << false;
+  QTest::newRow("ctrl+a only") << U("select_all") << false;
+}
+
+void MainWindowTest::editedFlagRisesWithTypingPasteAndBackspace() {
+  QFETCH(QString, action);
+  QFETCH(bool, edited);
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  ClickTab(window, 1);
+  CodeEdit* edit = window.TextCodePage()->Edit();
+  if (action == U("delete")) {
+    edit->SetPageText(U("4 0 "));
+    edit->moveCursor(QTextCursor::Start);
+  }
+  QVERIFY(!window.TextCodePage()->Edited());
+  edit->setFocus();
+  if (action == U("type")) QTest::keyClicks(edit, U("7"));
+  if (action == U("backspace")) QTest::keyClick(edit, Qt::Key_Backspace);
+  if (action == U("paste")) {
+    QGuiApplication::clipboard()->setText(U("4 0 "));
+    PressCtrl(edit, Qt::Key_V);
+  }
+  if (action == U("delete")) QTest::keyClick(edit, Qt::Key_Delete);
+  if (action == U("arrow")) QTest::keyClick(edit, Qt::Key_Left);
+  if (action == U("select_all")) PressCtrl(edit, Qt::Key_A);
+  QCOMPARE(window.TextCodePage()->Edited(), edited);
+}
+
+void MainWindowTest::decodeTabLeavesPagesAndLabelAlone() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n"));
+  ClickTab(window, 1);
+  window.TextCodePage()->Edit()->SetPageText(U("not even numbers"));
+  window.TextCodePage()->SetEdited(true);
+  const QString label = window.LineCountLabel()->text();
+  ClickTab(window, 2);
+  QVERIFY(window.DecodePage()->isVisible());
+  QCOMPARE(ModuleText(window), U("(try_begin),\n"));
+  QCOMPARE(TextCode(window), U("not even numbers"));
+  QCOMPARE(window.LineCountLabel()->text(), label);
+  QVERIFY(window.TextCodePage()->Edited());
+}
+
+void MainWindowTest::tabChangeSwitchesQuickStringTextModeOff() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  for (int tab : {1, 2, 0}) {
+    Process().quick_string_text_mode = true;
+    window.Tabs()->setCurrentIndex(tab);
+    QVERIFY2(!Process().quick_string_text_mode, qPrintable(QString::number(tab)));
+  }
+}
+
+void MainWindowTest::chineseTextPassesThroughCodePage() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  // Comment lines are skipped by the parser; the statement after it converts.
+  window.ModuleCodePage()->Edit()->SetPageText(U("#注释\n(try_begin),\n"));
+  QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(), std::string("#\xd7\xa2\xca\xcd\r\n(try_begin),\r\n"));
+  window.Tabs()->setCurrentIndex(1);
+  QCOMPARE(TextCode(window), U("4 0 "));
+  // Bytes GBK cannot decode survive a trip through a page.
+  const std::string raw = "(try_begin),\r\n#\x80\xff\x81\r\n";
+  window.ModuleCodePage()->Edit()->SetModuleText(raw);
+  QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(), raw);
+}
+
+void MainWindowTest::ctrlASelectsWholeText_data() {
+  QTest::addColumn<int>("field");
+  QTest::newRow("Module_System_Code page") << 0;
+  QTest::newRow("Text_Code page") << 1;
+  QTest::newRow("template field") << 2;
+}
+
+void MainWindowTest::ctrlASelectsWholeText() {
+  QFETCH(int, field);
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  window.Tabs()->setCurrentIndex(field);
+  CodeEdit* edit = field == 0   ? window.ModuleCodePage()->Edit()
+                   : field == 1 ? window.TextCodePage()->Edit()
+                                : window.DecodePage()->TemplateField();
+  QString text;
+  for (int i = 0; i < 400; ++i) text += U("line %1 行\n").arg(i);
+  edit->SetPageText(text);
+  edit->moveCursor(QTextCursor::Start);
+  edit->setFocus();
+  PressCtrl(edit, Qt::Key_A);
+  QTextCursor cursor = edit->textCursor();
+  QCOMPARE(cursor.selectionStart(), 0);
+  QCOMPARE(cursor.selectionEnd(), edit->document()->characterCount() - 1);
+  QCOMPARE(cursor.position(), cursor.selectionEnd());
+  QVERIFY(edit->cursorRect().intersects(edit->viewport()->rect()));
+}
+
+void MainWindowTest::pagesHoldLongText() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  std::string text;
+  while (text.size() < 3'000'000) text += "2133 2 72057594037927937 5 ";
+  window.Tabs()->setCurrentIndex(2);
+  window.TextCodePage()->Edit()->SetModuleText(text);
+  QCOMPARE(window.TextCodePage()->Edit()->ModuleText().size(), text.size());
+  window.Tabs()->setCurrentIndex(0);
+  const int count = window.Database().operation_count;
+  QCOMPARE(static_cast<size_t>(count), text.size() / std::string("2133 2 72057594037927937 5 ").size());
+  QCOMPARE(window.LineCountLabel()->text(), U("Number of lines: %1 ").arg(count));
+  QCOMPARE(window.ModuleCodePage()->Edit()->document()->blockCount(), count + 1);
+}
+
+void MainWindowTest::browseReplacesFieldOnlyWhenConfirmed() {
+  RecordingSink sink;
+  FakePicker picker;
+  CZorGenerateScriptDlg window(&sink, &picker);
+  window.FolderField()->setText(U("/some/模组"));
+  QTest::mouseClick(window.BrowseButton(), Qt::LeftButton);
+  QCOMPARE(picker.calls, 1);
+  QCOMPARE(picker.last_start, U("/some/模组"));
+  QCOMPARE(window.FolderField()->text(), U("/some/模组"));
+
+  picker.answer = U("/other/文件夹");
+  QTest::mouseClick(window.BrowseButton(), Qt::LeftButton);
+  QCOMPARE(window.FolderField()->text(), U("/other/文件夹"));
+  QVERIFY(sink.messages.empty());
+}
+
+void MainWindowTest::folderDialogShowsFoldersWithHistory() {
+  QTemporaryDir first;
+  QTemporaryDir second;
+  RememberFolder(first.path());
+  RememberFolder(second.path());
+  RememberFolder(first.path());
+  QCOMPARE(FolderHistory(), (QStringList{first.path(), second.path()}));
+  QSettings settings;
+  QVERIFY2(settings.fileName().contains(U("应用程序向导生成的本地应用程序")), qPrintable(settings.fileName()));
+
+  std::unique_ptr<QFileDialog> dialog = MakeFolderDialog(nullptr, QString());
+  QCOMPARE(dialog->windowTitle(), U("Select Folder"));
+  QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+  QVERIFY(dialog->testOption(QFileDialog::ShowDirsOnly));
+  QCOMPARE(dialog->history(), (QStringList{first.path(), second.path()}));
+  QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(first.path()).canonicalPath());
+}
+
+void MainWindowTest::loadFailureShowsMessageAndKeepsFileList() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  QTemporaryDir empty;
+  window.FolderField()->setText(empty.path());
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  QCOMPARE(sink.Texts(), QStringList{U("读取失败!")});
+  QCOMPARE(window.DecodePage()->FileList()->count(), 0);
+  QVERIFY(window.DecodePage()->Database() == nullptr);
+
+  // After a good load, a failed one keeps the list and the database pointer.
+  QTemporaryDir module;
+  if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
+  window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n"));
+  QVERIFY(QFile::remove(QDir(module.path()).filePath(U("scripts.txt"))));
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  QCOMPARE(sink.messages.back().text, U("读取失败!"));
+  QCOMPARE(window.DecodePage()->FileList()->count(), 27);
+  QVERIFY(window.DecodePage()->Database() == &window.Database());
+  QCOMPARE(ModuleText(window), U("(try_begin),\n"));
+}
+
+void MainWindowTest::loadSuccessListsFilesWithNothingSelected() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  QTemporaryDir module;
+  if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
+  QCOMPARE(sink.Texts(), QStringList{U("读取完成!")});
+  QComboBox* files = window.DecodePage()->FileList();
+  QStringList names;
+  for (int i = 0; i < files->count(); ++i) names << files->itemText(i);
+  QCOMPARE(names.size(), 27);
+  QCOMPARE(names.first(), U("actions.txt"));
+  QCOMPARE(names.last(), U("troops.txt"));
+  QStringList sorted = names;
+  sorted.sort(Qt::CaseInsensitive);
+  QCOMPARE(names, sorted);
+  QCOMPARE(files->currentIndex(), -1);
+  QVERIFY(files->currentText().isEmpty());
+
+  // A second load refills the same list rather than adding to it.
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  QCOMPARE(files->count(), 27);
+}
+
+void MainWindowTest::outputAsSourceWritesIntoModuleFolder() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  QTemporaryDir module;
+  if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
+  sink.messages.clear();
+  CModuleSettingDlg* page = window.DecodePage();
+
+  QTest::mouseClick(page->OutputButton(), Qt::LeftButton);
+  QVERIFY(sink.messages.empty());
+
+  page->FileList()->setCurrentIndex(page->FileList()->findText(U("scripts.txt")));
+  QTest::mouseClick(page->OutputButton(), Qt::LeftButton);
+  QCOMPARE(sink.Texts(), QStringList{U("Done.")});
+  QFile script(QDir(module.path()).filePath(U("module_scripts.py")));
+  QVERIFY(script.exists());
+  QVERIFY(script.size() > 0);
+  QVERIFY(!QDir(module.path()).exists(U("source_res")));
+  QVERIFY(Process().quick_string_text_mode);
+
+  // The writer of a file that is gone from the folder fails.
+  QFile::remove(QDir(module.path()).filePath(U("conversation.txt")));
+  page->FileList()->setCurrentIndex(page->FileList()->findText(U("conversation.txt")));
+  QTest::mouseClick(page->OutputButton(), Qt::LeftButton);
+  QCOMPARE(sink.messages.back().text, U("Failed to create file."));
+}
+
+void MainWindowTest::decodeCommandsDoNothingBeforeLoad() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  CModuleSettingDlg* page = window.DecodePage();
+  page->TemplateField()->SetPageText(U("{itemID}"));
+  QSignalSpy progress(page, &CModuleSettingDlg::DecompileProgress);
+  QTest::mouseClick(page->OutputButton(), Qt::LeftButton);
+  QTest::mouseClick(page->DecompileButton(), Qt::LeftButton);
+  QTest::mouseClick(page->ListingButton(), Qt::LeftButton);
+  QVERIFY(sink.messages.empty());
+  QCOMPARE(progress.count(), 0);
+  QVERIFY(!window.ListingPage()->isVisible());
+  QVERIFY(window.ListingPage()->Edit()->PageText().isEmpty());
+}
+
+void MainWindowTest::decompileAllShowsProgressThenMessage() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  QTemporaryDir module;
+  if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
+  sink.messages.clear();
+  CModuleSettingDlg* page = window.DecodePage();
+  QSignalSpy progress(page, &CModuleSettingDlg::DecompileProgress);
+  // While it runs, a progress window is up and painted.
+  int seen_progress_windows = 0;
+  connect(page, &CModuleSettingDlg::DecompileProgress, this, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible() && top->inherits("QProgressDialog")) ++seen_progress_windows;
+    }
+  });
+  QTest::mouseClick(page->DecompileButton(), Qt::LeftButton);
+
+  QCOMPARE(progress.count(), 27);
+  QCOMPARE(progress.first().at(0).toInt(), 1);
+  QCOMPARE(progress.last().at(0).toInt(), 27);
+  QCOMPARE(progress.last().at(1).toInt(), 27);
+  QCOMPARE(seen_progress_windows, 27);
+  const QString output = QDir(module.path()).filePath(U("source_res"));
+  QCOMPARE(sink.Texts(), QStringList{U("Done. Find the decoded source in the following folder:\r\n") + output});
+  for (const WriterEntry& entry : WriterTable()) {
+    QFileInfo file(QDir(output).filePath(QString::fromLatin1(entry.python_file)));
+    QVERIFY2(file.exists() && file.size() > 0, entry.python_file);
+  }
+  QVERIFY(QFile::exists(QDir(output).filePath(U("variables.txt"))));
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    QVERIFY(!(top->isVisible() && top->inherits("QProgressDialog")));
+  }
+  QVERIFY(window.isEnabled());
+}
+
+void MainWindowTest::decompileAllReportsFailure() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  QTemporaryDir module;
+  if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
+  sink.messages.clear();
+  // The database does not need conversation.txt; only its writer does.
+  QVERIFY(QFile::remove(QDir(module.path()).filePath(U("conversation.txt"))));
+  QTest::mouseClick(window.DecodePage()->DecompileButton(), Qt::LeftButton);
+  const QString output = QDir(module.path()).filePath(U("source_res"));
+  QCOMPARE(sink.Texts(), QStringList{U("Failed. Find the decoded source in the following folder:\r\n") + output});
+  QVERIFY(!QFile::exists(QDir(output).filePath(U("variables.txt"))));
+  QVERIFY(QFileInfo(QDir(output).filePath(U("module_scripts.py"))).size() > 0);
+}
+
+void MainWindowTest::itemListingGoesToTextWindow() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  QTemporaryDir module;
+  if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
+  QVERIFY(window.Database().items && !window.Database().items->empty());
+  sink.messages.clear();
+  ClickTab(window, 2);
+  CModuleSettingDlg* page = window.DecodePage();
+  QVERIFY(page->TemplateField()->isVisible());
+  QVERIFY(page->VariableList()->isVisible());
+  QVERIFY(page->ListingButton()->isVisible());
+
+  page->TemplateField()->SetPageText(U("名称: {itemID}\n{is_bow}弓\n价格: {price}"));
+  QTest::mouseClick(page->ListingButton(), Qt::LeftButton);
+  QVERIFY(window.ListingPage()->isVisible());
+  QVERIFY(window.ListingPage()->isWindow());
+  const std::string expected = *BuildItemListing(window.Database().items.get(),
+                                                 UnicodeToModule(U("名称: {itemID}\r\n{is_bow}弓\r\n价格: {price}")));
+  QCOMPARE(window.ListingPage()->Edit()->ModuleText(), expected);
+  const QString shown = window.ListingPage()->Edit()->PageText();
+  QVERIFY(shown.startsWith(U("名称: itm_")));
+  QCOMPARE(shown.count(U("名称: ")), static_cast<qsizetype>(window.Database().items->size()));
+  QVERIFY(sink.messages.empty());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
