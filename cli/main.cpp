@@ -1,5 +1,8 @@
 // zce: the command-line front end.
 #include <iconv.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -159,6 +162,9 @@ int RunDecompile(const Args& args) {
     DecompileResult result = DecompileAll(
         database, args.output_dir ? fs::path(*args.output_dir) : fs::path(),
         [](std::string_view name, bool ok, size_t done, size_t total) {
+#ifdef __GLIBC__
+          malloc_trim(0);  // hand each writer's freed memory back before the next one
+#endif
           std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
                        ok ? "done" : "failed");
         });

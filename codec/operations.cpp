@@ -44,6 +44,7 @@ OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit) {
     }
     list->push_back(std::move(command));
   }
+  list->shrink_to_fit();  // blocks are kept whole until written
   return list;
 }
 

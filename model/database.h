@@ -43,6 +43,20 @@ struct CollectionInfo {
 template <class T>
 using ListPtr = std::unique_ptr<RecordList<T>>;
 
+// What a names-only collection keeps of each record: index and identifier.
+template <class T>
+ListPtr<CModuleObject> NamesOf(std::unique_ptr<RecordList<T>> typed) {
+  if (!typed) return nullptr;
+  auto names = std::make_unique<RecordList<CModuleObject>>();
+  for (T& record : *typed) {
+    auto plain = std::make_unique<CModuleObject>();
+    plain->index = record.index;
+    plain->id = std::move(record.id);
+    names->Append(std::move(plain));
+  }
+  return names;
+}
+
 class CModuleDatabase {
  public:
   CModuleDatabase();
@@ -70,29 +84,30 @@ class CModuleDatabase {
   // Files the last load could not read, in load order.
   std::vector<LoadFailure> failures;
 
+  // Collections loaded names-only hold plain records: index and identifier.
   ListPtr<CModuleItem> items;
   ListPtr<CModuleGlobalVar> variables;
-  ListPtr<CModuleTroop> troops;
-  ListPtr<CModuleFaction> factions;
-  ListPtr<CModuleScript> scripts;
-  ListPtr<CModulePresentation> presentations;
+  ListPtr<CModuleObject> troops;
+  ListPtr<CModuleObject> factions;
+  ListPtr<CModuleObject> scripts;
+  ListPtr<CModuleObject> presentations;
   ListPtr<CModuleString> strings;
   ListPtr<CModuleQuickString> quick_strings;
-  ListPtr<CModuleParty> parties;
-  ListPtr<CModulePartyTemplate> party_templates;
+  ListPtr<CModuleObject> parties;
+  ListPtr<CModuleObject> party_templates;
   ListPtr<CModuleTrigger> triggers;
-  ListPtr<CModuleMenu> menus;
-  ListPtr<CModuleQuest> quests;
-  ListPtr<CModuleParticleSystem> particle_systems;
-  ListPtr<CModuleTableauMaterial> tableau_materials;
-  ListPtr<CModuleSound> sounds;
+  ListPtr<CModuleObject> menus;
+  ListPtr<CModuleObject> quests;
+  ListPtr<CModuleObject> particle_systems;
+  ListPtr<CModuleObject> tableau_materials;
+  ListPtr<CModuleObject> sounds;
   ListPtr<CModuleAnimation> animations;
-  ListPtr<CModuleScene> scenes;
-  ListPtr<CModuleSceneProp> scene_props;
-  ListPtr<CModuleMesh> meshes;
-  ListPtr<CModuleMapIcon> map_icons;
+  ListPtr<CModuleObject> scenes;
+  ListPtr<CModuleObject> scene_props;
+  ListPtr<CModuleObject> meshes;
+  ListPtr<CModuleObject> map_icons;
   ListPtr<CModuleMissionTemplate> mission_templates;
-  ListPtr<CModuleMusic> music;
+  ListPtr<CModuleObject> music;
 };
 
 }  // namespace zce

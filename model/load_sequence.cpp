@@ -42,32 +42,32 @@ bool CModuleDatabase::Load(const std::filesystem::path& new_folder) {
   };
   step(items, "item_kinds1.txt", [](const auto& p, LoadFailure* f) { return LoadItems(p, f); });
   step(variables, "variables.txt", [](const auto& p, LoadFailure* f) { return LoadVariables(p, f); });
-  step(scripts, "scripts.txt", [](const auto& p, LoadFailure* f) { return LoadScripts(p, kNames, f); });
-  step(troops, "troops.txt", [](const auto& p, LoadFailure* f) { return LoadTroops(p, kNames, f); });
-  step(parties, "parties.txt", [](const auto& p, LoadFailure* f) { return LoadParties(p, kNames, f); });
-  step(factions, "factions.txt", [](const auto& p, LoadFailure* f) { return LoadFactions(p, kNames, f); });
+  step(scripts, "scripts.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadScripts(p, kNames, f)); });
+  step(troops, "troops.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadTroops(p, kNames, f)); });
+  step(parties, "parties.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadParties(p, kNames, f)); });
+  step(factions, "factions.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadFactions(p, kNames, f)); });
   step(party_templates, "party_templates.txt",
-       [](const auto& p, LoadFailure* f) { return LoadPartyTemplates(p, kNames, f); });
+       [](const auto& p, LoadFailure* f) { return NamesOf(LoadPartyTemplates(p, kNames, f)); });
   step(presentations, "presentations.txt",
-       [](const auto& p, LoadFailure* f) { return LoadPresentations(p, kNames, f); });
-  step(menus, "menus.txt", [](const auto& p, LoadFailure* f) { return LoadMenus(p, kNames, f); });
-  step(quests, "quests.txt", [](const auto& p, LoadFailure* f) { return LoadQuests(p, kNames, f); });
+       [](const auto& p, LoadFailure* f) { return NamesOf(LoadPresentations(p, kNames, f)); });
+  step(menus, "menus.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadMenus(p, kNames, f)); });
+  step(quests, "quests.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadQuests(p, kNames, f)); });
   step(particle_systems, "particle_systems.txt",
-       [](const auto& p, LoadFailure* f) { return LoadParticleSystems(p, kNames, f); });
+       [](const auto& p, LoadFailure* f) { return NamesOf(LoadParticleSystems(p, kNames, f)); });
   step(strings, "strings.txt", [](const auto& p, LoadFailure* f) { return LoadStrings(p, f); });
   step(quick_strings, "quick_strings.txt", [](const auto& p, LoadFailure* f) { return LoadQuickStrings(p, f); });
   step(tableau_materials, "tableau_materials.txt",
-       [](const auto& p, LoadFailure* f) { return LoadTableauMaterials(p, kNames, f); });
-  step(sounds, "sounds.txt", [](const auto& p, LoadFailure* f) { return LoadSounds(p, kNames, f); });
+       [](const auto& p, LoadFailure* f) { return NamesOf(LoadTableauMaterials(p, kNames, f)); });
+  step(sounds, "sounds.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadSounds(p, kNames, f)); });
   step(animations, "actions.txt", [](const auto& p, LoadFailure* f) { return LoadAnimations(p, f); });
-  step(meshes, "meshes.txt", [](const auto& p, LoadFailure* f) { return LoadMeshes(p, kNames, f); });
+  step(meshes, "meshes.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadMeshes(p, kNames, f)); });
   step(mission_templates, "mission_templates.txt",
        [](const auto& p, LoadFailure* f) { return LoadMissionTemplates(p, f); });
   step(triggers, "triggers.txt", [](const auto& p, LoadFailure* f) { return LoadTriggers(p, f); });
-  step(scenes, "scenes.txt", [](const auto& p, LoadFailure* f) { return LoadScenes(p, kNames, f); });
-  step(map_icons, "map_icons.txt", [](const auto& p, LoadFailure* f) { return LoadMapIcons(p, kNames, f); });
-  step(scene_props, "scene_props.txt", [](const auto& p, LoadFailure* f) { return LoadSceneProps(p, kNames, f); });
-  step(music, "music.txt", [](const auto& p, LoadFailure* f) { return LoadMusic(p, kNames, f); });
+  step(scenes, "scenes.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadScenes(p, kNames, f)); });
+  step(map_icons, "map_icons.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadMapIcons(p, kNames, f)); });
+  step(scene_props, "scene_props.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadSceneProps(p, kNames, f)); });
+  step(music, "music.txt", [](const auto& p, LoadFailure* f) { return NamesOf(LoadMusic(p, kNames, f)); });
   return failures.empty();
 }
 

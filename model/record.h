@@ -21,8 +21,9 @@ class CModuleObject {
 };
 
 // Ordered, owning list. Lookups return the first record (nearest the head)
-// with the key, exactly as a walk from the head would, through maps kept up
-// to date on append.
+// with the key, exactly as a walk from the head would. Loaders number their
+// records densely, so a lookup by index is normally a direct hit; other
+// numbering falls back to a map. The identifier map is built on first use.
 class RecordListBase {
  public:
   RecordListBase() = default;
@@ -42,8 +43,10 @@ class RecordListBase {
   std::vector<std::unique_ptr<CModuleObject>> records_;
 
  private:
-  std::unordered_map<int32_t, const CModuleObject*> by_index_;
-  std::unordered_map<std::string_view, const CModuleObject*> by_id_;
+  bool dense_ = true;  // every record's index equals its position
+  std::unordered_map<int32_t, const CModuleObject*> by_index_;  // only when not dense
+  mutable std::unordered_map<std::string_view, const CModuleObject*> by_id_;
+  mutable size_t ids_mapped_ = 0;  // records already in by_id_
 };
 
 template <class T>

@@ -256,10 +256,10 @@ std::string NamesOnlyId(std::string_view record_text) {
   return std::string(rest.substr(0, blank));
 }
 
-std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameSpec& spec, LoadFailure* failure) {
+std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameSpec& layout, LoadFailure* failure) {
   std::optional<std::string> text = ReadModuleText(path, failure);
   if (!text) return std::nullopt;
-  if (!spec.header.empty() && std::string_view(*text).substr(0, spec.header.size()) != spec.header) {
+  if (!layout.header.empty() && std::string_view(*text).substr(0, layout.header.size()) != layout.header) {
     if (failure) {
       failure->kind = LoadFailure::Kind::kWrongHeader;
       failure->file = path.filename().string();
@@ -268,10 +268,10 @@ std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameSpe
   }
   Frame frame;
   frame.text = std::move(*text);
-  if (spec.lone_cr_to_lf) LoneCrToLf(frame.text);
+  if (layout.lone_cr_to_lf) LoneCrToLf(frame.text);
   std::string_view view = frame.text;
   size_t& pos = frame.position;
-  if (!spec.header.empty() || spec.skip_first_line) {
+  if (!layout.header.empty() || layout.skip_first_line) {
     if (NextLine(view, pos)) {
       frame.count = IntegerRule(view.substr(pos));
       NextLine(view, pos);

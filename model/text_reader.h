@@ -99,38 +99,47 @@ struct Frame {
   size_t position = 0;
   int32_t count = 0;
 };
-std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameSpec& spec, LoadFailure* failure);
+std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameSpec& layout, LoadFailure* failure);
 
-// Line and blank-line framing: parse(record_text, index) -> unique_ptr<T> (may be null).
-template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameSpec& spec,
-                                               LoadFailure* failure, Parse parse) {
-  std::optional<Frame> frame = OpenFrame(path, spec, failure);
-  if (!frame) return nullptr;
-  auto list = std::make_unique<RecordList<T>>();
-  std::string_view text = frame->text;
-  size_t position = frame->position;
-  int32_t count = frame->count;
+// Walks the record texts of an opened line or blank-line frame; kept(record_text,
+// index) returns whether it made a record, which then takes the index.
+template <class Kept>
+void ForEachRecordText(const Frame& frame, const FrameSpec& layout, Kept kept) {
+  std::string_view text = frame.text;
+  size_t position = frame.position;
+  int32_t count = frame.count;
   int32_t index = 0;
   while (position < text.size()) {
     if (count <= 0) break;
     --count;
-    std::string_view record = spec.framing == Framing::kBlankLine ? BlankLineRead(text, position)
-                                                                  : MultiLineRead(text, position, spec.lines);
+    std::string_view record = layout.framing == Framing::kBlankLine ? BlankLineRead(text, position)
+                                                                    : MultiLineRead(text, position, layout.lines);
     if (record.empty()) continue;
-    if (std::unique_ptr<T> r = parse(record, index)) {
-      list->Append(std::move(r));
-      ++index;
-    }
+    if (kept(record, index)) ++index;
   }
+}
+
+// Line and blank-line framing: parse(record_text, index) -> unique_ptr<T> (may be null).
+template <class T, class Parse>
+std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameSpec& layout,
+                                               LoadFailure* failure, Parse parse) {
+  std::optional<Frame> frame = OpenFrame(path, layout, failure);
+  if (!frame) return nullptr;
+  auto list = std::make_unique<RecordList<T>>();
+  ForEachRecordText(*frame, layout, [&](std::string_view record, int32_t index) {
+    std::unique_ptr<T> r = parse(record, index);
+    if (!r) return false;
+    list->Append(std::move(r));
+    return true;
+  });
   return list;
 }
 
 // Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no token is left.
 template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameSpec& spec,
+std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameSpec& layout,
                                                 LoadFailure* failure, Parse parse) {
-  std::optional<Frame> frame = OpenFrame(path, spec, failure);
+  std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
   BlankOut(frame->text, '\r');

@@ -57,6 +57,8 @@ const std::string_view kDialogsPreamble =
 
 namespace {
 
+const FrameSpec kDialogsLayout{.header = "dialogsfile", .framing = Framing::kLines, .lines = 1};
+
 constexpr int32_t kAnyone = 4095;
 constexpr int32_t kPlayerBit = 1 << 16;
 constexpr int32_t kPartyTemplateBit = 1 << 17;
@@ -68,6 +70,36 @@ bool Failed(const OperationListPtr& block, const ErrorState& error) {
   return !block && (error.line != 0 || std::string_view(error.message) != ErrorState{}.message);
 }
 
+void SplitStateNames(std::string_view id, std::string& start_name, std::string& end_name) {
+  std::string_view name = id;
+  if (name.starts_with("dlga_")) name.remove_prefix(5);
+  if (size_t colon = name.find(':'); colon != std::string_view::npos) {
+    start_name = std::string(name.substr(0, colon));
+    end_name = std::string(name.substr(colon + 1));
+  }
+}
+
+// What naming states needs of a line: its start name and starting state.
+struct DialogHead {
+  std::string start_name;
+  int32_t starting_state = 0;
+  bool has_state = false;
+};
+
+DialogHead ReadDialogHead(std::string_view line_text) {
+  DialogHead head;
+  TokenCursor cursor = TokenCursor::Borrow(line_text);
+  if (!cursor.HasToken()) return head;
+  std::string end_name;
+  SplitStateNames(cursor.Next(), head.start_name, end_name);
+  if (!cursor.HasToken()) return head;
+  cursor.Next();  // partner
+  if (!cursor.HasToken()) return head;
+  head.starting_state = cursor.NextInteger();
+  head.has_state = true;
+  return head;
+}
+
 std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t index) {
   auto line = std::make_unique<CModuleDialog>();
   line->index = index;
@@ -75,12 +107,7 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
   TokenCursor cursor = TokenCursor::Borrow(line_text);
   if (!cursor.HasToken()) return line;
   line->id = std::string(cursor.Next());
-  std::string_view name = line->id;
-  if (name.starts_with("dlga_")) name.remove_prefix(5);
-  if (size_t colon = name.find(':'); colon != std::string_view::npos) {
-    line->start_name = std::string(name.substr(0, colon));
-    line->end_name = std::string(name.substr(colon + 1));
-  }
+  SplitStateNames(line->id, line->start_name, line->end_name);
 
   if (!cursor.HasToken()) return line;
   line->partner = IntegerRule(cursor.Next());
@@ -105,8 +132,7 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameSpec frame{.header = "dialogsfile", .framing = Framing::kLines, .lines = 1};
-  return LoadLineRecords<CModuleDialog>(path, frame, failure, ParseDialog);
+  return LoadLineRecords<CModuleDialog>(path, kDialogsLayout, failure, ParseDialog);
 }
 
 std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,
@@ -148,21 +174,22 @@ std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_t
 
 DialogStates::DialogStates(const RecordList<CModuleDialog>* lines) {
   if (!lines) return;
-  for (const CModuleDialog& line : *lines) first_by_state_.try_emplace(line.starting_state, &line);
+  for (const CModuleDialog& line : *lines) Add(line.starting_state, line.start_name);
 }
 
-const CModuleDialog* DialogStates::FirstStartingFrom(int32_t state) const {
-  auto it = first_by_state_.find(state);
-  return it == first_by_state_.end() ? nullptr : it->second;
+const std::string* DialogStates::NameOf(int32_t state) const {
+  auto it = first_name_.find(state);
+  return it == first_name_.end() ? nullptr : &it->second;
 }
 
 std::string DialogStates::StartText(const CModuleDialog& line) const {
-  const CModuleDialog* first = FirstStartingFrom(line.starting_state);
-  return first ? first->start_name : std::string();
+  const std::string* name = NameOf(line.starting_state);
+  return name ? *name : std::string();
 }
 
 std::string DialogStates::EndText(const CModuleDialog& line) const {
-  if (const CModuleDialog* next = FirstStartingFrom(line.ending_state)) return StartText(*next);
+  // The first line starting from the ending state names it.
+  if (const std::string* name = NameOf(line.ending_state)) return *name;
   // A numeric suffix such as ".1" only tells lines apart; the state is the rest.
   std::string_view name = line.end_name;
   size_t dot = name.rfind('.');
@@ -182,15 +209,24 @@ std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDi
   return DialogStates(lines).EndText(*line);
 }
 
+// conversation.txt is large: the state names are gathered in a first pass
+// over the line heads, then each line is written as soon as it is read.
 bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
-  std::unique_ptr<RecordList<CModuleDialog>> lines = LoadDialogs(database.FilePath(text_file_name));
-  if (!lines) return false;
   OutputFile out(output_path);
   if (!out.ok()) return false;
+  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kDialogsLayout, nullptr);
+  if (!frame) return false;
+  DialogStates states;
+  ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t) {
+    DialogHead head = ReadDialogHead(line_text);
+    if (head.has_state) states.Add(head.starting_state, head.start_name);
+    return true;
+  });
   out.put(kDialogsPreamble);
-  const DialogStates states(lines.get());
-  for (const CModuleDialog& line : *lines) {
+  ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
+    std::unique_ptr<CModuleDialog> parsed = ParseDialog(line_text, index);
+    const CModuleDialog& line = *parsed;
     out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
     out.put(", \"").put(states.StartText(line)).put("\",\r\n[\r\n");
     out.put(FormatBlock(line.conditions.get(), line.conditions_error, database, 1)).put("],\r\n\"");
@@ -202,7 +238,8 @@ bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
       out.put("\r\n[\r\n").put(consequences);
     }
     out.put("]],\r\n\r\n");
-  }
+    return true;
+  });
   out.put("\r\n]");
   return out.Commit();
 }

@@ -43,16 +43,20 @@ std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::pa
 std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,
                         const RecordListBase* troops);
 // Names of the states a line starts from and leads to.
-// The first line of each starting state, for naming states in one pass.
+// Names of dialog states: the start name of the first line that starts from
+// each state number, gathered in one pass over the lines.
 class DialogStates {
  public:
+  DialogStates() = default;
   explicit DialogStates(const RecordList<CModuleDialog>* lines);
-  const CModuleDialog* FirstStartingFrom(int32_t state) const;
+  void Add(int32_t starting_state, const std::string& start_name) { first_name_.try_emplace(starting_state, start_name); }
   std::string StartText(const CModuleDialog& line) const;
   std::string EndText(const CModuleDialog& line) const;
 
  private:
-  std::unordered_map<int32_t, const CModuleDialog*> first_by_state_;
+  const std::string* NameOf(int32_t state) const;
+
+  std::unordered_map<int32_t, std::string> first_name_;
 };
 
 std::string StartStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line);

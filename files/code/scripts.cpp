@@ -55,28 +55,30 @@ std::unique_ptr<CModuleScript> ParseNamesOnly(std::string_view record_text, int3
 
 }  // namespace
 
+const FrameSpec kScriptsLayout{.header = "scriptsfile", .framing = Framing::kLines, .lines = 2};
+
 std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure) {
-  FrameSpec spec;
-  spec.header = "scriptsfile";
-  spec.framing = Framing::kLines;
-  spec.lines = 2;
-  return mode == LoadMode::kFull ? LoadLineRecords<CModuleScript>(path, spec, failure, ParseFull)
-                                 : LoadLineRecords<CModuleScript>(path, spec, failure, ParseNamesOnly);
+  return mode == LoadMode::kFull ? LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, ParseFull)
+                                 : LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, ParseNamesOnly);
 }
 
+// The largest file of a module: each script is written as soon as it is read,
+// so only one script's records are held at a time.
 bool WriteScripts(CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;
-  auto scripts = LoadScripts(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!scripts) return false;
+  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kScriptsLayout, nullptr);
+  if (!frame) return false;
   out.put(kPreamble);
-  for (const CModuleScript& script : *scripts) {
-    out.put("(\"").put(script.id).put("\",\r\n[\r\n");
-    out.put(FormatBlock(script.block.get(), script.block_error, database, 1));
+  ForEachRecordText(*frame, kScriptsLayout, [&](std::string_view record_text, int32_t index) {
+    std::unique_ptr<CModuleScript> script = ParseFull(record_text, index);
+    out.put("(\"").put(script->id).put("\",\r\n[\r\n");
+    out.put(FormatBlock(script->block.get(), script->block_error, database, 1));
     out.put("\r\n]),\r\n\r\n");
-  }
+    return true;
+  });
   out.put("\r\n]");
   return out.Commit();
 }

@@ -229,7 +229,7 @@ const std::vector<ConstRow>& ItemFlagRows() {
 }
 
 std::string FactionText(const CModuleDatabase& database, int32_t index) {
-  const CModuleFaction* faction = FindByIndex(database.factions, index);
+  const CModuleObject* faction = FindByIndex(database.factions, index);
   // A faction the module does not have is written as its number, which the
   // compiler takes as well as a fac_ name.
   if (!faction || faction->id.empty()) return std::to_string(index);

@@ -245,7 +245,7 @@ class WriteItemsTest : public ::testing::Test {
   void SetUp() override {
     ResetProcessState();
     database_.folder = dir_.path();
-    database_.factions = std::make_unique<RecordList<CModuleFaction>>();
+    database_.factions = std::make_unique<RecordList<CModuleObject>>();
     for (auto [index, id] : {std::pair{0, "fac_commoners"}, std::pair{1, "fac_outlaws"}, std::pair{2, ""}}) {
       auto faction = std::make_unique<CModuleFaction>();
       faction->index = index;
@@ -347,7 +347,7 @@ TEST(ItemsAcceptance, RealModule) {
   TempDir dir;
   CModuleDatabase database;
   database.folder = real;
-  database.factions = LoadFactions(real / "factions.txt", LoadMode::kNamesOnly);
+  database.factions = NamesOf(LoadFactions(real / "factions.txt", LoadMode::kNamesOnly));
   std::filesystem::path out = dir.path() / "module_items.py";
   ASSERT_TRUE(WriteItems(database, "item_kinds1.txt", out));
   auto items = LoadItems(real / "item_kinds1.txt");

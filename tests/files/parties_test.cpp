@@ -134,12 +134,12 @@ TEST(WriteParties, ByteExact) {
   dir.Write("parties.txt", kParties);
   CModuleDatabase database;
   database.folder = dir.path();
-  database.map_icons = Named<CModuleMapIcon>({{0, "icon_player"}, {3, "icon_town"}});
-  database.menus = Named<CModuleMenu>({{2, "mnu_town"}});
-  database.party_templates = Named<CModulePartyTemplate>({{1, "pt_village"}});
-  database.factions = Named<CModuleFaction>({{4, "fac_kingdom"}});
-  database.parties = Named<CModuleParty>({{0, "p_main_party"}, {1, "p_town_1"}});
-  database.troops = Named<CModuleTroop>({{0, "trp_player"}, {5, "trp_guard"}});
+  database.map_icons = Named<CModuleObject>({{0, "icon_player"}, {3, "icon_town"}});
+  database.menus = Named<CModuleObject>({{2, "mnu_town"}});
+  database.party_templates = Named<CModuleObject>({{1, "pt_village"}});
+  database.factions = Named<CModuleObject>({{4, "fac_kingdom"}});
+  database.parties = Named<CModuleObject>({{0, "p_main_party"}, {1, "p_town_1"}});
+  database.troops = Named<CModuleObject>({{0, "trp_player"}, {5, "trp_guard"}});
   ASSERT_TRUE(WriteParties(database, "parties.txt", dir.path() / "module_parties.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_parties.py"),
             std::string(kPartiesPreamble) +

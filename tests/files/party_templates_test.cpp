@@ -105,10 +105,10 @@ TEST(WritePartyTemplates, ByteExact) {
   dir.Write("party_templates.txt", kTemplates);
   CModuleDatabase database;
   database.folder = dir.path();
-  database.map_icons = Named<CModuleMapIcon>({{0, "icon_player"}, {3, "icon_town"}});
-  database.menus = Named<CModuleMenu>({{2, "mnu_raid"}});
-  database.factions = Named<CModuleFaction>({{1, "fac_pirates"}});
-  database.troops = Named<CModuleTroop>({{0, "trp_player"}, {4, "trp_a"}, {6, "trp_b"}});
+  database.map_icons = Named<CModuleObject>({{0, "icon_player"}, {3, "icon_town"}});
+  database.menus = Named<CModuleObject>({{2, "mnu_raid"}});
+  database.factions = Named<CModuleObject>({{1, "fac_pirates"}});
+  database.troops = Named<CModuleObject>({{0, "trp_player"}, {4, "trp_a"}, {6, "trp_b"}});
   ASSERT_TRUE(WritePartyTemplates(database, "party_templates.txt", dir.path() / "module_party_templates.py"));
   // Icon byte 0 writes no icon even on the first template; troop 99 is not in
   // the module and stays a number.

@@ -132,7 +132,7 @@ TEST(WriteScenes, Entries) {
   dir.Write("scenes.txt", kScenes);
   CModuleDatabase database;
   database.folder = dir.path();
-  database.scenes = LoadScenes(dir.path() / "scenes.txt", LoadMode::kNamesOnly);
+  database.scenes = NamesOf(LoadScenes(dir.path() / "scenes.txt", LoadMode::kNamesOnly));
   AddRecord(database.troops, 0, "trp_player");
   AddRecord(database.troops, 5, "trp_guard");
   ASSERT_TRUE(WriteScenes(database, "scenes.txt", dir.path() / "module_scenes.py"));

@@ -94,7 +94,7 @@ TEST(WriteScripts, Entries) {
   dir.Write("scripts.txt", kScripts);
   CModuleDatabase database;
   database.folder = dir.path();
-  database.scripts = LoadScripts(database.FilePath("scripts.txt"), LoadMode::kNamesOnly);
+  database.scripts = NamesOf(LoadScripts(database.FilePath("scripts.txt"), LoadMode::kNamesOnly));
   ASSERT_TRUE(WriteScripts(database, "scripts.txt", dir.path() / "module_scripts.py"));
   std::string out = test::ReadFile(dir.path() / "module_scripts.py");
   ASSERT_GT(out.size(), kPreambleLength);
@@ -146,7 +146,7 @@ TEST(WriteScripts, RealModule) {
   Process().quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
-  database.scripts = LoadScripts(real / "scripts.txt", LoadMode::kNamesOnly);
+  database.scripts = NamesOf(LoadScripts(real / "scripts.txt", LoadMode::kNamesOnly));
   ASSERT_TRUE(database.scripts);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
   std::filesystem::create_directories(out_dir);

@@ -182,7 +182,7 @@ TEST(WriteSkins, RealModule) {
   if (!std::filesystem::exists(real / "skins.txt")) GTEST_SKIP() << "real module not found at " << real;
   CModuleDatabase database;
   database.folder = real;
-  database.particle_systems = LoadParticleSystems(real / "particle_systems.txt", LoadMode::kNamesOnly);
+  database.particle_systems = NamesOf(LoadParticleSystems(real / "particle_systems.txt", LoadMode::kNamesOnly));
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(WriteSkins(database, "skins.txt", out_dir / "module_skins.py"));

@@ -161,10 +161,10 @@ class WriteTroopsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     database_.folder = dir_.path();
-    database_.scenes = Named<CModuleScene>({{5, "scn_keep"}});
-    database_.factions = Named<CModuleFaction>({{0, "fac_none"}, {3, "fac_guards"}});
+    database_.scenes = Named<CModuleObject>({{5, "scn_keep"}});
+    database_.factions = Named<CModuleObject>({{0, "fac_none"}, {3, "fac_guards"}});
     database_.items = Named<CModuleItem>({{2, "itm_sword"}, {7, "itm_shield"}});
-    database_.troops = Named<CModuleTroop>({{0, "trp_player"}, {1, "trp_guard"}});
+    database_.troops = Named<CModuleObject>({{0, "trp_player"}, {1, "trp_guard"}});
   }
   std::string Write(const std::string& text) {
     dir_.Write("troops.txt", text);
