@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/module_fixture.h"
+#include "tests/support/run.h"
+
+namespace zce {
+namespace {
+
+TEST(ItemsCli, ListingOverTheSampleModule) {
+  std::string sample = (std::filesystem::path(ZCE_SOURCE_DIR) / "examples" / "sample_module").string();
+  test::TempDir dir;
+  auto templ = dir.Write("template.txt", "{is_bow}Bow: {itemName}\r\n{is_horse}Horse: {itemID} {horseSpeed}\r\nPrice: {price}");
+  test::RunResult r = test::RunZce("items " + test::ShellQuote(sample) + " " + test::ShellQuote(templ.string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("Price: 1\r\nHorse: itm_saddle_horse 42\r\nPrice: 240\r\n", 0), 0u) << r.out.substr(0, 80);
+  EXPECT_NE(r.out.find("\r\nBow: Hunting_Bow\r\nPrice: 60\r\n"), std::string::npos);
+  size_t copies = 0;
+  for (size_t p = r.out.find("Price: "); p != std::string::npos; p = r.out.find("Price: ", p + 1)) ++copies;
+  EXPECT_EQ(copies, 24u);
+}
+
+TEST(ItemsCli, FailedLoadIsReported) {
+  test::TempDir dir;
+  auto templ = dir.Write("template.txt", "{itemName}");
+  test::RunResult r = test::RunZce("items " + test::ShellQuote((dir.path() / "nowhere").string()) + " " +
+                                   test::ShellQuote(templ.string()));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("读取失败!\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zce
