@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "files/text_out.h"
+#include "files/flag_words.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -202,36 +204,10 @@ constexpr FlagName kAnimationFlags[] = {
 };
 static_assert(std::size(kAnimationFlags) == 104);
 
-void AppendFloat(std::string& out, float value) {
-  // Python has no literal for these.
-  if (std::isnan(value)) {
-    out += "float('nan')";
-  } else if (std::isinf(value)) {
-    out += value < 0.0f ? "float('-inf')" : "float('inf')";
-  } else {
-    char text[64];
-    int n = std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    if (n > 0) out.append(text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
-  }
-}
-
 void AppendInt(std::string& out, int64_t value) {
   char text[32];
   int n = std::snprintf(text, sizeof text, "%" PRId64, value);
   if (n > 0) out.append(text, static_cast<size_t>(n));
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  std::string result;
-  size_t start = 0;
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-    result.append(text, start, at - start);
-    result += to;
-    start = at + from.size();
-  }
-  if (start == 0) return;
-  result.append(text, start, std::string::npos);
-  text = std::move(result);
 }
 
 std::unique_ptr<CModuleAction> ReadSequence(TokenCursor& cursor) {
@@ -280,21 +256,7 @@ std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesyst
 }
 
 std::string AnimationFlagsText(uint64_t value, std::string_view prefix) {
-  std::string text;
-  uint64_t rest = value;
-  for (const FlagName& flag : kAnimationFlags) {
-    if (flag.name.substr(0, 4) != prefix.substr(0, 4)) continue;
-    if ((rest & flag.value) != flag.value) continue;
-    if (!text.empty()) text += '|';
-    text += flag.name;
-    rest &= ~flag.value;
-  }
-  if (text.empty() || rest != 0) {
-    char number[32];
-    int n = std::snprintf(number, sizeof number, "%" PRIu64, value);
-    text.assign(number, n > 0 ? static_cast<size_t>(n) : 0);
-  }
-  return text;
+  return FlagWordText(value, kAnimationFlags, prefix.substr(0, 4));
 }
 
 bool WriteAnimations(CModuleDatabase& database, std::string_view text_file_name,

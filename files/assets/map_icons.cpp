@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -37,12 +38,6 @@ const std::string_view kMapIconsPreamble =
     "\r\n";
 
 namespace {
-
-void AppendFloat(std::string& text, const char* format, double value) {
-  char buffer[64];
-  int n = std::snprintf(buffer, sizeof buffer, format, value);
-  if (n > 0) text.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
-}
 
 // Both modes split the record; a record without any token (left at the end
 // of a file whose count is too large) gives no record.
@@ -106,7 +101,7 @@ std::string MapIconScaleText(float scale) {
   if (std::fabs(value - 0.3) < 0.000001) return "banner_scale";
   if (std::fabs(value - 0.15) < 0.000001) return "avatar_scale";
   std::string text;
-  AppendFloat(text, "%f", value);
+  AppendFloat(text, value);
   return text;
 }
 
@@ -129,9 +124,9 @@ bool WriteMapIcons(CModuleDatabase& database, std::string_view text_file_name,
     entry += MapIconScaleText(icon.scale);
     entry += ", ";
     entry += SoundText(icon, database);
-    AppendFloat(entry, ", %f", icon.offset_x);
-    AppendFloat(entry, ", %f", icon.offset_y);
-    AppendFloat(entry, ", %f", icon.offset_z);
+    AppendFormatted(entry, ", %f", icon.offset_x);
+    AppendFormatted(entry, ", %f", icon.offset_y);
+    AppendFormatted(entry, ", %f", icon.offset_z);
     if (icon.triggers) {
       entry += ",\r\n[\r\n";
       for (const CModuleSimpleTrigger& trigger : *icon.triggers) {

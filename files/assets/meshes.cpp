@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -33,18 +34,6 @@ const std::string_view kMeshesPreamble =
 namespace {
 
 // ", %f"; a float needs at most 48 characters that way.
-void AppendFloat(std::string& text, float value) {
-  char buffer[64];
-  int n = std::snprintf(buffer, sizeof buffer, ", %f", static_cast<double>(value));
-  if (n > 0) text.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 std::unique_ptr<CModuleMesh> ParseFull(std::string_view line, int32_t index) {
   auto mesh = std::make_unique<CModuleMesh>();
   mesh->index = index;
@@ -113,7 +102,7 @@ bool WriteMeshes(CModuleDatabase& database, std::string_view text_file_name,
     entry += '"';
     for (float value : {mesh.translation_x, mesh.translation_y, mesh.translation_z, mesh.rotation_x, mesh.rotation_y,
                         mesh.rotation_z, mesh.scale_x, mesh.scale_y, mesh.scale_z}) {
-      AppendFloat(entry, value);
+      AppendFormatted(entry, ", %f", value);
     }
     entry += "),\r\n";
     ReplaceAll(entry, "(\"mesh_", "(\"");

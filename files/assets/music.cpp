@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "files/text_out.h"
+#include "files/flag_words.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -61,19 +63,6 @@ constexpr FlagName kMusicFlags[] = {
 };
 static_assert(std::size(kMusicFlags) == 27);
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  std::string result;
-  size_t start = 0;
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-    result.append(text, start, at - start);
-    result += to;
-    start = at + from.size();
-  }
-  if (start == 0) return;
-  result.append(text, start, std::string::npos);
-  text = std::move(result);
-}
-
 std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, LoadMode mode) {
   TokenCursor cursor = TokenCursor::OpenRecord(line);
   if (!cursor.HasToken()) return nullptr;
@@ -103,18 +92,7 @@ std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path&
   });
 }
 
-std::string MusicFlagsText(int32_t flags) {
-  std::string text;
-  uint32_t rest = static_cast<uint32_t>(flags);
-  for (const FlagName& flag : kMusicFlags) {
-    if ((rest & flag.value) != flag.value) continue;
-    if (!text.empty()) text += '|';
-    text += flag.name;
-    rest &= ~flag.value;
-  }
-  if (text.empty() || rest != 0) text = std::to_string(static_cast<uint32_t>(flags));
-  return text;
-}
+std::string MusicFlagsText(int32_t flags) { return FlagWordText(static_cast<uint32_t>(flags), kMusicFlags); }
 
 bool WriteMusic(CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path) {

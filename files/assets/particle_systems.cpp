@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "files/text_out.h"
+#include "files/flag_words.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -63,18 +65,6 @@ constexpr FlagName kParticleFlags[] = {
 static_assert(std::size(kParticleFlags) == 11);
 
 // "%f"; a float needs at most 46 characters that way.
-void AppendFloat(std::string& text, float value) {
-  char buffer[64];
-  int n = std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
-  if (n > 0) text.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 // The 34 floating fields in file order.
 std::vector<float*> FloatFields(CModuleParticleSystem& p) {
   std::vector<float*> fields = {&p.life, &p.damping, &p.gravity_strength, &p.turbulence_size,
@@ -134,16 +124,7 @@ std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std
 }
 
 std::string ParticleSystemFlagText(int32_t flags) {
-  uint32_t rest = static_cast<uint32_t>(flags);
-  std::string text;
-  for (const FlagName& flag : kParticleFlags) {
-    if ((rest & flag.value) != flag.value) continue;
-    if (!text.empty()) text += '|';
-    text += flag.name;
-    rest &= ~flag.value;
-  }
-  if (text.empty() || rest != 0) return std::to_string(static_cast<uint32_t>(flags));
-  return text;
+  return FlagWordText(static_cast<uint32_t>(flags), kParticleFlags);
 }
 
 bool WriteParticleSystems(CModuleDatabase& database, std::string_view text_file_name,

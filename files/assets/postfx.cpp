@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -32,19 +33,6 @@ constexpr std::string_view kPreamble =
     "postfx_params = [\r\n"
     "\r\n";
 
-void AppendFloat(std::string& out, float value) {
-  // Python has no literal for these.
-  if (std::isnan(value)) {
-    out += "float('nan')";
-  } else if (std::isinf(value)) {
-    out += value < 0.0f ? "float('-inf')" : "float('inf')";
-  } else {
-    char text[64];
-    int n = std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    if (n > 0) out.append(text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
-  }
-}
-
 void AppendGroup(std::string& out, const std::array<float, 4>& values) {
   out += '[';
   for (size_t i = 0; i < values.size(); ++i) {
@@ -52,19 +40,6 @@ void AppendGroup(std::string& out, const std::array<float, 4>& values) {
     AppendFloat(out, values[i]);
   }
   out += ']';
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  std::string result;
-  size_t start = 0;
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-    result.append(text, start, at - start);
-    result += to;
-    start = at + from.size();
-  }
-  if (start == 0) return;
-  result.append(text, start, std::string::npos);
-  text = std::move(result);
 }
 
 std::unique_ptr<CModulePostfix> ReadPostEffect(TokenCursor& cursor, int32_t index) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -64,12 +65,6 @@ constexpr FlagName kScenePropFlags[] = {
     {0x2000000, "sokf_static_movement"},
 };
 static_assert(std::size(kScenePropFlags) == 24);
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 bool HasToken(std::string_view record_text) { return record_text.find_first_not_of(" \r\n") != std::string_view::npos; }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "files/text_out.h"
+#include "files/flag_words.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -72,12 +74,6 @@ constexpr FlagName kSceneFlags[] = {
 static_assert(std::size(kSceneFlags) == 7);
 
 constexpr int32_t kExitPassage = 100000;
-
-void AppendFloat(std::string& text, const char* format, float value) {
-  char buffer[64];
-  int n = std::snprintf(buffer, sizeof buffer, format, static_cast<double>(value));
-  if (n > 0) text.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
-}
 
 // n numbers after a count token; missing numbers read as 0. A count beyond
 // the record's length cannot be real and is cut to it.
@@ -159,18 +155,7 @@ std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path
   return LoadLineRecords<CModuleScene>(path, frame, failure, ParseNamesOnly);
 }
 
-std::string SceneFlagText(uint32_t flags) {
-  uint32_t rest = flags;
-  std::string text;
-  for (const FlagName& flag : kSceneFlags) {
-    if ((rest & flag.value) != flag.value) continue;
-    if (!text.empty()) text += '|';
-    text += flag.name;
-    rest &= ~flag.value;
-  }
-  if (text.empty() || rest != 0) return std::to_string(flags);
-  return text;
-}
+std::string SceneFlagText(uint32_t flags) { return FlagWordText(flags, kSceneFlags); }
 
 bool WriteScenes(CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
@@ -190,11 +175,11 @@ bool WriteScenes(CModuleDatabase& database, std::string_view text_file_name,
     entry += "\", \"";
     entry += scene.body;
     entry += "\", ";
-    AppendFloat(entry, "(%f, ", scene.min_x);
-    AppendFloat(entry, "%f), ", scene.min_y);
-    AppendFloat(entry, "(%f, ", scene.max_x);
-    AppendFloat(entry, "%f), ", scene.max_y);
-    AppendFloat(entry, "%f, \"", scene.water_level);
+    AppendFormatted(entry, "(%f, ", scene.min_x);
+    AppendFormatted(entry, "%f), ", scene.min_y);
+    AppendFormatted(entry, "(%f, ", scene.max_x);
+    AppendFormatted(entry, "%f), ", scene.max_y);
+    AppendFormatted(entry, "%f, \"", scene.water_level);
     entry += scene.terrain_code;
     entry += "\",\r\n    [";
     entry += ReferenceList(scene.passages, database.scenes.get(), true);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -90,19 +91,6 @@ constexpr std::string_view kSkinFlagNames[] = {
     "skf_use_morph_key_50", "skf_use_morph_key_60", "skf_use_morph_key_70",
 };
 static_assert(std::size(kSkinFlagNames) == 7);
-
-void AppendFloat(std::string& out, float value) {
-  // Python has no literal for these.
-  if (std::isnan(value)) {
-    out += "float('nan')";
-  } else if (std::isinf(value)) {
-    out += value < 0.0f ? "float('-inf')" : "float('inf')";
-  } else {
-    char text[64];
-    int n = std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    if (n > 0) out.append(text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
-  }
-}
 
 void AppendHex(std::string& out, uint64_t value) {
   char text[32];

@@ -3,6 +3,8 @@
 #include <iterator>
 #include <optional>
 
+#include "files/text_out.h"
+#include "files/flag_words.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -57,19 +59,6 @@ constexpr FlagName kSoundFlags[] = {
     {"sf_vol_1", 0x100},
 };
 static_assert(std::size(kSoundFlags) == 35);
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  std::string result;
-  size_t start = 0;
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-    result.append(text, start, at - start);
-    result += to;
-    start = at + from.size();
-  }
-  if (start == 0) return;
-  result.append(text, start, std::string::npos);
-  text = std::move(result);
-}
 
 std::unique_ptr<CModuleSound> ParseSample(std::string_view line, int32_t index) {
   auto sample = std::make_unique<CModuleSound>();
@@ -150,18 +139,7 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
   return sounds;
 }
 
-std::string SoundFlagsText(int32_t flags) {
-  std::string text;
-  uint32_t rest = static_cast<uint32_t>(flags);
-  for (const FlagName& flag : kSoundFlags) {
-    if ((rest & flag.value) != flag.value) continue;
-    if (!text.empty()) text += '|';
-    text += flag.name;
-    rest &= ~flag.value;
-  }
-  if (text.empty() || rest != 0) text = std::to_string(static_cast<uint32_t>(flags));
-  return text;
-}
+std::string SoundFlagsText(int32_t flags) { return FlagWordText(static_cast<uint32_t>(flags), kSoundFlags); }
 
 bool WriteSounds(CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {

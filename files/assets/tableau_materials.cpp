@@ -1,5 +1,6 @@
 #include "files/assets/tableau_materials.h"
 
+#include "files/text_out.h"
 #include "files/code/simple_triggers.h"
 #include "model/database.h"
 #include "model/output.h"
@@ -36,12 +37,6 @@ const std::string_view kTableauMaterialsPreamble =
     "\r\n";
 
 namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 // A line without tokens gives no record.
 std::unique_ptr<CModuleTableauMaterial> Parse(std::string_view line, int32_t index, LoadMode mode) {

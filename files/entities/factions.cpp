@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files/text_out.h"
 #include "model/codepage.h"
 #include "model/database.h"
 #include "model/output.h"
@@ -55,12 +56,6 @@ std::string Fixed(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%f", value);
   return buffer;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
 }
 
 // The name is kept as read; escape what would end or bend the literal.

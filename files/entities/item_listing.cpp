@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "files/text_out.h"
 #include "files/entities/items.h"
 #include "model/wide_integer.h"
 
@@ -64,12 +65,6 @@ int32_t WeightedDamage(int32_t field) {
   if (IsBlunt(field)) return Truncate(DamageAmount(field) * 1.2333);
   if (IsPierce(field)) return Truncate(DamageAmount(field) * 1.178);
   return field;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
 }
 
 void ApplyConditions(std::string& text, int32_t item_type) {

@@ -1,5 +1,6 @@
 #include "files/entities/party_templates.h"
 
+#include "files/text_out.h"
 #include "codec/vocabulary.h"
 #include "files/entities/parties.h"
 #include "model/database.h"
@@ -76,12 +77,6 @@ const std::string* IdByIndex(const RecordListBase* list, int32_t index) {
 std::string_view Reference(const RecordListBase* list, int32_t index, std::string_view none) {
   const std::string* id = index != 0 ? IdByIndex(list, index) : nullptr;
   return id ? std::string_view(*id) : none;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
 }
 
 std::string StackText(const std::vector<CModuleTroop>& stacks, const CModuleDatabase& database) {

@@ -1,5 +1,6 @@
 #include "files/entities/quests.h"
 
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -38,12 +39,6 @@ std::unique_ptr<CModuleQuest> ParseQuest(std::string_view record_text, int32_t i
   if (cursor.HasToken()) quest->flags = cursor.NextInteger();
   if (cursor.HasToken()) quest->description = DisplayText(cursor.Next());
   return quest;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
 }
 
 }  // namespace

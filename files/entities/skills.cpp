@@ -1,5 +1,6 @@
 #include "files/entities/skills.h"
 
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -34,12 +35,6 @@ std::unique_ptr<CModuleSkill> ParseSkill(TokenCursor& cursor, int32_t index) {
   if (cursor.HasToken()) skill->maximum_level = cursor.NextInteger();
   if (cursor.HasToken()) skill->description = DisplayText(cursor.Next());
   return skill;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
 }
 
 }  // namespace

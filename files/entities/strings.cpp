@@ -1,5 +1,6 @@
 #include "files/entities/strings.h"
 
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -16,12 +17,6 @@ std::unique_ptr<CModuleString> ParseString(std::string_view record_text, int32_t
   record->id = std::string(cursor.Next());
   if (cursor.HasToken()) record->text = DisplayText(cursor.Next());
   return record;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
 }
 
 }  // namespace

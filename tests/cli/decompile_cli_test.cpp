@@ -34,6 +34,8 @@ struct Batch {
   int count;
 };
 
+void PrintTo(const Batch& batch, std::ostream* os) { *os << batch.name; }
+
 class DecompileAcceptance : public ::testing::TestWithParam<Batch> {};
 
 TEST_P(DecompileAcceptance, RealModuleFilesAreWellFormed) {

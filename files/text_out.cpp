@@ -1,0 +1,46 @@
+#include "files/text_out.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zce {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+void AppendFloat(std::string& out, double value) {
+  if (std::isnan(value)) {
+    out += "float('nan')";
+  } else if (std::isinf(value)) {
+    out += value < 0 ? "float('-inf')" : "float('inf')";
+  } else {
+    char small[64];
+    int n = std::snprintf(small, sizeof small, "%f", value);
+    if (n < 0) return;
+    if (static_cast<size_t>(n) < sizeof small) {
+      out.append(small, static_cast<size_t>(n));
+    } else {
+      // Large doubles have hundreds of digits before the point.
+      std::string big(static_cast<size_t>(n) + 1, '\0');
+      std::snprintf(big.data(), big.size(), "%f", value);
+      out.append(big.data(), static_cast<size_t>(n));
+    }
+  }
+}
+
+void AppendFormatted(std::string& out, std::string_view format, double value) {
+  size_t at = format.find("%f");
+  if (at == std::string_view::npos) {
+    out += format;
+    return;
+  }
+  out += format.substr(0, at);
+  AppendFloat(out, value);
+  out += format.substr(at + 2);
+}
+
+}  // namespace zce

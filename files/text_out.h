@@ -1,0 +1,19 @@
+// Small text helpers shared by the writers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zce {
+
+// Every occurrence of from, left to right, without rescanning replacements.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+
+// "%f" of value. Python has no literal for infinity or NaN, so those are
+// written float('inf'), float('-inf') and float('nan').
+void AppendFloat(std::string& out, double value);
+
+// format holds one "%f", replaced as AppendFloat does; the rest is copied.
+void AppendFormatted(std::string& out, std::string_view format, double value);
+
+}  // namespace zce
