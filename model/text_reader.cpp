@@ -256,7 +256,7 @@ std::string NamesOnlyId(std::string_view record_text) {
   return std::string(rest.substr(0, blank));
 }
 
-std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameSpec& layout, LoadFailure* failure) {
+std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure) {
   std::optional<std::string> text = ReadModuleText(path, failure);
   if (!text) return std::nullopt;
   if (!layout.header.empty() && std::string_view(*text).substr(0, layout.header.size()) != layout.header) {

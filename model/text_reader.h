@@ -85,7 +85,7 @@ std::string NamesOnlyId(std::string_view record_text);
 // The loader frame.
 enum class Framing { kLines, kBlankLine, kTokenStream };
 
-struct FrameSpec {
+struct FrameLayout {
   std::string_view header;  // empty: no header word, the count is on the first line
   Framing framing = Framing::kLines;
   int lines = 1;            // lines per record for kLines
@@ -99,12 +99,12 @@ struct Frame {
   size_t position = 0;
   int32_t count = 0;
 };
-std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameSpec& layout, LoadFailure* failure);
+std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure);
 
 // Walks the record texts of an opened line or blank-line frame; kept(record_text,
 // index) returns whether it made a record, which then takes the index.
 template <class Kept>
-void ForEachRecordText(const Frame& frame, const FrameSpec& layout, Kept kept) {
+void ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept) {
   std::string_view text = frame.text;
   size_t position = frame.position;
   int32_t count = frame.count;
@@ -121,7 +121,7 @@ void ForEachRecordText(const Frame& frame, const FrameSpec& layout, Kept kept) {
 
 // Line and blank-line framing: parse(record_text, index) -> unique_ptr<T> (may be null).
 template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameSpec& layout,
+std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                LoadFailure* failure, Parse parse) {
   std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;
@@ -137,7 +137,7 @@ std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path
 
 // Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no token is left.
 template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameSpec& layout,
+std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                 LoadFailure* failure, Parse parse) {
   std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;

@@ -250,7 +250,7 @@ std::unique_ptr<CModuleAnimation> ReadAnimation(TokenCursor& cursor, int32_t ind
 
 std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesystem::path& path,
                                                              LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.framing = Framing::kTokenStream;
   return LoadTokenRecords<CModuleAnimation>(path, layout, failure, ReadAnimation);
 }

@@ -89,7 +89,7 @@ std::string SoundText(const CModuleMapIcon& icon, const CModuleDatabase& databas
 
 std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
-  FrameSpec frame;
+  FrameLayout frame;
   frame.header = "map_icons_file";
   frame.framing = Framing::kBlankLine;
   return LoadLineRecords<CModuleMapIcon>(

@@ -68,7 +68,7 @@ std::unique_ptr<CModuleMesh> ParseNamesOnly(std::string_view line, int32_t index
 
 std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const std::filesystem::path& path, LoadMode mode,
                                                     LoadFailure* failure) {
-  FrameSpec frame;
+  FrameLayout frame;
   frame.framing = Framing::kLines;
   frame.lines = 1;
   if (mode == LoadMode::kFull) return LoadLineRecords<CModuleMesh>(path, frame, failure, ParseFull);

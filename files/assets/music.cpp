@@ -84,7 +84,7 @@ std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, L
 
 std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path& path, LoadMode mode,
                                                     LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.framing = Framing::kLines;
   layout.lines = 1;
   return LoadLineRecords<CModuleMusic>(path, layout, failure, [mode](std::string_view line, int32_t index) {

@@ -115,7 +115,7 @@ std::unique_ptr<CModuleParticleSystem> ParseNamesOnly(std::string_view record_te
 
 std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std::filesystem::path& path,
                                                                        LoadMode mode, LoadFailure* failure) {
-  FrameSpec frame;
+  FrameLayout frame;
   frame.header = "particle_systemsfile";
   frame.framing = Framing::kLines;
   frame.lines = 8;

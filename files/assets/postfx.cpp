@@ -59,7 +59,7 @@ std::unique_ptr<CModulePostfix> ReadPostEffect(TokenCursor& cursor, int32_t inde
 
 std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesystem::path& path,
                                                             LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.header = "postfx_paramsfile";
   layout.framing = Framing::kTokenStream;
   return LoadTokenRecords<CModulePostfix>(path, layout, failure, ReadPostEffect);

@@ -116,7 +116,7 @@ void AppendTerm(std::string& text, std::string_view term) {
 
 std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure) {
-  FrameSpec frame;
+  FrameLayout frame;
   frame.header = "scene_propsfile";
   frame.framing = Framing::kBlankLine;
   if (mode == LoadMode::kFull) return LoadLineRecords<CModuleSceneProp>(path, frame, failure, ParseFull);

@@ -147,7 +147,7 @@ std::string ReferenceList(const std::vector<int32_t>& numbers, const RecordListB
 
 std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameSpec frame;
+  FrameLayout frame;
   frame.header = "scenesfile";
   frame.framing = Framing::kLines;
   frame.lines = 4;

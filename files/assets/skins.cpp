@@ -353,7 +353,7 @@ std::string BloodParticlesText(int32_t number, const CModuleDatabase& database) 
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.framing = Framing::kTokenStream;
   layout.skip_first_line = true;
   return LoadTokenRecords<CModuleSkin>(path, layout, failure, ReadSkin);

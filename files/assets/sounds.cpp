@@ -119,7 +119,7 @@ void ReadSection(std::string_view text, size_t& position, int32_t count, Parse p
 
 std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.header = "soundsfile";
   std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;

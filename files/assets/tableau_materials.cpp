@@ -63,7 +63,7 @@ std::unique_ptr<CModuleTableauMaterial> Parse(std::string_view line, int32_t ind
 
 std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
                                                                          LoadMode mode, LoadFailure* failure) {
-  FrameSpec frame;
+  FrameLayout frame;
   frame.framing = Framing::kLines;
   frame.lines = 1;
   return LoadLineRecords<CModuleTableauMaterial>(

@@ -57,7 +57,7 @@ const std::string_view kDialogsPreamble =
 
 namespace {
 
-const FrameSpec kDialogsLayout{.header = "dialogsfile", .framing = Framing::kLines, .lines = 1};
+const FrameLayout kDialogsLayout{.header = "dialogsfile", .framing = Framing::kLines, .lines = 1};
 
 constexpr int32_t kAnyone = 4095;
 constexpr int32_t kPlayerBit = 1 << 16;

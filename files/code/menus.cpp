@@ -116,7 +116,7 @@ void WriteOption(OutputFile& out, const CModuleMenuOption& option, CModuleDataba
 
 std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& path, LoadMode mode,
                                                    LoadFailure* failure) {
-  FrameSpec frame{.header = "menusfile", .framing = Framing::kLines, .lines = 2};
+  FrameLayout frame{.header = "menusfile", .framing = Framing::kLines, .lines = 2};
   if (mode == LoadMode::kNamesOnly) {
     return LoadLineRecords<CModuleMenu>(path, frame, failure, [](std::string_view record, int32_t index) {
       auto menu = std::make_unique<CModuleMenu>();

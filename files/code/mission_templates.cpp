@@ -142,10 +142,10 @@ std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor,
 
 std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const std::filesystem::path& path,
                                                                          LoadFailure* failure) {
-  FrameSpec spec;
-  spec.header = "missionsfile";
-  spec.framing = Framing::kTokenStream;
-  return LoadTokenRecords<CModuleMissionTemplate>(path, spec, failure, ReadMissionTemplate);
+  FrameLayout layout;
+  layout.header = "missionsfile";
+  layout.framing = Framing::kTokenStream;
+  return LoadTokenRecords<CModuleMissionTemplate>(path, layout, failure, ReadMissionTemplate);
 }
 
 std::string SpawnFlagsText(const CModuleSpawnRecord& spawn) {

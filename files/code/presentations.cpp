@@ -65,7 +65,7 @@ std::unique_ptr<CModulePresentation> ParsePresentation(std::string_view record, 
 
 std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::filesystem::path& path, LoadMode mode,
                                                                    LoadFailure* failure) {
-  FrameSpec frame{.header = "presentationsfile", .framing = Framing::kBlankLine};
+  FrameLayout frame{.header = "presentationsfile", .framing = Framing::kBlankLine};
   if (mode == LoadMode::kNamesOnly) {
     return LoadLineRecords<CModulePresentation>(path, frame, failure, [](std::string_view record, int32_t index) {
       auto presentation = std::make_unique<CModulePresentation>();

@@ -55,7 +55,7 @@ std::unique_ptr<CModuleScript> ParseNamesOnly(std::string_view record_text, int3
 
 }  // namespace
 
-const FrameSpec kScriptsLayout{.header = "scriptsfile", .framing = Framing::kLines, .lines = 2};
+const FrameLayout kScriptsLayout{.header = "scriptsfile", .framing = Framing::kLines, .lines = 2};
 
 std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure) {

@@ -54,11 +54,11 @@ std::unique_ptr<CModuleSimpleTrigger> ParseLine(std::string_view record_text, in
 
 std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
                                                                      LoadFailure* failure) {
-  FrameSpec spec;
-  spec.header = "simple_triggers_file";
-  spec.framing = Framing::kLines;
-  spec.lines = 1;
-  return LoadLineRecords<CModuleSimpleTrigger>(path, spec, failure, ParseLine);
+  FrameLayout layout;
+  layout.header = "simple_triggers_file";
+  layout.framing = Framing::kLines;
+  layout.lines = 1;
+  return LoadLineRecords<CModuleSimpleTrigger>(path, layout, failure, ParseLine);
 }
 
 std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index) {

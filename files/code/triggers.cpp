@@ -59,10 +59,10 @@ std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index) 
 }
 
 std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameSpec spec;
-  spec.header = "triggersfile";
-  spec.framing = Framing::kTokenStream;
-  return LoadTokenRecords<CModuleTrigger>(path, spec, failure, ReadTrigger);
+  FrameLayout layout;
+  layout.header = "triggersfile";
+  layout.framing = Framing::kTokenStream;
+  return LoadTokenRecords<CModuleTrigger>(path, layout, failure, ReadTrigger);
 }
 
 bool WriteTriggers(CModuleDatabase& database, std::string_view text_file_name,

@@ -88,7 +88,7 @@ std::string RelationText(const CModuleFaction& faction, const RecordList<CModule
 
 std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.header = "factionsfile";
   layout.framing = Framing::kLines;
   layout.lines = 2;

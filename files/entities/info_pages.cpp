@@ -32,7 +32,7 @@ std::unique_ptr<CModuleInfoPage> ParseInfoPage(TokenCursor& cursor, int32_t inde
 
 std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem::path& path,
                                                            LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.header = "infopagesfile";
   layout.framing = Framing::kTokenStream;
   return LoadTokenRecords<CModuleInfoPage>(path, layout, failure, ParseInfoPage);

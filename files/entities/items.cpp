@@ -239,7 +239,7 @@ std::string FactionText(const CModuleDatabase& database, int32_t index) {
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameSpec frame;
+  FrameLayout frame;
   frame.header = "itemsfile";
   frame.framing = Framing::kBlankLine;
   return LoadLineRecords<CModuleItem>(path, frame, failure, ParseItem);

@@ -206,7 +206,7 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
 
 std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::path& path, LoadMode mode,
                                                       LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.header = "partiesfile";
   layout.framing = Framing::kLines;
   layout.lines = 2;

@@ -97,7 +97,7 @@ std::string StackText(const std::vector<CModuleTroop>& stacks, const CModuleData
 
 std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::filesystem::path& path,
                                                                      LoadMode mode, LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.header = "partytemplatesfile";
   layout.framing = Framing::kLines;
   layout.lines = 1;

@@ -45,7 +45,7 @@ std::unique_ptr<CModuleQuest> ParseQuest(std::string_view record_text, int32_t i
 
 std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.header = "questsfile";
   layout.framing = Framing::kLines;
   layout.lines = 1;

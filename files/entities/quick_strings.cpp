@@ -4,7 +4,7 @@ namespace zce {
 
 std::unique_ptr<RecordList<CModuleQuickString>> LoadQuickStrings(const std::filesystem::path& path,
                                                                  LoadFailure* failure) {
-  FrameSpec frame;  // no header word: the count is on the first line
+  FrameLayout frame;  // no header word: the count is on the first line
   frame.framing = Framing::kLines;
   frame.lines = 1;
   return LoadLineRecords<CModuleQuickString>(

@@ -40,7 +40,7 @@ std::unique_ptr<CModuleSkill> ParseSkill(TokenCursor& cursor, int32_t index) {
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.framing = Framing::kTokenStream;
   return LoadTokenRecords<CModuleSkill>(path, layout, failure, ParseSkill);
 }

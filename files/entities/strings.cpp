@@ -22,7 +22,7 @@ std::unique_ptr<CModuleString> ParseString(std::string_view record_text, int32_t
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameSpec frame;
+  FrameLayout frame;
   frame.header = "stringsfile";
   frame.framing = Framing::kLines;
   frame.lines = 1;

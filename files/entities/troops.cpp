@@ -321,7 +321,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
 
 std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameSpec layout;
+  FrameLayout layout;
   layout.header = "troopsfile";
   layout.framing = Framing::kBlankLine;
   if (mode == LoadMode::kNamesOnly) return LoadLineRecords<CModuleTroop>(path, layout, failure, ParseTroopName);

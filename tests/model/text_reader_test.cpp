@@ -102,8 +102,8 @@ TEST(TokenCursor, TabsAreNotDelimitersAndRestTextReadsOn) {
 
 struct Rec : CModuleObject {};
 
-std::unique_ptr<RecordList<Rec>> LoadNames(const std::filesystem::path& path, const FrameSpec& spec) {
-  return LoadLineRecords<Rec>(path, spec, nullptr, [](std::string_view text, int32_t index) {
+std::unique_ptr<RecordList<Rec>> LoadNames(const std::filesystem::path& path, const FrameLayout& layout) {
+  return LoadLineRecords<Rec>(path, layout, nullptr, [](std::string_view text, int32_t index) {
     auto r = std::make_unique<Rec>();
     r->index = index;
     r->id = NamesOnlyId(text);
@@ -113,7 +113,7 @@ std::unique_ptr<RecordList<Rec>> LoadNames(const std::filesystem::path& path, co
 
 TEST(LoaderFrame, HeaderCountAndGaps) {
   test::TempDir dir;
-  const FrameSpec spec{"scriptsfile", Framing::kLines, 1};
+  const FrameLayout layout{"scriptsfile", Framing::kLines, 1};
   struct Case {
     const char* name;
     std::string_view content;
@@ -134,7 +134,7 @@ TEST(LoaderFrame, HeaderCountAndGaps) {
   for (const Case& c : cases) {
     std::filesystem::path path = dir.Write("scripts.txt", c.content);
     LoadFailure failure;
-    auto list = LoadLineRecords<Rec>(path, spec, &failure, [](std::string_view text, int32_t index) {
+    auto list = LoadLineRecords<Rec>(path, layout, &failure, [](std::string_view text, int32_t index) {
       auto r = std::make_unique<Rec>();
       r->index = index;
       r->id = NamesOnlyId(text);
@@ -149,7 +149,7 @@ TEST(LoaderFrame, HeaderCountAndGaps) {
     EXPECT_EQ(failure.kind, c.failure) << c.name;
   }
   LoadFailure missing;
-  EXPECT_EQ(LoadNames(dir.path() / "nothing.txt", spec), nullptr);
+  EXPECT_EQ(LoadNames(dir.path() / "nothing.txt", layout), nullptr);
   EXPECT_EQ(ReadModuleText(dir.path() / "nothing.txt", &missing), std::nullopt);
   EXPECT_EQ(missing.kind, LoadFailure::Kind::kCannotOpen);
   EXPECT_EQ(missing.Describe(), "nothing.txt: could not be opened");

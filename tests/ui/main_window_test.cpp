@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,8 @@ class MainWindowTest : public QObject {
 
   void startsWithItsTextsAndTabZero();
   void aboutEntryShowsVersion();
+  void okAndCancelClose_data();
+  void okAndCancelClose();
   void convertsBothWaysBySwitchingTabs();
   void convertsWithoutModuleToNumberedFallbacks();
   void localNamesSurviveRoundTripUntilTextCodeIsEdited();
@@ -143,6 +146,31 @@ void MainWindowTest::aboutEntryShowsVersion() {
   window.AboutAction()->trigger();
   QCOMPARE(sink.messages.size(), size_t{1});
   QCOMPARE(sink.messages[0].text, U("ZorCodeEditor,1.0 版"));
+}
+
+void MainWindowTest::okAndCancelClose_data() {
+  QTest::addColumn<int>("button");
+  QTest::addColumn<int>("result");
+  QTest::newRow("OK") << int(QDialogButtonBox::Ok) << int(QDialog::Accepted);
+  QTest::newRow("Cancel") << int(QDialogButtonBox::Cancel) << int(QDialog::Rejected);
+}
+
+void MainWindowTest::okAndCancelClose() {
+  QFETCH(int, button);
+  QFETCH(int, result);
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  // Enter in the folder field does not close the window.
+  window.FolderField()->setFocus();
+  QTest::keyClick(window.FolderField(), Qt::Key_Return);
+  QVERIFY(window.isVisible());
+  auto* box = window.findChild<QDialogButtonBox*>();
+  QTest::mouseClick(box->button(QDialogButtonBox::StandardButton(button)), Qt::LeftButton);
+  QVERIFY(!window.isVisible());
+  QCOMPARE(window.result(), result);
+  QVERIFY(sink.messages.empty());
 }
 
 void MainWindowTest::convertsBothWaysBySwitchingTabs() {
@@ -290,6 +318,11 @@ void MainWindowTest::chineseTextPassesThroughCodePage() {
   const std::string raw = "(try_begin),\r\n#\x80\xff\x81\r\n";
   window.ModuleCodePage()->Edit()->SetModuleText(raw);
   QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(), raw);
+  // A no-break space is not folded into a blank by the page.
+  SetCodePage("CP1252");
+  window.ModuleCodePage()->Edit()->SetModuleText("#a\xa0" "b\r\n");
+  QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(), std::string("#a\xa0" "b\r\n"));
+  SetCodePage("GBK");
 }
 
 void MainWindowTest::ctrlASelectsWholeText_data() {

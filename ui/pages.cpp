@@ -1,0 +1,203 @@
+#include "ui/pages.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+#include "files/code/driver.h"
+#include "files/entities/item_listing.h"
+#include "files/entities/items.h"
+#include "model/database.h"
+#include "model/state.h"
+#include "ui/message_sink.h"
+#include "ui/text_codec.h"
+#include "ui/texts.h"
+
+namespace zce {
+namespace {
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QVBoxLayout* PageLayout(QWidget* page) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(3, 3, 3, 3);
+  return layout;
+}
+
+// A progress window the user cannot close while the work runs: the work
+// relies on nothing else happening in the window meanwhile.
+class BusyProgress : public QProgressDialog {
+ public:
+  BusyProgress(int total, QWidget* parent) : QProgressDialog(QString(), QString(), 0, total, parent) {
+    setWindowTitle(Text(texts::kAppName));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setMinimumDuration(0);
+    setAutoClose(false);
+    setAutoReset(false);
+    setMinimumWidth(360);
+  }
+
+  void reject() override {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape) return;
+    QProgressDialog::keyPressEvent(event);
+  }
+};
+
+}  // namespace
+
+CodeEdit::CodeEdit(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+    if (!filling_ && (removed > 0 || added > 0)) emit UserEdited();
+  });
+}
+
+QString CodeEdit::PageText() const {
+  QString text = document()->toRawText();
+  for (QChar& c : text) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+  }
+  return text;
+}
+
+void CodeEdit::SetPageText(const QString& text) {
+  filling_ = true;
+  setPlainText(text);
+  filling_ = false;
+}
+
+std::string CodeEdit::ModuleText() const { return PageTextToModule(PageText()); }
+
+void CodeEdit::SetModuleText(std::string_view bytes) { SetPageText(ModuleToPageText(bytes)); }
+
+void CodeEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::SelectAll)) {
+    selectAll();
+    ensureCursorVisible();
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste) || !event->text().isEmpty()) emit UserEdited();
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+bool CodeEdit::canInsertFromMimeData(const QMimeData* source) const {
+  if (source->hasUrls()) return false;
+  return QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+CRichEditDlg::CRichEditDlg(QWidget* parent) : QWidget(parent), edit_(new CodeEdit(this)) {
+  PageLayout(this)->addWidget(edit_);
+}
+
+CMSEditDialog::CMSEditDialog(QWidget* parent) : QWidget(parent), edit_(new CodeEdit(this)) {
+  PageLayout(this)->addWidget(edit_);
+  connect(edit_, &CodeEdit::UserEdited, this, [this] { edited_ = true; });
+}
+
+CModuleSettingDlg::CModuleSettingDlg(MessageSink* sink, QWidget* parent)
+    : QWidget(parent),
+      sink_(sink),
+      file_list_(new QComboBox(this)),
+      output_button_(new QPushButton(Text(texts::kOutputAsSource), this)),
+      decompile_button_(new QPushButton(Text(texts::kDecompileAll), this)),
+      template_field_(new CodeEdit(this)),
+      variable_list_(new QComboBox(this)),
+      variables_label_(new QLabel(Text(texts::kVariablesLabel), this)),
+      listing_button_(new QPushButton(Text(texts::kOutputListing), this)) {
+  QVBoxLayout* layout = PageLayout(this);
+
+  auto* commands = new QHBoxLayout;
+  file_list_->setMinimumContentsLength(24);
+  commands->addWidget(file_list_, 1);
+  commands->addWidget(output_button_);
+  commands->addWidget(decompile_button_);
+  layout->addLayout(commands);
+
+  auto* listing = new QHBoxLayout;
+  listing->addWidget(variables_label_);
+  listing->addWidget(variable_list_, 1);
+  listing->addWidget(listing_button_);
+  layout->addLayout(listing);
+  layout->addWidget(template_field_, 1);
+
+  std::vector<QString> names;
+  for (const char* name : ItemListingVariableNames()) names.push_back(Text(name));
+  std::stable_sort(names.begin(), names.end(),
+                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  for (const QString& name : names) variable_list_->addItem(name);
+
+  for (QPushButton* button : {output_button_, decompile_button_, listing_button_}) button->setAutoDefault(false);
+  connect(output_button_, &QPushButton::clicked, this, &CModuleSettingDlg::OutputAsSource);
+  connect(decompile_button_, &QPushButton::clicked, this, &CModuleSettingDlg::DecompileAll);
+  connect(listing_button_, &QPushButton::clicked, this, &CModuleSettingDlg::OutputListing);
+}
+
+void CModuleSettingDlg::SetDatabase(CModuleDatabase* database) {
+  database_ = database;
+  file_list_->clear();
+  for (const std::string& name : SortedFileList()) file_list_->addItem(QString::fromStdString(name));
+  file_list_->setCurrentIndex(-1);
+}
+
+void CModuleSettingDlg::OutputAsSource() {
+  if (busy_ || !database_) return;
+  QString name = file_list_->currentText();
+  if (name.isEmpty()) return;
+  Process().quick_string_text_mode = true;
+  bool ok = Generate(*database_, database_->folder, name.toStdString());
+  sink_->ShowMessage(window(), Text(texts::kAppName), Text(ok ? texts::kOutputDone : texts::kOutputFailed));
+}
+
+void CModuleSettingDlg::DecompileAll() {
+  if (busy_ || !database_) return;
+  busy_ = true;
+  const int total = static_cast<int>(SortedFileList().size());
+  BusyProgress progress(total, window());
+  progress.setValue(0);
+  DecompileResult result =
+      zce::DecompileAll(*database_, {}, [&](std::string_view name, bool, size_t done, size_t count) {
+        progress.setLabelText(QString::fromStdString(std::string(name)));
+        progress.setValue(static_cast<int>(done));
+        emit DecompileProgress(static_cast<int>(done), static_cast<int>(count));
+        QCoreApplication::processEvents();
+      });
+  progress.hide();
+  busy_ = false;
+  // The message names a file system path: file-name encoding, not the module's.
+  std::string_view head = result.ok ? kDecompileDone : kDecompileFailed;
+  QString message = QString::fromLatin1(head.data(), static_cast<qsizetype>(head.size())) +
+                    QFile::decodeName(QByteArray::fromStdString(result.output_folder.string()));
+  sink_->ShowMessage(window(), Text(texts::kAppName), message);
+}
+
+void CModuleSettingDlg::OutputListing() {
+  if (busy_ || !database_ || !database_->items || !listing_window_) return;
+  std::optional<std::string> listing = BuildItemListing(database_->items.get(), template_field_->ModuleText());
+  if (!listing) return;
+  listing_window_->Edit()->SetModuleText(*listing);
+  listing_window_->show();
+  listing_window_->raise();
+  listing_window_->activateWindow();
+}
+
+}  // namespace zce

@@ -1,0 +1,119 @@
+// The pages of the main window's tab control.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace zce {
+
+class CModuleDatabase;
+class MessageSink;
+
+// A plain multi-line field of any length. Ctrl+A selects everything and
+// scrolls to the caret; dropped files are refused.
+class CodeEdit : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit CodeEdit(QWidget* parent = nullptr);
+
+  // Text with "\n" line ends, nothing folded (no-break spaces stay).
+  QString PageText() const;
+  void SetPageText(const QString& text);
+  // The same as module bytes ("\r\n" line ends, module code page).
+  std::string ModuleText() const;
+  void SetModuleText(std::string_view bytes);
+
+ signals:
+  // A typed character (control characters too), a paste, or any other
+  // change the user made to the text.
+  void UserEdited();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+
+ private:
+  bool filling_ = false;
+};
+
+// Statement text (Module_System_Code).
+class CRichEditDlg : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CRichEditDlg(QWidget* parent = nullptr);
+  CodeEdit* Edit() const { return edit_; }
+
+ private:
+  CodeEdit* edit_;
+};
+
+// Numeric operation-block text (Text_Code), with its edited flag.
+class CMSEditDialog : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CMSEditDialog(QWidget* parent = nullptr);
+  CodeEdit* Edit() const { return edit_; }
+  bool Edited() const { return edited_; }
+  void SetEdited(bool edited) { edited_ = edited; }
+
+ private:
+  CodeEdit* edit_;
+  bool edited_ = false;
+};
+
+// The Decode page: the file list, the two generation commands and the item
+// listing section.
+class CModuleSettingDlg : public QWidget {
+  Q_OBJECT
+
+ public:
+  CModuleSettingDlg(MessageSink* sink, QWidget* parent = nullptr);
+
+  // After a load: remembers the database and lists the 27 files, nothing selected.
+  void SetDatabase(CModuleDatabase* database);
+  CModuleDatabase* Database() const { return database_; }
+  // Where item listings go.
+  void SetListingWindow(CMSEditDialog* window) { listing_window_ = window; }
+
+  QComboBox* FileList() const { return file_list_; }
+  QPushButton* OutputButton() const { return output_button_; }
+  QPushButton* DecompileButton() const { return decompile_button_; }
+  CodeEdit* TemplateField() const { return template_field_; }
+  QComboBox* VariableList() const { return variable_list_; }
+  QLabel* VariablesLabel() const { return variables_label_; }
+  QPushButton* ListingButton() const { return listing_button_; }
+
+ public slots:
+  void OutputAsSource();
+  void DecompileAll();
+  void OutputListing();
+
+ signals:
+  // After each file of a decompile all.
+  void DecompileProgress(int done, int total);
+
+ private:
+  MessageSink* sink_;
+  CModuleDatabase* database_ = nullptr;
+  CMSEditDialog* listing_window_ = nullptr;
+  bool busy_ = false;
+  QComboBox* file_list_;
+  QPushButton* output_button_;
+  QPushButton* decompile_button_;
+  CodeEdit* template_field_;
+  QComboBox* variable_list_;
+  QLabel* variables_label_;
+  QPushButton* listing_button_;
+};
+
+}  // namespace zce

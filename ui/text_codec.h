@@ -1,0 +1,40 @@
+// The window's Unicode text <-> the module's 8-bit code page (iconv).
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <string>
+#include <string_view>
+
+namespace zce {
+
+// A byte the code page cannot decode, or a sequence that would not encode
+// back to itself, is shown as these private-use code points (base plus the
+// byte value), which always encode back to the byte: every byte string
+// survives a round trip through the window. The range is clear of the
+// private-use characters of GBK, BIG5, CP932 and CP949.
+inline constexpr char16_t kRawByteBase = 0xEF00;
+// What a character without a form in the code page becomes.
+inline constexpr char kUnmappableChar = '?';
+
+// True when iconv can convert between name and Unicode.
+bool IsKnownCodePage(const std::string& name);
+
+// The iconv converter used for a code page name: Shift_JIS goes through the
+// Windows table (CP932), which keeps 0x5C and 0x7E as backslash and tilde.
+std::string ConverterName(const std::string& code_page);
+
+QString ModuleToUnicode(std::string_view bytes, const std::string& code_page);
+std::string UnicodeToModule(QStringView text, const std::string& code_page);
+
+// The same through the current code page (model/codepage.h).
+QString ModuleToUnicode(std::string_view bytes);
+std::string UnicodeToModule(QStringView text);
+
+// Page text as the window holds it ("\n" line ends) <-> module text
+// ("\r\n" line ends), through the current code page.
+std::string PageTextToModule(const QString& page_text);
+QString ModuleToPageText(std::string_view module_text);
+
+}  // namespace zce

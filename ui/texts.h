@@ -1,0 +1,31 @@
+// The texts the window shows.
+#pragma once
+
+namespace zce::texts {
+
+inline constexpr const char* kAppName = "ZorCodeEditor";
+inline constexpr const char* kSettingsName = "应用程序向导生成的本地应用程序";
+inline constexpr const char* kAboutEntry = "关于 ZorCodeEditor(&A)...";
+inline constexpr const char* kAboutTitle = "关于 ZorCodeEditor";
+inline constexpr const char* kAboutText = "ZorCodeEditor,1.0 版";
+
+inline constexpr const char* kModuleCodeTab = "Module_System_Code";
+inline constexpr const char* kTextCodeTab = "Text_Code";
+inline constexpr const char* kDecodeTab = "Decode";
+
+inline constexpr const char* kBrowse = "浏览...";
+inline constexpr const char* kLoadModule = "载入模组";
+inline constexpr const char* kOutputAsSource = "输出为源代码";
+inline constexpr const char* kDecompileAll = "反编译全部";
+inline constexpr const char* kLineCountStart = "代码行数: ";
+inline constexpr const char* kLineCountFormat = "Number of lines: %d ";
+
+inline constexpr const char* kLoadFailed = "读取失败!";
+inline constexpr const char* kLoadDone = "读取完成!";
+inline constexpr const char* kOutputDone = "Done.";
+inline constexpr const char* kOutputFailed = "Failed to create file.";
+
+inline constexpr const char* kVariablesLabel = "您可使用以下变量:";
+inline constexpr const char* kOutputListing = "输出到文本窗口";
+
+}  // namespace zce::texts
