@@ -79,11 +79,11 @@ void SplitStateNames(std::string_view id, std::string& start_name, std::string& 
   }
 }
 
-// What naming states needs of a line: its start name and starting state.
+// What naming states needs of a line: its start name and starting state
+// (0 when the line ends before it, as in the parsed line).
 struct DialogHead {
   std::string start_name;
   int32_t starting_state = 0;
-  bool has_state = false;
 };
 
 DialogHead ReadDialogHead(std::string_view line_text) {
@@ -96,7 +96,6 @@ DialogHead ReadDialogHead(std::string_view line_text) {
   cursor.Next();  // partner
   if (!cursor.HasToken()) return head;
   head.starting_state = cursor.NextInteger();
-  head.has_state = true;
   return head;
 }
 
@@ -220,7 +219,7 @@ bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
   DialogStates states;
   ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t) {
     DialogHead head = ReadDialogHead(line_text);
-    if (head.has_state) states.Add(head.starting_state, head.start_name);
+    states.Add(head.starting_state, head.start_name);
     return true;
   });
   out.put(kDialogsPreamble);

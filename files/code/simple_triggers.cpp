@@ -76,6 +76,8 @@ std::string IntervalText(float interval) {
     // literal for infinity.
     if (std::isinf(interval)) return interval < 0.0f ? "float('-inf')" : "float('inf')";
   }
+  // Nor for NaN, which "%f" would print as a bare name.
+  if (std::isnan(interval)) return "float('nan')";
   char text[64];
   int n = std::snprintf(text, sizeof text, "%f", static_cast<double>(interval));
   if (n >= 0 && static_cast<size_t>(n) < sizeof text) return std::string(text, static_cast<size_t>(n));

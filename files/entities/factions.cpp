@@ -53,9 +53,9 @@ std::unique_ptr<CModuleFaction> ParseFaction(std::string_view record_text, int32
 }
 
 std::string Fixed(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%f", value);
-  return buffer;
+  std::string text;
+  AppendFloat(text, value);
+  return text;
 }
 
 // The name is kept as read; escape what would end or bend the literal.

@@ -9,6 +9,8 @@
 #include "files/assets/meshes.h"
 #include "files/code/simple_triggers.h"
 #include "files/entities/factions.h"
+#include "files/text_out.h"
+#include "model/codepage.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -88,7 +90,7 @@ std::string Format(const char* format, ...) {
   va_end(args);
   if (n < 0) return {};
   if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
-  // A weight such as 1e300 prints hundreds of digits with %f.
+  // Longer results take a second pass.
   std::string big(static_cast<size_t>(n) + 1, '\0');
   va_start(args, format);
   std::vsnprintf(big.data(), big.size(), format, args);
@@ -228,6 +230,16 @@ const std::vector<ConstRow>& ItemFlagRows() {
   return rows;
 }
 
+// The name is kept as read; escape what would end or bend the literal.
+void AppendQuoted(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t length = CharLength(text, i);
+    if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
+    out.append(text.substr(i, length));
+    i += length;
+  }
+}
+
 std::string FactionText(const CModuleDatabase& database, int32_t index) {
   const CModuleObject* faction = FindByIndex(database.factions, index);
   // A faction the module does not have is written as its number, which the
@@ -275,7 +287,9 @@ std::string ItemModifierText(const CModuleItem& item) {
 }
 
 std::string ItemStatText(const CModuleItem& item) {
-  std::string text = Format("weight(%f)|abundance(%u)", item.weight, static_cast<uint32_t>(item.abundance));
+  std::string text = "weight(";
+  AppendFloat(text, item.weight);
+  text += Format(")|abundance(%u)", static_cast<uint32_t>(item.abundance));
   auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
   const int32_t thrust = item.thrust_damage;
   const int32_t swing = item.swing_damage;
@@ -344,7 +358,9 @@ bool WriteItems(CModuleDatabase& database, std::string_view text_file_name,
   for (const CModuleItem& item : *items) {
     std::string_view id = item.id;
     if (HasPrefix(id, "itm_")) id.remove_prefix(4);
-    out.put("[\"").put(id).put("\", \"").put(item.name).put("\", [");
+    std::string name;
+    AppendQuoted(name, item.name);
+    out.put("[\"").put(id).put("\", \"").put(name).put("\", [");
     if (item.meshes) {
       bool first = true;
       for (const CModuleMesh& mesh : *item.meshes) {

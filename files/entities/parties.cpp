@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "codec/vocabulary.h"
+#include "files/text_out.h"
 #include "model/codepage.h"
 #include "model/database.h"
 #include "model/output.h"
@@ -187,9 +188,11 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
   out += AiBehaviorText(party.ai_behavior);
   out += ", ";
   out += Reference(database.parties.get(), party.ai_target_party, "0");
-  char position[96];
-  std::snprintf(position, sizeof position, ", (%f, %f), [", party.initial_x, party.initial_y);
-  out += position;
+  out += ", (";
+  AppendFloat(out, party.initial_x);
+  out += ", ";
+  AppendFloat(out, party.initial_y);
+  out += "), [";
   bool first = true;
   for (const CModuleTroop& stack : party.stacks) {
     if (!first) out += ',';

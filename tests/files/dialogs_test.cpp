@@ -132,6 +132,33 @@ TEST(Dialogs, WritesEntries) {
   EXPECT_EQ(test::ReadFile(out), expected);
 }
 
+// A line that ends after its partner word starts from state 0 like any
+// other: the first such line names the state for the lines after it.
+TEST(Dialogs, LineCutBeforeItsStateStillNamesState0) {
+  ResetProcessState();
+  test::TempDir dir;
+  dir.Write("conversation.txt",
+            "dialogsfile version 2\r\n2\r\n"
+            "dlga_lonely:close_window 1\r\n"
+            "dlga_start:talk 1 0 0 Hello. 0 0 NO_VOICEOVER \r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  AddRecord(database.troops, 1, "trp_guard");
+  std::filesystem::path out = dir.path() / "module_dialogs.py";
+  ASSERT_TRUE(WriteDialogs(database, "conversation.txt", out));
+  std::string expected(kDialogsPreamble);
+  expected +=
+      "[trp_guard, \"lonely\",\r\n[\r\n],\r\n\"\", \"lonely\", []],\r\n\r\n"
+      "[trp_guard, \"lonely\",\r\n[\r\n],\r\n\"Hello.\", \"lonely\", []],\r\n\r\n"
+      "\r\n]";
+  EXPECT_EQ(test::ReadFile(out), expected);
+  auto lines = LoadDialogs(dir.path() / "conversation.txt");
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 2u);
+  EXPECT_EQ(StartStateText(lines.get(), &(*lines)[1]), "lonely");
+  EXPECT_EQ(EndStateText(lines.get(), &(*lines)[0]), "lonely");
+}
+
 TEST(Dialogs, NoFileNoOutput) {
   test::TempDir dir;
   CModuleDatabase database;

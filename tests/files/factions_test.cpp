@@ -90,6 +90,19 @@ TEST(WriteFactions, ByteExact) {
                 "\r\n]");
 }
 
+TEST(WriteFactions, InfiniteRelationsStayPython) {
+  TempDir dir;
+  dir.Write("factions.txt", "factionsfile version 1\r\n2\r\nfac_a A 0 0 \r\n inf -1e39 \r\nfac_b B 0 0 \r\n 0 0 \r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  ASSERT_TRUE(WriteFactions(database, "factions.txt", dir.path() / "module_factions.py"));
+  EXPECT_EQ(ReadFile(dir.path() / "module_factions.py"),
+            std::string(kFactionsPreamble) +
+                "(\"a\", \"A\", 0, float('inf'), [(\"b\", float('-inf'))], [], 0x000000),\r\n"
+                "(\"b\", \"B\", 0, 0.000000, [], [], 0x000000),\r\n"
+                "\r\n]");
+}
+
 TEST(WriteFactions, EmptyFileAndFailure) {
   EXPECT_EQ(kFactionsPreamble.size(), 993u);
   EXPECT_TRUE(kFactionsPreamble.ends_with("factions = [\r\n\r\n"));

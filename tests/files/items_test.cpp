@@ -316,6 +316,18 @@ TEST_F(WriteItemsTest, EmptyListWritesPreambleAndFooter) {
   EXPECT_EQ(ReadFile(out), std::string(kItemsPreamble) + "\r\n]");
 }
 
+TEST_F(WriteItemsTest, QuotedNameAndInfiniteWeightStayPython) {
+  dir_.Write("item_kinds1.txt",
+             "itemsfile version 3\r\n1\r\n"
+             " itm_odd The_\"Odd\"_One\\ x 0  0 0 5 0 1e400 100 0 0 0 0 0 0 0 0 0 0 0\r\n 0\r\n0\r\n\r\n");
+  std::filesystem::path out = dir_.path() / "module_items.py";
+  ASSERT_TRUE(WriteItems(database_, "item_kinds1.txt", out));
+  EXPECT_EQ(ReadFile(out), std::string(kItemsPreamble) +
+                               "[\"odd\", \"The_\\\"Odd\\\"_One\\\\\", [], 0, 0, 5, "
+                               "weight(float('inf'))|abundance(100), imodbits_none], \r\n"
+                               "\r\n]");
+}
+
 TEST(ItemStatText, HugeWeightIsPrintedWhole) {
   CModuleItem item;
   item.weight = 1e300;

@@ -154,6 +154,25 @@ TEST(WriteParties, ByteExact) {
                 "\r\n]");
 }
 
+TEST(WriteParties, ExtremePositionsStayWholePython) {
+  TempDir dir;
+  dir.Write("parties.txt",
+            "partiesfile version 1\r\n2 2\r\n"
+            " 1 0 0 p_far Far 0 0 0 0 0 0 0 0 0 3e38 -3e38 0 0 0 0 0.0 0 \r\n0.0\r\n"
+            " 1 1 1 p_lost Lost 0 0 0 0 0 0 0 0 0 nan -inf 0 0 0 0 0.0 0 \r\n0.0\r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  ASSERT_TRUE(WriteParties(database, "parties.txt", dir.path() / "module_parties.py"));
+  EXPECT_EQ(ReadFile(dir.path() / "module_parties.py"),
+            std::string(kPartiesPreamble) +
+                "(\"far\", \"Far\", 0, no_menu, pt_none, 0, aggressiveness_0, ai_bhvr_hold, 0, "
+                "(300000000549775575777803994281145270272.000000, -300000000549775575777803994281145270272.000000), "
+                "[], 0),\r\n"
+                "(\"lost\", \"Lost\", 0, no_menu, pt_none, 0, aggressiveness_0, ai_bhvr_hold, 0, "
+                "(float('nan'), float('-inf')), [], 0),\r\n"
+                "\r\n]");
+}
+
 TEST(WriteParties, EmptyFileAndFailure) {
   EXPECT_EQ(kPartiesPreamble.size(), 1613u);
   EXPECT_TRUE(kPartiesPreamble.ends_with("parties = [\r\n\r\n"));

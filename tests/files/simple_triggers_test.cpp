@@ -43,6 +43,8 @@ TEST(IntervalText, Cases) {
       {-3.0f, "-3.000000"},  // no name
       {-std::numeric_limits<float>::infinity(), "float('-inf')"},
       {std::numeric_limits<float>::infinity(), "float('inf')"},
+      {std::numeric_limits<float>::quiet_NaN(), "float('nan')"},
+      {-std::numeric_limits<float>::quiet_NaN(), "float('nan')"},
   };
   for (const Case& c : cases) EXPECT_EQ(IntervalText(c.interval), c.text) << c.interval;
 }
