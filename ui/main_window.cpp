@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <clocale>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -164,6 +165,8 @@ void NameApplication(QCoreApplication& app) {
 }
 
 CZorGenerateScriptApp::CZorGenerateScriptApp(int& argc, char** argv) : QApplication(argc, argv) {
+  // Qt sets the C library to the user's locale; module numbers always use a point.
+  std::setlocale(LC_NUMERIC, "C");
   NameApplication(*this);
 }
 
