@@ -9,9 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,15 +90,40 @@ void ApplyCodePage(const std::optional<std::string>& name) {
   SetCodePage(chosen);
 }
 
-std::optional<std::string> ReadAll(const std::string& file) {
-  if (file.empty() || file == "-") {
-    std::ostringstream buffer;
-    buffer << std::cin.rdbuf();
-    return buffer.str();
+// The whole file (standard input for "" or "-"); nothing when it cannot be
+// read or is larger than a module file may be, with why set.
+std::optional<std::string> ReadAll(const std::string& file, std::string& why) {
+  const bool standard_input = file.empty() || file == "-";
+  std::ifstream stream;
+  std::istream* in = &std::cin;
+  if (!standard_input) {
+    stream.open(file, std::ios::binary);
+    if (!stream) {
+      why = "cannot read " + file;
+      return std::nullopt;
+    }
+    in = &stream;
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > kMaxModuleFileSize && !ec) {
+      why = file + " is too large to read (over 1 GiB)";
+      return std::nullopt;
+    }
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  static char chunk[1 << 16];
+  while (in->read(chunk, sizeof chunk) || in->gcount() > 0) {
+    const size_t got = static_cast<size_t>(in->gcount());
+    if (text.size() + got > kMaxModuleFileSize) {
+      why = (standard_input ? std::string("standard input") : file) + " is too large to read (over 1 GiB)";
+      return std::nullopt;
+    }
+    text.append(chunk, got);
+  }
+  if (in->bad()) {
+    why = "cannot read " + (standard_input ? std::string("standard input") : file);
+    return std::nullopt;
+  }
+  return text;
 }
 
 void WriteBytes(std::string_view bytes) {
@@ -122,9 +145,10 @@ int RunConvert(const Args& args, bool to_module) {
   CModuleDatabase database;
   if (args.module_dir && !LoadModule(database, *args.module_dir)) return 1;
   std::string file = args.positional.empty() ? "" : args.positional[0];
-  std::optional<std::string> input = ReadAll(file);
+  std::string why;
+  std::optional<std::string> input = ReadAll(file, why);
   if (!input) {
-    std::cerr << "zce: cannot read " << file << "\n";
+    std::cerr << "zce: " << why << "\n";
     return 1;
   }
   // One conversion, as one tab switch in the window.
@@ -143,7 +167,10 @@ int RunInfo(const Args& args) {
   for (const CollectionInfo& c : database.Collections()) {
     std::printf("%-24s", c.file_name);
     if (c.list) {
-      std::printf("%-8s %zu\n", "present", c.list->size());
+      std::printf("%-8s %zu", "present", c.list->size());
+      // A truncated file keeps the records it has; say so.
+      if (const LoadFailure* why = database.FailureFor(c.file_name)) std::printf(" (%s)", why->Reason().c_str());
+      std::printf("\n");
     } else {
       const LoadFailure* why = database.FailureFor(c.file_name);
       std::printf("absent: %s\n", why ? why->Reason().c_str() : "not read");
@@ -188,9 +215,10 @@ int RunItems(const Args& args) {
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
   if (!LoadModule(database, args.positional[0])) return 1;
-  std::optional<std::string> text = ReadAll(args.positional[1]);
+  std::string why;
+  std::optional<std::string> text = ReadAll(args.positional[1], why);
   if (!text) {
-    std::cerr << "zce: cannot read " << args.positional[1] << "\n";
+    std::cerr << "zce: " << why << "\n";
     return 1;
   }
   std::optional<std::string> listing = BuildItemListing(database.items.get(), *text);

@@ -2,14 +2,26 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace zce {
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   if (from.empty()) return;
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+  size_t at = text.find(from);
+  if (at == std::string::npos) return;
+  // Built anew rather than replaced in place, which would move the tail once
+  // per occurrence.
+  std::string out;
+  out.reserve(text.size());
+  size_t done = 0;
+  for (; at != std::string::npos; at = text.find(from, done)) {
+    out.append(text, done, at - done);
+    out.append(to);
+    done = at + from.size();
   }
+  out.append(text, done, std::string::npos);
+  text = std::move(out);
 }
 
 void AppendFloat(std::string& out, double value) {

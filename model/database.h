@@ -66,7 +66,7 @@ class CModuleDatabase {
 
   // Frees every collection and empties the local variable name table.
   void Clear();
-  // The load sequence; true when all 23 collections are present.
+  // The load sequence; true when all 23 collections are present and complete.
   bool Load(const std::filesystem::path& folder);
 
   // Path of a file in the module folder.
@@ -81,7 +81,7 @@ class CModuleDatabase {
 
   std::filesystem::path folder;
   int32_t operation_count = 0;
-  // Files the last load could not read, in load order.
+  // Files the last load could not read, or read only in part, in load order.
   std::vector<LoadFailure> failures;
 
   // Collections loaded names-only hold plain records: index and identifier.

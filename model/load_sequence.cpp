@@ -30,12 +30,13 @@ bool CModuleDatabase::Load(const std::filesystem::path& new_folder) {
   Clear();
   folder = new_folder;
   constexpr LoadMode kNames = LoadMode::kNamesOnly;
-  // Each step runs whatever happened before; a failed file is remembered.
+  // Each step runs whatever happened before; a failed file is remembered. A
+  // truncated file keeps the records it has but fails the load.
   auto step = [this](auto& collection, const char* file, auto load) {
     LoadFailure failure;
     collection = load(FilePath(file), &failure);
-    if (!collection) {
-      if (!failure) failure = LoadFailure{LoadFailure::Kind::kCannotOpen, file};
+    if (!collection && !failure) failure = LoadFailure{LoadFailure::Kind::kCannotOpen, file};
+    if (failure) {
       failure.file = file;
       failures.push_back(failure);
     }

@@ -1,10 +1,15 @@
 #include "model/state.h"
 
+#include <new>
+
 namespace zce {
 
 ProcessState& Process() {
-  static ProcessState state;
-  return state;
+  // Built in place and never destroyed, so that a database destroyed during
+  // exit, after this state would have been, can still empty the local names.
+  alignas(ProcessState) static unsigned char storage[sizeof(ProcessState)];
+  static ProcessState* state = new (storage) ProcessState();
+  return *state;
 }
 
 void ClearLocalNames() {

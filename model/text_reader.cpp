@@ -15,9 +15,22 @@ std::string LoadFailure::Reason() const {
     case Kind::kCannotOpen: return "could not be opened";
     case Kind::kShortRead: return "could not be read completely";
     case Kind::kWrongHeader: return "does not begin with its header word";
-    case Kind::kTooLarge: return "is too large to read";
+    case Kind::kTooLarge: return "is too large to read (over 1 GiB)";
+    case Kind::kTruncated:
+      return "ends after " + std::to_string(present) + " of its " + std::to_string(declared) + " declared records";
   }
   return "unknown";
+}
+
+bool ReportMissingRecords(LoadFailure* failure, const std::filesystem::path& path, int32_t declared, int32_t missing) {
+  if (missing <= 0) return false;
+  if (failure) {
+    failure->kind = LoadFailure::Kind::kTruncated;
+    failure->file = path.filename().string();
+    failure->declared = declared;
+    failure->present = declared - missing;
+  }
+  return true;
 }
 
 std::string LoadFailure::Describe() const { return file + ": " + Reason(); }
@@ -30,8 +43,10 @@ std::optional<std::string> ReadModuleText(const std::filesystem::path& path, Loa
     }
     return std::nullopt;
   };
+  // Only regular files: a folder, device or pipe of the name would not read
+  // as a file, or would block.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return fail(LoadFailure::Kind::kCannotOpen);
+  if (!std::filesystem::is_regular_file(path, ec)) return fail(LoadFailure::Kind::kCannotOpen);
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail(LoadFailure::Kind::kCannotOpen);
   in.seekg(0, std::ios::end);

@@ -12,11 +12,14 @@
 
 namespace zce {
 
-// Why a file gave no list. Front ends print Describe().
+// Why a file gave no list, or (kTruncated) only part of one: the text ends
+// before the records its count line declares. Front ends print Describe().
 struct LoadFailure {
-  enum class Kind { kNone, kCannotOpen, kShortRead, kWrongHeader, kTooLarge };
+  enum class Kind { kNone, kCannotOpen, kShortRead, kWrongHeader, kTooLarge, kTruncated };
   Kind kind = Kind::kNone;
   std::string file;  // file name as given to the loader
+  int32_t declared = 0;  // kTruncated: the record count of the file
+  int32_t present = 0;   // kTruncated: record texts before the end (empty ones included)
 
   explicit operator bool() const { return kind != Kind::kNone; }
   std::string Reason() const;    // "could not be opened", ...
@@ -101,10 +104,15 @@ struct Frame {
 };
 std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure);
 
+// Records a kTruncated failure when missing (declared records the text did
+// not reach) is above 0; returns whether it did.
+bool ReportMissingRecords(LoadFailure* failure, const std::filesystem::path& path, int32_t declared, int32_t missing);
+
 // Walks the record texts of an opened line or blank-line frame; kept(record_text,
 // index) returns whether it made a record, which then takes the index.
+// Returns how many declared records the text ended before (0 when complete).
 template <class Kept>
-void ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept) {
+int32_t ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept) {
   std::string_view text = frame.text;
   size_t position = frame.position;
   int32_t count = frame.count;
@@ -117,25 +125,30 @@ void ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept)
     if (record.empty()) continue;
     if (kept(record, index)) ++index;
   }
+  return count > 0 ? count : 0;
 }
 
 // Line and blank-line framing: parse(record_text, index) -> unique_ptr<T> (may be null).
+// A text that ends before its declared records gives the records it has and
+// a kTruncated failure.
 template <class T, class Parse>
 std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                LoadFailure* failure, Parse parse) {
   std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
-  ForEachRecordText(*frame, layout, [&](std::string_view record, int32_t index) {
+  int32_t missing = ForEachRecordText(*frame, layout, [&](std::string_view record, int32_t index) {
     std::unique_ptr<T> r = parse(record, index);
     if (!r) return false;
     list->Append(std::move(r));
     return true;
   });
+  ReportMissingRecords(failure, path, frame->count, missing);
   return list;
 }
 
 // Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no token is left.
+// Tokens that run out before the declared records give a kTruncated failure.
 template <class T, class Parse>
 std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                 LoadFailure* failure, Parse parse) {
@@ -155,9 +168,10 @@ std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& pat
       list->Append(std::move(r));
       ++index;
     } else if (cursor.Current().data() == before) {
-      break;  // a parser that reads nothing would never reach the end
+      return list;  // a parser that reads nothing would never reach the end
     }
   }
+  if (!cursor.HasToken()) ReportMissingRecords(failure, path, frame->count, count);
   return list;
 }
 

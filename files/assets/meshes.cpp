@@ -33,7 +33,6 @@ const std::string_view kMeshesPreamble =
 
 namespace {
 
-// ", %f"; a float needs at most 48 characters that way.
 std::unique_ptr<CModuleMesh> ParseFull(std::string_view line, int32_t index) {
   auto mesh = std::make_unique<CModuleMesh>();
   mesh->index = index;

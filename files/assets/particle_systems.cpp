@@ -64,7 +64,6 @@ constexpr FlagName kParticleFlags[] = {
 };
 static_assert(std::size(kParticleFlags) == 11);
 
-// "%f"; a float needs at most 46 characters that way.
 // The 34 floating fields in file order.
 std::vector<float*> FloatFields(CModuleParticleSystem& p) {
   std::vector<float*> fields = {&p.life, &p.damping, &p.gravity_strength, &p.turbulence_size,

@@ -103,9 +103,10 @@ std::unique_ptr<CModuleSound> ParseSound(std::string_view line, int32_t index, L
 }
 
 // Reads up to count lines from position; parse(line, index) for each
-// non-empty one. Empty lines use up the count but take no index.
+// non-empty one. Empty lines use up the count but take no index. Returns how
+// many lines the text ended before.
 template <class Parse>
-void ReadSection(std::string_view text, size_t& position, int32_t count, Parse parse) {
+int32_t ReadSection(std::string_view text, size_t& position, int32_t count, Parse parse) {
   int32_t index = 0;
   while (position < text.size() && count > 0) {
     --count;
@@ -113,6 +114,7 @@ void ReadSection(std::string_view text, size_t& position, int32_t count, Parse p
     if (line.empty()) continue;
     parse(line, index++);
   }
+  return count > 0 ? count : 0;
 }
 
 }  // namespace
@@ -127,15 +129,17 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
   size_t position = frame->position;
 
   RecordList<CModuleSound> table;
-  ReadSection(text, position, frame->count,
-              [&](std::string_view line, int32_t index) { table.Append(ParseSample(line, index)); });
+  int32_t missing = ReadSection(text, position, frame->count,
+                                [&](std::string_view line, int32_t index) { table.Append(ParseSample(line, index)); });
+  ReportMissingRecords(failure, path, frame->count, missing);
 
   int32_t sound_count = position < text.size() ? IntegerRule(text.substr(position)) : 0;
   NextLine(text, position);
   auto sounds = std::make_unique<RecordList<CModuleSound>>();
-  ReadSection(text, position, sound_count, [&](std::string_view line, int32_t index) {
+  missing = ReadSection(text, position, sound_count, [&](std::string_view line, int32_t index) {
     sounds->Append(ParseSound(line, index, mode, table));
   });
+  ReportMissingRecords(failure, path, sound_count, missing);
   return sounds;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "files/entities/strings.h"
 #include "files/entities/troops.h"
 #include "model/database.h"
+#include "model/output.h"
 #include "model/state.h"
 
 namespace zce {
@@ -73,6 +75,21 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
   });
+}
+
+// Through a temporary file, as every output: an interrupted copy leaves the
+// file that stood there before.
+bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  OutputFile out(to);
+  if (!out.ok()) return false;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    out.put(std::string_view(chunk, static_cast<size_t>(in.gcount())));
+  }
+  if (in.bad()) return false;
+  return out.Commit();
 }
 
 }  // namespace
@@ -116,10 +133,7 @@ DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::p
     all_ok = all_ok && ok;
     if (progress) progress(name, ok, ++done, names.size());
   }
-  if (all_ok) {
-    std::filesystem::copy_file(database.FilePath("variables.txt"), result.output_folder / "variables.txt",
-                               std::filesystem::copy_options::overwrite_existing, ec);
-  }
+  if (all_ok) CopyReplacing(database.FilePath("variables.txt"), result.output_folder / "variables.txt");
   result.ok = all_ok;
   result.message = std::string(all_ok ? kDecompileDone : kDecompileFailed) + result.output_folder.string();
   return result;

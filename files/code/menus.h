@@ -37,7 +37,7 @@ class CModuleMenu : public CModuleObject {
   std::string mesh;  // display form
   OperationListPtr block;
   ErrorState block_error;  // why the block is absent, when it could not be read
-  int32_t option_count = 0;  // as declared by the file
+  int32_t option_count = 0;  // as declared by the file, at most the record's length
   std::unique_ptr<RecordList<CModuleMenuOption>> options;
 };
 

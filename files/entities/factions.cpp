@@ -111,6 +111,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
       ++index;
     }
   }
+  ReportMissingRecords(failure, path, frame->count, count > 0 ? count : 0);
   return list;
 }
 

@@ -67,15 +67,29 @@ int32_t WeightedDamage(int32_t field) {
   return field;
 }
 
+// Deletes from each occurrence of name through the next line feed, or to the
+// end; the search goes on behind the deleted part. One pass, so that a
+// template with many occurrences takes linear time.
+void DeleteToLineEnd(std::string& text, std::string_view name) {
+  size_t at = text.find(name);
+  if (at == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
+  size_t done = 0;
+  while (at != std::string::npos) {
+    out.append(text, done, at - done);
+    size_t line_feed = text.find('\n', at + name.size());
+    done = line_feed == std::string::npos ? text.size() : line_feed + 1;
+    at = text.find(name, done);
+  }
+  out.append(text, done, std::string::npos);
+  text = std::move(out);
+}
+
 void ApplyConditions(std::string& text, int32_t item_type) {
   for (const ConditionVariable& condition : kConditions) {
     std::string_view name = condition.name;
-    if (item_type != condition.item_type) {
-      for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) {
-        size_t line_feed = text.find('\n', at + name.size());
-        text.erase(at, line_feed == std::string::npos ? std::string::npos : line_feed + 1 - at);
-      }
-    }
+    if (item_type != condition.item_type) DeleteToLineEnd(text, name);
     ReplaceAll(text, name, "");
   }
 }

@@ -127,9 +127,10 @@ TEST(LoaderFrame, HeaderCountAndGaps) {
       {"count zero", "scriptsfile\r\n0\r\na 1\r\n", 0, LoadFailure::Kind::kNone},
       {"count negative", "scriptsfile\r\n-4\r\na 1\r\n", 0, LoadFailure::Kind::kNone},
       {"count smaller", "scriptsfile\r\n3\r\na 1\r\nb 1\r\nc 1\r\nd 1\r\ne 1\r\n", 3, LoadFailure::Kind::kNone},
-      {"count larger", "scriptsfile\r\n9\r\na 1\r\nb 1\r\n", 2, LoadFailure::Kind::kNone},
+      // A text that ends before its declared records keeps what it has but is reported.
+      {"count larger", "scriptsfile\r\n9\r\na 1\r\nb 1\r\n", 2, LoadFailure::Kind::kTruncated},
       {"zero byte ends text", "scriptsfile\r\n3\r\na 1\r\n\0b 1\r\n"sv, 1,
-       LoadFailure::Kind::kNone},
+       LoadFailure::Kind::kTruncated},
   };
   for (const Case& c : cases) {
     std::filesystem::path path = dir.Write("scripts.txt", c.content);
@@ -179,6 +180,40 @@ TEST(LoaderFrame, WithoutHeaderCountIsFirstLine) {
   auto list = LoadNames(path, {"", Framing::kLines, 1});
   ASSERT_EQ(list->size(), 2u);
   EXPECT_EQ((*list)[1].id, "mesh_b");
+}
+
+// Token stream: line breaks anywhere are blanks; the count bounds the parser
+// calls, and a parser that finds no token left ends the load.
+TEST(LoaderFrame, TokenStreamCountAndLineBreaks) {
+  test::TempDir dir;
+  auto parse = [](TokenCursor& cursor, int32_t index) -> std::unique_ptr<Rec> {
+    if (!cursor.HasToken()) return nullptr;
+    auto r = std::make_unique<Rec>();
+    r->index = index;
+    r->id = std::string(cursor.Next());
+    r->id += ":" + std::to_string(cursor.NextInteger());
+    return r;
+  };
+  auto ids = [](const RecordList<Rec>& list) {
+    std::string out;
+    for (const Rec& r : list) out += r.id + ";";
+    return out;
+  };
+  const FrameLayout stream{"triggersfile", Framing::kTokenStream};
+  auto list = LoadTokenRecords<Rec>(dir.Write("a.txt", "triggersfile\r\n2\r\nx 1\r\ny\r\n2 z 3\r\n"), stream,
+                                    nullptr, parse);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(ids(*list), "x:1;y:2;");
+  list = LoadTokenRecords<Rec>(dir.Write("b.txt", "triggersfile\r\n5\r\nx 1 y"), stream, nullptr, parse);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(ids(*list), "x:1;y:0;");
+  EXPECT_EQ(list->FindByIndex(1)->id, "y:0");
+
+  // First line skipped unexamined, count on the second.
+  const FrameLayout skipped{"", Framing::kTokenStream, 1, true};
+  list = LoadTokenRecords<Rec>(dir.Write("c.txt", "7 anything\r\n1\r\nx 4 y 5\r\n"), skipped, nullptr, parse);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(ids(*list), "x:4;");
 }
 
 TEST(RecordList, FirstRecordWinsAndAbsentListFindsNothing) {

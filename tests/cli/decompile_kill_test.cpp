@@ -1,0 +1,116 @@
+// zce decompile killed at arbitrary moments: every module_*.py in the output
+// folder, and the copy of variables.txt, is then either the complete new
+// version or the one that stood there.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/run.h"
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Starts zce decompile MODULE -o OUT with its output thrown away.
+pid_t StartDecompile(const fs::path& module, const fs::path& out) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execl(ZCE_CLI_PATH, ZCE_CLI_PATH, "decompile", module.c_str(), "-o", out.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+std::map<std::string, std::string> ModuleSources(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (name.starts_with("module_") && name.ends_with(".py")) files[name] = test::ReadFile(e.path());
+  }
+  return files;
+}
+
+TEST(DecompileKill, EveryFileIsOldOrCompleteNew) {
+  // A module large enough that a run takes a good fraction of a second.
+  test::TempDir dir;
+  const fs::path module = dir.path() / "module";
+  std::string make = "python3 " + test::ShellQuote((fs::path(ZCE_SOURCE_DIR) / "bench" / "make_module.py").string()) +
+                     " " + test::ShellQuote((fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module").string()) +
+                     " " + test::ShellQuote(module.string()) + " 300 > /dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+
+  // The complete new versions, and how long a whole run takes.
+  const fs::path reference = dir.path() / "reference";
+  fs::create_directories(reference);
+  Clock::time_point start = Clock::now();
+  pid_t pid = StartDecompile(module, reference);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  const auto whole = Clock::now() - start;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::map<std::string, std::string> fresh = ModuleSources(reference);
+  ASSERT_EQ(fresh.size(), 27u);
+  const std::string variables = test::ReadFile(module / "variables.txt");
+  ASSERT_EQ(test::ReadFile(reference / "variables.txt"), variables);
+
+  std::random_device device;
+  const unsigned seed = device();
+  std::mt19937 random(seed);
+  constexpr int kRuns = 10;
+  int interrupted_midway = 0;  // runs that left old and new files side by side
+  for (int run = 0; run < kRuns; ++run) {
+    const fs::path out = dir.path() / ("out" + std::to_string(run));
+    fs::create_directories(out);
+    std::map<std::string, std::string> old;
+    for (const auto& [name, text] : fresh) {
+      old[name] = "# the version of " + name + " that stood here before\r\n";
+      std::ofstream(out / name, std::ios::binary) << old[name];
+    }
+    const std::string old_variables = "old_variable\r\n";
+    std::ofstream(out / "variables.txt", std::ios::binary) << old_variables;
+    // Spread over the whole run, each at a random point of its own slice.
+    std::uniform_real_distribution<double> within(run / double(kRuns), (run + 1) / double(kRuns));
+    const auto delay = std::chrono::duration_cast<Clock::duration>(whole * within(random));
+    pid = StartDecompile(module, out);
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+
+    const std::map<std::string, std::string> left = ModuleSources(out);
+    EXPECT_EQ(left.size(), 27u) << "seed " << seed << ", run " << run;
+    int renewed = 0;
+    for (const auto& [name, text] : left) {
+      const bool is_old = text == old[name];
+      const bool is_new = fresh.count(name) && text == fresh.at(name);
+      EXPECT_TRUE(is_old || is_new) << name << " is neither version (" << text.size() << " bytes), seed " << seed
+                                    << ", run " << run;
+      renewed += is_new;
+    }
+    const std::string copied = test::ReadFile(out / "variables.txt");
+    EXPECT_TRUE(copied == old_variables || copied == variables) << "variables.txt, seed " << seed << ", run " << run;
+    if (WIFSIGNALED(status) && renewed > 0 && renewed < 27) ++interrupted_midway;
+  }
+  // Otherwise the kills all missed the writing and showed nothing.
+  EXPECT_GT(interrupted_midway, 0) << "seed " << seed;
+}
+
+}  // namespace
+}  // namespace zce
