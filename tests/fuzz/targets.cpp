@@ -1,0 +1,488 @@
+#include "tests/fuzz/targets.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codec/format.h"
+#include "codec/operations.h"
+#include "codec/parser.h"
+#include "codec/render.h"
+#include "files/assets/animations.h"
+#include "files/assets/map_icons.h"
+#include "files/assets/meshes.h"
+#include "files/assets/music.h"
+#include "files/assets/particle_systems.h"
+#include "files/assets/postfx.h"
+#include "files/assets/scene_props.h"
+#include "files/assets/scenes.h"
+#include "files/assets/skins.h"
+#include "files/assets/sounds.h"
+#include "files/assets/tableau_materials.h"
+#include "files/code/dialogs.h"
+#include "files/code/driver.h"
+#include "files/code/menus.h"
+#include "files/code/mission_templates.h"
+#include "files/code/presentations.h"
+#include "files/code/scripts.h"
+#include "files/code/simple_triggers.h"
+#include "files/code/triggers.h"
+#include "files/entities/factions.h"
+#include "files/entities/info_pages.h"
+#include "files/entities/item_listing.h"
+#include "files/entities/items.h"
+#include "files/entities/parties.h"
+#include "files/entities/party_templates.h"
+#include "files/entities/quests.h"
+#include "files/entities/quick_strings.h"
+#include "files/entities/skills.h"
+#include "files/entities/strings.h"
+#include "files/entities/troops.h"
+#include "files/entities/variables.h"
+#include "model/database.h"
+#include "model/state.h"
+#include "model/text_reader.h"
+#include "model/wide_integer.h"
+
+namespace fs = std::filesystem;
+
+namespace zce::fuzz {
+namespace {
+
+[[noreturn]] void Broken(const char* what) {
+  std::fprintf(stderr, "broken invariant: %s\n", what);
+  std::fflush(stderr);
+  std::abort();
+}
+
+void Expect(bool condition, const char* what) {
+  if (!condition) Broken(what);
+}
+
+struct State {
+  CModuleDatabase database;  // the sample module, names-only, except the folder
+  fs::path scratch;          // where a loader target's file is written
+  fs::path output;           // where its writer writes
+  ListPtr<CModuleMissionTemplate> sample_missions;  // set aside while a fuzzed file is written
+  RecordList<CModuleItem> odd_items;                // values the sample does not have
+};
+
+std::unique_ptr<State> g_state;
+
+void RemoveScratch() {
+  if (!g_state) return;
+  std::error_code ec;
+  fs::remove_all(g_state->scratch, ec);
+}
+
+fs::path SampleModule() {
+  if (const char* dir = std::getenv("ZCE_SAMPLE_MODULE")) return dir;
+  return fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module";
+}
+
+State& S() {
+  Setup();
+  return *g_state;
+}
+
+void WriteFile(const fs::path& path, std::string_view data) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  Expect(static_cast<bool>(out), "scratch file written");
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+size_t CountLines(std::string_view text) {
+  size_t lines = 0;
+  for (size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) ++lines;
+  return lines;
+}
+
+// --- operation blocks -------------------------------------------------------
+
+void CheckBlock(const OperationList& list) {
+  for (const CModuleCommand& command : list) Expect(command.parameter_count() <= kMaxParameters, "at most 20 operands");
+}
+
+void RunBlock(const Target&, std::string_view data) {
+  CModuleDatabase& database = S().database;
+  // Page form.
+  OperationListPtr page = ReadOperationsFromText(data);
+  if (page) {
+    CheckBlock(*page);
+    std::string text = FormatOperations(page.get(), database, 0);
+    Expect(database.operation_count == static_cast<int32_t>(page->size()), "operation count is the list size");
+    Expect(text.empty() == page->empty(), "one statement per operation");
+    // The statements parse again (whatever they resolve to).
+    ConvertModuleCodeToText(text, database);
+  } else {
+    Expect(Process().read_error.line != 0, "a page without a list names the failing operation");
+  }
+  Process().quick_string_text_mode = !Process().quick_string_text_mode;
+  std::string converted = ConvertTextToModuleCode(data, database);
+  Expect(!page || converted.rfind("Error found on line ", 0) != 0, "a read page does not convert to an error");
+
+  // File form: the same bytes as the tail of a record, line breaks blanked.
+  std::string record(data);
+  BlankOut(record, '\r');
+  BlankOut(record, '\n');
+  TokenCursor cursor = TokenCursor::Borrow(record);
+  OperationListPtr counted = ReadOperations(cursor);
+  if (counted) {
+    CheckBlock(*counted);
+    FormatOperations(counted.get(), database, 2);
+  }
+}
+
+// --- statements --------------------------------------------------------------
+
+void RunStatements(const Target&, std::string_view data) {
+  CModuleDatabase& database = S().database;
+  if (std::optional<StatementList> statements = SplitStatements(data)) {
+    for (const Statement& statement : *statements) {
+      Expect(!statement.name.empty(), "a statement has a name");
+      Expect(statement.parameter_count() <= kMaxStatementParameters, "at most 10 parameters");
+      for (const std::string& parameter : statement.parameters) Expect(!parameter.empty(), "no empty parameter");
+    }
+  } else {
+    Expect(Process().statement_error.line > 0, "a failed split names the statement");
+  }
+  std::string text = ConvertModuleCodeToText(data, database);
+  if (text.rfind("Error found on line ", 0) != 0) {
+    // Page form out, so it reads back as a block with no error.
+    OperationListPtr list = ReadOperationsFromText(text);
+    Expect(list != nullptr, "converted statements read back");
+    Expect(static_cast<int32_t>(list->size()) == database.operation_count, "every statement reads back");
+    std::string again = FormatOperations(list.get(), database, 0);
+    Expect(CountLines(again) >= list->size(), "a line per operation");
+  }
+}
+
+// --- item listing ------------------------------------------------------------
+
+void RunListing(const Target&, std::string_view data) {
+  const CModuleDatabase& database = S().database;
+  std::optional<std::string> listing = BuildItemListing(database.items.get(), data);
+  Expect(listing.has_value(), "the sample module has items");
+  BuildItemListing(&S().odd_items, data);
+}
+
+void AddOddItems(RecordList<CModuleItem>& items) {
+  auto add = [&](int32_t type, std::string id, std::string name, const char* flags, int32_t price) {
+    auto item = std::make_unique<CModuleItem>();
+    item->index = static_cast<int32_t>(items.size());
+    item->item_type = type;
+    item->id = std::move(id);
+    item->name = std::move(name);
+    item->flags = WideInteger::Parse(flags, 10);
+    item->capabilities = WideInteger::Parse("-99999999999999999999999999999", 10);
+    item->modifier_bits = WideInteger::Parse("", 10);
+    item->price = price;
+    item->weight = -1e300;
+    item->thrust_damage = -1;
+    item->swing_damage = 0x3ff;
+    items.Append(std::move(item));
+  };
+  add(-1, "itm_{price}", "{itemID}{itemNo}", "340282366920938463463374607431768211455", -1);
+  add(7, "", "", "0", INT32_MIN);
+  add(255, "itm_{is_shield}", "a{is_bow}\n", "4294967295", INT32_MAX);
+}
+
+// --- wide integer ------------------------------------------------------------
+
+void CheckNormal(const WideInteger& w) {
+  Expect(w.digit_count() >= 0 && w.digit_count() <= WideInteger::kMaxDigits, "digit count within the store");
+  if (w.base() != 10 && w.base() != 16) return;
+  for (int i = 0; i < WideInteger::kMaxDigits; ++i) {
+    if (i < w.digit_count()) {
+      Expect(w.digit(i) < w.base(), "every digit below the base");
+    } else {
+      Expect(w.digit(i) == 0, "no digit above the count");
+    }
+  }
+}
+
+uint64_t Word(std::string_view data, size_t at) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8; ++i) v = (v << 8) | static_cast<unsigned char>(at + i < data.size() ? data[at + i] : 0);
+  return v;
+}
+
+void RunWide(const Target&, std::string_view data) {
+  if (data.empty()) return;
+  const unsigned char selector = static_cast<unsigned char>(data[0]);
+  const int base = (selector & 3) == 0 ? 10 : (selector & 3) == 1 ? 16 : (selector & 3) == 2 ? 10 : 7;
+  const uint64_t mask = Word(data, 1);
+  std::string_view text = data.size() > 9 ? data.substr(9) : std::string_view();
+
+  WideInteger w = WideInteger::Parse(text, base);
+  Expect(w.digit_count() <= WideInteger::kMaxDigits, "a parse keeps at most 128 digits");
+  std::string decimal = w.ToText(10);
+  std::string hex = w.ToText(16);
+  Expect(decimal.size() <= 131 && hex.size() <= 131, "texts of at most 131 characters");
+  w.ToInt31();
+
+  WideInteger n = w;
+  n.Normalise();
+  if (base == 10 || base == 16) CheckNormal(n);
+  WideInteger h = n;
+  h.ConvertBase(16);
+  CheckNormal(h);
+  WideInteger d = h;
+  d.ConvertBase(10);
+  CheckNormal(d);
+
+  CheckNormal(WideInteger::AndUnsigned64(w, mask));
+  CheckNormal(WideInteger::AndSigned64(w, static_cast<int64_t>(mask)));
+  CheckNormal(WideInteger::AndWide(w, WideInteger::Parse(text.substr(text.size() / 2), 16)));
+  CheckNormal(WideInteger::Not(w));
+  WideInteger::Equal(w, n);
+  WideInteger::GreaterOrEqualUnsigned64(w, mask);
+
+  // 64-bit values convert exactly.
+  char expected[32];
+  WideInteger u = WideInteger::FromUnsigned64(mask);
+  std::snprintf(expected, sizeof expected, "0x%llX", static_cast<unsigned long long>(mask));
+  Expect(u.ToText(16) == expected, "unsigned 64-bit value in hexadecimal");
+  std::snprintf(expected, sizeof expected, "%llu", static_cast<unsigned long long>(mask));
+  Expect(u.ToText(10) == expected, "unsigned 64-bit value in decimal");
+  WideInteger back = WideInteger::Parse(expected, 10);
+  Expect(WideInteger::Equal(back, u), "decimal text parses back to the value");
+  Expect(WideInteger::GreaterOrEqualUnsigned64(u, mask), "a value is at least itself");
+  const int64_t signed_mask = static_cast<int64_t>(mask);
+  WideInteger s = WideInteger::FromSigned64(signed_mask);
+  std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(signed_mask));
+  Expect(s.ToText(10) == expected, "signed 64-bit value in decimal");
+  Expect(WideInteger::Equal(WideInteger::AndUnsigned64(u, mask), u), "a value ANDed with itself");
+  Expect(WideInteger::AndUnsigned64(u, ~mask).IsZero(), "a value ANDed with its complement");
+}
+
+// --- loaders and writers -----------------------------------------------------
+
+struct Loaded {
+  bool present = false;
+  size_t size = 0;
+  LoadFailure failure;
+};
+
+template <class List>
+Loaded Result(const List& list, const LoadFailure& failure) {
+  Loaded r;
+  r.present = list != nullptr;
+  r.size = list ? list->size() : 0;
+  r.failure = failure;
+  Expect(r.present || failure, "a load without a list says why");
+  Expect(!r.present || !failure || failure.kind == LoadFailure::Kind::kTruncated,
+         "a list comes with no failure but truncation");
+  if (failure.kind == LoadFailure::Kind::kTruncated) {
+    Expect(failure.present >= 0 && failure.present < failure.declared, "a truncated file has fewer records than declared");
+  }
+  return r;
+}
+
+// Both modes where the loader has two; the full load's result.
+template <class Load>
+Loaded LoadBoth(const fs::path& path, Load load) {
+  LoadFailure names_failure, full_failure;
+  Loaded names = Result(load(path, LoadMode::kNamesOnly, &names_failure), names_failure);
+  Loaded full = Result(load(path, LoadMode::kFull, &full_failure), full_failure);
+  Expect(names.present == full.present, "both modes agree whether the file loads");
+  Expect(names.failure.kind == full.failure.kind, "both modes fail for the same reason");
+  return full;
+}
+
+template <class Load>
+Loaded LoadOne(const fs::path& path, Load load) {
+  LoadFailure failure;
+  return Result(load(path, &failure), failure);
+}
+
+Loaded LoadFile(const std::string& file, const fs::path& path) {
+  CModuleDatabase& database = S().database;
+  auto two = [&](auto fn) { return LoadBoth(path, [&](const fs::path& p, LoadMode m, LoadFailure* f) { return fn(p, m, f); }); };
+  auto one = [&](auto fn) { return LoadOne(path, [&](const fs::path& p, LoadFailure* f) { return fn(p, f); }); };
+  if (file == "scripts.txt") return two(LoadScripts);
+  if (file == "simple_triggers.txt") return one(LoadSimpleTriggers);
+  if (file == "triggers.txt") return one(LoadTriggers);
+  if (file == "mission_templates.txt") {
+    // Its writer prints the database's copy, as the load sequence leaves it.
+    LoadFailure failure;
+    S().sample_missions = std::move(database.mission_templates);
+    database.mission_templates = LoadMissionTemplates(path, &failure);
+    return Result(database.mission_templates, failure);
+  }
+  if (file == "conversation.txt") return one(LoadDialogs);
+  if (file == "menus.txt") return two(LoadMenus);
+  if (file == "presentations.txt") return two(LoadPresentations);
+  if (file == "item_kinds1.txt") return one(LoadItems);
+  if (file == "troops.txt") return two(LoadTroops);
+  if (file == "factions.txt") return two(LoadFactions);
+  if (file == "parties.txt") return two(LoadParties);
+  if (file == "party_templates.txt") return two(LoadPartyTemplates);
+  if (file == "quests.txt") return two(LoadQuests);
+  if (file == "strings.txt") return one(LoadStrings);
+  if (file == "info_pages.txt") return one(LoadInfoPages);
+  if (file == "skills.txt") return one(LoadSkills);
+  if (file == "scenes.txt") return two(LoadScenes);
+  if (file == "scene_props.txt") return two(LoadSceneProps);
+  if (file == "map_icons.txt") return two(LoadMapIcons);
+  if (file == "meshes.txt") return two(LoadMeshes);
+  if (file == "particle_systems.txt") return two(LoadParticleSystems);
+  if (file == "tableau_materials.txt") return two(LoadTableauMaterials);
+  if (file == "actions.txt") return one(LoadAnimations);
+  if (file == "sounds.txt") return two(LoadSounds);
+  if (file == "music.txt") return two(LoadMusic);
+  if (file == "skins.txt") return one(LoadSkins);
+  if (file == "postfx.txt") return one(LoadPostEffects);
+  Broken("a loader for every target file");
+}
+
+// A block that refers to the first records of a collection by its tag.
+std::string ReferencePage(int tag, size_t records) {
+  std::string page;
+  for (size_t i = 0; i < records && i < 64; ++i) {
+    page += "2133 2 ";
+    page += std::to_string(EncodeOperand(kTagRegister, 1));
+    page += ' ';
+    page += std::to_string(EncodeOperand(tag, static_cast<int64_t>(i)));
+    page += ' ';
+  }
+  return page;
+}
+
+// Files without a writer of their own are read into the database and used by
+// the statement formatter, as every writer uses them.
+void RunReferencedCollection(const Target& target, const fs::path& path) {
+  CModuleDatabase& database = S().database;
+  LoadFailure failure;
+  if (target.text_file == "quick_strings.txt") {
+    auto saved = std::move(database.quick_strings);
+    database.quick_strings = LoadQuickStrings(path, &failure);
+    Result(database.quick_strings, failure);
+    size_t n = database.quick_strings ? database.quick_strings->size() : 0;
+    for (bool text_mode : {false, true}) {
+      Process().quick_string_text_mode = text_mode;
+      std::string out = ConvertTextToModuleCode(ReferencePage(kTagQuickString, n), database);
+      ConvertModuleCodeToText(out, database);
+    }
+    database.quick_strings = std::move(saved);
+  } else {
+    auto saved = std::move(database.variables);
+    database.variables = LoadVariables(path, &failure);
+    Result(database.variables, failure);
+    size_t n = database.variables ? database.variables->size() : 0;
+    std::string out = ConvertTextToModuleCode(ReferencePage(kTagGlobalVariable, n), database);
+    ConvertModuleCodeToText(out, database);
+    database.variables = std::move(saved);
+  }
+}
+
+void RunLoader(const Target& target, std::string_view data) {
+  State& state = S();
+  const fs::path path = state.scratch / target.text_file;
+  WriteFile(path, data);
+  if (target.text_file == "quick_strings.txt" || target.text_file == "variables.txt") {
+    RunReferencedCollection(target, path);
+    return;
+  }
+  Loaded loaded = LoadFile(target.text_file, path);
+
+  std::error_code ec;
+  fs::remove_all(state.output, ec);
+  fs::create_directories(state.output);
+  const WriterEntry* entry = nullptr;
+  for (const WriterEntry& e : WriterTable())
+    if (target.text_file == e.text_file) entry = &e;
+  Expect(entry != nullptr, "a writer for every written file");
+  Process().quick_string_text_mode = true;
+  bool written = Generate(state.database, state.output, target.text_file);
+  if (target.text_file == "mission_templates.txt") state.database.mission_templates = std::move(state.sample_missions);
+
+  Expect(written == loaded.present, "the writer succeeds exactly when its file loads");
+  const fs::path python = state.output / entry->python_file;
+  size_t files = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(state.output)) {
+    (void)e;
+    ++files;
+  }
+  if (written) {
+    Expect(files == 1, "only the written file is left in the output folder");
+    std::string text = ReadFile(python);
+    Expect(text.size() >= 3 && text.compare(text.size() - 3, 3, "\r\n]") == 0, "output ends with the closing bracket");
+  } else {
+    Expect(files == 0, "a failed writer leaves nothing behind");
+  }
+}
+
+std::vector<Target> MakeTargets() {
+  std::vector<Target> targets = {
+      {"block", "", RunBlock},
+      {"statements", "", RunStatements},
+      {"listing", "", RunListing},
+      {"wide", "", RunWide},
+  };
+  const char* files[] = {
+      "actions.txt",       "conversation.txt",     "factions.txt",     "info_pages.txt",
+      "item_kinds1.txt",   "map_icons.txt",        "menus.txt",        "meshes.txt",
+      "mission_templates.txt", "music.txt",        "particle_systems.txt", "parties.txt",
+      "party_templates.txt", "postfx.txt",         "presentations.txt", "quests.txt",
+      "quick_strings.txt", "scene_props.txt",      "scenes.txt",       "scripts.txt",
+      "simple_triggers.txt", "skills.txt",         "skins.txt",        "sounds.txt",
+      "strings.txt",       "tableau_materials.txt", "triggers.txt",    "troops.txt",
+      "variables.txt",
+  };
+  static_assert(std::size(files) == 29);
+  for (const char* file : files) {
+    std::string stem(file);
+    stem.resize(stem.size() - 4);
+    targets.push_back({"load_" + stem, file, RunLoader});
+  }
+  return targets;
+}
+
+}  // namespace
+
+std::span<const Target> Targets() {
+  static const std::vector<Target> targets = MakeTargets();
+  return targets;
+}
+
+const Target* FindTarget(std::string_view name) {
+  for (const Target& t : Targets())
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
+void Setup() {
+  if (g_state) return;
+  g_state = std::make_unique<State>();
+  if (!g_state->database.Load(SampleModule())) Broken("the sample module loads");
+  fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  g_state->scratch = base / ("zce-fuzz-" + std::to_string(::getpid()));
+  g_state->output = g_state->scratch / "out";
+  fs::create_directories(g_state->output);
+  g_state->database.folder = g_state->scratch;
+  AddOddItems(g_state->odd_items);
+  std::atexit(RemoveScratch);
+}
+
+bool Run(std::string_view target_name, std::string_view data) {
+  const Target* target = FindTarget(target_name);
+  if (!target) return false;
+  Setup();
+  target->run(*target, data);
+  return true;
+}
+
+}  // namespace zce::fuzz
