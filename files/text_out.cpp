@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+
+#include "model/codepage.h"
 #include <utility>
 
 namespace zce {
@@ -22,6 +24,15 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
   out.append(text, done, std::string::npos);
   text = std::move(out);
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t length = CharLength(text, i);
+    if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
+    out.append(text.substr(i, length));
+    i += length;
+  }
 }
 
 void AppendFloat(std::string& out, double value) {

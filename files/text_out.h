@@ -9,6 +9,10 @@ namespace zce {
 // Every occurrence of from, left to right, without rescanning replacements.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 
+// text with a backslash before each double quote and backslash, stepping over
+// double-byte characters: a name kept as read, put inside a Python string.
+void AppendEscaped(std::string& out, std::string_view text);
+
 // "%f" of value. Python has no literal for infinity or NaN, so those are
 // written float('inf'), float('-inf') and float('nan').
 void AppendFloat(std::string& out, double value);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "files/text_out.h"
-#include "model/codepage.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -56,16 +55,6 @@ std::string Fixed(double value) {
   std::string text;
   AppendFloat(text, value);
   return text;
-}
-
-// The name is kept as read; escape what would end or bend the literal.
-void AppendQuoted(std::string& out, std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    size_t length = CharLength(text, i);
-    if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
-    out.append(text.substr(i, length));
-    i += length;
-  }
 }
 
 std::string RelationText(const CModuleFaction& faction, const RecordList<CModuleFaction>& factions) {
@@ -140,7 +129,7 @@ bool WriteFactions(CModuleDatabase& database, std::string_view text_file_name,
     char color[16];
     std::snprintf(color, sizeof color, "0x%06X", faction.color);
     line.assign("(\"").append(faction.id).append("\", \"");
-    AppendQuoted(line, faction.name);
+    AppendEscaped(line, faction.name);
     line.append("\", ").append(FactionFlagText(faction.flags)).append(", ").append(Fixed(faction.coherence));
     line.append(", [").append(RelationText(faction, *factions)).append("], [], ").append(color).append("),\r\n");
     ReplaceAll(line, "(\"fac_", "(\"");

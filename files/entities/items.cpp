@@ -10,7 +10,6 @@
 #include "files/code/simple_triggers.h"
 #include "files/entities/factions.h"
 #include "files/text_out.h"
-#include "model/codepage.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -230,16 +229,6 @@ const std::vector<ConstRow>& ItemFlagRows() {
   return rows;
 }
 
-// The name is kept as read; escape what would end or bend the literal.
-void AppendQuoted(std::string& out, std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    size_t length = CharLength(text, i);
-    if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
-    out.append(text.substr(i, length));
-    i += length;
-  }
-}
-
 std::string FactionText(const CModuleDatabase& database, int32_t index) {
   const CModuleObject* faction = FindByIndex(database.factions, index);
   // A faction the module does not have is written as its number, which the
@@ -359,7 +348,7 @@ bool WriteItems(CModuleDatabase& database, std::string_view text_file_name,
     std::string_view id = item.id;
     if (HasPrefix(id, "itm_")) id.remove_prefix(4);
     std::string name;
-    AppendQuoted(name, item.name);
+    AppendEscaped(name, item.name);
     out.put("[\"").put(id).put("\", \"").put(name).put("\", [");
     if (item.meshes) {
       bool first = true;

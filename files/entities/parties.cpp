@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "files/entities/references.h"
 #include "codec/vocabulary.h"
 #include "files/text_out.h"
-#include "model/codepage.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -140,33 +140,13 @@ void AppendMatches(std::string& text, uint32_t& remaining, const std::vector<Con
   }
 }
 
-const std::string* IdByIndex(const RecordListBase* list, int32_t index) {
-  const CModuleObject* record = FindByIndex(list, index);
-  return record ? &record->id : nullptr;
-}
-
-std::string_view Reference(const RecordListBase* list, int32_t index, std::string_view none) {
-  const std::string* id = index != 0 ? IdByIndex(list, index) : nullptr;
-  return id ? std::string_view(*id) : none;
-}
-
-// The name is kept as read; escape what would end or bend the literal.
-void AppendQuoted(std::string& out, std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    size_t length = CharLength(text, i);
-    if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
-    out.append(text.substr(i, length));
-    i += length;
-  }
-}
-
 void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatabase& database) {
   std::string_view id = party.id;
   if (id.starts_with("p_")) id.remove_prefix(2);
   out += "(\"";
   out += id;
   out += "\", \"";
-  AppendQuoted(out, party.name);
+  AppendEscaped(out, party.name);
   out += "\", ";
   std::string flags = PartyFlagText(party.flags);
   const int32_t icon = static_cast<int32_t>(party.flags & 0xFF);

@@ -1,5 +1,6 @@
 #include "files/entities/party_templates.h"
 
+#include "files/entities/references.h"
 #include "files/text_out.h"
 #include "codec/vocabulary.h"
 #include "files/entities/parties.h"
@@ -67,16 +68,6 @@ std::unique_ptr<CModulePartyTemplate> ParseTemplate(std::string_view record_text
     stack.stack_flags = cursor.NextInteger();
   }
   return party_template;
-}
-
-const std::string* IdByIndex(const RecordListBase* list, int32_t index) {
-  const CModuleObject* record = FindByIndex(list, index);
-  return record ? &record->id : nullptr;
-}
-
-std::string_view Reference(const RecordListBase* list, int32_t index, std::string_view none) {
-  const std::string* id = index != 0 ? IdByIndex(list, index) : nullptr;
-  return id ? std::string_view(*id) : none;
 }
 
 std::string StackText(const std::vector<CModuleTroop>& stacks, const CModuleDatabase& database) {

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <iterator>
 
+#include "files/entities/references.h"
+#include "files/text_out.h"
 #include "codec/vocabulary.h"
-#include "model/codepage.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -223,30 +224,13 @@ std::unique_ptr<CModuleTroop> ParseTroopName(std::string_view record_text, int32
   return troop;
 }
 
-const std::string* IdByIndex(const RecordListBase* list, int32_t index) {
-  const CModuleObject* record = FindByIndex(list, index);
-  return record ? &record->id : nullptr;
-}
-
-// Texts kept as read go between double quotes: escape what would end or
-// bend the literal.
-void AppendQuoted(std::string& out, std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    size_t length = CharLength(text, i);
-    if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
-    out.append(text.substr(i, length));
-    i += length;
-  }
-}
-
 std::string_view WithoutPrefix(std::string_view id, std::string_view prefix) {
   if (id.substr(0, prefix.size()) == prefix) id.remove_prefix(prefix.size());
   return id;
 }
 
 void AppendReference(std::string& out, const RecordListBase* list, int32_t index, std::string_view none) {
-  const std::string* id = index != 0 ? IdByIndex(list, index) : nullptr;
-  out += id ? std::string_view(*id) : none;
+  out += Reference(list, index, none);
 }
 
 void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatabase& database) {
@@ -309,7 +293,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   out += ", ";
   out += troop.face_code_2.ToText(16);
   out += ",\r\n    \"";
-  AppendQuoted(out, troop.image);
+  AppendEscaped(out, troop.image);
   out += "\", ";
   AppendReference(out, database.troops.get(), troop.upgrade_troop_1, "0");
   out += ", ";
