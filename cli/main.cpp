@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/report.h"
 #include "codec/format.h"
 #include "codec/parser.h"
 #include "files/code/driver.h"
@@ -126,16 +128,13 @@ std::optional<std::string> ReadAll(const std::string& file, std::string& why) {
   return text;
 }
 
-void WriteBytes(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fflush(stdout);
-}
+void WriteBytes(std::string_view bytes) { cli::WriteOut(bytes); }
 
 // Loads the folder; on failure reports it on standard error.
 bool LoadModule(CModuleDatabase& database, const std::string& folder) {
   if (database.Load(folder)) return true;
   std::cerr << "读取失败!\n";
-  for (const LoadFailure& f : database.failures) std::cerr << f.Describe() << "\n";
+  cli::PrintLoadProblems(database);
   return false;
 }
 
@@ -165,18 +164,23 @@ int RunInfo(const Args& args) {
   CModuleDatabase database;
   bool ok = database.Load(args.positional[0]);
   for (const CollectionInfo& c : database.Collections()) {
-    std::printf("%-24s", c.file_name);
+    char head[64];
+    std::snprintf(head, sizeof head, "%-24s", c.file_name);
+    std::string line = head;
+    const LoadFailure* why = database.FailureFor(c.file_name);
     if (c.list) {
-      std::printf("%-8s %zu", "present", c.list->size());
-      // A truncated file keeps the records it has; say so.
-      if (const LoadFailure* why = database.FailureFor(c.file_name)) std::printf(" (%s)", why->Reason().c_str());
-      std::printf("\n");
+      std::snprintf(head, sizeof head, "%-8s %zu", "present", c.list->size());
+      line += head;
+      // A file read in part keeps the records it has; say so.
+      if (why) line += " (" + why->Reason() + ")";
     } else {
-      const LoadFailure* why = database.FailureFor(c.file_name);
-      std::printf("absent: %s\n", why ? why->Reason().c_str() : "not read");
+      line += "absent: " + (why ? why->Reason() : std::string("not read"));
     }
+    WriteBytes(line + "\n");
   }
-  std::printf("%s\n", ok ? "读取完成!" : "读取失败!");
+  cli::PrintLoadProblems(database);
+  ok = cli::PrintWriterOnlyFiles(database) && ok;
+  WriteBytes(ok ? "读取完成!\n" : "读取失败!\n");
   return ok ? 0 : 1;
 }
 
@@ -195,6 +199,7 @@ int RunDecompile(const Args& args) {
           std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
                        ok ? "done" : "failed");
         });
+    cli::PrintDecompileProblems(result);
     WriteBytes(result.message);
     WriteBytes("\n");
     return result.ok ? 0 : 1;
@@ -203,9 +208,11 @@ int RunDecompile(const Args& args) {
   bool all_ok = true;
   for (size_t i = 1; i < args.positional.size(); ++i) {
     Process().quick_string_text_mode = true;
-    bool ok = Generate(database, output, args.positional[i]);
-    all_ok = all_ok && ok;
-    std::printf("%s: %s\n", args.positional[i].c_str(), ok ? "Done." : "Failed to create file.");
+    LoadFailure report;
+    bool ok = Generate(database, output, args.positional[i], &report);
+    cli::PrintProblems(report);
+    all_ok = all_ok && ok && !report;
+    WriteBytes(args.positional[i] + ": " + (ok ? "Done." : "Failed to create file.") + "\n");
   }
   return all_ok ? 0 : 1;
 }
@@ -239,14 +246,17 @@ int main(int argc, char** argv) {
       return 0;
     }
     Args args = ParseArgs(argc, argv);
-    if (args.command == "to-module") return RunConvert(args, true);
-    if (args.command == "to-text") return RunConvert(args, false);
-    if (args.command == "info") return RunInfo(args);
-    if (args.command == "decompile") return RunDecompile(args);
-    if (args.command == "items") return RunItems(args);
+    if (args.command == "to-module") return cli::FinishOutput(RunConvert(args, true));
+    if (args.command == "to-text") return cli::FinishOutput(RunConvert(args, false));
+    if (args.command == "info") return cli::FinishOutput(RunInfo(args));
+    if (args.command == "decompile") return cli::FinishOutput(RunDecompile(args));
+    if (args.command == "items") return cli::FinishOutput(RunItems(args));
     throw UsageError{"unknown command " + args.command};
   } catch (const UsageError& e) {
     std::fprintf(stderr, "zce: %s\n", e.message.c_str());
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "zce: out of memory\n");
+    return 1;
   }
 }

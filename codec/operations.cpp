@@ -10,10 +10,13 @@ namespace {
 
 constexpr const char* kWrongParameterCount = "Invalid Operation - Wrong Number of Parameters";
 constexpr const char* kLackOfParameters = "Invalid Operation - Lack of Parameters";
+constexpr const char* kNumberOutOfRange = "Invalid Operation - Number Out of Range";
+constexpr const char* kNoError = "No Error";
 
 void SetReadError(int32_t line, const char* message) {
   Process().read_error.line = line;
   Process().read_error.message = message;
+  if (message != kNoError) NoteBlockFailure(line, message);
 }
 
 // Reads operations until `limit` are read or the tokens run out. Shared by the
@@ -22,13 +25,24 @@ OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit) {
   auto list = std::make_unique<OperationList>();
   int32_t operation_number = 0;
   for (int64_t read = 0; read < limit; ++read) {
-    if (!cursor.HasToken()) break;
+    // A counted block that runs out of operations is noted for its record.
+    if (!cursor.HasToken()) {
+      if (limit != INT64_MAX) NoteRecordRanOut();
+      break;
+    }
     std::string_view opcode_token = cursor.Next();
-    if (!cursor.HasToken()) break;  // a trailing opcode without its count is dropped
+    if (!cursor.HasToken()) {  // a trailing opcode without its count is dropped
+      if (limit != INT64_MAX) NoteRecordRanOut();
+      break;
+    }
     ++operation_number;
     CModuleCommand command;
+    if (!FitsInt64(opcode_token)) {
+      SetReadError(operation_number, kNumberOutOfRange);
+      return nullptr;
+    }
     command.opcode = static_cast<uint32_t>(static_cast<uint64_t>(ParseInt64(opcode_token)));
-    int32_t parameter_count = cursor.NextInteger();
+    int32_t parameter_count = IntegerRule(cursor.Next());
     if (parameter_count > kMaxParameters) {
       SetReadError(operation_number, kWrongParameterCount);
       return nullptr;
@@ -40,7 +54,12 @@ OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit) {
         SetReadError(operation_number, kLackOfParameters);
         return nullptr;
       }
-      command.parameters.push_back(cursor.NextInt64());
+      std::string_view parameter = cursor.Next();
+      if (!FitsInt64(parameter)) {
+        SetReadError(operation_number, kNumberOutOfRange);
+        return nullptr;
+      }
+      command.parameters.push_back(ParseInt64(parameter));
     }
     list->push_back(std::move(command));
   }
@@ -55,7 +74,7 @@ bool IsTrimmedSpace(char c) {
 }  // namespace
 
 OperationListPtr ReadOperations(TokenCursor& cursor) {
-  SetReadError(0, "No Error");
+  SetReadError(0, kNoError);
   if (!cursor.HasToken()) return nullptr;
   int32_t count = cursor.NextInteger();
   if (count == 0) return nullptr;
@@ -67,7 +86,7 @@ OperationListPtr ReadOperations(TokenCursor& cursor) {
 }
 
 OperationListPtr ReadOperationsFromText(std::string_view text) {
-  SetReadError(0, "No Error");
+  SetReadError(0, kNoError);
   // Line breaks are deleted, not blanked: a break inside a number joins its parts.
   std::string copy;
   copy.reserve(text.size());

@@ -1,10 +1,93 @@
 #include "model/output.h"
 
-#include <cstdarg>
 #include <atomic>
+#include <csignal>
+#include <cstdarg>
+#include <cstring>
 #include <random>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace zce {
+
+namespace {
+
+#ifndef _WIN32
+// Temporary files being written, for the signal handler: fixed slots of
+// plain bytes, since a handler may not allocate or lock.
+constexpr int kSlots = 8;
+constexpr size_t kPathBytes = 4096;
+char slot_paths[kSlots][kPathBytes];
+std::atomic<bool> slot_used[kSlots];
+
+void RemoveTemporaries(int signal_number) {
+  for (int i = 0; i < kSlots; ++i) {
+    if (slot_used[i].load()) unlink(slot_paths[i]);
+  }
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void InstallHandlers() {
+  static std::atomic<bool> installed{false};
+  if (installed.exchange(true)) return;
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    struct sigaction current {};
+    // A handler the program set itself is left alone.
+    if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      struct sigaction action {};
+      action.sa_handler = RemoveTemporaries;
+      sigemptyset(&action.sa_mask);
+      sigaction(signal_number, &action, nullptr);
+    }
+  }
+}
+
+int Register(const std::filesystem::path& temp) {
+  const std::string& text = temp.native();
+  if (text.size() >= kPathBytes) return -1;
+  InstallHandlers();
+  for (int i = 0; i < kSlots; ++i) {
+    if (slot_used[i].load()) continue;
+    std::memcpy(slot_paths[i], text.c_str(), text.size() + 1);
+    slot_used[i].store(true);
+    return i;
+  }
+  return -1;
+}
+
+void Unregister(int slot) {
+  if (slot >= 0) slot_used[slot].store(false);
+}
+
+// The new file reaches the disk before it replaces the old one.
+bool SyncFile(std::FILE* file) { return fsync(fileno(file)) == 0; }
+
+void SyncFolder(const std::filesystem::path& folder) {
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// The replaced file's permission bits carry over to the new one.
+void KeepMode(std::FILE* file, const std::filesystem::path& target) {
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fileno(file), old.st_mode & 07777);
+}
+#else
+int Register(const std::filesystem::path&) { return -1; }
+void Unregister(int) {}
+bool SyncFile(std::FILE*) { return true; }
+void SyncFolder(const std::filesystem::path&) {}
+void KeepMode(std::FILE*, const std::filesystem::path&) {}
+#endif
+
+}  // namespace
 
 OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
@@ -17,7 +100,10 @@ OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)
     temp_ = target_.parent_path() / name;
     file_ = std::fopen(temp_.string().c_str(), "wbx");
   }
-  if (file_) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  if (file_) {
+    slot_ = Register(temp_);
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  }
 }
 
 OutputFile::~OutputFile() { Discard(); }
@@ -28,15 +114,17 @@ void OutputFile::Discard() {
   file_ = nullptr;
   std::error_code ec;
   std::filesystem::remove(temp_, ec);
+  Unregister(slot_);
+  slot_ = -1;
 }
 
 OutputFile& OutputFile::put(std::string_view text) {
-  if (file_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+  if (file_ && !failed_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
   return *this;
 }
 
 OutputFile& OutputFile::put(char c) {
-  if (file_ && std::fputc(c, file_) == EOF) failed_ = true;
+  if (file_ && !failed_ && std::fputc(c, file_) == EOF) failed_ = true;
   return *this;
 }
 
@@ -71,6 +159,8 @@ OutputFile& OutputFile::putHex(uint64_t value) { return putf("0x%llX", static_ca
 bool OutputFile::Commit() {
   if (!file_) return false;
   bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+  if (ok) KeepMode(file_, target_);
+  ok = ok && SyncFile(file_);
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   std::error_code ec;
@@ -79,6 +169,9 @@ bool OutputFile::Commit() {
     ok = !ec;
   }
   if (!ok) std::filesystem::remove(temp_, ec);
+  Unregister(slot_);
+  slot_ = -1;
+  if (ok) SyncFolder(target_.parent_path());
   return ok;
 }
 

@@ -1,5 +1,8 @@
 // The one writer of generated files: bytes as given, "\r\n" line ends, and a
-// temporary file renamed over the target only on Commit.
+// temporary file renamed over the target only on Commit. The new file reaches
+// the disk before the rename (and the rename after it), takes the permission
+// bits of the file it replaces, and is removed when SIGINT or SIGTERM ends the
+// program while it is written.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,8 @@ class OutputFile {
   ~OutputFile();
 
   bool ok() const { return file_ != nullptr; }
+  // A write has failed; later writes are dropped.
+  bool failed() const { return failed_; }
 
   OutputFile& put(std::string_view text);
   OutputFile& put(char c);
@@ -40,6 +45,7 @@ class OutputFile {
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int slot_ = -1;  // where the signal handler finds temp_
 };
 
 }  // namespace zce

@@ -208,22 +208,36 @@ std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDi
   return DialogStates(lines).EndText(*line);
 }
 
+std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailure* failure) {
+  std::optional<Frame> frame = OpenFrame(path, kDialogsLayout, failure);
+  if (!frame) return std::nullopt;
+  size_t lines = 0;
+  ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
+    ParseDialog(line_text, index);
+    ++lines;
+    return true;
+  }, failure);
+  return lines;
+}
+
 // conversation.txt is large: the state names are gathered in a first pass
 // over the line heads, then each line is written as soon as it is read.
 bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;
-  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kDialogsLayout, nullptr);
+  LoadFailure* report = ReportFor(nullptr);
+  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kDialogsLayout, report);
   if (!frame) return false;
   DialogStates states;
+  LoadFailure first_pass;  // the second pass reports
   ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t) {
     DialogHead head = ReadDialogHead(line_text);
     states.Add(head.starting_state, head.start_name);
     return true;
-  });
+  }, &first_pass);
   out.put(kDialogsPreamble);
-  ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
+  bool whole = ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
     std::unique_ptr<CModuleDialog> parsed = ParseDialog(line_text, index);
     const CModuleDialog& line = *parsed;
     out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
@@ -238,7 +252,8 @@ bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
     }
     out.put("]],\r\n\r\n");
     return true;
-  });
+  }, report);
+  if (!whole) return false;
   out.put("\r\n]");
   return out.Commit();
 }

@@ -6,6 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "model/text_reader.h"
 
 namespace zce {
 
@@ -26,19 +29,36 @@ std::span<const WriterEntry> WriterTable();
 std::span<const std::string> SortedFileList();
 
 // Empties the local names, resets the read error state and runs the writer
-// for text_file_name; false for an unknown name (nothing is touched).
-bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name);
+// for text_file_name; false for an unknown name (nothing is touched). What the
+// writer's file could not give goes into report: a file that fails as a
+// whole (truncated, unreadable count, ...) is not written and gives false;
+// damaged records are written as far as they go and only reported.
+bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
+              LoadFailure* report = nullptr);
+
+// The checks the writer's load of a writer-only file makes, without writing
+// anything: records read (when the file was read) and what went wrong.
+struct FileCheck {
+  bool read = false;
+  size_t records = 0;
+  LoadFailure report;
+};
+FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text_file_name);
+// The files that only their writer reads (the load sequence does not).
+std::span<const char* const> WriterOnlyFiles();
 
 inline constexpr std::string_view kDecompileDone = "Done. Find the decoded source in the following folder:\r\n";
 inline constexpr std::string_view kDecompileFailed = "Failed. Find the decoded source in the following folder:\r\n";
 
 struct DecompileResult {
-  bool ok = false;
+  bool ok = false;  // every file written, nothing reported
+  std::vector<std::string> problems;  // one line each: "<file>: ..."
   std::filesystem::path output_folder;
   std::string message;  // one of the two texts above, then the folder
 };
 
-// Called after each file: name and whether it was written.
+// Called after each file: name, whether it was written (and then also
+// reported nothing), count so far and total.
 using DecompileProgress = std::function<void(std::string_view text_file, bool ok, size_t done, size_t total)>;
 
 // Decompile all: quick-string text mode on, every listed file into

@@ -69,16 +69,18 @@ bool WriteScripts(CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;
-  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kScriptsLayout, nullptr);
+  LoadFailure* report = ReportFor(nullptr);
+  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kScriptsLayout, report);
   if (!frame) return false;
   out.put(kPreamble);
-  ForEachRecordText(*frame, kScriptsLayout, [&](std::string_view record_text, int32_t index) {
+  bool whole = ForEachRecordText(*frame, kScriptsLayout, [&](std::string_view record_text, int32_t index) {
     std::unique_ptr<CModuleScript> script = ParseFull(record_text, index);
     out.put("(\"").put(script->id).put("\",\r\n[\r\n");
     out.put(FormatBlock(script->block.get(), script->block_error, database, 1));
     out.put("\r\n]),\r\n\r\n");
     return true;
-  });
+  }, report);
+  if (!whole) return false;  // the old file stays rather than a part of the new one
   out.put("\r\n]");
   return out.Commit();
 }
