@@ -8,6 +8,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -64,6 +65,26 @@ void Unregister(int slot) {
   if (slot >= 0) slot_used[slot].store(false);
 }
 
+// Holds SIGINT and SIGTERM back while a temporary file is created and
+// registered: a signal is delivered as the creating call returns, before the
+// handler could know the file.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 // The new file reaches the disk before it replaces the old one.
 bool SyncFile(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
@@ -80,6 +101,7 @@ void KeepMode(std::FILE* file, const std::filesystem::path& target) {
   if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fileno(file), old.st_mode & 07777);
 }
 #else
+struct SignalsHeld {};
 int Register(const std::filesystem::path&) { return -1; }
 void Unregister(int) {}
 bool SyncFile(std::FILE*) { return true; }
@@ -92,6 +114,7 @@ void KeepMode(std::FILE*, const std::filesystem::path&) {}
 OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
+  SignalsHeld held;
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
     std::string name(".");
     name += target_.filename().string();
