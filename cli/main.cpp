@@ -228,8 +228,7 @@ int RunItems(const Args& args) {
     std::cerr << "zce: " << why << "\n";
     return 1;
   }
-  std::optional<std::string> listing = BuildItemListing(database.items.get(), *text);
-  if (listing) WriteBytes(*listing);
+  WriteItemListing(database.items.get(), *text, WriteBytes);
   return 0;
 }
 

@@ -19,11 +19,12 @@ void SetReadError(int32_t line, const char* message) {
   if (message != kNoError) NoteBlockFailure(line, message);
 }
 
-// Reads operations until `limit` are read or the tokens run out. Shared by the
-// file form (limit = count) and the page form (no limit).
-OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit) {
-  auto list = std::make_unique<OperationList>();
+// Reads operations until `limit` are read or the tokens run out, handing
+// each to visit. Shared by the file form (limit = count) and the page form
+// (no limit); false when the block cannot be read.
+bool ReadCommands(TokenCursor& cursor, int64_t limit, const std::function<void(const CModuleCommand&)>& visit) {
   int32_t operation_number = 0;
+  CModuleCommand command;
   for (int64_t read = 0; read < limit; ++read) {
     // A counted block that runs out of operations is noted for its record.
     if (!cursor.HasToken()) {
@@ -36,35 +37,54 @@ OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit) {
       break;
     }
     ++operation_number;
-    CModuleCommand command;
     if (!FitsInt64(opcode_token)) {
       SetReadError(operation_number, kNumberOutOfRange);
-      return nullptr;
+      return false;
     }
     command.opcode = static_cast<uint32_t>(static_cast<uint64_t>(ParseInt64(opcode_token)));
+    command.parameters.clear();
     int32_t parameter_count = IntegerRule(cursor.Next());
     if (parameter_count > kMaxParameters) {
       SetReadError(operation_number, kWrongParameterCount);
-      return nullptr;
+      return false;
     }
     if (parameter_count < 0) parameter_count = 0;
     command.parameters.reserve(static_cast<size_t>(parameter_count));
     for (int32_t i = 0; i < parameter_count; ++i) {
       if (!cursor.HasToken()) {
         SetReadError(operation_number, kLackOfParameters);
-        return nullptr;
+        return false;
       }
       std::string_view parameter = cursor.Next();
       if (!FitsInt64(parameter)) {
         SetReadError(operation_number, kNumberOutOfRange);
-        return nullptr;
+        return false;
       }
       command.parameters.push_back(ParseInt64(parameter));
     }
-    list->push_back(std::move(command));
+    visit(command);
   }
+  return true;
+}
+
+OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit) {
+  auto list = std::make_unique<OperationList>();
+  if (!ReadCommands(cursor, limit, [&](const CModuleCommand& command) { list->push_back(command); })) return nullptr;
   list->shrink_to_fit();  // blocks are kept whole until written
   return list;
+}
+
+// The count of a file-form block; false when there is no block to read.
+bool ReadCount(TokenCursor& cursor, int64_t& count) {
+  SetReadError(0, kNoError);
+  if (!cursor.HasToken()) return false;
+  count = cursor.NextInteger();
+  if (count == 0) return false;
+  if (count < 0) {
+    SetReadError(0, "Invalid Operation Count");
+    return false;
+  }
+  return true;
 }
 
 bool IsTrimmedSpace(char c) {
@@ -74,15 +94,14 @@ bool IsTrimmedSpace(char c) {
 }  // namespace
 
 OperationListPtr ReadOperations(TokenCursor& cursor) {
-  SetReadError(0, kNoError);
-  if (!cursor.HasToken()) return nullptr;
-  int32_t count = cursor.NextInteger();
-  if (count == 0) return nullptr;
-  if (count < 0) {
-    SetReadError(0, "Invalid Operation Count");
-    return nullptr;
-  }
+  int64_t count = 0;
+  if (!ReadCount(cursor, count)) return nullptr;
   return ReadCommands(cursor, count);
+}
+
+bool VisitOperations(TokenCursor& cursor, const std::function<void(const CModuleCommand&)>& visit) {
+  int64_t count = 0;
+  return ReadCount(cursor, count) && ReadCommands(cursor, count, visit);
 }
 
 OperationListPtr ReadOperationsFromText(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "files/code/scripts.h"
 
+#include "codec/format.h"
 #include "files/code/simple_triggers.h"
 #include "model/database.h"
 #include "model/output.h"
@@ -73,10 +74,29 @@ bool WriteScripts(CModuleDatabase& database, std::string_view text_file_name,
   std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kScriptsLayout, report);
   if (!frame) return false;
   out.put(kPreamble);
-  bool whole = ForEachRecordText(*frame, kScriptsLayout, [&](std::string_view record_text, int32_t index) {
-    std::unique_ptr<CModuleScript> script = ParseFull(record_text, index);
-    out.put("(\"").put(script->id).put("\",\r\n[\r\n");
-    out.put(FormatBlock(script->block.get(), script->block_error, database, 1));
+  std::string chunk;
+  bool whole = ForEachRecordText(*frame, kScriptsLayout, [&](std::string_view record_text, int32_t) {
+    // Read twice and held never: once to know that the block can be read,
+    // once to print it, so that a huge block costs no more than its text.
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    out.put("(\"").put(cursor.Next()).put("\",\r\n[\r\n");
+    if (cursor.HasToken()) cursor.Next();  // the value, never printed
+    TokenCursor check = TokenCursor::Borrow(cursor.RestText());
+    if (cursor.HasToken() && VisitOperations(check, [](const CModuleCommand&) {})) {
+      StatementPrinter printer(database, 1);
+      VisitOperations(cursor, [&](const CModuleCommand& command) {
+        printer.Print(command, chunk);
+        if (chunk.size() >= (1 << 16)) {
+          out.put(chunk);
+          chunk.clear();
+        }
+      });
+      printer.Finish();
+      out.put(chunk);
+      chunk.clear();
+    } else if (cursor.HasToken()) {
+      out.put(FormatBlock(nullptr, Process().read_error, database, 1));
+    }
     out.put("\r\n]),\r\n\r\n");
     return true;
   }, report);

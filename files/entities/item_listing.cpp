@@ -144,15 +144,21 @@ std::string FillItemTemplate(const CModuleItem& item, std::string_view template_
   return text;
 }
 
-std::optional<std::string> BuildItemListing(const RecordList<CModuleItem>* items, std::string_view template_text) {
-  if (!items) return std::nullopt;
-  std::string listing;
+bool WriteItemListing(const RecordList<CModuleItem>* items, std::string_view template_text,
+                      const std::function<void(std::string_view)>& put) {
+  if (!items) return false;
   for (const CModuleItem& item : *items) {
     std::string filled = FillItemTemplate(item, template_text);
     if (filled.empty()) continue;
-    listing += filled;
-    listing += "\r\n";
+    filled += "\r\n";
+    put(filled);
   }
+  return true;
+}
+
+std::optional<std::string> BuildItemListing(const RecordList<CModuleItem>* items, std::string_view template_text) {
+  std::string listing;
+  if (!WriteItemListing(items, template_text, [&](std::string_view filled) { listing += filled; })) return std::nullopt;
   return listing;
 }
 
