@@ -233,5 +233,18 @@ TEST(StandardOutput, AFullDeviceExitsOne) {
   }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers reserve more address space than the limit
+TEST(Memory, AnAllocationFailureIsAMessageAndExitOne) {
+  test::TempDir dir;
+  const fs::path input = dir.Write("big.txt", std::string(40 * 1000 * 1000, '7'));
+  std::string command = "ulimit -v 60000; " + ShellQuote(ZCE_CLI_PATH) + " to-module " + ShellQuote(input.string()) +
+                        " > /dev/null 2> " + ShellQuote((dir.path() / "err.txt").string());
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(test::ReadFile(dir.path() / "err.txt"), "zce: out of memory\n");
+}
+#endif
+
 }  // namespace
 }  // namespace zce
