@@ -47,6 +47,8 @@ class PieceReader {
   size_t position_ = 0;
 };
 
+constexpr const char* kNumberOutOfRange = "Number Out of Range";
+
 void SetStatementError(int32_t line, const char* message) {
   Process().statement_error.line = line;
   Process().statement_error.message = message;
@@ -337,6 +339,10 @@ std::string ConvertModuleCodeToText(std::string_view text, CModuleDatabase& data
       database.operation_count = number;
       return ErrorLineText(number, "Unknown Operation");
     }
+    if (!FitsInt64(code)) {
+      database.operation_count = number;
+      return ErrorLineText(number, kNumberOutOfRange);
+    }
     result += code;
     result += ' ';
     result += Decimal(statement.parameter_count());
@@ -346,6 +352,11 @@ std::string ConvertModuleCodeToText(std::string_view text, CModuleDatabase& data
       if (value.empty()) {
         database.operation_count = number;
         return ErrorLineText(number, "Unknown Paramter");
+      }
+      // A number no operand can hold would reach the game as another one.
+      if (!FitsInt64(value)) {
+        database.operation_count = number;
+        return ErrorLineText(number, kNumberOutOfRange);
       }
       result += value;
       result += ' ';
