@@ -9,6 +9,7 @@
 #include "model/database.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,8 @@ class CZorGenerateScriptDlg : public QDialog {
   enum Tab { kModuleCodeTab = 0, kTextCodeTab = 1, kDecodeTab = 2 };
 
   CModuleDatabase& Database() { return database_; }
+  // The folder field: an editable list of the recent folders.
+  QComboBox* FolderBox() const { return folder_box_; }
   QLineEdit* FolderField() const { return folder_field_; }
   QPushButton* BrowseButton() const { return browse_button_; }
   QPushButton* LoadButton() const { return load_button_; }
@@ -45,20 +48,33 @@ class CZorGenerateScriptDlg : public QDialog {
   // The page without a tab; item listings are shown in it as a window of its own.
   CMSEditDialog* ListingPage() const { return listing_page_; }
   QAction* AboutAction() const { return about_action_; }
+  // True while a code page holds text typed or pasted since the last
+  // conversion; closing then asks first.
+  bool HoldsUnconvertedText() const { return module_code_typed_ || text_code_typed_; }
 
  public slots:
   void Browse();
   void LoadModule();
   void ShowAbout();
+  void accept() override;
+  void reject() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private slots:
   void OnTabChanged(int tab);
 
  private:
   void ShowLineCount();
+  // Converts the other code page into the page of the tab; false (and the
+  // error on the label) when the conversion failed.
+  bool ConvertInto(int tab);
+  bool ConfirmClose();
+  void ShowFolderHistory(const QString& current);
 
   std::unique_ptr<MessageSink> own_sink_;
   std::unique_ptr<FolderPicker> own_picker_;
@@ -66,6 +82,7 @@ class CZorGenerateScriptDlg : public QDialog {
   FolderPicker* picker_;
   CModuleDatabase database_;
 
+  QComboBox* folder_box_;
   QLineEdit* folder_field_;
   QPushButton* browse_button_;
   QPushButton* load_button_;
@@ -76,6 +93,9 @@ class CZorGenerateScriptDlg : public QDialog {
   CMSEditDialog* listing_page_;
   QLabel* line_count_label_;
   QAction* about_action_;
+  int current_tab_ = kModuleCodeTab;
+  bool module_code_typed_ = false;
+  bool text_code_typed_ = false;
 };
 
 // Sets the module code page: the name given (an iconv name), or the

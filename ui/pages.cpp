@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -89,11 +90,28 @@ std::string CodeEdit::ModuleText() const { return PageTextToModule(PageText()); 
 
 void CodeEdit::SetModuleText(std::string_view bytes) { SetPageText(ModuleToPageText(bytes)); }
 
+void CodeEdit::ReplacePageText(const QString& text) {
+  filling_ = true;
+  QTextCursor cursor(document());
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  filling_ = false;
+  moveCursor(QTextCursor::Start);
+}
+
+void CodeEdit::ReplaceModuleText(std::string_view bytes) { ReplacePageText(ModuleToPageText(bytes)); }
+
 void CodeEdit::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::SelectAll)) {
     selectAll();
     ensureCursorVisible();
     event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();  // the window would close
     return;
   }
   if (event->matches(QKeySequence::Paste) || !event->text().isEmpty()) emit UserEdited();
@@ -121,7 +139,7 @@ CModuleSettingDlg::CModuleSettingDlg(MessageSink* sink, QWidget* parent)
       output_button_(new QPushButton(Text(texts::kOutputAsSource), this)),
       decompile_button_(new QPushButton(Text(texts::kDecompileAll), this)),
       template_field_(new CodeEdit(this)),
-      variable_list_(new QComboBox(this)),
+      variable_list_(new QListWidget(this)),
       variables_label_(new QLabel(Text(texts::kVariablesLabel), this)),
       listing_button_(new QPushButton(Text(texts::kOutputListing), this)) {
   QVBoxLayout* layout = PageLayout(this);
@@ -133,30 +151,47 @@ CModuleSettingDlg::CModuleSettingDlg(MessageSink* sink, QWidget* parent)
   commands->addWidget(decompile_button_);
   layout->addLayout(commands);
 
-  auto* listing = new QHBoxLayout;
-  listing->addWidget(variables_label_);
-  listing->addWidget(variable_list_, 1);
-  listing->addWidget(listing_button_);
-  layout->addLayout(listing);
-  layout->addWidget(template_field_, 1);
+  auto* listing = new QGridLayout;
+  listing->addWidget(template_field_, 0, 0, 3, 1);
+  listing->addWidget(variables_label_, 0, 1);
+  listing->addWidget(variable_list_, 1, 1);
+  listing->addWidget(listing_button_, 2, 1);
+  listing->setColumnStretch(0, 1);
+  listing->setRowStretch(1, 1);
+  layout->addLayout(listing, 1);
+  variable_list_->setMinimumWidth(240);
 
   std::vector<QString> names;
   for (const char* name : ItemListingVariableNames()) names.push_back(Text(name));
   std::stable_sort(names.begin(), names.end(),
                    [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   for (const QString& name : names) variable_list_->addItem(name);
+  connect(variable_list_, &QListWidget::itemActivated, this, &CModuleSettingDlg::InsertVariable);
 
   for (QPushButton* button : {output_button_, decompile_button_, listing_button_}) button->setAutoDefault(false);
   connect(output_button_, &QPushButton::clicked, this, &CModuleSettingDlg::OutputAsSource);
   connect(decompile_button_, &QPushButton::clicked, this, &CModuleSettingDlg::DecompileAll);
   connect(listing_button_, &QPushButton::clicked, this, &CModuleSettingDlg::OutputListing);
+  SetDatabase(nullptr);
 }
 
 void CModuleSettingDlg::SetDatabase(CModuleDatabase* database) {
   database_ = database;
-  file_list_->clear();
-  for (const std::string& name : SortedFileList()) file_list_->addItem(QString::fromStdString(name));
-  file_list_->setCurrentIndex(-1);
+  if (database) {
+    file_list_->clear();
+    for (const std::string& name : SortedFileList()) file_list_->addItem(QString::fromStdString(name));
+    file_list_->setCurrentIndex(-1);
+  }
+  for (QWidget* command : {static_cast<QWidget*>(file_list_), static_cast<QWidget*>(output_button_),
+                           static_cast<QWidget*>(decompile_button_), static_cast<QWidget*>(listing_button_)}) {
+    command->setEnabled(database != nullptr);
+  }
+}
+
+void CModuleSettingDlg::InsertVariable(QListWidgetItem* item) {
+  if (!item) return;
+  template_field_->insertPlainText(item->text());
+  template_field_->setFocus();
 }
 
 void CModuleSettingDlg::OutputAsSource() {
@@ -185,9 +220,15 @@ void CModuleSettingDlg::DecompileAll() {
   busy_ = false;
   // The message names a file system path: file-name encoding, not the module's.
   std::string_view head = result.ok ? kDecompileDone : kDecompileFailed;
-  QString message = QString::fromLatin1(head.data(), static_cast<qsizetype>(head.size())) +
-                    QFile::decodeName(QByteArray::fromStdString(result.output_folder.string()));
-  sink_->ShowMessage(window(), Text(texts::kAppName), message);
+  const QString folder = QFile::decodeName(QByteArray::fromStdString(result.output_folder.string()));
+  QString message = QString::fromLatin1(head.data(), static_cast<qsizetype>(head.size())) + folder;
+  if (!result.ok) {
+    sink_->ShowMessage(window(), Text(texts::kAppName), message);
+    return;
+  }
+  if (sink_->Offer(window(), Text(texts::kAppName), message, Text(texts::kOpenFolder), Text(texts::kOk))) {
+    sink_->OpenFolder(folder);
+  }
 }
 
 void CModuleSettingDlg::OutputListing() {

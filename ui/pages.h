@@ -9,6 +9,8 @@
 
 class QComboBox;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace zce {
@@ -17,7 +19,7 @@ class CModuleDatabase;
 class MessageSink;
 
 // A plain multi-line field of any length. Ctrl+A selects everything and
-// scrolls to the caret; dropped files are refused.
+// scrolls to the caret; dropped files are refused; Esc stays in the field.
 class CodeEdit : public QPlainTextEdit {
   Q_OBJECT
 
@@ -30,6 +32,9 @@ class CodeEdit : public QPlainTextEdit {
   // The same as module bytes ("\r\n" line ends, module code page).
   std::string ModuleText() const;
   void SetModuleText(std::string_view bytes);
+  // Replaces the whole text as one step the user can undo (Ctrl+Z).
+  void ReplacePageText(const QString& text);
+  void ReplaceModuleText(std::string_view bytes);
 
  signals:
   // A typed character (control characters too), a paste, or any other
@@ -79,7 +84,8 @@ class CModuleSettingDlg : public QWidget {
  public:
   CModuleSettingDlg(MessageSink* sink, QWidget* parent = nullptr);
 
-  // After a load: remembers the database and lists the 27 files, nothing selected.
+  // After a load: remembers the database and lists the 27 files, nothing
+  // selected. Null (no load yet, or a failed one): the commands are disabled.
   void SetDatabase(CModuleDatabase* database);
   CModuleDatabase* Database() const { return database_; }
   // Where item listings go.
@@ -89,7 +95,8 @@ class CModuleSettingDlg : public QWidget {
   QPushButton* OutputButton() const { return output_button_; }
   QPushButton* DecompileButton() const { return decompile_button_; }
   CodeEdit* TemplateField() const { return template_field_; }
-  QComboBox* VariableList() const { return variable_list_; }
+  // Double click or Enter on a name inserts it into the template.
+  QListWidget* VariableList() const { return variable_list_; }
   QLabel* VariablesLabel() const { return variables_label_; }
   QPushButton* ListingButton() const { return listing_button_; }
 
@@ -97,6 +104,7 @@ class CModuleSettingDlg : public QWidget {
   void OutputAsSource();
   void DecompileAll();
   void OutputListing();
+  void InsertVariable(QListWidgetItem* item);
 
  signals:
   // After each file of a decompile all.
@@ -111,7 +119,7 @@ class CModuleSettingDlg : public QWidget {
   QPushButton* output_button_;
   QPushButton* decompile_button_;
   CodeEdit* template_field_;
-  QComboBox* variable_list_;
+  QListWidget* variable_list_;
   QLabel* variables_label_;
   QPushButton* listing_button_;
 };

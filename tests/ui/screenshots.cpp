@@ -21,8 +21,17 @@ namespace {
 
 class QuietSink : public MessageSink {
  public:
-  void ShowMessage(QWidget*, const QString&, const QString& text) override { last = text; }
+  void ShowMessage(QWidget*, const QString&, const QString& text, const QString& details) override {
+    last = text;
+    last_details = details;
+  }
+  bool Offer(QWidget*, const QString&, const QString& text, const QString&, const QString&) override {
+    last = text;
+    return false;
+  }
+  void OpenFolder(const QString&) override {}
   QString last;
+  QString last_details;
 };
 
 bool Save(QWidget* widget, const QDir& folder, const QString& name) {
