@@ -26,7 +26,9 @@
 #include "codec/parser.h"
 #include "model/codepage.h"
 #include "model/state.h"
+#include "ui/code_edit.h"
 #include "ui/conversion.h"
+#include "ui/find_bar.h"
 #include "ui/folder_picker.h"
 #include "ui/message_sink.h"
 #include "ui/pages.h"
@@ -70,9 +72,10 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
       module_code_page_(new CRichEditDlg),
       text_code_page_(new CMSEditDialog),
       decode_page_(new CModuleSettingDlg(sink_)),
-      listing_page_(new CMSEditDialog(this)),
+      listing_page_(new CMSEditDialog(this, CodeEdit::Kind::kPlain)),
       line_count_label_(new QLabel(Text(texts::kLineCountStart), this)),
-      about_action_(new QAction(Text(texts::kAboutEntry), this)) {
+      about_action_(new QAction(Text(texts::kAboutEntry), this)),
+      find_bar_(new FindBar(this)) {
   setWindowTitle(Text(texts::kAppName));
   setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
   // A folder dropped from a file manager fills the folder field.
@@ -108,6 +111,7 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   tabs_->addTab(decode_page_, Text(texts::kDecodeTab));
   tabs_->setCurrentIndex(kModuleCodeTab);
   layout->addWidget(tabs_, 1);
+  layout->addWidget(find_bar_);
 
   listing_page_->setWindowFlag(Qt::Window, true);
   listing_page_->setWindowTitle(Text(texts::kAppName));
@@ -129,6 +133,27 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   connect(browse_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::Browse);
   connect(load_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::LoadModule);
   connect(tabs_, &QTabWidget::currentChanged, this, &CZorGenerateScriptDlg::OnTabChanged);
+
+  // The editor's keys, on both code pages.
+  auto add_key = [this](QKeySequence key, auto slot) {
+    auto* action = new QAction(this);
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, this, slot);
+    addAction(action);
+  };
+  add_key(QKeySequence::Find, [this] { find_bar_->Open(FindBar::Mode::kFind); });
+  add_key(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
+    if (tabs_->currentIndex() != kDecodeTab) find_bar_->Open(FindBar::Mode::kGoToLine);
+  });
+  add_key(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
+  add_key(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
+  add_key(QKeySequence(Qt::Key_F8), [this] { JumpToError(); });
+  connect(find_bar_, &FindBar::Submitted, this,
+          [this](FindBar::Mode mode, const QString& text, bool backward) {
+            OnFindSubmitted(static_cast<int>(mode), text, backward);
+          });
+  connect(find_bar_, &FindBar::Closed, this, [this] { CurrentEdit()->setFocus(); });
+  line_count_label_->installEventFilter(this);
 
   resize(900, 640);
 }
@@ -180,6 +205,67 @@ void CZorGenerateScriptDlg::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
 }
 
+CodeEdit* CZorGenerateScriptDlg::CurrentEdit() const {
+  switch (tabs_->currentIndex()) {
+    case kModuleCodeTab:
+      return module_code_page_->Edit();
+    case kTextCodeTab:
+      return text_code_page_->Edit();
+    default:
+      return decode_page_->TemplateField();
+  }
+}
+
+void CZorGenerateScriptDlg::OnFindSubmitted(int mode, const QString& text, bool backward) {
+  CodeEdit* edit = CurrentEdit();
+  if (static_cast<FindBar::Mode>(mode) == FindBar::Mode::kFind) {
+    find_bar_->ShowStatus(edit->FindText(text, backward) ? QString() : Text(texts::kNotFound));
+    return;
+  }
+  if (!edit->GoToLine(text.toInt())) {
+    find_bar_->ShowStatus(Text(texts::kNoSuchLine));
+    return;
+  }
+  find_bar_->hide();
+  edit->setFocus();
+}
+
+void CZorGenerateScriptDlg::FindAgain(bool backward) {
+  const QString text = find_bar_->SearchText();
+  if (text.isEmpty()) {
+    find_bar_->Open(FindBar::Mode::kFind);
+    return;
+  }
+  bool found = CurrentEdit()->FindText(text, backward);
+  if (find_bar_->isVisible()) find_bar_->ShowStatus(found ? QString() : Text(texts::kNotFound));
+}
+
+void CZorGenerateScriptDlg::SetError(int tab, int line) {
+  error_tab_ = tab;
+  error_line_ = line;
+  const bool jump = tab >= 0 && line > 0;
+  line_count_label_->setCursor(jump ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  line_count_label_->setToolTip(jump ? Text(texts::kJumpHint) : QString());
+}
+
+void CZorGenerateScriptDlg::JumpToError() {
+  if (error_tab_ < 0 || error_line_ <= 0) return;
+  if (tabs_->currentIndex() != error_tab_) {
+    // Only a look at the page: no conversion.
+    QSignalBlocker blocker(tabs_);
+    tabs_->setCurrentIndex(error_tab_);
+    current_tab_ = error_tab_;
+  }
+  CodeEdit* edit = CurrentEdit();
+  edit->GoToLine(error_line_);
+  edit->setFocus();
+}
+
+bool CZorGenerateScriptDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == line_count_label_ && event->type() == QEvent::MouseButtonRelease) JumpToError();
+  return QDialog::eventFilter(watched, event);
+}
+
 void CZorGenerateScriptDlg::ShowFolderHistory(const QString& current) {
   folder_box_->clear();
   folder_box_->addItems(FolderHistory());
@@ -199,10 +285,12 @@ bool CZorGenerateScriptDlg::ConvertInto(int tab) {
   } else {
     result = ConvertModuleCodeToText(module_code_page_->Edit()->ModuleText(), database_);
   }
-  if (ConversionErrorLine(result)) {
+  if (std::optional<int> line = ConversionErrorLine(result)) {
     line_count_label_->setText(QString::fromStdString(result));
+    SetError(tab == kModuleCodeTab ? kTextCodeTab : kModuleCodeTab, *line);
     return false;
   }
+  SetError(-1, 0);
   if (tab == kModuleCodeTab) {
     module_code_page_->Edit()->ReplaceModuleText(result);
   } else {
@@ -227,6 +315,7 @@ void CZorGenerateScriptDlg::OnTabChanged(int tab) {
     QSignalBlocker blocker(tabs_);
     tabs_->setCurrentIndex(source);
     current_tab_ = source;
+    JumpToError();
     return;
   }
   current_tab_ = tab;

@@ -18,6 +18,8 @@ class QTabWidget;
 namespace zce {
 
 class CMSEditDialog;
+class CodeEdit;
+class FindBar;
 class CModuleSettingDlg;
 class CRichEditDlg;
 class FolderPicker;
@@ -48,6 +50,9 @@ class CZorGenerateScriptDlg : public QDialog {
   // The page without a tab; item listings are shown in it as a window of its own.
   CMSEditDialog* ListingPage() const { return listing_page_; }
   QAction* AboutAction() const { return about_action_; }
+  FindBar* Find() const { return find_bar_; }
+  // The code field of the tab in front (the template field on Decode).
+  CodeEdit* CurrentEdit() const;
   // True while a code page holds text typed or pasted since the last
   // conversion; closing then asks first.
   bool HoldsUnconvertedText() const { return module_code_typed_ || text_code_typed_; }
@@ -56,6 +61,9 @@ class CZorGenerateScriptDlg : public QDialog {
   void Browse();
   void LoadModule();
   void ShowAbout();
+  // Brings the page of the last conversion error to the front and selects
+  // its line (F8, or a click on the message).
+  void JumpToError();
   void accept() override;
   void reject() override;
 
@@ -64,6 +72,7 @@ class CZorGenerateScriptDlg : public QDialog {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void OnTabChanged(int tab);
@@ -75,6 +84,9 @@ class CZorGenerateScriptDlg : public QDialog {
   bool ConvertInto(int tab);
   bool ConfirmClose();
   void ShowFolderHistory(const QString& current);
+  void OnFindSubmitted(int mode, const QString& text, bool backward);
+  void FindAgain(bool backward);
+  void SetError(int tab, int line);
 
   std::unique_ptr<MessageSink> own_sink_;
   std::unique_ptr<FolderPicker> own_picker_;
@@ -93,6 +105,10 @@ class CZorGenerateScriptDlg : public QDialog {
   CMSEditDialog* listing_page_;
   QLabel* line_count_label_;
   QAction* about_action_;
+  FindBar* find_bar_;
+  // The last conversion error: the page it is on, and its line.
+  int error_tab_ = -1;
+  int error_line_ = 0;
   int current_tab_ = kModuleCodeTab;
   bool module_code_typed_ = false;
   bool text_code_typed_ = false;

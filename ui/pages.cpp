@@ -64,70 +64,13 @@ class BusyProgress : public QProgressDialog {
 
 }  // namespace
 
-CodeEdit::CodeEdit(QWidget* parent) : QPlainTextEdit(parent) {
-  setLineWrapMode(QPlainTextEdit::NoWrap);
-  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-    if (!filling_ && (removed > 0 || added > 0)) emit UserEdited();
-  });
-}
-
-QString CodeEdit::PageText() const {
-  QString text = document()->toRawText();
-  for (QChar& c : text) {
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
-  }
-  return text;
-}
-
-void CodeEdit::SetPageText(const QString& text) {
-  filling_ = true;
-  setPlainText(text);
-  filling_ = false;
-}
-
-std::string CodeEdit::ModuleText() const { return PageTextToModule(PageText()); }
-
-void CodeEdit::SetModuleText(std::string_view bytes) { SetPageText(ModuleToPageText(bytes)); }
-
-void CodeEdit::ReplacePageText(const QString& text) {
-  filling_ = true;
-  QTextCursor cursor(document());
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.insertText(text);
-  cursor.endEditBlock();
-  filling_ = false;
-  moveCursor(QTextCursor::Start);
-}
-
-void CodeEdit::ReplaceModuleText(std::string_view bytes) { ReplacePageText(ModuleToPageText(bytes)); }
-
-void CodeEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::SelectAll)) {
-    selectAll();
-    ensureCursorVisible();
-    event->accept();
-    return;
-  }
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    event->accept();  // the window would close
-    return;
-  }
-  if (event->matches(QKeySequence::Paste) || !event->text().isEmpty()) emit UserEdited();
-  QPlainTextEdit::keyPressEvent(event);
-}
-
-bool CodeEdit::canInsertFromMimeData(const QMimeData* source) const {
-  if (source->hasUrls()) return false;
-  return QPlainTextEdit::canInsertFromMimeData(source);
-}
-
-CRichEditDlg::CRichEditDlg(QWidget* parent) : QWidget(parent), edit_(new CodeEdit(this)) {
+CRichEditDlg::CRichEditDlg(QWidget* parent)
+    : QWidget(parent), edit_(new CodeEdit(this, CodeEdit::Kind::kModuleCode)) {
   PageLayout(this)->addWidget(edit_);
 }
 
-CMSEditDialog::CMSEditDialog(QWidget* parent) : QWidget(parent), edit_(new CodeEdit(this)) {
+CMSEditDialog::CMSEditDialog(QWidget* parent, CodeEdit::Kind kind)
+    : QWidget(parent), edit_(new CodeEdit(this, kind)) {
   PageLayout(this)->addWidget(edit_);
   connect(edit_, &CodeEdit::UserEdited, this, [this] { edited_ = true; });
 }

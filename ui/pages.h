@@ -1,11 +1,12 @@
 // The pages of the main window's tab control.
 #pragma once
 
-#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <string>
 #include <string_view>
+
+#include "ui/code_edit.h"
 
 class QComboBox;
 class QLabel;
@@ -17,37 +18,6 @@ namespace zce {
 
 class CModuleDatabase;
 class MessageSink;
-
-// A plain multi-line field of any length. Ctrl+A selects everything and
-// scrolls to the caret; dropped files are refused; Esc stays in the field.
-class CodeEdit : public QPlainTextEdit {
-  Q_OBJECT
-
- public:
-  explicit CodeEdit(QWidget* parent = nullptr);
-
-  // Text with "\n" line ends, nothing folded (no-break spaces stay).
-  QString PageText() const;
-  void SetPageText(const QString& text);
-  // The same as module bytes ("\r\n" line ends, module code page).
-  std::string ModuleText() const;
-  void SetModuleText(std::string_view bytes);
-  // Replaces the whole text as one step the user can undo (Ctrl+Z).
-  void ReplacePageText(const QString& text);
-  void ReplaceModuleText(std::string_view bytes);
-
- signals:
-  // A typed character (control characters too), a paste, or any other
-  // change the user made to the text.
-  void UserEdited();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  bool canInsertFromMimeData(const QMimeData* source) const override;
-
- private:
-  bool filling_ = false;
-};
 
 // Statement text (Module_System_Code).
 class CRichEditDlg : public QWidget {
@@ -66,7 +36,7 @@ class CMSEditDialog : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CMSEditDialog(QWidget* parent = nullptr);
+  explicit CMSEditDialog(QWidget* parent = nullptr, CodeEdit::Kind kind = CodeEdit::Kind::kTextCode);
   CodeEdit* Edit() const { return edit_; }
   bool Edited() const { return edited_; }
   void SetEdited(bool edited) { edited_ = edited; }

@@ -31,6 +31,12 @@ inline constexpr const char* kCloseQuestion = "代码页中有尚未转换的文
 inline constexpr const char* kClose = "关闭";
 inline constexpr const char* kKeepOpen = "取消";
 
+inline constexpr const char* kFindLabel = "查找:";
+inline constexpr const char* kGoToLineLabel = "转到行:";
+inline constexpr const char* kNotFound = "未找到";
+inline constexpr const char* kNoSuchLine = "没有这一行";
+inline constexpr const char* kJumpHint = "F8 或单击: 转到出错的行";
+
 inline constexpr const char* kVariablesLabel = "您可使用以下变量:";
 inline constexpr const char* kOutputListing = "输出到文本窗口";
 
