@@ -26,6 +26,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& titl
     // A few lines show at once; a long list waits behind the details button.
     if (Shown(details).count(QLatin1Char('\n')) < kShownDetailLines) {
       box->setInformativeText(Shown(details));
+      // Wide enough that a file's reason stays on one line.
+      box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 30em; }"));
     } else {
       box->setDetailedText(Shown(details));
     }

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "model/codepage.h"
+#include "ui/find_bar.h"
 #include "ui/main_window.h"
 #include "ui/message_sink.h"
 #include "ui/pages.h"
@@ -122,11 +123,23 @@ bool TakePictures(const QDir& folder, const QString& prefix) {
   ok = Save(&window, folder, prefix + QStringLiteral("loaded.png")) && ok;
   sink.Close();
 
-  // A script of the sample module on both pages.
+  // Scripts of the sample module on both pages, the cursor on a try block
+  // (its partner marked) and a word found.
   window.Tabs()->setCurrentIndex(1);
-  window.TextCodePage()->Edit()->SetPageText(SampleScript("count_items"));
+  window.TextCodePage()->Edit()->SetPageText(SampleScript("game_start") + SampleScript("count_items") +
+                                             SampleScript("show_greeting"));
   window.Tabs()->setCurrentIndex(0);
+  CodeEdit* statements = window.ModuleCodePage()->Edit();
+  QTextCursor comment(statements->document());
+  comment.insertText(U("# game_start, count_items, show_greeting 示例\n"));
+  window.Find()->Open(FindBar::Mode::kFind);
+  window.Find()->Field()->setText(QStringLiteral("reg0"));
+  statements->FindText(QStringLiteral("reg0"));
+  QTextCursor on_try(statements->document()->findBlockByNumber(8));
+  statements->setTextCursor(on_try);
+  statements->setFocus();
   ok = Save(&window, folder, prefix + QStringLiteral("module_system_code.png")) && ok;
+  window.Find()->hide();
   window.Tabs()->setCurrentIndex(1);
   ok = Save(&window, folder, prefix + QStringLiteral("text_code.png")) && ok;
 
