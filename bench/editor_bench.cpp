@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   NameApplication(app);
   SetCodePage("GBK");
-  QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZCE_SOURCE_DIR "/../shared/modules/real_a");
+  QString folder =
+      argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZCE_SOURCE_DIR "/../shared/modules/real_a");
   int count = 0;
   std::string script = LargestScript(folder, &count);
   if (script.empty()) {
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
 
   // The script repeated up to 10,000 operations, one per line.
   std::string repeated;
-  while (static_cast<int>(repeated.size() / std::max<size_t>(script.size(), 1)) * count < kOperations) repeated += script;
+  for (int held = 0; held < kOperations && count > 0; held += count) repeated += script;
   std::string lines = OperationsPerLine(repeated);
   size_t cut = 0;
   for (int i = 0; i < kOperations && cut != std::string::npos; ++i) {

@@ -3,19 +3,17 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include "files/code/driver.h"
@@ -24,7 +22,6 @@
 #include "model/database.h"
 #include "model/state.h"
 #include "ui/message_sink.h"
-#include "ui/text_codec.h"
 #include "ui/texts.h"
 
 namespace zce {
@@ -125,10 +122,8 @@ void CModuleSettingDlg::SetDatabase(CModuleDatabase* database) {
     for (const std::string& name : SortedFileList()) file_list_->addItem(QString::fromStdString(name));
     file_list_->setCurrentIndex(-1);
   }
-  for (QWidget* command : {static_cast<QWidget*>(file_list_), static_cast<QWidget*>(output_button_),
-                           static_cast<QWidget*>(decompile_button_), static_cast<QWidget*>(listing_button_)}) {
-    command->setEnabled(database != nullptr);
-  }
+  const std::initializer_list<QWidget*> commands{file_list_, output_button_, decompile_button_, listing_button_};
+  for (QWidget* command : commands) command->setEnabled(database != nullptr);
 }
 
 void CModuleSettingDlg::InsertVariable(QListWidgetItem* item) {
