@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -134,12 +135,10 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   connect(load_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::LoadModule);
   connect(tabs_, &QTabWidget::currentChanged, this, &CZorGenerateScriptDlg::OnTabChanged);
 
-  // The editor's keys, on both code pages.
+  // The editor's keys, on both code pages (shortcuts, not actions: the
+  // window's actions make its context menu).
   auto add_key = [this](QKeySequence key, auto slot) {
-    auto* action = new QAction(this);
-    action->setShortcut(key);
-    connect(action, &QAction::triggered, this, slot);
-    addAction(action);
+    connect(new QShortcut(key, this), &QShortcut::activated, this, slot);
   };
   add_key(QKeySequence::Find, [this] { find_bar_->Open(FindBar::Mode::kFind); });
   add_key(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
@@ -148,10 +147,7 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   add_key(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
   add_key(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
   add_key(QKeySequence(Qt::Key_F8), [this] { JumpToError(); });
-  connect(find_bar_, &FindBar::Submitted, this,
-          [this](FindBar::Mode mode, const QString& text, bool backward) {
-            OnFindSubmitted(static_cast<int>(mode), text, backward);
-          });
+  connect(find_bar_, &FindBar::Submitted, this, &CZorGenerateScriptDlg::OnFindSubmitted);
   connect(find_bar_, &FindBar::Closed, this, [this] { CurrentEdit()->setFocus(); });
   line_count_label_->installEventFilter(this);
 
@@ -216,9 +212,9 @@ CodeEdit* CZorGenerateScriptDlg::CurrentEdit() const {
   }
 }
 
-void CZorGenerateScriptDlg::OnFindSubmitted(int mode, const QString& text, bool backward) {
+void CZorGenerateScriptDlg::OnFindSubmitted(FindBar::Mode mode, const QString& text, bool backward) {
   CodeEdit* edit = CurrentEdit();
-  if (static_cast<FindBar::Mode>(mode) == FindBar::Mode::kFind) {
+  if (mode == FindBar::Mode::kFind) {
     find_bar_->ShowStatus(edit->FindText(text, backward) ? QString() : Text(texts::kNotFound));
     return;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "model/database.h"
+#include "ui/find_bar.h"
 
 class QAction;
 class QComboBox;
@@ -19,7 +20,6 @@ namespace zce {
 
 class CMSEditDialog;
 class CodeEdit;
-class FindBar;
 class CModuleSettingDlg;
 class CRichEditDlg;
 class FolderPicker;
@@ -84,7 +84,7 @@ class CZorGenerateScriptDlg : public QDialog {
   bool ConvertInto(int tab);
   bool ConfirmClose();
   void ShowFolderHistory(const QString& current);
-  void OnFindSubmitted(int mode, const QString& text, bool backward);
+  void OnFindSubmitted(FindBar::Mode mode, const QString& text, bool backward);
   void FindAgain(bool backward);
   void SetError(int tab, int line);
 

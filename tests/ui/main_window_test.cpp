@@ -143,6 +143,7 @@ void MainWindowTest::aboutEntryShowsVersion() {
   CZorGenerateScriptDlg window(&sink);
   QCOMPARE(window.AboutAction()->text(), U("关于 ZorCodeEditor(&A)..."));
   QVERIFY(window.actions().contains(window.AboutAction()));
+  QCOMPARE(window.actions().size(), 2);  // the context menu: a separator and the entry
   QMenuBar* menu_bar = window.findChild<QMenuBar*>();
   QVERIFY(menu_bar && menu_bar->actions().contains(window.AboutAction()));
   window.AboutAction()->trigger();
