@@ -63,6 +63,7 @@ class UserWorkTest : public QObject {
 
   void failedConversionKeepsTextAndTab();
   void conversionsCanBeUndone();
+  void typedPageSurvivesAVisitToDecode();
   void closingAsksWhenTypedTextWouldBeLost_data();
   void closingAsksWhenTypedTextWouldBeLost();
   void escapeInAnEditorKeepsTheWindow();
@@ -140,6 +141,26 @@ void UserWorkTest::conversionsCanBeUndone() {
   text->setFocus();
   QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(TextCode(window), U("4 0 3 0 "));  // the user's text before this conversion
+}
+
+void UserWorkTest::typedPageSurvivesAVisitToDecode() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  window.TextCodePage()->Edit()->SetPageText(U("3 0 "));
+  // Typed on Module_System_Code, a look at Decode, and back: the typed text
+  // stays instead of the Text_Code page's conversion.
+  TypeInto(window.ModuleCodePage()->Edit(), U("(try_begin),"));
+  ClickTab(window, 2);
+  ClickTab(window, 0);
+  QCOMPARE(ModuleText(window), U("(try_begin),"));
+  QCOMPARE(TextCode(window), U("3 0 "));
+  // Untyped, the page is converted as usual.
+  ClickTab(window, 1);
+  QCOMPARE(TextCode(window), U("4 0 "));
+  ClickTab(window, 2);
+  ClickTab(window, 0);
+  QCOMPARE(ModuleText(window), U("(try_begin),\n"));
 }
 
 void UserWorkTest::closingAsksWhenTypedTextWouldBeLost_data() {
