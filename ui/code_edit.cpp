@@ -127,6 +127,7 @@ void CodeEdit::keyPressEvent(QKeyEvent* event) {
   }
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();  // the window would close
+    emit EscapePressed();
     return;
   }
   if (event->matches(QKeySequence::Paste) || !event->text().isEmpty()) emit UserEdited();

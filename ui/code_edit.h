@@ -55,6 +55,8 @@ class CodeEdit : public QPlainTextEdit {
   // A typed character (control characters too), a paste, or any other
   // change the user made to the text.
   void UserEdited();
+  // Esc, which the field keeps from the window.
+  void EscapePressed();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -11,7 +11,11 @@
 namespace zce {
 
 FindBar::FindBar(QWidget* parent)
-    : QWidget(parent), label_(new QLabel(this)), field_(new QLineEdit(this)), status_(new QLabel(this)) {
+    : QWidget(parent),
+      label_(new QLabel(this)),
+      field_(new QLineEdit(this)),
+      status_(new QLabel(this)),
+      line_validator_(new QIntValidator(1, 999999999, this)) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(3, 0, 3, 0);
   layout->addWidget(label_);
@@ -26,7 +30,7 @@ void FindBar::Open(Mode mode) {
   if (mode != mode_ || !isVisible()) {
     mode_ = mode;
     label_->setText(QString::fromUtf8(mode == Mode::kFind ? texts::kFindLabel : texts::kGoToLineLabel));
-    field_->setValidator(mode == Mode::kFind ? nullptr : new QIntValidator(1, 999999999, field_));
+    field_->setValidator(mode == Mode::kFind ? nullptr : line_validator_);
     field_->setText(mode == Mode::kFind ? search_text_ : QString());
   }
   ShowStatus(QString());

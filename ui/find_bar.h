@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QIntValidator;
 class QLabel;
 class QLineEdit;
 
@@ -38,6 +39,7 @@ class FindBar : public QWidget {
   QLabel* label_;
   QLineEdit* field_;
   QLabel* status_;
+  QIntValidator* line_validator_;
   QString search_text_;
 };
 

@@ -149,6 +149,9 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   add_key(QKeySequence(Qt::Key_F8), [this] { JumpToError(); });
   connect(find_bar_, &FindBar::Submitted, this, &CZorGenerateScriptDlg::OnFindSubmitted);
   connect(find_bar_, &FindBar::Closed, this, [this] { CurrentEdit()->setFocus(); });
+  for (CodeEdit* edit : {module_code_page_->Edit(), text_code_page_->Edit(), decode_page_->TemplateField()}) {
+    connect(edit, &CodeEdit::EscapePressed, find_bar_, &QWidget::hide);
+  }
   line_count_label_->installEventFilter(this);
 
   resize(900, 640);

@@ -308,6 +308,11 @@ void EditorTest::findsAndGoesToLines() {
   QTest::keyClicks(window.Find()->Field(), U("31 2"));
   QTest::keyClick(window.Find()->Field(), Qt::Key_Return);
   QCOMPARE(numbers->textCursor().blockNumber(), 1);
+  // Esc in the page closes the bar too, and only the bar.
+  numbers->setFocus();
+  QTest::keyClick(numbers, Qt::Key_Escape);
+  QVERIFY(!window.Find()->isVisible());
+  QVERIFY(window.isVisible());
   QVERIFY(sink.messages.empty());
 }
 
