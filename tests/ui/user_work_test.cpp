@@ -71,6 +71,7 @@ class UserWorkTest : public QObject {
   void folderFieldRemembersRecentFolders();
   void droppedFolderFillsFieldAndFilesAreRefused();
   void decompileAllOffersToOpenTheFolder();
+  void realModuleFailedLoadIsNotDecoded();
 };
 
 void UserWorkTest::failedConversionKeepsTextAndTab() {
@@ -329,6 +330,37 @@ void UserWorkTest::decompileAllOffersToOpenTheFolder() {
   QVERIFY(sink.messages.back().text.startsWith(U("Failed.")));
   QVERIFY(sink.messages.back().action.isEmpty());
   QVERIFY(sink.opened.isEmpty());
+}
+
+void UserWorkTest::realModuleFailedLoadIsNotDecoded() {
+  const QString real = QStringLiteral(ZCE_SOURCE_DIR "/../shared/modules/real_a");
+  if (!QDir(real).exists()) QSKIP("../shared/modules/real_a is absent");
+  QTemporaryDir module;
+  QVERIFY(CopyFolder(real, module.path()));
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.FolderField()->setText(module.path());
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  QCOMPARE(sink.messages.back().text, U("读取完成!"));
+  QVERIFY(window.DecodePage()->OutputButton()->isEnabled());
+
+  // troops.txt cut in the middle of its records: the load fails, says why,
+  // and nothing can be decoded from what was read.
+  QFile troops(QDir(module.path()).filePath(U("troops.txt")));
+  QVERIFY(troops.open(QIODevice::ReadWrite));
+  QVERIFY(troops.resize(troops.size() / 2));
+  troops.close();
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  QCOMPARE(sink.messages.back().text, U("读取失败!"));
+  QVERIFY2(sink.messages.back().details.contains(U("troops.txt: ends after ")),
+           qPrintable(sink.messages.back().details));
+  CModuleSettingDlg* page = window.DecodePage();
+  QVERIFY(!page->OutputButton()->isEnabled() && !page->DecompileButton()->isEnabled());
+  page->FileList()->setCurrentIndex(page->FileList()->findText(U("scripts.txt")));
+  page->OutputAsSource();
+  page->DecompileAll();
+  QVERIFY(!QFile::exists(QDir(module.path()).filePath(U("module_scripts.py"))));
+  QVERIFY(!QDir(module.path()).exists(U("source_res")));
 }
 
 QTEST_MAIN(UserWorkTest)
