@@ -86,17 +86,13 @@ bool ReportMissingRecords(LoadFailure* failure, const std::filesystem::path& pat
 std::string LoadFailure::Describe() const { return file + ": " + Reason(); }
 
 void NormalizeLineEnds(std::string& text) {
+  // Two quick scans find whether anything needs to change.
   size_t lone = 0;
-  for (size_t i = text.find_first_of("\r\n"); i != std::string::npos; i = text.find_first_of("\r\n", i + 1)) {
-    if (text[i] == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') {
-        ++i;
-      } else {
-        ++lone;
-      }
-    } else {
-      ++lone;  // a line feed not after a carriage return
-    }
+  for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
+    if (i == 0 || text[i - 1] != '\r') ++lone;
+  }
+  for (size_t i = text.find('\r'); i != std::string::npos; i = text.find('\r', i + 1)) {
+    if (i + 1 >= text.size() || text[i + 1] != '\n') ++lone;
   }
   if (lone == 0) return;
   std::string out;

@@ -144,20 +144,24 @@ void RunBlock(const Target&, std::string_view data) {
     CheckBlock(*counted);
     whole = FormatOperations(counted.get(), database, 2);
   }
-  // Read one operation at a time, as big scripts are printed: the same block.
+  // Read one operation at a time, as big scripts are printed: the same block
+  // (a block that fails part way has handed over the operations before).
   TokenCursor again = TokenCursor::Borrow(record);
   std::string streamed;
   StatementPrinter printer(database, 2);
-  size_t visited = 0;
+  OperationList visited;
   const bool read = VisitOperations(again, [&](const CModuleCommand& command) {
-    Expect(counted && visited < counted->size() && (*counted)[visited].opcode == command.opcode &&
-               (*counted)[visited].parameters == command.parameters,
-           "the same operations in order");
-    ++visited;
+    visited.push_back(command);
     printer.Print(command, streamed);
   });
   Expect(read == (counted != nullptr), "read one at a time exactly when read whole");
-  Expect(!counted || (visited == counted->size() && streamed == whole), "the same statements");
+  if (counted) {
+    Expect(visited.size() == counted->size() && streamed == whole, "the same statements");
+    for (size_t i = 0; i < visited.size() && i < counted->size(); ++i) {
+      Expect(visited[i].opcode == (*counted)[i].opcode && visited[i].parameters == (*counted)[i].parameters,
+             "the same operations in order");
+    }
+  }
 
   // Any line ends read as CRLF; the count line and what follows are checked.
   std::string normal(data);
