@@ -82,6 +82,26 @@ std::string FlagWordText(const std::vector<ConstRow>& rows, int32_t value) {
   return text;
 }
 
+// The compiler ends every consequence block with (neg|ge, -1, N), N the
+// trigger's index in its template; written out it would be doubled on the
+// next compile, so that final operation is left out.
+bool EndsWithTriggerMarker(const OperationList& block, int32_t trigger_index) {
+  if (block.empty()) return false;
+  const CModuleCommand& last = block.back();
+  constexpr uint32_t kNegGe = 0x80000000u | 30u;
+  return last.opcode == kNegGe && last.parameter_count() == 2 && last.parameters[0] == -1 &&
+         last.parameters[1] == trigger_index;
+}
+
+std::string FormatConsequences(const CModuleTrigger& trigger, CModuleDatabase& database) {
+  const OperationList* block = trigger.consequences.get();
+  if (!block || !EndsWithTriggerMarker(*block, trigger.index)) {
+    return FormatBlock(block, trigger.consequences_error, database, 2);
+  }
+  OperationList without_marker(block->begin(), block->end() - 1);
+  return FormatBlock(&without_marker, trigger.consequences_error, database, 2);
+}
+
 }  // namespace
 
 std::unique_ptr<CModuleSpawnRecord> ReadSpawnRecord(TokenCursor& cursor, int32_t index) {
@@ -194,7 +214,7 @@ bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::pat
         out.put(", ").put(IntervalText(trigger.rearm_interval)).put(", \r\n    [\r\n");
         out.put(FormatBlock(trigger.conditions.get(), trigger.conditions_error, database, 2));
         out.put("    ],\r\n    [\r\n");
-        out.put(FormatBlock(trigger.consequences.get(), trigger.consequences_error, database, 2));
+        out.put(FormatConsequences(trigger, database));
         out.put("    ]),\r\n\r\n");
       }
     }

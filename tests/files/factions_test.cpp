@@ -45,7 +45,7 @@ TEST(LoadFactions, FullRecords) {
   EXPECT_EQ(outlaws.name, "Out\"laws");  // kept as read
   EXPECT_EQ(outlaws.flags, 23041u);
   EXPECT_EQ(outlaws.color, 255u);
-  EXPECT_EQ(outlaws.relations, (std::vector<float>{-0.6f, 0.5f, 0.25f, 0.0f}));
+  EXPECT_EQ(outlaws.relations, (std::vector<double>{-0.6, 0.5, 0.25, 0.0}));
   EXPECT_FLOAT_EQ(outlaws.coherence, 0.5f);
   EXPECT_FLOAT_EQ((*factions)[0].coherence, 0.1f);
   const CModuleFaction& lone = (*factions)[2];
@@ -92,7 +92,7 @@ TEST(WriteFactions, ByteExact) {
 
 TEST(WriteFactions, InfiniteRelationsStayPython) {
   TempDir dir;
-  dir.Write("factions.txt", "factionsfile version 1\r\n2\r\nfac_a A 0 0 \r\n inf -1e39 \r\nfac_b B 0 0 \r\n 0 0 \r\n");
+  dir.Write("factions.txt", "factionsfile version 1\r\n2\r\nfac_a A 0 0 \r\n inf -1e400 \r\nfac_b B 0 0 \r\n 0 0 \r\n");
   CModuleDatabase database;
   database.folder = dir.path();
   ASSERT_TRUE(WriteFactions(database, "factions.txt", dir.path() / "module_factions.py"));

@@ -168,6 +168,29 @@ TEST(WriteMissionTemplates, Entries) {
   EXPECT_EQ(test::ReadFile(dir.path() / "again.py"), out);
 }
 
+// The compiler ends each consequence block with (neg|ge, -1, N), N the
+// trigger's index: only that exact final operation is left out.
+TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
+  ResetProcessState();
+  test::TempDir dir;
+  CModuleDatabase database;
+  database.folder = dir.path();
+  database.mission_templates = LoadMissionTemplates(dir.Write("mission_templates.txt",
+      "missionsfile version 1\r\n 1\r\n"
+      "mst_m m 0  -1\r\nM \r\n\r\n0\r\n4\r\n"
+      "1.0 0.0 0.0  0  2 2133 2 72057594037927937 1 2147483678 2 -1 0 \r\n"  // marker 0: left out
+      "1.0 0.0 0.0  0  1 2147483678 2 -1 0 \r\n"                              // index 1, not its marker
+      "1.0 0.0 0.0  0  1 2147483678 3 -1 2 0 \r\n"                            // three operands
+      "1.0 0.0 0.0  0  2 2147483678 2 -1 3 2133 2 72057594037927937 1 \r\n"  // not the last operation
+      "\r\n"));
+  ASSERT_TRUE(WriteMissionTemplates(database, dir.path() / "out.py"));
+  const std::string out = test::ReadFile(dir.path() / "out.py").substr(kPreambleLength);
+  EXPECT_NE(out.find("    [\r\n        (assign, reg1, 1),\r\n    ]),"), std::string::npos) << out;
+  EXPECT_NE(out.find("(neg|ge, -1, 0),"), std::string::npos) << out;
+  EXPECT_NE(out.find("(neg|ge, -1, 2, 0),"), std::string::npos) << out;
+  EXPECT_NE(out.find("(neg|ge, -1, 3),\r\n        (assign, reg1, 1),"), std::string::npos) << out;
+}
+
 TEST(WriteMissionTemplates, NoCollection) {
   test::TempDir dir;
   CModuleDatabase database;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "codec/vocabulary.h"
 #include "files/assets/scenes.h"
 #include "files/entities/factions.h"
 #include "files/entities/items.h"
@@ -224,8 +225,35 @@ TEST_F(WriteTroopsTest, ReferencesThatResolveToNothing) {
   EXPECT_NE(out.find("tf_male, no_scene, reserved, 0, "), std::string::npos);
 }
 
+// The file holds an item's modifier index shifted into the top byte.
+TEST_F(WriteTroopsTest, InventoryKeepsItemModifiers) {
+  std::string slots = "  2 637534208 7 0 99 16777216";
+  for (int slot = 3; slot < kTroopInventorySlots; ++slot) slots += " -1 0";
+  std::string out = Write("troopsfile version 2\r\n1\r\ntrp_x X X img 0 0 0 0 0 0\r\n" + slots +
+                          "\r\n0 0 0 0 0\r\n0 0 0 0 0 0 0\r\n0 0 0 0 0 0\r\n 1 2 3 4 5 6 7 8\r\n");
+  EXPECT_NE(out.find("\r\n    [[itm_sword, 38], itm_shield, [99, 1]], \r\n"), std::string::npos)
+      << out.substr(kTroopsPreamble.size(), 200);
+}
+
+// The preamble defines every attribute and skill word the entries use.
+TEST(TroopsPreamble, DefinesTheWordsItUses) {
+  for (const char* word : {"strength", "agility", "intelligence", "charisma"}) {
+    EXPECT_NE(kTroopsPreamble.find(std::string(word) + " = _troop_field("), std::string_view::npos) << word;
+  }
+  // The skill names in skill order: name n is packed at bit 4n.
+  const size_t list = kTroopsPreamble.find("_skill_names = [");
+  ASSERT_NE(list, std::string_view::npos);
+  size_t at = list;
+  for (std::string_view skill : SkillNameTable()) {
+    skill.remove_prefix(4);  // skl_
+    at = kTroopsPreamble.find("\"" + std::string(skill) + "\"", at);
+    ASSERT_NE(at, std::string_view::npos) << skill;
+  }
+  EXPECT_NE(kTroopsPreamble.find("_troop_field(4 * _skill_index, 0xF)"), std::string_view::npos);
+}
+
 TEST_F(WriteTroopsTest, EmptyFileAndFailure) {
-  EXPECT_EQ(kTroopsPreamble.size(), 3639u);
+  EXPECT_EQ(kTroopsPreamble.size(), 4715u);
   EXPECT_TRUE(kTroopsPreamble.ends_with("troops = [\r\n\r\n"));
   EXPECT_EQ(Write("troopsfile version 2\r\n0\r\n" + kPlayerRecord), std::string(kTroopsPreamble) + "\r\n]");
   // No readable troops.txt: false, and the earlier output stays as it was.

@@ -94,6 +94,24 @@ no_scene = 0
 tf_guarantee_all = tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_gloves|tf_guarantee_helmet|tf_guarantee_horse|tf_guarantee_shield|tf_guarantee_ranged
 tf_guarantee_all_wo_ranged = tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_gloves|tf_guarantee_helmet|tf_guarantee_horse|tf_guarantee_shield
 
+# Attribute and skill words used below: each returns its value in its place of the packed word.
+def _troop_field(shift, mask):
+  return lambda value: (value & mask) << shift
+
+strength = _troop_field(0, 0xFF)
+agility = _troop_field(8, 0xFF)
+intelligence = _troop_field(16, 0xFF)
+charisma = _troop_field(24, 0xFF)
+
+_skill_names = ["trade", "leadership", "prisoner_management", "reserved_1", "reserved_2", "reserved_3",
+  "reserved_4", "persuasion", "engineer", "first_aid", "surgery", "wound_treatment", "inventory_management",
+  "spotting", "pathfinding", "tactics", "tracking", "trainer", "reserved_5", "reserved_6", "reserved_7",
+  "reserved_8", "looting", "horse_archery", "riding", "athletics", "shield", "weapon_master", "reserved_9",
+  "reserved_10", "reserved_11", "reserved_12", "reserved_13", "power_draw", "power_throw", "power_strike",
+  "ironflesh", "reserved_14", "reserved_15", "reserved_16", "reserved_17", "reserved_18"]
+for _skill_index, _skill_name in enumerate(_skill_names):
+  globals()[_skill_name] = _troop_field(4 * _skill_index, 0xF)
+
 troops = [
 
 ["player", "Player", "Player", tf_male|tf_hero|tf_unmoveable_in_party_window, no_scene, reserved, fac_player_faction, 
