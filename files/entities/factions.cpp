@@ -1,5 +1,6 @@
 #include "files/entities/factions.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "files/text_out.h"
@@ -62,7 +63,8 @@ std::string RelationText(const CModuleFaction& faction, const RecordList<CModule
   for (size_t position = 0; position < faction.relations.size(); ++position) {
     const int32_t other = static_cast<int32_t>(position);
     const double value = faction.relations[position];
-    if (other == faction.index || value == 0.0) continue;
+    // -0.0 is written: the compiler fills unlisted relations with 0.0.
+    if (other == faction.index || (value == 0.0 && !std::signbit(value))) continue;
     const CModuleFaction* target = factions.FindByIndex(other);
     if (!target) continue;
     std::string entry = "(\"" + target->id + "\", " + Fixed(value) + ")";

@@ -237,8 +237,9 @@ TEST_F(WriteTroopsTest, InventoryKeepsItemModifiers) {
 
 // The preamble defines every attribute and skill word the entries use.
 TEST(TroopsPreamble, DefinesTheWordsItUses) {
-  for (const char* word : {"strength", "agility", "intelligence", "charisma"}) {
-    EXPECT_NE(kTroopsPreamble.find(std::string(word) + " = _troop_field("), std::string_view::npos) << word;
+  for (const char* definition : {"strength = _troop_field(0, 0xFF)", "agility = _troop_field(8, 0xFF)",
+                                  "intelligence = _troop_field(16, 0xFF)", "charisma = _troop_field(24, 0xFF)"}) {
+    EXPECT_NE(kTroopsPreamble.find(definition), std::string_view::npos) << definition;
   }
   // The skill names in skill order: name n is packed at bit 4n.
   const size_t list = kTroopsPreamble.find("_skill_names = [");
@@ -246,7 +247,10 @@ TEST(TroopsPreamble, DefinesTheWordsItUses) {
   size_t at = list;
   for (std::string_view skill : SkillNameTable()) {
     skill.remove_prefix(4);  // skl_
-    at = kTroopsPreamble.find("\"" + std::string(skill) + "\"", at);
+    std::string quoted = "\"";
+    quoted += skill;
+    quoted += '"';
+    at = kTroopsPreamble.find(quoted, at);
     ASSERT_NE(at, std::string_view::npos) << skill;
   }
   EXPECT_NE(kTroopsPreamble.find("_troop_field(4 * _skill_index, 0xF)"), std::string_view::npos);
