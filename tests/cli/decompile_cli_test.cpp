@@ -144,5 +144,20 @@ TEST(DecompileCli, NamedFilesGoIntoTheModuleFolder) {
   EXPECT_FALSE(fs::exists(dir.path() / "source_res"));
 }
 
+// Text that is not UTF-8 is declared in the code page's Python name; a code
+// page that Python lacks is named on standard error.
+TEST(DecompileCli, CodingLineFromTheCodePage) {
+  test::TempDir dir;
+  test::WriteEmptyModule(dir);
+  dir.Write("strings.txt", "stringsfile version 1\r\n1\r\nstr_a caf\xE9\r\n");
+  test::RunResult r = RunZce("decompile " + ShellQuote(dir.path().string()) + " strings.txt --codepage WINDOWS-1252");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(test::ReadFile(dir.path() / "module_strings.py").starts_with("# -*- coding: WINDOWS-1252 -*-\r\n"));
+  r = RunZce("decompile " + ShellQuote(dir.path().string()) + " strings.txt --codepage ARMSCII-8");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "zce: module_strings.py: no coding line written: code page ARMSCII-8 has no Python codec\n");
+  EXPECT_TRUE(test::ReadFile(dir.path() / "module_strings.py").starts_with("strings = [\r\n"));
+}
+
 }  // namespace
 }  // namespace zce
