@@ -85,7 +85,7 @@ std::string SoundText(const CModuleMapIcon& icon, const CModuleDatabase& databas
   const CModuleObject* sound = FindByIndex(database.sounds.get(), icon.sound);
   if (!sound) return "0";
   if (sound->id.empty()) return std::to_string(icon.sound);
-  return sound->id;
+  return IdFileName(sound->id);
 }
 
 }  // namespace

@@ -347,7 +347,7 @@ std::string BloodParticlesText(int32_t number, const CModuleDatabase& database) 
   if (!system) return "0";
   // A record without an id keeps its number, so the entry stays valid.
   if (system->id.empty()) return std::to_string(number);
-  return system->id;
+  return IdFileName(system->id);
 }
 
 }  // namespace

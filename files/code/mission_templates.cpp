@@ -4,6 +4,7 @@
 
 #include "codec/vocabulary.h"
 #include "files/code/simple_triggers.h"
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -199,7 +200,7 @@ bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::pat
             const CModuleObject* item = FindByIndex(items, element.index);
             if (!item) continue;  // not in the loaded items
             if (!first) out.put(", ");
-            out.put(item->id);
+            out.put(IdFileName(item->id));
             first = false;
           }
         }

@@ -243,7 +243,7 @@ std::string FactionText(const CModuleDatabase& database, int32_t index) {
   // A faction the module does not have is written as its number, which the
   // compiler takes as well as a fac_ name.
   if (!faction || faction->id.empty()) return std::to_string(index);
-  return faction->id;
+  return IdFileName(faction->id);
 }
 
 }  // namespace

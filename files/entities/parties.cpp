@@ -171,7 +171,7 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
     first = false;
     const std::string* troop = IdByIndex(database.troops.get(), stack.index);
     out += '(';
-    out += troop ? std::string_view(*troop) : std::string_view("0");
+    out += troop ? IdFileName(*troop) : std::string("0");
     out += ", " + std::to_string(stack.stack_size) + ", " + std::to_string(stack.stack_flags) + ")";
   }
   out += "], " + DirectionDegreesText(party.direction) + "),\r\n";

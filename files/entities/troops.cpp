@@ -265,7 +265,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   const int32_t scene_index = static_cast<int32_t>(troop.scene & 0xFFFF);
   const std::string* scene = scene_index != 0 ? IdByIndex(database.scenes.get(), scene_index) : nullptr;
   if (scene) {
-    out += *scene;
+    out += IdFileName(*scene);
     out += "|entry(";
     out += std::to_string((troop.scene >> 16) & 0xFF);
     out += ')';
@@ -286,7 +286,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
     if (modifier != 0) out += '[';
     // An item the module does not list stays a plain index.
     const std::string* id = IdByIndex(database.items.get(), item);
-    out += id ? *id : std::to_string(item);
+    out += id ? IdFileName(*id) : std::to_string(item);
     if (modifier != 0) {
       out += ", ";
       out += std::to_string(modifier);

@@ -235,6 +235,22 @@ TEST_F(WriteTroopsTest, InventoryKeepsItemModifiers) {
       << out.substr(kTroopsPreamble.size(), 200);
 }
 
+// Bare references are Python names from the ID files, which the module
+// system writes in lower case; the troop's own id is printed as stored.
+TEST_F(WriteTroopsTest, ReferencesAsTheIdFilesSpellThem) {
+  database_.items = Named<CModuleItem>({{2, "itm_Big_Sword"}});
+  database_.troops = Named<CModuleObject>({{1, "trp_Old_Merchant"}});
+  database_.factions = Named<CModuleObject>({{3, "fac_Guards"}});
+  database_.scenes = Named<CModuleObject>({{5, "scn_Keep"}});
+  std::string out = Write("troopsfile version 2\r\n1\r\ntrp_Town_Guard G G img 0 5 0 3 1 0\r\n" + Slots({2}) +
+                          "0 0 0 0 0\r\n0 0 0 0 0 0 0\r\n0 0 0 0 0 0\r\n 1 2 3 4 5 6 7 8\r\n");
+  std::string_view entry = std::string_view(out).substr(kTroopsPreamble.size());
+  EXPECT_TRUE(entry.starts_with("[\"Town_Guard\", \"G\", \"G\", tf_male, scn_keep|entry(0), reserved, fac_guards, \r\n"
+                                "    [itm_big_sword], \r\n"))
+      << entry.substr(0, 120);
+  EXPECT_NE(entry.find("\"img\", trp_old_merchant, 0\r\n"), std::string_view::npos) << entry;
+}
+
 // The preamble defines every attribute and skill word the entries use.
 TEST(TroopsPreamble, DefinesTheWordsItUses) {
   for (const char* definition : {"strength = _troop_field(0, 0xFF)", "agility = _troop_field(8, 0xFF)",
