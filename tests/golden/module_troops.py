@@ -123,7 +123,7 @@ troops = [
     "0", 0, 0
 ],
 ["guard", "Town Guard", "Town Guards", tf_male|tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_horse, scn_town_1_tavern|entry(2), reserved, fac_kingdom_1, 
-    [itm_short_sword, itm_round_shield, itm_leather_boots, itm_leather_gloves, itm_leather_cap], 
+    [itm_short_sword, [itm_round_shield, 38], itm_leather_boots, itm_leather_gloves, itm_leather_cap], 
     strength(10)|agility(8)|intelligence(5)|charisma(5)|level(8),
     wp_one_handed(80)|wp_two_handed(60)|wp_polearm(70)|wp_archery(30)|wp_crossbow(20)|wp_throwing(40)|wp_firearm(0),
     trade(0)|leadership(0)|prisoner_management(0)|reserved_1(0)|reserved_2(0)|reserved_3(0)|reserved_4(0)|persuasion(0)|engineer(0)|first_aid(0)|surgery(0)|wound_treatment(0)|inventory_management(0)|spotting(0)|pathfinding(0)|tactics(0)|tracking(0)|trainer(0)|reserved_5(0)|reserved_6(0)|reserved_7(0)|reserved_8(0)|looting(0)|horse_archery(0)|riding(2)|athletics(3)|shield(0)|weapon_master(1)|reserved_9(0)|reserved_10(0)|reserved_11(0)|reserved_12(0)|reserved_13(0)|power_draw(0)|power_throw(0)|power_strike(3)|ironflesh(4)|reserved_14(0)|reserved_15(0)|reserved_16(0)|reserved_17(0)|reserved_18(0),
