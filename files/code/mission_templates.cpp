@@ -1,5 +1,7 @@
 #include "files/code/mission_templates.h"
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "codec/vocabulary.h"
@@ -44,12 +46,34 @@ constexpr std::string_view kPreamble =
     "#  6) List of triggers (list): triggers that run only while the mission is on;\r\n"
     "#     see module_triggers.py for the fields of a trigger.\r\n"
     "####################################################################################################################\r\n"
-    "\r\n"
-    "pilgrim_disguise = [itm_pilgrim_hood,itm_pilgrim_disguise,itm_practice_staff, itm_throwing_daggers]\r\n"
+    "\r\n";
+
+// Names items; written as is when the module has all four (see PilgrimLine).
+constexpr std::string_view kPilgrimLine =
+    "pilgrim_disguise = [itm_pilgrim_hood,itm_pilgrim_disguise,itm_practice_staff, itm_throwing_daggers]\r\n";
+constexpr std::string_view kPilgrimItems[] = {"itm_pilgrim_hood", "itm_pilgrim_disguise", "itm_practice_staff",
+                                              "itm_throwing_daggers"};
+
+constexpr std::string_view kPreambleEnd =
     "af_castle_lord = af_override_horse | af_override_weapons| af_require_civilian\r\n"
     "\r\n"
     "mission_templates = [\r\n"
     "\r\n";
+
+// The preamble's list of disguise items, holding only the items the module
+// has: a name it lacks would stop the file before any template is read.
+std::string PilgrimLine(const RecordListBase* items) {
+  std::string names;
+  size_t present = 0;
+  for (std::string_view id : kPilgrimItems) {
+    if (!FindById(items, id)) continue;
+    if (!names.empty()) names += ", ";
+    names += id;
+    ++present;
+  }
+  if (present == std::size(kPilgrimItems)) return std::string(kPilgrimLine);
+  return "pilgrim_disguise = [" + names + "]\r\n";
+}
 
 // Constant name rows with the prefix and a 32-bit value, in table order.
 std::vector<ConstRow> FlagRows(std::string_view prefix) {
@@ -184,7 +208,7 @@ bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::pat
   if (!out.ok()) return false;
   if (!database.mission_templates) return false;
   const RecordListBase* items = database.items.get();
-  out.put(kPreamble);
+  out.put(kPreamble).put(PilgrimLine(database.items.get())).put(kPreambleEnd);
   for (const CModuleMissionTemplate& mission : *database.mission_templates) {
     out.put("(\r\n");
     out.put("\"").put(mission.id).putf("\", %d, %d, \r\n", mission.flags, mission.mission_type);
