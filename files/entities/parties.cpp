@@ -242,7 +242,8 @@ std::string DirectionDegreesText(double radians) {
     char text[512];
     std::snprintf(text, sizeof text, "%.*f", decimals, degrees);
     std::snprintf(candidate, sizeof candidate, "%f", kRadiansPerDegree * std::strtod(text, nullptr));
-    if (std::strcmp(candidate, wanted) == 0) return text;
+    // Python reads "-0" as the integer 0, which has no sign.
+    if (std::strcmp(candidate, wanted) == 0) return std::strcmp(text, "-0") == 0 ? "-0.0" : text;
   }
   char text[64];
   std::snprintf(text, sizeof text, "%.17g", degrees);

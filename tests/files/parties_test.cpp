@@ -72,7 +72,7 @@ TEST(PartyTexts, FlagsPersonalityAndBehavior) {
 // shortest degrees giving the same text come back, never a truncated one.
 TEST(PartyTexts, DirectionDegreesCompileToTheSameText) {
   const std::pair<double, const char*> cases[] = {
-      {2.094395, "120"}, {1.5707963, "90"}, {-0.5, "-28.6479"}, {0.0, "0"}, {0.000001, "0.00006"},
+      {2.094395, "120"}, {1.5707963, "90"}, {-0.5, "-28.6479"}, {0.0, "0"}, {-0.0, "-0.0"}, {0.000001, "0.00006"},
   };
   for (const auto& [radians, text] : cases) EXPECT_EQ(DirectionDegreesText(radians), text) << radians;
 }
