@@ -184,6 +184,15 @@ int RunInfo(const Args& args) {
   return ok ? 0 : 1;
 }
 
+// Files whose text needed a coding line that the code page cannot give.
+void ReportUndeclaredCoding() {
+  for (const std::string& file : Process().undeclared_coding) {
+    std::fprintf(stderr, "zce: %s: no coding line written: code page %s has no Python codec\n", file.c_str(),
+                 CodePage().c_str());
+  }
+  Process().undeclared_coding.clear();
+}
+
 int RunDecompile(const Args& args) {
   if (args.positional.empty()) throw UsageError{"decompile needs a module folder"};
   ApplyCodePage(args.codepage);
@@ -200,6 +209,7 @@ int RunDecompile(const Args& args) {
                        ok ? "done" : "failed");
         });
     cli::PrintDecompileProblems(result);
+    ReportUndeclaredCoding();
     WriteBytes(result.message);
     WriteBytes("\n");
     return result.ok ? 0 : 1;
@@ -214,6 +224,7 @@ int RunDecompile(const Args& args) {
     all_ok = all_ok && ok && !report;
     WriteBytes(args.positional[i] + ": " + (ok ? "Done." : "Failed to create file.") + "\n");
   }
+  ReportUndeclaredCoding();
   return all_ok ? 0 : 1;
 }
 

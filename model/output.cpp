@@ -13,6 +13,9 @@
 #include <unistd.h>
 #endif
 
+#include "model/codepage.h"
+#include "model/state.h"
+
 namespace zce {
 
 namespace {
@@ -86,7 +89,12 @@ class SignalsHeld {
 };
 
 // The new file reaches the disk before it replaces the old one.
-bool SyncFile(std::FILE* file) { return fsync(fileno(file)) == 0; }
+bool SyncFile(const std::filesystem::path& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  return close(fd) == 0 && ok;
+}
 
 void SyncFolder(const std::filesystem::path& folder) {
   int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -96,22 +104,23 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 // The replaced file's permission bits carry over to the new one.
-void KeepMode(std::FILE* file, const std::filesystem::path& target) {
+void KeepMode(const std::filesystem::path& temp, const std::filesystem::path& target) {
   struct stat old {};
-  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fileno(file), old.st_mode & 07777);
+  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) chmod(temp.c_str(), old.st_mode & 07777);
 }
 #else
 struct SignalsHeld {};
 int Register(const std::filesystem::path&) { return -1; }
 void Unregister(int) {}
-bool SyncFile(std::FILE*) { return true; }
+bool SyncFile(const std::filesystem::path&) { return true; }
 void SyncFolder(const std::filesystem::path&) {}
-void KeepMode(std::FILE*, const std::filesystem::path&) {}
+void KeepMode(const std::filesystem::path&, const std::filesystem::path&) {}
 #endif
 
 }  // namespace
 
-OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {
+OutputFile::OutputFile(std::filesystem::path target)
+    : target_(std::move(target)), python_source_(target_.extension() == ".py") {
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
   SignalsHeld held;
@@ -142,11 +151,13 @@ void OutputFile::Discard() {
 }
 
 OutputFile& OutputFile::put(std::string_view text) {
+  if (python_source_) scan_.Feed(text);
   if (file_ && !failed_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
   return *this;
 }
 
 OutputFile& OutputFile::put(char c) {
+  if (python_source_) scan_.Feed(std::string_view(&c, 1));
   if (file_ && !failed_ && std::fputc(c, file_) == EOF) failed_ = true;
   return *this;
 }
@@ -179,14 +190,50 @@ OutputFile& OutputFile::putUInt(uint64_t value) { return putf("%llu", static_cas
 OutputFile& OutputFile::putFloat(double value) { return putf("%f", value); }
 OutputFile& OutputFile::putHex(uint64_t value) { return putf("0x%llX", static_cast<unsigned long long>(value)); }
 
+// The declaration has to come first, so the text written so far moves to a
+// second temporary file behind it; plain ASCII files are left alone.
+bool OutputFile::PrependCodingLine() {
+  if (!python_source_ || !scan_.non_ascii()) return true;
+  const std::string coding = CodingLine(scan_, CodePage());
+  if (coding.empty()) {
+    Process().undeclared_coding.push_back(target_.filename().string());
+    return true;
+  }
+  std::filesystem::path body = temp_;
+  body += ".body";
+  std::error_code ec;
+  std::filesystem::rename(temp_, body, ec);
+  if (ec) return false;
+  std::FILE* in = std::fopen(body.string().c_str(), "rb");
+  std::FILE* out = in ? std::fopen(temp_.string().c_str(), "wbx") : nullptr;
+  bool ok = out && std::fwrite(coding.data(), 1, coding.size(), out) == coding.size();
+  char buffer[1 << 16];
+  while (ok) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, in);
+    if (n == 0) break;
+    ok = std::fwrite(buffer, 1, n, out) == n;
+  }
+  ok = ok && !std::ferror(in);
+  if (in) std::fclose(in);
+  if (out) ok = std::fclose(out) == 0 && ok;
+  std::filesystem::remove(body, ec);
+  return ok;
+}
+
 bool OutputFile::Commit() {
   if (!file_) return false;
   bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
-  if (ok) KeepMode(file_, target_);
-  ok = ok && SyncFile(file_);
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   std::error_code ec;
+  {
+    SignalsHeld held;  // the coding line rewrites the file through a second name
+    ok = ok && PrependCodingLine();
+  }
+  if (ok) {
+    KeepMode(temp_, target_);
+    ok = SyncFile(temp_);
+  }
   if (ok) {
     std::filesystem::rename(temp_, target_, ec);
     ok = !ec;

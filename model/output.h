@@ -2,7 +2,9 @@
 // temporary file renamed over the target only on Commit. The new file reaches
 // the disk before the rename (and the rename after it), takes the permission
 // bits of the file it replaces, and is removed when SIGINT or SIGTERM ends the
-// program while it is written.
+// program while it is written. A Python source (a target ending in ".py")
+// that holds a non-ASCII byte gets a first line declaring its coding (see
+// model/python_codec.h).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "model/python_codec.h"
 
 namespace zce {
 
@@ -40,12 +44,15 @@ class OutputFile {
 
  private:
   void Discard();
+  bool PrependCodingLine();
 
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   int slot_ = -1;  // where the signal handler finds temp_
+  bool python_source_ = false;
+  SourceBytesScan scan_;
 };
 
 }  // namespace zce
