@@ -99,6 +99,14 @@ OperationListPtr ReadOperations(TokenCursor& cursor) {
   return ReadCommands(cursor, count);
 }
 
+bool VisitOperationsOnLine(std::string_view text, const std::function<void(const CModuleCommand&)>& visit) {
+  SetReadError(0, kNoError);
+  while (!text.empty() && IsTrimmedSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsTrimmedSpace(text.back())) text.remove_suffix(1);
+  TokenCursor cursor = TokenCursor::Borrow(text);
+  return ReadCommands(cursor, INT64_MAX, visit);
+}
+
 bool VisitOperations(TokenCursor& cursor, const std::function<void(const CModuleCommand&)>& visit) {
   int64_t count = 0;
   return ReadCount(cursor, count) && ReadCommands(cursor, count, visit);

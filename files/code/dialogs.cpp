@@ -243,7 +243,8 @@ bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
     const CModuleDialog& line = *parsed;
     out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
     out.put(", \"").put(states.StartText(line)).put("\",\r\n[\r\n");
-    out.put(FormatBlock(line.conditions.get(), line.conditions_error, database, 1)).put("],\r\n\"");
+    PutBlock(out, line.conditions.get(), line.conditions_error, database, 1);
+    out.put("],\r\n\"");
     out.put(DisplayText(line.text)).put("\", \"").put(states.EndText(line)).put("\", ");
     std::string consequences = FormatBlock(line.consequences.get(), line.consequences_error, database, 1);
     if (consequences.empty()) {

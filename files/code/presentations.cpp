@@ -110,7 +110,8 @@ bool WritePresentations(CModuleDatabase& database, std::string_view text_file_na
     if (presentation.triggers) {
       for (const CModuleSimpleTrigger& trigger : *presentation.triggers) {
         out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
-        out.put(FormatBlock(trigger.block.get(), trigger.block_error, database, 2)).put("    ]),\r\n");
+        PutBlock(out, trigger.block.get(), trigger.block_error, database, 2);
+        out.put("    ]),\r\n");
       }
     }
     out.put("]),\r\n\r\n");

@@ -74,7 +74,6 @@ bool WriteScripts(CModuleDatabase& database, std::string_view text_file_name,
   std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kScriptsLayout, report);
   if (!frame) return false;
   out.put(kPreamble);
-  std::string chunk;
   bool whole = ForEachRecordText(*frame, kScriptsLayout, [&](std::string_view record_text, int32_t) {
     // Read twice and held never: once to know that the block can be read,
     // once to print it, so that a huge block costs no more than its text.
@@ -83,17 +82,7 @@ bool WriteScripts(CModuleDatabase& database, std::string_view text_file_name,
     if (cursor.HasToken()) cursor.Next();  // the value, never printed
     TokenCursor check = TokenCursor::Borrow(cursor.RestText());
     if (cursor.HasToken() && VisitOperations(check, [](const CModuleCommand&) {})) {
-      StatementPrinter printer(database, 1);
-      VisitOperations(cursor, [&](const CModuleCommand& command) {
-        printer.Print(command, chunk);
-        if (chunk.size() >= (1 << 16)) {
-          out.put(chunk);
-          chunk.clear();
-        }
-      });
-      printer.Finish();
-      out.put(chunk);
-      chunk.clear();
+      PutStatements(out, database, 1, [&](const OperationVisitor& visit) { VisitOperations(cursor, visit); });
     } else if (cursor.HasToken()) {
       out.put(FormatBlock(nullptr, Process().read_error, database, 1));
     }
