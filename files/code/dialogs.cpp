@@ -100,7 +100,24 @@ DialogHead ReadDialogHead(std::string_view line_text) {
   return head;
 }
 
-std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t index) {
+// A block the writer checks and then prints from the line itself, without
+// holding its operations.
+struct LeanBlock {
+  bool read = false;
+  size_t operations = 0;
+  std::string_view text;  // from the block's count on
+};
+
+// lean (when given): the two blocks are only checked, and where they start kept.
+std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t index, LeanBlock* lean = nullptr) {
+  auto block = [&](TokenCursor& cursor, ErrorState& error, int which) -> OperationListPtr {
+    if (!lean) return ReadBlock(cursor, error);
+    LeanBlock& kept = lean[which];
+    kept.text = cursor.RestText();
+    kept.read = VisitOperations(cursor, [&](const CModuleCommand&) { ++kept.operations; });
+    error = kept.read ? ErrorState{} : Process().read_error;
+    return nullptr;
+  };
   auto line = std::make_unique<CModuleDialog>();
   line->index = index;
   // The line holds no line breaks: it is split as it is.
@@ -114,7 +131,7 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
   if (!cursor.HasToken()) return line;
   line->starting_state = cursor.NextInteger();
   if (!cursor.HasToken()) return line;
-  line->conditions = ReadBlock(cursor, line->conditions_error);
+  line->conditions = block(cursor, line->conditions_error, 0);
   // A broken block leaves the cursor in the middle of it.
   if (Failed(line->conditions, line->conditions_error)) return line;
   if (!cursor.HasToken()) return line;
@@ -122,7 +139,7 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
   if (!cursor.HasToken()) return line;
   line->ending_state = cursor.NextInteger();
   if (!cursor.HasToken()) return line;
-  line->consequences = ReadBlock(cursor, line->consequences_error);
+  line->consequences = block(cursor, line->consequences_error, 1);
   if (Failed(line->consequences, line->consequences_error)) return line;
   if (!cursor.HasToken()) return line;
   line->voice_over = std::string(cursor.Next());
@@ -132,7 +149,8 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path, LoadFailure* failure) {
-  return LoadLineRecords<CModuleDialog>(path, kDialogsLayout, failure, ParseDialog);
+  return LoadLineRecords<CModuleDialog>(path, kDialogsLayout, failure,
+                                       [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
 }
 
 std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,
@@ -214,7 +232,8 @@ std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailur
   if (!frame) return std::nullopt;
   size_t lines = 0;
   ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
-    ParseDialog(line_text, index);
+    LeanBlock blocks[2];
+    ParseDialog(line_text, index, blocks);
     ++lines;
     return true;
   }, failure);
@@ -238,19 +257,33 @@ bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
     return true;
   }, &first_pass);
   out.put(kDialogsPreamble);
+  // A block is printed from the line as it is read again.
+  auto put_block = [&](const LeanBlock& block, const ErrorState& error) {
+    if (!block.read) {
+      out.put(FormatBlock(nullptr, error, database, 1));
+      return;
+    }
+    PutStatements(out, database, 1, [&](const OperationVisitor& visit) {
+      TokenCursor again = TokenCursor::Borrow(block.text);
+      VisitOperations(again, visit);
+    });
+  };
   bool whole = ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
-    std::unique_ptr<CModuleDialog> parsed = ParseDialog(line_text, index);
+    LeanBlock blocks[2];
+    std::unique_ptr<CModuleDialog> parsed = ParseDialog(line_text, index, blocks);
     const CModuleDialog& line = *parsed;
     out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
     out.put(", \"").put(states.StartText(line)).put("\",\r\n[\r\n");
-    PutBlock(out, line.conditions.get(), line.conditions_error, database, 1);
+    put_block(blocks[0], line.conditions_error);
     out.put("],\r\n\"");
     out.put(DisplayText(line.text)).put("\", \"").put(states.EndText(line)).put("\", ");
-    std::string consequences = FormatBlock(line.consequences.get(), line.consequences_error, database, 1);
-    if (consequences.empty()) {
+    const bool no_consequences = blocks[1].read ? blocks[1].operations == 0
+                                                : FormatBlock(nullptr, line.consequences_error, database, 1).empty();
+    if (no_consequences) {
       out.put("[");
     } else {
-      out.put("\r\n[\r\n").put(consequences);
+      out.put("\r\n[\r\n");
+      put_block(blocks[1], line.consequences_error);
     }
     out.put("]],\r\n\r\n");
     return true;
