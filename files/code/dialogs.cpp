@@ -127,7 +127,7 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
   SplitStateNames(line->id, line->start_name, line->end_name);
 
   if (!cursor.HasToken()) return line;
-  line->partner = IntegerRule(cursor.Next());
+  line->partner = cursor.NextInteger();
   if (!cursor.HasToken()) return line;
   line->starting_state = cursor.NextInteger();
   if (!cursor.HasToken()) return line;

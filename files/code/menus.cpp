@@ -94,7 +94,7 @@ std::unique_ptr<CModuleMenu> ParseMenu(std::string_view record, int32_t index) {
   // Each missing option is written as a placeholder line; a count beyond the
   // record's length cannot be real and is cut to it.
   const int64_t longest = static_cast<int64_t>(record.size());
-  menu->option_count = static_cast<int32_t>(std::min<int64_t>(IntegerRule(cursor.Next()), longest));
+  menu->option_count = static_cast<int32_t>(std::min<int64_t>(cursor.NextInteger(), longest));
   menu->options = std::make_unique<RecordList<CModuleMenuOption>>();
   for (int32_t read = 0; read < menu->option_count && cursor.HasToken(); ++read) {
     menu->options->Append(ParseOption(cursor));

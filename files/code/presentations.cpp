@@ -49,9 +49,9 @@ std::unique_ptr<CModulePresentation> ParsePresentation(std::string_view record, 
   if (!cursor.HasToken()) return presentation;
   presentation->id = std::string(cursor.Next());
   if (!cursor.HasToken()) return presentation;
-  presentation->flags = IntegerRule(cursor.Next());
+  presentation->flags = cursor.NextInteger();
   if (!cursor.HasToken()) return presentation;
-  presentation->mesh = IntegerRule(cursor.Next());
+  presentation->mesh = cursor.NextInteger();
   if (!cursor.HasToken()) return presentation;
   int32_t count = cursor.NextInteger();
   if (count <= 0) return presentation;
