@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "tests/support/run.h"
+
+namespace zce {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunZce;
+using test::ShellQuote;
+
+std::string ModuleSystemOption(const fs::path& folder) { return " --module-system " + ShellQuote(folder.string()); }
+
+TEST(ModuleSystemCli, ConversionsUseTheFolderNames) {
+  test::TempDir modsys;
+  modsys.Write("header_operations.py", "party_set_marshal = 1604\nmy_new_op = 2710 # (my_new_op, <value>),\n");
+  modsys.Write("module_constants.py", "slot_troop_my_spouse = 30\n");
+  test::RunResult to_module =
+      RunZce("to-module" + ModuleSystemOption(modsys.path()), "2710 1 5 1604 2 1 2 500 3 1 30 5", true);
+  EXPECT_EQ(to_module.status, 0) << to_module.err;
+  EXPECT_EQ(to_module.out,
+            "(my_new_op, 5),\r\n(party_set_marshal, 1, 2),\r\n(troop_set_slot, 1, slot_troop_my_spouse, 5),\r\n");
+  test::RunResult to_text = RunZce("to-text" + ModuleSystemOption(modsys.path()),
+                                   "(my_new_op, 5),(party_set_marshal, 1, 2),(troop_set_slot, 1, slot_troop_my_spouse, 5),", true);
+  EXPECT_EQ(to_text.status, 0) << to_text.err;
+  EXPECT_EQ(to_text.out, "2710 1 5 1604 2 1 2 500 3 1 30 5 ");
+}
+
+TEST(ModuleSystemCli, BadFolderFailsBeforeAnythingIsWritten) {
+  fs::path sample = fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module";
+  test::TempDir modsys;
+  modsys.Write("header_operations.py", "my_new_op = 2710\n");
+  fs::path constants = modsys.Write("module_constants.py", "# nothing assigned here\n");
+  test::TempDir out;
+  for (const std::string& command :
+       {"decompile " + ShellQuote(sample.string()) + " -o " + ShellQuote(out.path().string()),
+        "decompile " + ShellQuote(sample.string()) + " scripts.txt -o " + ShellQuote(out.path().string()),
+        std::string("to-module")}) {
+    test::RunResult r = RunZce(command + ModuleSystemOption(modsys.path()), "2710 1 5", true);
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_EQ(r.out, "") << command;
+    EXPECT_EQ(r.err, "zce: " + constants.string() + ": holds no `name = integer` assignment\n") << command;
+  }
+  EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+// With the module's own module system, no operation of the real module prints
+// as a bare number.
+TEST(ModuleSystemCliAcceptance, RealModuleHasNoNumberedOperations) {
+  fs::path modsys = fs::path(ZCE_SOURCE_DIR) / ".." / "shared" / "modsys" / "real_a";
+  if (!fs::exists(test::RealModule())) GTEST_SKIP() << "real module not found at " << test::RealModule();
+  if (!fs::exists(modsys)) GTEST_SKIP() << "module-system folder not found at " << modsys;
+  test::TempDir out;
+  test::RunResult r = RunZce("decompile " + ShellQuote(test::RealModule().string()) + " -o " +
+                             ShellQuote(out.path().string()) + ModuleSystemOption(modsys));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Operations stand on lines of their own, indented inside their blocks.
+  const std::regex numbered(R"(^\s+\((neg\||this_or_next\|)*[0-9]+,)");
+  const std::regex operation(R"(^\s+\([a-z_|]+[,)])");
+  for (const char* name : {"module_scripts.py", "module_simple_triggers.py", "module_triggers.py",
+                           "module_mission_templates.py", "module_dialogs.py", "module_game_menus.py",
+                           "module_presentations.py"}) {
+    std::istringstream lines(test::ReadFile(out.path() / name));
+    int operations = 0;
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_FALSE(std::regex_search(line, numbered)) << name << ": " << line;
+      operations += std::regex_search(line, operation);
+    }
+    EXPECT_GT(operations, 0) << name;
+  }
+}
+
+}  // namespace
+}  // namespace zce
