@@ -21,6 +21,7 @@ class CModuleSettingDlg;
 class CRichEditDlg;
 class FolderPicker;
 class MessageSink;
+class ModuleSystemField;
 
 class CZorGenerateScriptDlg : public QDialog {
   Q_OBJECT
@@ -45,6 +46,7 @@ class CZorGenerateScriptDlg : public QDialog {
   // The page without a tab; item listings are shown in it as a window of its own.
   CMSEditDialog* ListingPage() const { return listing_page_; }
   QAction* AboutAction() const { return about_action_; }
+  ModuleSystemField* ModuleSystem() const { return module_system_field_; }
 
  public slots:
   void Browse();
@@ -76,6 +78,7 @@ class CZorGenerateScriptDlg : public QDialog {
   CMSEditDialog* listing_page_;
   QLabel* line_count_label_;
   QAction* about_action_;
+  ModuleSystemField* module_system_field_;
 };
 
 // Sets the module code page: the name given (an iconv name), or the
