@@ -4,6 +4,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -238,7 +239,9 @@ int RunItems(const Args& args) {
 
 int main(int argc, char** argv) {
   try {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    if (argc >= 2 && std::any_of(argv + 1, argv + argc, [](const char* a) {
+          return std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0;
+        })) {
       std::fputs(kUsage, stdout);
       std::fputs(kModuleSystemHelp, stdout);
       return 0;

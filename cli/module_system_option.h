@@ -7,9 +7,12 @@
 namespace zce {
 
 inline constexpr const char* kModuleSystemHelp =
-    "--module-system DIR names operations and constants as the module-system source\n"
-    "folder DIR does: it reads the plain `name = number` lines of its header_operations.py\n"
-    "and module_constants.py (the files are never run).\n";
+    "\n"
+    "--module-system DIR (to-module, to-text, decompile) makes the output compile against the\n"
+    "module system in DIR: operation names from its header_operations.py, slot and constant\n"
+    "names only where its module_constants.py or header_*.py files define them (else the\n"
+    "number). Only plain `name = number` lines are read; the files are never run. Without\n"
+    "it, names follow the standard module system.\n";
 
 // Loads the folder's names and installs them for the rest of the run (no
 // folder: nothing to do). False, with the file and reason on standard error,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 #include "model/text_reader.h"
@@ -94,7 +95,7 @@ std::vector<Assignment> ReadAssignments(std::string_view text) {
 }
 
 ModuleSystemNames::ModuleSystemNames(const std::vector<Assignment>& operations,
-                                     const std::vector<Assignment>& constants)
+                                     const std::vector<Assignment>& constants, const std::vector<Assignment>& headers)
     : generation_(next_generation++) {
   // Operations: every name of the header is accepted as input; a code is
   // printed with the header's first name unless one of its names is ours.
@@ -124,9 +125,16 @@ ModuleSystemNames::ModuleSystemNames(const std::vector<Assignment>& operations,
     constant_by_name_.emplace(constant.name, constant.value);
     search_rows_.push_back(ConstRow{constant.name.c_str(), constant.value});
   }
+  // Headers may define a name more than once (and several headers the same
+  // name); any of their values counts.
+  std::unordered_multimap<std::string_view, int64_t> header_values;
+  for (const Assignment& assignment : headers) header_values.emplace(assignment.name, assignment.value);
   for (const ConstRow& row : ConstantNameTable()) {
-    std::optional<int64_t> user = ConstantValue(row.name);
-    if (!user || *user == row.value) search_rows_.push_back(row);
+    if (constant_by_name_.count(row.name)) continue;  // the user's row came first, or its value differs
+    auto [begin, end] = header_values.equal_range(row.name);
+    if (std::any_of(begin, end, [&](const auto& entry) { return entry.second == row.value; })) {
+      search_rows_.push_back(row);
+    }
   }
 }
 
@@ -149,20 +157,38 @@ std::optional<int64_t> ModuleSystemNames::ConstantValue(std::string_view name) c
 
 std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModuleSystemNames(
     const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return ModuleSystemFailure{folder.string(), "is not a folder"};
-  std::vector<Assignment> read[2];
-  const char* const kFiles[2] = {"header_operations.py", "module_constants.py"};
-  for (int i = 0; i < 2; ++i) {
-    const std::filesystem::path path = folder / kFiles[i];
-    if (!std::filesystem::exists(path, ec)) return ModuleSystemFailure{path.string(), "is missing"};
+  if (!fs::is_directory(folder, ec)) return ModuleSystemFailure{folder.string(), "is not a folder"};
+  auto read = [](const fs::path& path, std::vector<Assignment>& out) -> std::optional<ModuleSystemFailure> {
     LoadFailure failure;
     std::optional<std::string> text = ReadModuleText(path, &failure);
     if (!text) return ModuleSystemFailure{path.string(), failure.Reason()};
-    read[i] = ReadAssignments(*text);
-    if (read[i].empty()) return ModuleSystemFailure{path.string(), "holds no `name = integer` assignment"};
+    out = ReadAssignments(*text);
+    return std::nullopt;
+  };
+  std::vector<Assignment> required[2];
+  const char* const kRequired[2] = {"header_operations.py", "module_constants.py"};
+  for (int i = 0; i < 2; ++i) {
+    const fs::path path = folder / kRequired[i];
+    if (!fs::exists(path, ec)) return ModuleSystemFailure{path.string(), "is missing"};
+    if (std::optional<ModuleSystemFailure> failure = read(path, required[i])) return *failure;
+    if (required[i].empty()) return ModuleSystemFailure{path.string(), "holds no `name = integer` assignment"};
   }
-  return std::make_unique<ModuleSystemNames>(read[0], read[1]);
+  std::vector<fs::path> header_files;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with("header_") && name.ends_with(".py")) header_files.push_back(it->path());
+  }
+  if (ec) return ModuleSystemFailure{folder.string(), "could not be listed"};
+  std::sort(header_files.begin(), header_files.end());
+  std::vector<Assignment> headers;
+  for (const fs::path& path : header_files) {
+    std::vector<Assignment> assignments;
+    if (std::optional<ModuleSystemFailure> failure = read(path, assignments)) return *failure;
+    std::move(assignments.begin(), assignments.end(), std::back_inserter(headers));
+  }
+  return std::make_unique<ModuleSystemNames>(required[0], required[1], headers);
 }
 
 void SetActiveModuleSystemNames(const ModuleSystemNames* names) { active_names = names; }

@@ -1,9 +1,10 @@
 // Names from the user's own module-system source folder.
 //
 // A modder's headers may add operations, spell some differently, and their
-// module_constants.py names slots of their own. ModuleSystemNames holds what
-// header_operations.py and module_constants.py of one folder define, read as
-// plain `name = integer` lines only (the files are never run).
+// module_constants.py names slots of their own, or lacks some of ours.
+// ModuleSystemNames holds what header_operations.py, module_constants.py and
+// the other header_*.py files of one folder define, read as plain
+// `name = integer` lines only (the files are never run).
 //
 // The conversion state is process-wide, so for now the names are too: a
 // front end loads them once and installs them with SetActiveModuleSystemNames;
@@ -47,8 +48,10 @@ std::vector<Assignment> ReadAssignments(std::string_view text);
 
 class ModuleSystemNames {
  public:
-  // Operations from the header's assignments, constants from module_constants.py's.
-  ModuleSystemNames(const std::vector<Assignment>& operations, const std::vector<Assignment>& constants);
+  // Operations from header_operations.py's assignments, constants from
+  // module_constants.py's; headers holds those of every header_*.py file.
+  ModuleSystemNames(const std::vector<Assignment>& operations, const std::vector<Assignment>& constants,
+                    const std::vector<Assignment>& headers = {});
   ModuleSystemNames(const ModuleSystemNames&) = delete;
   ModuleSystemNames& operator=(const ModuleSystemNames&) = delete;
 
@@ -63,7 +66,8 @@ class ModuleSystemNames {
   std::optional<int64_t> ConstantValue(std::string_view name) const;
   // Rows that value-to-name searches scan, first match wins: the user's
   // constants in file order, then the built-in constant name rows that the
-  // user did not define with another value.
+  // folder defines with the same value (in a header_*.py file): a name the
+  // user's module lacks would not compile there.
   std::span<const ConstRow> ConstantSearchRows() const { return search_rows_; }
 
   // Distinct for every object made, so caches can tell which names they hold.
@@ -78,7 +82,8 @@ class ModuleSystemNames {
   uint64_t generation_;
 };
 
-// Reads header_operations.py and module_constants.py of the folder.
+// Reads header_operations.py, module_constants.py and the other header_*.py
+// files of the folder; the first two must hold assignments.
 std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModuleSystemNames(
     const std::filesystem::path& folder);
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "tests/support/module_fixture.h"
 #include "tests/support/run.h"
 
 namespace zce {
@@ -29,6 +30,14 @@ TEST(ModuleSystemCli, ConversionsUseTheFolderNames) {
   EXPECT_EQ(to_text.out, "2710 1 5 1604 2 1 2 500 3 1 30 5 ");
 }
 
+TEST(ModuleSystemCli, DecompileHelpTellsOfTheOption) {
+  test::RunResult r = RunZce("decompile --help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("--module-system DIR (to-module, to-text, decompile) makes the output compile against"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST(ModuleSystemCli, BadFolderFailsBeforeAnythingIsWritten) {
   fs::path sample = fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module";
   test::TempDir modsys;
@@ -45,6 +54,45 @@ TEST(ModuleSystemCli, BadFolderFailsBeforeAnythingIsWritten) {
     EXPECT_EQ(r.err, "zce: " + constants.string() + ": holds no `name = integer` assignment\n") << command;
   }
   EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+// Slot names print only where the user's folder defines them; the written
+// file stays valid Python either way.
+TEST(ModuleSystemCli, SlotNamesOnlyWhereTheFolderDefinesThem) {
+  test::TempDir module;
+  test::WriteEmptyModule(module);
+  module.Write("scripts.txt", "scriptsfile version 1\r\n1\r\nslots -1\r\n 3 500 3 1 30 5 501 3 1 0 5 2710 1 5 \r\n");
+  test::TempDir own;
+  own.Write("header_operations.py", "my_new_op = 2710\n");
+  own.Write("module_constants.py", "slot_troop_mine = 30\n");
+  own.Write("header_parties.py", "slot_party_type = 0\n");
+  test::TempDir none;
+  none.Write("header_operations.py", "my_new_op = 2710\n");
+  none.Write("module_constants.py", "other_constant = 1\n");
+  struct SlotCase {
+    std::string option;
+    const char* operations;
+  } cases[] = {
+      {"",
+       "    (troop_set_slot, 1, slot_troop_spouse, 5),\r\n    (party_set_slot, 1, slot_party_type, 5),\r\n"
+       "    (2710, 5),\r\n"},
+      {ModuleSystemOption(own.path()),
+       "    (troop_set_slot, 1, slot_troop_mine, 5),\r\n    (party_set_slot, 1, slot_party_type, 5),\r\n"
+       "    (my_new_op, 5),\r\n"},
+      {ModuleSystemOption(none.path()),
+       "    (troop_set_slot, 1, 30, 5),\r\n    (party_set_slot, 1, 0, 5),\r\n    (my_new_op, 5),\r\n"},
+  };
+  for (const SlotCase& c : cases) {
+    test::TempDir out;
+    test::RunResult r = RunZce("decompile " + ShellQuote(module.path().string()) + " scripts.txt -o " +
+                               ShellQuote(out.path().string()) + c.option);
+    ASSERT_EQ(r.status, 0) << c.option << r.out << r.err;
+    const fs::path written = out.path() / "module_scripts.py";
+    EXPECT_NE(test::ReadFile(written).find(c.operations), std::string::npos) << c.option << test::ReadFile(written);
+    const std::string parse = "python3 -c \"import ast,sys; ast.parse(open(sys.argv[1],'rb').read())\" " +
+                              ShellQuote(written.string());
+    EXPECT_EQ(std::system(parse.c_str()), 0) << c.option;
+  }
 }
 
 // With the module's own module system, no operation of the real module prints

@@ -52,8 +52,9 @@ TEST(ReadAssignments, TakesPlainIntegerLinesOnly) {
 
 class ModuleSystemNamesTest : public codec_test::CodecTest {
  protected:
-  void Install(const std::string& header, const std::string& constants) {
-    names_ = std::make_unique<ModuleSystemNames>(ReadAssignments(header), ReadAssignments(constants));
+  void Install(const std::string& header, const std::string& constants, const std::string& headers = "") {
+    names_ = std::make_unique<ModuleSystemNames>(ReadAssignments(header), ReadAssignments(constants),
+                                                 ReadAssignments(headers));
     SetActiveModuleSystemNames(names_.get());
   }
   void TearDown() override {
@@ -85,7 +86,7 @@ struct Case {
 };
 
 TEST_F(ModuleSystemNamesTest, OperationsFromTheHeaderBothWays) {
-  Install(kHeader, "x = 1\n");
+  Install(kHeader, "slot_troop_spouse = 30\n");
   const Case to_module[] = {
       {"2710 1 5", "(my_new_op, 5),\r\n"},                        // new opcode, first name
       {"1604 2 1 2", "(party_set_marshal, 1, 2),\r\n"},           // renamed
@@ -110,6 +111,8 @@ TEST_F(ModuleSystemNamesTest, OperationsFromTheHeaderBothWays) {
   for (const Case& c : to_text) EXPECT_EQ(ToText(c.input), c.expected) << c.input;
 }
 
+// Only names the user's folder defines: its own first, then ours where one of
+// its headers gives them the same value.
 TEST_F(ModuleSystemNamesTest, ConstantsFromTheUserFirst) {
   Install("x = 1\n",
           "slot_troop_my_spouse = 30\n"
@@ -117,15 +120,20 @@ TEST_F(ModuleSystemNamesTest, ConstantsFromTheUserFirst) {
           "slot_lord_twice = 42\n"
           "slot_town_mine = 0x10\n"
           "slot_troop_occupation = 1002  # ours is 2\n"
-          "not_a_slot = 5\n");
+          "not_a_slot = 5\n",
+          "slot_troop_met = 5\n"
+          "slot_troop_renown = 8  # ours is 7\n"
+          "slot_troop_occupation = 2\n");
   const Case to_module[] = {
       {"500 3 1 30 5", "(troop_set_slot, 1, slot_troop_my_spouse, 5),\r\n"},
       {"500 3 1 42 5", "(troop_set_slot, 1, slot_lord_twice, 5),\r\n"},
       {"501 3 1 16 5", "(party_set_slot, 1, slot_town_mine, 5),\r\n"},
       {"500 3 1 1002 5", "(troop_set_slot, 1, slot_troop_occupation, 5),\r\n"},
       {"500 3 1 2 5", "(troop_set_slot, 1, 2, 5),\r\n"},                  // ours means 1002 there
-      {"500 3 1 5 5", "(troop_set_slot, 1, slot_troop_met, 5),\r\n"},     // ours, untouched
-      {"501 3 1 30 5", "(party_set_slot, 1, slot_party_commander_party, 5),\r\n"},  // ours
+      {"500 3 1 5 5", "(troop_set_slot, 1, slot_troop_met, 5),\r\n"},     // ours, in a header
+      {"500 3 1 7 5", "(troop_set_slot, 1, 7, 5),\r\n"},                  // ours, another value there
+      {"501 3 1 30 5", "(party_set_slot, 1, 30, 5),\r\n"},                // ours, not defined there
+      {"500 3 1 41 5", "(troop_set_slot, 1, 41, 5),\r\n"},                // the user's, redefined
   };
   for (const Case& c : to_module) EXPECT_EQ(ToModule(c.input), c.expected) << c.input;
   const Case to_text[] = {
@@ -151,16 +159,27 @@ TEST_F(ModuleSystemNamesTest, RemovingTheNamesRestoresTheTables) {
   EXPECT_EQ(ToModule(block), "(other_op, 5),\r\n(party_set_marshall, 1, 2),\r\n(troop_set_slot, 1, slot_troop_other, 5),\r\n");
 }
 
-TEST(LoadModuleSystemNames, ReadsBothFiles) {
+TEST(LoadModuleSystemNames, ReadsTheFolderFiles) {
   test::TempDir dir;
   dir.Write("header_operations.py", "my_op = 2710\r\n");
   dir.Write("module_constants.py", "slot_troop_x = 7\r\n");
+  dir.Write("header_troops.py", "slot_troop_met = 5\r\n");
+  dir.Write("module_troops.py", "slot_troop_state = 3\r\n");  // not a header
   auto loaded = LoadModuleSystemNames(dir.path());
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ModuleSystemNames>>(loaded));
   const ModuleSystemNames& names = *std::get<std::unique_ptr<ModuleSystemNames>>(loaded);
   ASSERT_NE(names.OperationName(2710), nullptr);
   EXPECT_EQ(*names.OperationName(2710), "my_op");
   EXPECT_EQ(names.ConstantValue("slot_troop_x"), 7);
+  std::vector<std::string> rows;
+  for (const ConstRow& row : names.ConstantSearchRows()) rows.push_back(row.name);
+  EXPECT_EQ(rows, (std::vector<std::string>{"slot_troop_x", "slot_troop_met"}));
+
+  std::filesystem::create_directory(dir.path() / "header_broken.py");
+  auto broken = LoadModuleSystemNames(dir.path());
+  ASSERT_TRUE(std::holds_alternative<ModuleSystemFailure>(broken));
+  EXPECT_EQ(std::get<ModuleSystemFailure>(broken).Describe(),
+            (dir.path() / "header_broken.py").string() + ": could not be opened");
 }
 
 TEST(LoadModuleSystemNames, BadFoldersNameTheFileAndReason) {
