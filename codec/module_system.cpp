@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "codec/operations.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -102,11 +103,13 @@ ModuleSystemNames::ModuleSystemNames(const std::vector<Assignment>& operations,
   std::unordered_map<uint32_t, std::vector<std::string_view>> names_by_code;
   for (const Assignment* op : LastDefinitions(operations)) {
     if (op->value < 0 || op->value > int64_t{std::numeric_limits<uint32_t>::max()}) continue;
+    if (op->name == "neg" || op->name == "this_or_next") continue;  // flag bits, not opcodes
     const uint32_t code = static_cast<uint32_t>(op->value);
     code_by_name_.emplace(op->name, code);
     names_by_code[code].push_back(op->name);
   }
   for (const auto& [code, names] : names_by_code) {
+    if (code == kNegFlag || code == kThisOrNextFlag) continue;  // printed as flags
     const char* ours = FindOperationName(code);
     if (ours && std::find(names.begin(), names.end(), ours) != names.end()) continue;
     name_by_code_.emplace(code, std::string(names.front()));
@@ -115,6 +118,7 @@ ModuleSystemNames::ModuleSystemNames(const std::vector<Assignment>& operations,
   // as that one; where the header has no name for ours, print the number.
   for (const TextPair& row : OperationRows()) {
     const uint32_t code = ParseCode(row.value);
+    if (code == kNegFlag || code == kThisOrNextFlag) continue;
     if (FindOperationName(code) != row.name || names_by_code.count(code)) continue;
     auto it = code_by_name_.find(row.name);
     if (it != code_by_name_.end() && it->second != code) name_by_code_.emplace(code, std::string());
