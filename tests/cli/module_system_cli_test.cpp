@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
+#include <map>
 #include <regex>
+#include <sstream>
 
 #include "tests/support/module_fixture.h"
 #include "tests/support/run.h"
@@ -14,6 +17,9 @@ using test::RunZce;
 using test::ShellQuote;
 
 std::string ModuleSystemOption(const fs::path& folder) { return " --module-system " + ShellQuote(folder.string()); }
+
+fs::path RealModuleSystem() { return fs::path(ZCE_SOURCE_DIR) / ".." / "shared" / "modsys" / "real_a"; }
+fs::path RoundTripTool() { return fs::path(ZCE_SOURCE_DIR) / ".." / "shared" / "tools" / "roundtrip" / "roundtrip.py"; }
 
 TEST(ModuleSystemCli, ConversionsUseTheFolderNames) {
   test::TempDir modsys;
@@ -98,7 +104,7 @@ TEST(ModuleSystemCli, SlotNamesOnlyWhereTheFolderDefinesThem) {
 // With the module's own module system, no operation of the real module prints
 // as a bare number.
 TEST(ModuleSystemCliAcceptance, RealModuleHasNoNumberedOperations) {
-  fs::path modsys = fs::path(ZCE_SOURCE_DIR) / ".." / "shared" / "modsys" / "real_a";
+  const fs::path modsys = RealModuleSystem();
   if (!fs::exists(test::RealModule())) GTEST_SKIP() << "real module not found at " << test::RealModule();
   if (!fs::exists(modsys)) GTEST_SKIP() << "module-system folder not found at " << modsys;
   test::TempDir out;
@@ -119,6 +125,49 @@ TEST(ModuleSystemCliAcceptance, RealModuleHasNoNumberedOperations) {
     }
     EXPECT_GT(operations, 0) << name;
   }
+}
+
+// The status of each text file in a round-trip report ("MATCH", "DIFF", ...).
+std::map<std::string, std::string> RoundTrip(const std::string& option, const std::string& harness_option) {
+  test::TempDir out;
+  test::RunResult r = RunZce("decompile " + ShellQuote(test::RealModule().string()) + " -o " +
+                             ShellQuote(out.path().string()) + option);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const fs::path report = out.path() / "report.txt";
+  const std::string command = "python3 " + ShellQuote(RoundTripTool().string()) + " --modsys " +
+                              ShellQuote(RealModuleSystem().string()) + " --decompiled " +
+                              ShellQuote(out.path().string()) + " --original " +
+                              ShellQuote(test::RealModule().string()) + harness_option + " > " +
+                              ShellQuote(report.string()) + " 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::map<std::string, std::string> statuses;
+  std::istringstream lines(test::ReadFile(report));
+  const std::regex row(R"(^([a-z0-9_]+\.txt) +([A-Z]+) +dec )");
+  std::smatch match;
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_search(line, match, row)) statuses[match[1]] = match[2];
+  }
+  EXPECT_EQ(statuses.size(), 27u) << test::ReadFile(report);
+  return statuses;
+}
+
+// With the module's own module system, the round trip needs no operation
+// aliases, and every file that matched with them still matches.
+TEST(ModuleSystemCliAcceptance, RoundTripWithoutAliases) {
+  if (!fs::exists(test::RealModule())) GTEST_SKIP() << "real module not found at " << test::RealModule();
+  if (!fs::exists(RealModuleSystem())) GTEST_SKIP() << "module-system folder not found at " << RealModuleSystem();
+  if (!fs::exists(RoundTripTool())) GTEST_SKIP() << "round-trip harness not found at " << RoundTripTool();
+  // The two runs are independent; side by side they take half the time.
+  auto aliased_run = std::async(std::launch::async, RoundTrip, std::string(), std::string());
+  const std::map<std::string, std::string> own = RoundTrip(ModuleSystemOption(RealModuleSystem()), " --no-alias");
+  const std::map<std::string, std::string> aliased = aliased_run.get();
+  for (const auto& [file, status] : aliased) {
+    if (status == "MATCH") {
+      EXPECT_EQ(own.at(file), "MATCH") << file;
+    }
+  }
+  EXPECT_GE(std::count_if(own.begin(), own.end(), [](const auto& entry) { return entry.second == "MATCH"; }),
+            std::count_if(aliased.begin(), aliased.end(), [](const auto& entry) { return entry.second == "MATCH"; }));
 }
 
 }  // namespace
