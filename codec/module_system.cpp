@@ -148,7 +148,7 @@ const std::string* ModuleSystemNames::OperationName(uint32_t code) const {
 }
 
 std::optional<uint32_t> ModuleSystemNames::OperationCode(std::string_view name) const {
-  auto it = code_by_name_.find(std::string(name));
+  auto it = code_by_name_.find(name);
   if (it == code_by_name_.end()) return std::nullopt;
   return it->second;
 }

@@ -75,7 +75,12 @@ class ModuleSystemNames {
 
  private:
   std::unordered_map<uint32_t, std::string> name_by_code_;
-  std::unordered_map<std::string, uint32_t> code_by_name_;
+  // Looked up by string_view without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> code_by_name_;
   std::vector<Assignment> constants_;  // last definitions, in file order
   std::unordered_map<std::string_view, int64_t> constant_by_name_;
   std::vector<ConstRow> search_rows_;
