@@ -1,6 +1,7 @@
 #include "ui/module_system_field.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@ ModuleSystemField::ModuleSystemField(MessageSink* sink, FolderPicker* picker, QW
       field_(new QLineEdit(this)),
       browse_button_(new QPushButton(QString::fromUtf8(texts::kBrowse), this)) {
   field_->setAcceptDrops(false);
+  field_->installEventFilter(this);
   browse_button_->setAutoDefault(false);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -60,6 +62,18 @@ bool ModuleSystemField::Apply() {
   names_ = std::move(std::get<std::unique_ptr<ModuleSystemNames>>(loaded));
   SetActiveModuleSystemNames(names_.get());
   return true;
+}
+
+bool ModuleSystemField::eventFilter(QObject* watched, QEvent* event) {
+  // Enter reads the folder; it must not reach the dialog, which would close.
+  if (watched == field_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OnEditingFinished();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void ModuleSystemField::OnEditingFinished() {

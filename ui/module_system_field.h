@@ -35,6 +35,9 @@ class ModuleSystemField : public QWidget {
   bool Apply();
   void Browse();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private slots:
   void OnEditingFinished();
 

@@ -100,6 +100,16 @@ void ModuleSystemFieldTest::badFolderIsReportedAndLeavesBuiltInNames() {
   QCOMPARE(sink.Texts(), QStringList{U("模组系统读取失败!\r\n") + empty.filePath(U("header_operations.py")) +
                                      U(": is missing")});
   QCOMPARE(ConvertToModule(window, U("2710 1 5")), U("(2710, 5),\n"));
+
+  // Enter in the field reads the folder and leaves the window open.
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.ModuleSystem()->Field()->setFocus();
+  window.ModuleSystem()->Field()->setText(modsys.path());
+  QTest::keyClick(window.ModuleSystem()->Field(), Qt::Key_Return);
+  QVERIFY(window.isVisible());
+  QCOMPARE(window.result(), 0);
+  QCOMPARE(ConvertToModule(window, U("2710 1 5")), U("(my_new_op, 5),\n"));
   window.ModuleSystem()->Field()->clear();
   QVERIFY(window.ModuleSystem()->Apply());
 }
