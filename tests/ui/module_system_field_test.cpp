@@ -31,6 +31,8 @@ void WriteModuleSystem(const QTemporaryDir& dir) {
 }
 
 QString ConvertToModule(CZorGenerateScriptDlg& window, const QString& text_code) {
+  // An empty page converts whatever names are in use, so the tab can change.
+  window.ModuleCodePage()->Edit()->SetPageText(QString());
   ClickTab(window, CZorGenerateScriptDlg::kTextCodeTab);
   window.TextCodePage()->Edit()->SetPageText(text_code);
   ClickTab(window, CZorGenerateScriptDlg::kModuleCodeTab);
