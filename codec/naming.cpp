@@ -4,6 +4,7 @@
 #include <charconv>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "codec/module_system.h"
 #include "codec/vocabulary.h"
@@ -207,11 +208,21 @@ const std::array<std::array<std::string_view, 4>, kSlotRules> kSlotPrefixes = {{
 
 using SlotMaps = std::array<std::unordered_map<int64_t, const char*>, kSlotRules>;
 
-// First row (in the rows' order) with the value and one of the rule's prefixes.
+// First row (in the rows' order) with the value and one of the rule's
+// prefixes. A name given different values by the rows is left out: Python
+// keeps the last one, so printing it for an earlier value would change the
+// number.
 SlotMaps BuildSlotMaps(std::span<const ConstRow> rows) {
+  std::unordered_map<std::string_view, int64_t> first_value;
+  std::unordered_set<std::string_view> ambiguous;
+  for (const ConstRow& row : rows) {
+    auto [it, added] = first_value.emplace(row.name, row.value);
+    if (!added && it->second != row.value) ambiguous.insert(row.name);
+  }
   SlotMaps result;
   for (const ConstRow& row : rows) {
     std::string_view name = row.name;
+    if (ambiguous.contains(name)) continue;
     for (int r = 0; r < kSlotRules; ++r) {
       for (std::string_view prefix : kSlotPrefixes[r]) {
         if (!prefix.empty() && name.starts_with(prefix)) {
