@@ -123,7 +123,7 @@ OutputFile::OutputFile(std::filesystem::path target)
     : target_(std::move(target)), python_source_(target_.extension() == ".py") {
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
-  SignalsHeld held;
+  [[maybe_unused]] SignalsHeld held;
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
     std::string name(".");
     name += target_.filename().string();
@@ -227,7 +227,7 @@ bool OutputFile::Commit() {
   file_ = nullptr;
   std::error_code ec;
   {
-    SignalsHeld held;  // the coding line rewrites the file through a second name
+    [[maybe_unused]] SignalsHeld held;  // the coding line rewrites the file through a second name
     ok = ok && PrependCodingLine();
   }
   if (ok) {
