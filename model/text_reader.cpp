@@ -437,11 +437,13 @@ int32_t ReadCount(std::string_view text, size_t position, std::string& why) {
     why = "has an unreadable record count \"" + shown + "\"";
     return 0;
   }
-  if (!FitsInt32(number)) {
+  std::string_view magnitude = number.starts_with('+') ? number.substr(1) : number;
+  const int64_t wide = FitsInt64(magnitude) ? ParseInt64(magnitude) : INT64_MAX;
+  if (wide > INT32_MAX || wide < INT32_MIN) {
     why = "has a record count that does not fit (" + std::string(number) + ")";
     return 0;
   }
-  int32_t count = IntegerRule(number);
+  int32_t count = static_cast<int32_t>(wide);
   if (count < 0) why = "declares a negative record count (" + std::to_string(count) + ")";
   return count;
 }

@@ -157,6 +157,9 @@ TEST(LoaderFrame, HeaderCountAndGaps) {
       // Records after the declared ones, and counts that are no count, are reported.
       {"records beyond zero", "scriptsfile\r\n0\r\na 1\r\n", 0, LoadFailure::Kind::kExtraRecords},
       {"count negative", "scriptsfile\r\n-4\r\na 1\r\n", -1, LoadFailure::Kind::kBadCount},
+      {"count beyond 31 bits", "scriptsfile\r\n3000000000\r\n", -1, LoadFailure::Kind::kBadCount},
+      {"count unreadable", "scriptsfile\r\n12a\r\na 1\r\n", -1, LoadFailure::Kind::kBadCount},
+      {"count with sign and zeros", "scriptsfile\r\n+002 more\r\na 1\r\nb 1\r\n", 2, LoadFailure::Kind::kNone},
       {"count smaller", "scriptsfile\r\n3\r\na 1\r\nb 1\r\nc 1\r\nd 1\r\ne 1\r\n", 3,
        LoadFailure::Kind::kExtraRecords},
       // A text that ends before its declared records keeps what it has but is reported.
