@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using test::RunZce;
 using test::ShellQuote;
 
-fs::path SampleModule() { return fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"; }
+using test::SampleModule;
 
 // Bytes that are not a module file, the same on every run.
 std::string Garbage(size_t size) {
@@ -62,9 +62,7 @@ const Damage kDamages[] = {
 
 void MakeDamagedModule(const fs::path& dir) {
   fs::create_directories(dir);
-  for (const fs::directory_entry& e : fs::directory_iterator(SampleModule())) {
-    fs::copy_file(e.path(), dir / e.path().filename());
-  }
+  for (const fs::path& file : test::SampleModuleFiles()) fs::copy_file(file, dir / file.filename());
   auto rewrite = [&](const char* file, auto change) {
     std::string text = test::ReadFile(dir / file);
     text = change(text);
