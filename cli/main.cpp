@@ -1,11 +1,13 @@
 // zce: the command-line front end.
 #include <iconv.h>
+
+#include <CLI/CLI.hpp>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,67 +28,31 @@ using namespace zce;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: zce <command> [options]\n"
-    "\n"
-    "Commands:\n"
-    "  to-module [--module DIR] [--codepage NAME] [FILE]   Text_Code -> Module_System_Code\n"
-    "  to-text   [--module DIR] [--codepage NAME] [FILE]   Module_System_Code -> Text_Code\n"
-    "  info DIR [--codepage NAME]                          load a module folder and list its collections\n"
-    "  decompile DIR [NAME.txt...] [-o OUTDIR] [--codepage NAME]\n"
-    "                                                      write module_*.py sources (all 27 into\n"
-    "                                                      DIR/source_res when no NAME is given)\n"
-    "  items DIR TEMPLATE_FILE [--codepage NAME]           expand an item listing template\n"
-    "\n"
-    "FILE defaults to standard input. --codepage takes an iconv name (GBK, CP1252, ...);\n"
-    "the default follows the locale.\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n";
-
 struct UsageError {
   std::string message;
 };
 
+// What the command line asked for; filled by CLI11.
 struct Args {
-  std::string command;
-  std::vector<std::string> positional;
-  std::optional<std::string> module_dir;
-  std::optional<std::string> output_dir;
+  std::string folder;  // module folder
+  std::vector<std::string> names;  // decompile: text files to write
+  std::string file;  // input file: block or template
+  std::string module_dir;  // empty: no module
+  std::string output_dir;  // empty: the default folder
   std::optional<std::string> codepage;
 };
 
-Args ParseArgs(int argc, char** argv) {
-  Args args;
-  if (argc < 2) throw UsageError{"no command given (try zce --help)"};
-  args.command = argv[1];
-  for (int i = 2; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* option) -> std::string {
-      if (i + 1 >= argc) throw UsageError{std::string(option) + " needs a value"};
-      return argv[++i];
-    };
-    if (a == "--module") {
-      args.module_dir = value("--module");
-    } else if (a == "-o" || a == "--output") {
-      args.output_dir = value("-o");
-    } else if (a == "--codepage") {
-      args.codepage = value("--codepage");
-    } else if (a.rfind("--codepage=", 0) == 0) {
-      args.codepage = a.substr(11);
-    } else if (a.size() > 1 && a[0] == '-') {
-      throw UsageError{"unknown option " + a};
-    } else {
-      args.positional.push_back(a);
-    }
-  }
-  return args;
+// Why a code page name cannot be used; empty when it can.
+std::string CodePageProblem(const std::string& name) {
+  iconv_t probe = iconv_open("UTF-8", name.c_str());
+  if (probe == reinterpret_cast<iconv_t>(-1)) return "unknown code page " + name;
+  iconv_close(probe);
+  return {};
 }
 
 void ApplyCodePage(const std::optional<std::string>& name) {
   std::string chosen = name ? *name : DefaultCodePage();
-  iconv_t probe = iconv_open("UTF-8", chosen.c_str());
-  if (probe == reinterpret_cast<iconv_t>(-1)) throw UsageError{"unknown code page " + chosen};
-  iconv_close(probe);
+  if (std::string why = CodePageProblem(chosen); !why.empty()) throw UsageError{why};
   SetCodePage(chosen);
 }
 
@@ -140,13 +106,11 @@ bool LoadModule(CModuleDatabase& database, const std::string& folder) {
 }
 
 int RunConvert(const Args& args, bool to_module) {
-  if (args.positional.size() > 1) throw UsageError{"too many files"};
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  if (args.module_dir && !LoadModule(database, *args.module_dir)) return 1;
-  std::string file = args.positional.empty() ? "" : args.positional[0];
+  if (!args.module_dir.empty() && !LoadModule(database, args.module_dir)) return 1;
   std::string why;
-  std::optional<std::string> input = ReadAll(file, why);
+  std::optional<std::string> input = ReadAll(args.file, why);
   if (!input) {
     std::cerr << "zce: " << why << "\n";
     return 1;
@@ -160,10 +124,9 @@ int RunConvert(const Args& args, bool to_module) {
 }
 
 int RunInfo(const Args& args) {
-  if (args.positional.size() != 1) throw UsageError{"info takes one folder"};
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  bool ok = database.Load(args.positional[0]);
+  bool ok = database.Load(args.folder);
   for (const CollectionInfo& c : database.Collections()) {
     std::printf("%-24s", c.file_name);
     if (c.list) {
@@ -181,13 +144,12 @@ int RunInfo(const Args& args) {
 }
 
 int RunDecompile(const Args& args) {
-  if (args.positional.empty()) throw UsageError{"decompile needs a module folder"};
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  if (!LoadModule(database, args.positional[0])) return 1;
-  if (args.positional.size() == 1) {
+  if (!LoadModule(database, args.folder)) return 1;
+  if (args.names.empty()) {
     DecompileResult result = DecompileAll(
-        database, args.output_dir ? fs::path(*args.output_dir) : fs::path(),
+        database, fs::path(args.output_dir),
         [](std::string_view name, bool ok, size_t done, size_t total) {
 #ifdef __GLIBC__
           malloc_trim(0);  // hand each writer's freed memory back before the next one
@@ -199,24 +161,23 @@ int RunDecompile(const Args& args) {
     WriteBytes("\n");
     return result.ok ? 0 : 1;
   }
-  fs::path output = args.output_dir ? fs::path(*args.output_dir) : fs::path(args.positional[0]);
+  fs::path output = args.output_dir.empty() ? fs::path(args.folder) : fs::path(args.output_dir);
   bool all_ok = true;
-  for (size_t i = 1; i < args.positional.size(); ++i) {
+  for (const std::string& name : args.names) {
     Process().quick_string_text_mode = true;
-    bool ok = Generate(database, output, args.positional[i]);
+    bool ok = Generate(database, output, name);
     all_ok = all_ok && ok;
-    std::printf("%s: %s\n", args.positional[i].c_str(), ok ? "Done." : "Failed to create file.");
+    std::printf("%s: %s\n", name.c_str(), ok ? "Done." : "Failed to create file.");
   }
   return all_ok ? 0 : 1;
 }
 
 int RunItems(const Args& args) {
-  if (args.positional.size() != 2) throw UsageError{"items takes a module folder and a template file"};
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  if (!LoadModule(database, args.positional[0])) return 1;
+  if (!LoadModule(database, args.folder)) return 1;
   std::string why;
-  std::optional<std::string> text = ReadAll(args.positional[1], why);
+  std::optional<std::string> text = ReadAll(args.file, why);
   if (!text) {
     std::cerr << "zce: " << why << "\n";
     return 1;
@@ -226,25 +187,74 @@ int RunItems(const Args& args) {
   return 0;
 }
 
+constexpr const char* kCodePageHelp =
+    "code page of the module files: an iconv name (GBK, BIG5, SHIFT_JIS, CP949, CP1252, ...); "
+    "the default follows the locale";
+
+void AddCodePage(CLI::App& command, Args& args) {
+  command.add_option("--codepage", args.codepage, kCodePageHelp)->type_name("NAME")->check(
+      CLI::Validator([](std::string& name) { return CodePageProblem(name); }, ""));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  CLI::App app{"ZorCodeEditor: converts game operation blocks between Text_Code and Module_System_Code and "
+               "writes module-system source from a module folder.",
+               "zce"};
+  app.set_version_flag("--version", "zce (ZorCodeEditor) 1.0", "show the version");
+  app.require_subcommand(1);
+  Args args;
+
+  CLI::App* to_module = app.add_subcommand("to-module", "Text_Code -> Module_System_Code");
+  CLI::App* to_text = app.add_subcommand("to-text", "Module_System_Code -> Text_Code");
+  for (CLI::App* convert : {to_module, to_text}) {
+    convert->add_option("--module", args.module_dir, "load this module folder first, so references print as identifiers")
+        ->type_name("DIR");
+    AddCodePage(*convert, args);
+    convert->add_option("FILE", args.file, "the block to convert (default, or -: standard input)")->type_name("");
+  }
+
+  CLI::App* info = app.add_subcommand("info", "load a module folder and list its collections");
+  info->add_option("DIR", args.folder, "module folder")->type_name("")->required();
+  AddCodePage(*info, args);
+
+  CLI::App* decompile = app.add_subcommand(
+      "decompile", "write module-system sources: all 27 into DIR/source_res when no NAME is given, else the named "
+                   "files into DIR");
+  decompile->add_option("DIR", args.folder, "module folder")->type_name("")->required();
+  decompile->add_option("NAME.txt", args.names, "text files to write (scripts.txt ...); none: all")->type_name("");
+  decompile->add_option("-o,--output", args.output_dir, "write into this folder instead")->type_name("OUTDIR");
+  AddCodePage(*decompile, args);
+
+  CLI::App* items = app.add_subcommand("items", "expand an item listing template over every item of a module");
+  items->add_option("DIR", args.folder, "module folder")->type_name("")->required();
+  items->add_option("TEMPLATE_FILE", args.file, "the template")->type_name("")->required();
+  AddCodePage(*items, args);
+
+  // A first word that is neither an option nor a command names itself.
+  const std::vector<CLI::App*> commands = app.get_subcommands([](const CLI::App*) { return true; });
+  auto known = [&](const char* word) {
+    return std::any_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->check_name(word); });
+  };
+  if (argc >= 2 && argv[1][0] != '-' && !known(argv[1])) {
+    std::fprintf(stderr, "zce: unknown command %s (commands: to-module, to-text, info, decompile, items)\n", argv[1]);
+    return 2;
+  }
   try {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::puts("zce (ZorCodeEditor) 1.0");
-      return 0;
-    }
-    Args args = ParseArgs(argc, argv);
-    if (args.command == "to-module") return RunConvert(args, true);
-    if (args.command == "to-text") return RunConvert(args, false);
-    if (args.command == "info") return RunInfo(args);
-    if (args.command == "decompile") return RunDecompile(args);
-    if (args.command == "items") return RunItems(args);
-    throw UsageError{"unknown command " + args.command};
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help, --version
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "zce: %s\n", e.what());
+    return 2;
+  }
+  try {
+    if (to_module->parsed()) return RunConvert(args, true);
+    if (to_text->parsed()) return RunConvert(args, false);
+    if (info->parsed()) return RunInfo(args);
+    if (decompile->parsed()) return RunDecompile(args);
+    return RunItems(args);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "zce: %s\n", e.message.c_str());
     return 2;
