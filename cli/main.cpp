@@ -7,7 +7,9 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -56,20 +58,28 @@ void ApplyCodePage(const std::optional<std::string>& name) {
   SetCodePage(chosen);
 }
 
+std::string SystemWords(int error) { return std::strerror(error ? error : EIO); }
+
 // The whole file (standard input for "" or "-"); nothing when it cannot be
 // read or is larger than a module file may be, with why set.
 std::optional<std::string> ReadAll(const std::string& file, std::string& why) {
   const bool standard_input = file.empty() || file == "-";
+  const std::string name = standard_input ? std::string("standard input") : file;
   std::ifstream stream;
   std::istream* in = &std::cin;
   if (!standard_input) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+      why = file + ": cannot be read: " + SystemWords(EISDIR);
+      return std::nullopt;
+    }
+    errno = 0;
     stream.open(file, std::ios::binary);
     if (!stream) {
-      why = "cannot read " + file;
+      why = file + ": cannot be read: " + SystemWords(errno);
       return std::nullopt;
     }
     in = &stream;
-    std::error_code ec;
     if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > kMaxModuleFileSize && !ec) {
       why = file + " is too large to read (over 1 GiB)";
       return std::nullopt;
@@ -77,31 +87,46 @@ std::optional<std::string> ReadAll(const std::string& file, std::string& why) {
   }
   std::string text;
   static char chunk[1 << 16];
+  errno = 0;
   while (in->read(chunk, sizeof chunk) || in->gcount() > 0) {
     const size_t got = static_cast<size_t>(in->gcount());
     if (text.size() + got > kMaxModuleFileSize) {
-      why = (standard_input ? std::string("standard input") : file) + " is too large to read (over 1 GiB)";
+      why = name + " is too large to read (over 1 GiB)";
       return std::nullopt;
     }
     text.append(chunk, got);
   }
   if (in->bad()) {
-    why = "cannot read " + (standard_input ? std::string("standard input") : file);
+    why = name + ": cannot be read: " + SystemWords(errno);
     return std::nullopt;
   }
   return text;
 }
 
-void WriteBytes(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fflush(stdout);
+// Writes to standard output; false, with the reason on standard error, when
+// the bytes did not get there (a full disk, a closed pipe).
+bool WriteOut(std::string_view bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return true;
+  std::fprintf(stderr, "zce: standard output: cannot be written: %s\n", SystemWords(errno).c_str());
+  return false;
+}
+
+// The load failure on standard error: the folder itself when it cannot be a
+// module folder, else one line per file.
+void ReportLoadFailure(const CModuleDatabase& database, const std::string& folder, bool headline) {
+  if (headline) std::cerr << "读取失败!\n";
+  if (std::string problem = ModuleFolderProblem(folder); !problem.empty()) {
+    std::cerr << problem << "\n";
+    return;
+  }
+  for (const LoadFailure& f : database.failures) std::cerr << f.Describe() << "\n";
 }
 
 // Loads the folder; on failure reports it on standard error.
 bool LoadModule(CModuleDatabase& database, const std::string& folder) {
   if (database.Load(folder)) return true;
-  std::cerr << "读取失败!\n";
-  for (const LoadFailure& f : database.failures) std::cerr << f.Describe() << "\n";
+  ReportLoadFailure(database, folder, true);
   return false;
 }
 
@@ -119,55 +144,90 @@ int RunConvert(const Args& args, bool to_module) {
   ClearLocalNames();
   Process().quick_string_text_mode = false;
   std::string result = to_module ? ConvertTextToModuleCode(*input, database) : ConvertModuleCodeToText(*input, database);
-  WriteBytes(result);
-  return result.rfind("Error found on line ", 0) == 0 ? 1 : 0;
+  if (result.starts_with("Error found on line ")) {
+    std::cerr << result << "\n";
+    return 1;
+  }
+  return WriteOut(result) ? 0 : 1;
 }
 
 int RunInfo(const Args& args) {
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
   bool ok = database.Load(args.folder);
+  if (std::string problem = ok ? std::string() : ModuleFolderProblem(args.folder); !problem.empty()) {
+    std::cerr << problem << "\n";
+    return WriteOut("读取失败!\n") ? 1 : 1;
+  }
+  std::string listing;
+  char line[256];
   for (const CollectionInfo& c : database.Collections()) {
-    std::printf("%-24s", c.file_name);
+    std::snprintf(line, sizeof line, "%-24s", c.file_name);
+    listing += line;
+    const LoadFailure* why = database.FailureFor(c.file_name);
     if (c.list) {
-      std::printf("%-8s %zu", "present", c.list->size());
+      std::snprintf(line, sizeof line, "%-8s %zu", "present", c.list->size());
+      listing += line;
       // A truncated file keeps the records it has; say so.
-      if (const LoadFailure* why = database.FailureFor(c.file_name)) std::printf(" (%s)", why->Reason().c_str());
-      std::printf("\n");
+      if (why) listing += " (" + why->Reason() + ")";
+      listing += "\n";
     } else {
-      const LoadFailure* why = database.FailureFor(c.file_name);
-      std::printf("absent: %s\n", why ? why->Reason().c_str() : "not read");
+      listing += "absent: " + (why ? why->Reason() : std::string("not read")) + "\n";
     }
   }
-  std::printf("%s\n", ok ? "读取完成!" : "读取失败!");
+  listing += ok ? "读取完成!\n" : "读取失败!\n";
+  if (!WriteOut(listing)) return 1;
   return ok ? 0 : 1;
 }
 
+// Every name must be one of the files a source is written for.
+void CheckFileNames(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (IsGeneratedFile(name)) continue;
+    std::string accepted;
+    for (const std::string& known : SortedFileList()) accepted += (accepted.empty() ? "" : ", ") + known;
+    throw UsageError{name + " is not a module file; accepted names: " + accepted};
+  }
+}
+
+int RunDecompileAll(CModuleDatabase& database, const Args& args) {
+  DecompileResult result = DecompileAll(
+      database, fs::path(args.output_dir), [](std::string_view name, bool ok, size_t done, size_t total) {
+#ifdef __GLIBC__
+        malloc_trim(0);  // hand each writer's freed memory back before the next one
+#endif
+        std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
+                     ok ? "done" : "failed");
+      });
+  if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
+  if (!result.folder_failure.empty()) std::cerr << result.folder_failure << "\n";
+  if (result.written > 0) std::cerr << result.message << "\n";
+  std::cerr << DecompileSummary(result) << "\n";
+  return 1;
+}
+
 int RunDecompile(const Args& args) {
+  CheckFileNames(args.names);
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
   if (!LoadModule(database, args.folder)) return 1;
-  if (args.names.empty()) {
-    DecompileResult result = DecompileAll(
-        database, fs::path(args.output_dir),
-        [](std::string_view name, bool ok, size_t done, size_t total) {
-#ifdef __GLIBC__
-          malloc_trim(0);  // hand each writer's freed memory back before the next one
-#endif
-          std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
-                       ok ? "done" : "failed");
-        });
-    WriteBytes(result.message);
-    WriteBytes("\n");
-    return result.ok ? 0 : 1;
-  }
+  if (args.names.empty()) return RunDecompileAll(database, args);
   fs::path output = args.output_dir.empty() ? fs::path(args.folder) : fs::path(args.output_dir);
+  std::string why;
+  if (!EnsureFolder(output, &why)) {
+    std::cerr << "zce: " << why << "\n";
+    return 1;
+  }
   bool all_ok = true;
   for (const std::string& name : args.names) {
     Process().quick_string_text_mode = true;
-    bool ok = Generate(database, output, name);
+    bool ok = Generate(database, output, name, &why);
     all_ok = all_ok && ok;
-    std::printf("%s: %s\n", name.c_str(), ok ? "Done." : "Failed to create file.");
+    if (ok) {
+      if (!WriteOut(name + ": Done.\n")) return 1;
+    } else {
+      std::cerr << name << ": Failed to create file. (" << why << ")\n";
+    }
   }
   return all_ok ? 0 : 1;
 }
@@ -183,7 +243,7 @@ int RunItems(const Args& args) {
     return 1;
   }
   std::optional<std::string> listing = BuildItemListing(database.items.get(), *text);
-  if (listing) WriteBytes(*listing);
+  if (listing && !WriteOut(*listing)) return 1;
   return 0;
 }
 

@@ -19,6 +19,9 @@ struct ProcessState {
   ErrorState statement_error;  // set by the statement splitter
   std::array<std::string, kLocalNameSlots> local_names;  // empty slot = no name
   bool quick_string_text_mode = false;
+  // Why the last file that could not be read or written failed, as
+  // "file: reason"; writers report only false, so Generate reads it here.
+  std::string file_failure;
 };
 
 ProcessState& Process();

@@ -25,7 +25,8 @@ TEST(ConvertCli, BothDirectionsByteExact) {
 TEST(ConvertCli, ErrorsAndUsage) {
   test::RunResult bad_block = RunZce("to-module", "4 0 31 21 1", true);
   EXPECT_EQ(bad_block.status, 1);
-  EXPECT_EQ(bad_block.out, "Error found on line 2: Invalid Operation - Wrong Number of Parameters");
+  EXPECT_EQ(bad_block.out, "");
+  EXPECT_EQ(bad_block.err, "Error found on line 2: Invalid Operation - Wrong Number of Parameters\n");
 
   // Usage errors are one line on standard error naming what was wrong.
   struct Case {

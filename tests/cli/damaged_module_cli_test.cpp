@@ -56,8 +56,8 @@ const Damage kDamages[] = {
     {"quests.txt", "ends after 1 of its # declared records"},
     {"item_kinds1.txt", "does not begin with its header word"},
     {"factions.txt", "does not begin with its header word"},
-    {"triggers.txt", "could not be opened"},
-    {"sounds.txt", "could not be opened"},  // a pipe: reading it would block
+    {"triggers.txt", "could not be opened: No such file or directory"},
+    {"sounds.txt", "could not be opened: not a regular file"},  // a pipe: reading it would block
 };
 
 void MakeDamagedModule(const fs::path& dir) {
