@@ -1,6 +1,4 @@
 // zce: the command-line front end.
-#include <iconv.h>
-
 #include <CLI/CLI.hpp>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -43,14 +41,6 @@ struct Args {
   std::string output_dir;  // empty: the default folder
   std::optional<std::string> codepage;
 };
-
-// Why a code page name cannot be used; empty when it can.
-std::string CodePageProblem(const std::string& name) {
-  iconv_t probe = iconv_open("UTF-8", name.c_str());
-  if (probe == reinterpret_cast<iconv_t>(-1)) return "unknown code page " + name;
-  iconv_close(probe);
-  return {};
-}
 
 void ApplyCodePage(const std::optional<std::string>& name) {
   std::string chosen = name ? *name : DefaultCodePage();
