@@ -237,6 +237,41 @@ int RunItems(const Args& args) {
   return 0;
 }
 
+constexpr const char* kTemplateHelp = R"(
+The template is copied once per item of the module, in file order; each copy
+that is not empty is written followed by a line break ("\n" when the
+template's own line breaks are all "\n", else "\r\n").
+
+Markers are replaced by the item's values:
+  {itemName} {itemID} (with itm_) {itemNo} (index) {itemType} {price}
+  {weight} {adequacy} (abundance) {difficulty} {HP} {ammoNo} {weaponLength}
+  {weaponSpeed} {headArmor} {bodyArmor} {footArmor} {itemFlags}
+  {capabilities} {modifierBits}
+  {swingDamage} {prickDamage}: damage weighted by type (blunt x1.2333,
+    pierce x1.178); {originalSwingDamage} {originalPrickDamage}: as stored
+  other names for the same fields: {shieldDefence} (body armor),
+    {foodQuality} (head armor), {shootAccuracy} (leg armor),
+    {horseManipulation} (speed rating), {weaponArrowSpeed} {horseSpeed}
+    {shieldHeight} (missile speed), {horseScale} {shieldWidth} (length)
+  1 or 0: {merchandise} {couchable} {cant_use_on_horseback}
+    {can_slash_on_horseback} {can_crush_through}
+
+Conditions keep the rest of their line only for items of one type:
+  {is_horse} {is_one_handed_wpn} {is_two_handed_wpn} {is_polearm}
+  {is_arrows} {is_bolts} {is_shield} {is_bow} {is_crossbow} {is_thrown}
+  {is_goods} {is_head_armor} {is_body_armor} {is_foot_armor}
+  {is_hand_armor} {is_pistol} {is_musket} {is_bullets} {is_animal} {is_book}
+For an item of another type the text from the condition through the end of
+its line is dropped (text before it joins the next line); for an item of that
+type only the condition itself is removed.
+
+Example: the template
+  {is_bow}Bow: {itemName}, {prickDamage} damage
+  Price: {price}
+gives "Bow: Hunting_Bow, 22 damage" and "Price: 60" for a bow, and only
+"Price: 48" for an item that is not a bow.
+)";
+
 constexpr const char* kCodePageHelp =
     "code page of the module files: an iconv name (GBK, BIG5, SHIFT_JIS, CP949, CP1252, ...); "
     "the default follows the locale";
@@ -281,6 +316,7 @@ int main(int argc, char** argv) {
   items->add_option("DIR", args.folder, "module folder")->type_name("")->required();
   items->add_option("TEMPLATE_FILE", args.file, "the template")->type_name("")->required();
   AddCodePage(*items, args);
+  items->footer(kTemplateHelp);
 
   // A first word that is neither an option nor a command names itself.
   const std::vector<CLI::App*> commands = app.get_subcommands([](const CLI::App*) { return true; });
