@@ -147,7 +147,8 @@ int RunInfo(const Args& args) {
   bool ok = database.Load(args.folder);
   if (std::string problem = ok ? std::string() : ModuleFolderProblem(args.folder); !problem.empty()) {
     std::cerr << problem << "\n";
-    return WriteOut("读取失败!\n") ? 1 : 1;
+    WriteOut("读取失败!\n");
+    return 1;
   }
   std::string listing;
   char line[256];
@@ -323,7 +324,11 @@ int main(int argc, char** argv) {
   auto known = [&](const char* word) {
     return std::any_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->check_name(word); });
   };
-  if (argc >= 2 && argv[1][0] != '-' && !known(argv[1])) {
+  if (argc < 2) {
+    std::fputs("zce: no command given (commands: to-module, to-text, info, decompile, items; try zce --help)\n", stderr);
+    return 2;
+  }
+  if (argv[1][0] != '-' && !known(argv[1])) {
     std::fprintf(stderr, "zce: unknown command %s (commands: to-module, to-text, info, decompile, items)\n", argv[1]);
     return 2;
   }
