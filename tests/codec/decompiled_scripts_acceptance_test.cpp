@@ -38,30 +38,43 @@ std::vector<Script> ScriptsOf(const std::string& python) {
   return scripts;
 }
 
-TEST(DecompiledScriptsAcceptance, RealModuleReadsBack) {
-  const std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module)) GTEST_SKIP() << "real module not found at " << module;
+// Decompiles the module's scripts.txt with zce and reads every script back.
+codec_test::Differences ReadBack(const std::filesystem::path& module, size_t expected_scripts) {
+  codec_test::Differences differences;
+  differences.quick_strings_by_text = true;
   test::TempDir out;
   test::RunResult r = test::RunZce("decompile " + test::ShellQuote(module.string()) + " scripts.txt -o " +
                                    test::ShellQuote(out.path().string()));
-  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
   const std::vector<Script> scripts = ScriptsOf(test::ReadFile(out.path() / "module_scripts.py"));
   const std::vector<codec_test::ScriptBlock> blocks = codec_test::ReadScriptBlocks(module / "scripts.txt");
-  ASSERT_EQ(blocks.size(), 779u);
-  ASSERT_EQ(scripts.size(), blocks.size());
+  EXPECT_EQ(blocks.size(), expected_scripts);
+  EXPECT_EQ(scripts.size(), blocks.size());
 
   CModuleDatabase db;
-  ASSERT_TRUE(db.Load(module));
-  codec_test::Differences differences;
-  differences.quick_strings_by_text = true;
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    ASSERT_EQ(scripts[i].name, blocks[i].name);
+  EXPECT_TRUE(db.Load(module));
+  for (size_t i = 0; i < blocks.size() && i < scripts.size(); ++i) {
+    EXPECT_EQ(scripts[i].name, blocks[i].name);
     std::string back = ConvertModuleCodeToText(scripts[i].statements, db);
-    ASSERT_EQ(back.find("Error found"), std::string::npos) << scripts[i].name << ": " << back;
-    ASSERT_EQ(codec_test::Tokens(blocks[i].page).size(), codec_test::Tokens(back).size()) << scripts[i].name;
+    EXPECT_EQ(back.find("Error found"), std::string::npos) << scripts[i].name << ": " << back;
+    EXPECT_EQ(codec_test::Tokens(blocks[i].page).size(), codec_test::Tokens(back).size()) << scripts[i].name;
     differences.Count(db, blocks[i].page, back);
   }
   EXPECT_TRUE(differences.unexplained.empty()) << differences.Report();
+  return differences;
+}
+
+TEST(DecompiledScriptsAcceptance, SampleModuleReadsBack) {
+  codec_test::Differences differences = ReadBack(test::SampleModule(), 4);
+  EXPECT_EQ(differences.duplicate_texts, 0);
+  EXPECT_EQ(differences.duplicate_ids, 0);
+  EXPECT_EQ(differences.duplicate_constant, 0);
+}
+
+TEST(DecompiledScriptsAcceptance, RealModuleReadsBack) {
+  const std::filesystem::path module = test::RealModule();
+  if (!std::filesystem::exists(module)) GTEST_SKIP() << "real module not found at " << module;
+  codec_test::Differences differences = ReadBack(module, 779);
   // Quick strings are written by text, and 590 references point at a later
   // quick string whose text an earlier one holds too; no other id repeats in
   // what scripts refer to. Slot 11 prints as the constant that is also 0.
