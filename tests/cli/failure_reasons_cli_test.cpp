@@ -108,6 +108,16 @@ TEST(FailureReasons, OutputsThatCannotBeWritten) {
   EXPECT_EQ(named.status, 1);
   EXPECT_TRUE(Has(named.err, under_file.string() + ": could not be created: Not a directory\n")) << named.err;
 
+  // A write that fails half way: a file size limit (with its signal ignored).
+  const std::string limited = "sh -c \"trap '' XFSZ; ulimit -f 1; exec " + ShellQuote(ZCE_CLI_PATH) + " decompile " +
+                              ShellQuote(test::SampleModule().string()) + " scripts.txt -o " + ShellQuote(dir.path().string()) + "\" 2> " +
+                              ShellQuote((dir.path() / "limited.txt").string());
+  int limited_status = std::system(limited.c_str());
+  EXPECT_EQ(WEXITSTATUS(limited_status), 1);
+  EXPECT_EQ(test::ReadFile(dir.path() / "limited.txt"),
+            "scripts.txt: Failed to create file. (module_scripts.py: could not be written: File too large)\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "module_scripts.py"));
+
   // Standard output on a full device.
   const std::string err = (dir.path() / "err.txt").string();
   const std::string block = ShellQuote(dir.Write("block.txt", "2133 2 72057594037927937 5").string());
