@@ -171,6 +171,15 @@ int RunInfo(const Args& args) {
   return ok ? 0 : 1;
 }
 
+// Files whose text needed a coding line that the code page cannot give.
+void ReportUndeclaredCoding() {
+  for (const std::string& file : Process().undeclared_coding) {
+    std::fprintf(stderr, "zce: %s: no coding line written: code page %s has no Python codec\n", file.c_str(),
+                 CodePage().c_str());
+  }
+  Process().undeclared_coding.clear();
+}
+
 // Every name must be one of the files a source is written for.
 void CheckFileNames(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
@@ -190,6 +199,7 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args) {
         std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
                      ok ? "done" : "failed");
       });
+  ReportUndeclaredCoding();
   if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
   if (!result.folder_failure.empty()) std::cerr << result.folder_failure << "\n";
   if (result.written > 0) std::cerr << result.message << "\n";
@@ -220,6 +230,7 @@ int RunDecompile(const Args& args) {
       std::cerr << name << ": Failed to create file. (" << why << ")\n";
     }
   }
+  ReportUndeclaredCoding();
   return all_ok ? 0 : 1;
 }
 

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <random>
 
+#include "model/codepage.h"
 #include "model/state.h"
 
 namespace zce {
 
-OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {
+OutputFile::OutputFile(std::filesystem::path target)
+    : target_(std::move(target)), python_source_(target_.extension() == ".py") {
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
   int error = 0;
@@ -53,11 +55,13 @@ void OutputFile::Discard() {
 }
 
 OutputFile& OutputFile::put(std::string_view text) {
+  if (python_source_) scan_.Feed(text);
   if (file_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) WriteFailed();
   return *this;
 }
 
 OutputFile& OutputFile::put(char c) {
+  if (python_source_) scan_.Feed(std::string_view(&c, 1));
   if (file_ && std::fputc(c, file_) == EOF) WriteFailed();
   return *this;
 }
@@ -90,6 +94,36 @@ OutputFile& OutputFile::putUInt(uint64_t value) { return putf("%llu", static_cas
 OutputFile& OutputFile::putFloat(double value) { return putf("%f", value); }
 OutputFile& OutputFile::putHex(uint64_t value) { return putf("0x%llX", static_cast<unsigned long long>(value)); }
 
+// The declaration has to come first, so the text written so far moves to a
+// second temporary file behind it; plain ASCII files are left alone.
+bool OutputFile::PrependCodingLine() {
+  if (!python_source_ || !scan_.non_ascii()) return true;
+  const std::string coding = CodingLine(scan_, CodePage());
+  if (coding.empty()) {
+    Process().undeclared_coding.push_back(target_.filename().string());
+    return true;
+  }
+  std::filesystem::path body = temp_;
+  body += ".body";
+  std::error_code ec;
+  std::filesystem::rename(temp_, body, ec);
+  if (ec) return false;
+  std::FILE* in = std::fopen(body.string().c_str(), "rb");
+  std::FILE* out = in ? std::fopen(temp_.string().c_str(), "wbx") : nullptr;
+  bool ok = out && std::fwrite(coding.data(), 1, coding.size(), out) == coding.size();
+  char buffer[1 << 16];
+  while (ok) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, in);
+    if (n == 0) break;
+    ok = std::fwrite(buffer, 1, n, out) == n;
+  }
+  ok = ok && !std::ferror(in);
+  if (in) std::fclose(in);
+  if (out) ok = std::fclose(out) == 0 && ok;
+  std::filesystem::remove(body, ec);
+  return ok;
+}
+
 bool OutputFile::Commit() {
   if (!file_) return false;
   errno = 0;
@@ -103,6 +137,9 @@ bool OutputFile::Commit() {
   std::error_code ec;
   if (!ok) {
     Fail("could not be written", error ? std::strerror(error) : "write error");
+  } else if (errno = 0; !PrependCodingLine()) {
+    ok = false;
+    Fail("could not be written", errno ? std::strerror(errno) : "write error");
   } else {
     std::filesystem::rename(temp_, target_, ec);
     ok = !ec;

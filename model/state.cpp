@@ -23,6 +23,7 @@ void ResetProcessState() {
   ClearLocalNames();
   state.quick_string_text_mode = false;
   state.file_failure.clear();
+  state.undeclared_coding.clear();
 }
 
 }  // namespace zce

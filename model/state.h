@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zce {
 
@@ -22,6 +23,9 @@ struct ProcessState {
   // Why the last file that could not be read or written failed, as
   // "file: reason"; writers report only false, so Generate reads it here.
   std::string file_failure;
+  // Python sources written with text that is not UTF-8 in a code page Python
+  // has no codec for: they got no coding line.
+  std::vector<std::string> undeclared_coding;
 };
 
 ProcessState& Process();

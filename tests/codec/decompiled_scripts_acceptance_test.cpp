@@ -77,10 +77,10 @@ TEST(DecompiledScriptsAcceptance, RealModuleReadsBack) {
   codec_test::Differences differences = ReadBack(module, 779);
   // Quick strings are written by text, and 590 references point at a later
   // quick string whose text an earlier one holds too; no other id repeats in
-  // what scripts refer to. Slot 11 prints as the constant that is also 0.
+  // what scripts refer to, and a constant defined twice prints as its number.
   EXPECT_EQ(differences.duplicate_texts, 590);
   EXPECT_EQ(differences.duplicate_ids, 0);
-  EXPECT_EQ(differences.duplicate_constant, 2);
+  EXPECT_EQ(differences.duplicate_constant, 0);
 }
 
 }  // namespace

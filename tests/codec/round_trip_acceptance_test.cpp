@@ -33,7 +33,7 @@ TEST(RoundTripAcceptance, RealScriptBlocks) {
   EXPECT_EQ(blocks, 779);
   EXPECT_TRUE(differences.unexplained.empty()) << differences.Report();
   EXPECT_EQ(differences.duplicate_ids, 590);
-  EXPECT_EQ(differences.duplicate_constant, 2);
+  EXPECT_EQ(differences.duplicate_constant, 0);  // a constant defined twice prints as its number
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST_F(CodePageTest, Problems) {
 }
 
 // A GBK character whose second byte is '_' (C4 5F) stays whole under every
-// name of the code page, and the output is the same under each.
+// name of the code page, and the output is the same under each but for the
+// coding line, which names the code page as given.
 TEST_F(CodePageTest, GbkFixtureUnderEachName) {
   test::TempDir dir;
   test::WriteEmptyModule(dir);
@@ -71,7 +72,10 @@ TEST_F(CodePageTest, GbkFixtureUnderEachName) {
     test::RunResult r = test::RunZce("decompile " + test::ShellQuote(dir.path().string()) + " strings.txt -o " +
                                      test::ShellQuote(out.path().string()) + " --codepage " + name);
     ASSERT_EQ(r.status, 0) << name << r.err;
-    const std::string written = test::ReadFile(out.path() / "module_strings.py");
+    std::string written = test::ReadFile(out.path() / "module_strings.py");
+    const std::string coding = std::string("# -*- coding: ") + name + " -*-\r\n";
+    EXPECT_EQ(written.substr(0, coding.size()), coding) << name;
+    written.erase(0, written.find('\n') + 1);
     EXPECT_NE(written.find("\"\xC4\x5F \xD6\xD0\""), std::string::npos) << name;
     if (first.empty()) first = written;
     EXPECT_EQ(written, first) << name;

@@ -1,6 +1,7 @@
 // The window reads back what the program writes: statements copied from a
 // decompiled file convert to Text_Code on a tab change, and blocks pasted one
 // operation per line convert to statements.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -43,16 +44,22 @@ class ConvertBackTest : public QObject {
     window.ModuleCodePage()->Edit()->SetPageText(
         U("    (display_message, \"@You have been robbed!\"),\n    (display_message, \"@Say \\\"hello\\\"\"),\n"));
     window.Tabs()->setCurrentIndex(1);
-    // 22 << 56 plus the quick string's index.
-    QCOMPARE(window.TextCodePage()->Edit()->PageText(), U("1106 1 1585267068834414592 1106 1 1585267068834414595 "));
+    // 22 << 56 plus the quick string's index; the page shows an operation a line.
+    QCOMPARE(window.TextCodePage()->Edit()->PageText(),
+             U("1106 1 1585267068834414592 \n1106 1 1585267068834414595 "));
 
+    // Two words without a comma: the error names them and the page stays.
     window.Tabs()->setCurrentIndex(0);
     window.ModuleCodePage()->Edit()->SetPageText(U("(assign, reg1 5),\n"));
     window.Tabs()->setCurrentIndex(1);
-    QCOMPARE(window.TextCodePage()->Edit()->PageText(),
+    QCOMPARE(window.Tabs()->currentIndex(), 0);
+    QCOMPARE(window.LineCountLabel()->text(),
              U("Error found on line 1: Invalid Parameter - Words Without a Comma \"reg1 5\""));
 
     // A block pasted one operation per line.
+    window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n"));
+    window.Tabs()->setCurrentIndex(1);
+    QCOMPARE(window.Tabs()->currentIndex(), 1);
     window.TextCodePage()->Edit()->SetPageText(U("2133 2 72057594037927937 5\n2133 2 72057594037927937 6\n"));
     window.Tabs()->setCurrentIndex(0);
     QCOMPARE(window.ModuleCodePage()->Edit()->PageText(), U("(assign, reg1, 5),\n(assign, reg1, 6),\n"));
