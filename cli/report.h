@@ -1,8 +1,7 @@
-// What the command line prints about damaged files and failed writes, and the
-// checks on its own standard output.
+// What the command line prints about damaged files and records.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace zce {
 class CModuleDatabase;
@@ -12,19 +11,16 @@ struct LoadFailure;
 
 namespace zce::cli {
 
-// Writes to standard output; a failure is remembered for FinishOutput.
-void WriteOut(std::string_view bytes);
-// Flushes standard output: status when every write reached it, else 1 with
-// a message on standard error.
-int FinishOutput(int status);
-
 // One line per problem on standard error.
 void PrintProblems(const LoadFailure& failure);
+// Only the damaged records (the file's own failure is printed elsewhere).
+void PrintRecordProblems(const LoadFailure& failure);
 void PrintLoadProblems(const CModuleDatabase& database);
-// The problems of a decompile all, after its per-file lines.
+// The damaged records of a decompile all, and a failed copy of variables.txt.
 void PrintDecompileProblems(const DecompileResult& result);
-// info: the files only their writer reads, each with its record count or its
-// reason; false when one could not be read whole.
-bool PrintWriterOnlyFiles(const CModuleDatabase& database);
+// info: the files only their writer reads, a line each in listing with its
+// record count or its reason, their problems on standard error; false when
+// one could not be read whole.
+bool AppendWriterOnlyFiles(const CModuleDatabase& database, std::string& listing);
 
 }  // namespace zce::cli

@@ -1,6 +1,7 @@
 #include "codec/operations.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "model/state.h"
@@ -16,7 +17,7 @@ constexpr const char* kNoError = "No Error";
 void SetReadError(int32_t line, const char* message) {
   Process().read_error.line = line;
   Process().read_error.message = message;
-  if (message != kNoError) NoteBlockFailure(line, message);
+  if (std::strcmp(message, kNoError) != 0) NoteBlockFailure(line, message);
 }
 
 // Reads operations until `limit` are read or the tokens run out, handing
@@ -99,32 +100,55 @@ OperationListPtr ReadOperations(TokenCursor& cursor) {
   return ReadCommands(cursor, count);
 }
 
-bool VisitOperationsOnLine(std::string_view text, const std::function<void(const CModuleCommand&)>& visit) {
-  SetReadError(0, kNoError);
-  while (!text.empty() && IsTrimmedSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsTrimmedSpace(text.back())) text.remove_suffix(1);
-  TokenCursor cursor = TokenCursor::Borrow(text);
-  return ReadCommands(cursor, INT64_MAX, visit);
-}
 
 bool VisitOperations(TokenCursor& cursor, const std::function<void(const CModuleCommand&)>& visit) {
   int64_t count = 0;
   return ReadCount(cursor, count) && ReadCommands(cursor, count, visit);
 }
 
-OperationListPtr ReadOperationsFromText(std::string_view text) {
-  SetReadError(0, kNoError);
-  // Line breaks are deleted, not blanked: a break inside a number joins its parts.
-  std::string copy;
-  copy.reserve(text.size());
-  for (char c : text) {
-    if (c != '\r' && c != '\n') copy.push_back(c);
+namespace {
+// The page form's text as the reader splits it (line breaks and tabs made
+// blanks, trimmed); false, with the read error set, when it holds no number.
+bool PreparePage(std::string_view text, std::string& copy, std::string_view& trimmed) {
+  // Line breaks and tabs separate numbers, as spaces do: a block pasted one
+  // operation per line must not join the last number of a line to the next.
+  copy.assign(text);
+  bool number_seen = false;
+  for (size_t i = 0; i < copy.size(); ++i) {
+    char& c = copy[i];
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    const bool starts = i == 0 || copy[i - 1] == ' ';
+    const size_t digit = (c == '-' || c == '+') ? i + 1 : i;
+    if (starts && digit < text.size() && text[digit] >= '0' && text[digit] <= '9') number_seen = true;
   }
-  std::string_view trimmed = copy;
+  trimmed = copy;
   while (!trimmed.empty() && IsTrimmedSpace(trimmed.front())) trimmed.remove_prefix(1);
   while (!trimmed.empty() && IsTrimmedSpace(trimmed.back())) trimmed.remove_suffix(1);
+  // Words without a single number are no block at all.
+  if (!trimmed.empty() && !number_seen) {
+    SetReadError(1, "No Operation Found");
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+OperationListPtr ReadOperationsFromText(std::string_view text) {
+  SetReadError(0, kNoError);
+  std::string copy;
+  std::string_view trimmed;
+  if (!PreparePage(text, copy, trimmed)) return nullptr;
   TokenCursor cursor = TokenCursor::Borrow(trimmed);
   return ReadCommands(cursor, INT64_MAX);
+}
+
+bool VisitOperationsFromText(std::string_view text, const std::function<void(const CModuleCommand&)>& visit) {
+  SetReadError(0, kNoError);
+  std::string copy;
+  std::string_view trimmed;
+  if (!PreparePage(text, copy, trimmed)) return false;
+  TokenCursor cursor = TokenCursor::Borrow(trimmed);
+  return ReadCommands(cursor, INT64_MAX, visit);
 }
 
 }  // namespace zce

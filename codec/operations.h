@@ -112,9 +112,8 @@ OperationListPtr ReadOperations(TokenCursor& cursor);
 // large to hold: false where ReadOperations gives no list (the read error
 // state says whether that is an error).
 bool VisitOperations(TokenCursor& cursor, const std::function<void(const CModuleCommand&)>& visit);
-// Page form over a text that holds no line breaks (a record's blanked-out
-// rest), one operation at a time: false when it cannot be read.
-bool VisitOperationsOnLine(std::string_view text, const std::function<void(const CModuleCommand&)>& visit);
+// Page form, one operation at a time: false when it cannot be read.
+bool VisitOperationsFromText(std::string_view text, const std::function<void(const CModuleCommand&)>& visit);
 // Page form: no count.
 OperationListPtr ReadOperationsFromText(std::string_view text);
 

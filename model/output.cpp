@@ -1,6 +1,7 @@
 #include "model/output.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdarg>
 #include <cstring>
@@ -123,6 +124,7 @@ OutputFile::OutputFile(std::filesystem::path target)
     : target_(std::move(target)), python_source_(target_.extension() == ".py") {
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
+  int error = 0;
   [[maybe_unused]] SignalsHeld held;
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
     std::string name(".");
@@ -130,12 +132,27 @@ OutputFile::OutputFile(std::filesystem::path target)
     name += ".tmp-";
     name += std::to_string(counter++);
     temp_ = target_.parent_path() / name;
+    errno = 0;
     file_ = std::fopen(temp_.string().c_str(), "wbx");
+    error = errno;
+    if (!file_ && error != EEXIST) break;  // only a taken name is worth another try
   }
   if (file_) {
     slot_ = Register(temp_);
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  } else {
+    Fail("could not be created", std::strerror(error ? error : EEXIST));
   }
+}
+
+void OutputFile::Fail(const char* what, const std::string& system_reason) {
+  failure_ = target_.filename().string() + ": " + what + ": " + system_reason;
+  Process().file_failure = failure_;
+}
+
+void OutputFile::WriteFailed() {
+  if (!failed_) write_errno_ = errno;
+  failed_ = true;
 }
 
 OutputFile::~OutputFile() { Discard(); }
@@ -152,13 +169,13 @@ void OutputFile::Discard() {
 
 OutputFile& OutputFile::put(std::string_view text) {
   if (python_source_) scan_.Feed(text);
-  if (file_ && !failed_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+  if (file_ && !failed_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) WriteFailed();
   return *this;
 }
 
 OutputFile& OutputFile::put(char c) {
   if (python_source_) scan_.Feed(std::string_view(&c, 1));
-  if (file_ && !failed_ && std::fputc(c, file_) == EOF) failed_ = true;
+  if (file_ && !failed_ && std::fputc(c, file_) == EOF) WriteFailed();
   return *this;
 }
 
@@ -171,7 +188,7 @@ OutputFile& OutputFile::putf(const char* format, ...) {
   int n = std::vsnprintf(small, sizeof small, format, args);
   va_end(args);
   if (n < 0) {
-    failed_ = true;
+    WriteFailed();
   } else if (static_cast<size_t>(n) < sizeof small) {
     put(std::string_view(small, static_cast<size_t>(n)));
   } else {
@@ -222,21 +239,34 @@ bool OutputFile::PrependCodingLine() {
 
 bool OutputFile::Commit() {
   if (!file_) return false;
+  errno = 0;
   bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
-  ok = std::fclose(file_) == 0 && ok;
+  int error = failed_ ? write_errno_ : errno;
+  if (std::fclose(file_) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   file_ = nullptr;
   std::error_code ec;
-  {
+  bool coded = ok;
+  if (ok) {
     [[maybe_unused]] SignalsHeld held;  // the coding line rewrites the file through a second name
-    ok = ok && PrependCodingLine();
+    errno = 0;
+    coded = PrependCodingLine();
+    error = errno;
   }
-  if (ok) {
-    KeepMode(temp_, target_);
-    ok = SyncFile(temp_);
-  }
-  if (ok) {
+  if (!ok) {
+    Fail("could not be written", error ? std::strerror(error) : "write error");
+  } else if (!coded) {
+    ok = false;
+    Fail("could not be written", error ? std::strerror(error) : "write error");
+  } else if (KeepMode(temp_, target_), errno = 0; !SyncFile(temp_)) {
+    ok = false;
+    Fail("could not be written", errno ? std::strerror(errno) : "write error");
+  } else {
     std::filesystem::rename(temp_, target_, ec);
     ok = !ec;
+    if (!ok) Fail("could not be written", ec.message());
   }
   if (!ok) std::filesystem::remove(temp_, ec);
   Unregister(slot_);

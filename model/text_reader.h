@@ -30,6 +30,7 @@ struct LoadFailure {
   std::string file;  // file name as given to the loader
   int32_t declared = 0;  // kTruncated, kExtraRecords: the record count of the file
   int32_t present = 0;   // kTruncated: record texts before the end (empty ones included)
+  std::string system_reason = {};  // kCannotOpen, kShortRead: the system's words ("No such file or directory")
   std::string detail;  // kBadCount: what is wrong with the count line
   std::vector<RecordProblem> records;  // in file order, at most kMaxRecordProblems
   int32_t records_left_off = 0;        // problems beyond that
@@ -46,7 +47,8 @@ struct LoadFailure {
   explicit operator bool() const { return kind != Kind::kNone || !records.empty(); }
   // The file as a whole could not be read as declared.
   bool FileFailed() const { return kind != Kind::kNone; }
-  std::string Reason() const;    // "could not be opened", ...; "N damaged records" when only records failed
+  // "could not be opened: Is a directory", ...; "N damaged records" when only records failed
+  std::string Reason() const;
   std::string Describe() const;  // "<file>: <reason>"
   // One line per problem: the file's own, then "<file>: record N (line L): <reason>".
   std::vector<std::string> Lines() const;

@@ -107,6 +107,7 @@ bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
   }
   if (!out.Commit()) {
     why = "could not be written to " + to.string();
+    if (!Process().file_failure.empty()) why += " (" + Process().file_failure + ")";
     return false;
   }
   return true;
@@ -131,21 +132,60 @@ std::span<const std::string> SortedFileList() {
 
 std::span<const char* const> WriterOnlyFiles() { return kWriterOnlyFiles; }
 
+bool IsGeneratedFile(std::string_view name) {
+  return std::any_of(std::begin(kWriters), std::end(kWriters),
+                     [&](const WriterEntry& e) { return name == e.text_file; });
+}
+
 bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
-              LoadFailure* report) {
+              std::string* why, LoadFailure* report) {
   ClearLocalNames();
   Process().read_error = ErrorState{0, "No error."};
+  Process().file_failure.clear();
   for (const WriterEntry& entry : kWriters) {
     if (text_file_name != entry.text_file) continue;
-    if (!entry.writer) return false;
+    if (!entry.writer) break;
     LoadFailure own;
     LoadFailure* sink = report ? report : &own;
     LoadReportScope scope(sink);
-    bool ok = entry.writer(database, text_file_name, output_folder / entry.python_file);
+    bool ok = entry.writer(database, text_file_name, output_folder / entry.python_file) && !sink->FileFailed();
     if (*sink) sink->file = std::string(text_file_name);
-    return ok && !sink->FileFailed();
+    if (ok) return true;
+    if (why) {
+      if (sink->FileFailed()) {
+        *why = sink->Lines().front();
+      } else {
+        *why = Process().file_failure.empty() ? std::string(entry.python_file) + ": could not be written"
+                                              : Process().file_failure;
+      }
+    }
+    return false;
   }
+  if (why) *why = std::string(text_file_name) + ": not a module file";
   return false;
+}
+
+bool EnsureFolder(const std::filesystem::path& folder, std::string* why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return true;
+  if (!std::filesystem::exists(folder, ec) && !ec) std::filesystem::create_directories(folder, ec);
+  else if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec && std::filesystem::is_directory(folder, ec)) return true;
+  if (why) *why = folder.string() + ": could not be created: " + (ec ? ec.message() : "not a folder");
+  return false;
+}
+
+std::string ModuleFolderProblem(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(folder, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return folder.string() + ": no such module folder";
+  if (ec) return folder.string() + ": " + ec.message();
+  if (status.type() != std::filesystem::file_type::directory) return folder.string() + ": not a folder";
+  auto present = [&](const char* name) { return std::filesystem::exists(folder / name, ec); };
+  bool any = present("quick_strings.txt") || present("variables.txt");
+  for (const WriterEntry& e : kWriters) any = any || present(e.text_file);
+  if (!any) return folder.string() + ": holds none of the module files (scripts.txt, troops.txt, ...)";
+  return {};
 }
 
 FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text_file_name) {
@@ -181,29 +221,44 @@ DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::p
   DecompileResult result;
   Process().quick_string_text_mode = true;
   result.output_folder = output_folder.empty() ? database.folder / "source_res" : output_folder;
-  std::error_code ec;
-  if (!std::filesystem::exists(result.output_folder, ec)) std::filesystem::create_directories(result.output_folder, ec);
+  EnsureFolder(result.output_folder, &result.folder_failure);
 
-  bool all_written = true;
   std::span<const std::string> names = SortedFileList();
+  result.total = names.size();
   size_t done = 0;
   for (const std::string& name : names) {
+    std::string why;
     LoadFailure report;
-    bool written = Generate(database, result.output_folder, name, &report);
-    all_written = all_written && written;
-    for (std::string& line : report.Lines()) result.problems.push_back(std::move(line));
-    if (progress) progress(name, written && !report, ++done, names.size());
+    bool ok = Generate(database, result.output_folder, name, &why, &report);
+    if (ok) {
+      ++result.written;
+    } else {
+      result.failures.emplace_back(name, why);
+    }
+    // A file that failed as a whole is in failures; its damaged records here.
+    std::vector<std::string> lines = report.Lines();
+    for (size_t i = report.FileFailed() ? 1 : 0; i < lines.size(); ++i) result.problems.push_back(std::move(lines[i]));
+    if (progress) progress(name, ok && !report, ++done, names.size());
   }
   bool copied = false;
-  if (all_written) {
+  if (result.failures.empty()) {
     std::string why;
     copied = CopyReplacing(database.FilePath("variables.txt"), result.output_folder / "variables.txt", why);
     if (!copied) result.problems.push_back("variables.txt: " + why);
   }
-  const bool all_ok = all_written && copied && result.problems.empty();
+  const bool all_ok = result.failures.empty() && copied && result.problems.empty();
   result.ok = all_ok;
   result.message = std::string(all_ok ? kDecompileDone : kDecompileFailed) + result.output_folder.string();
   return result;
+}
+
+std::string DecompileSummary(const DecompileResult& result) {
+  std::string line = std::to_string(result.written) + " of " + std::to_string(result.total) + " files written";
+  for (size_t i = 0; i < result.failures.size(); ++i) {
+    line += i == 0 ? "; failed: " : ", ";
+    line += result.failures[i].first + " (" + result.failures[i].second + ")";
+  }
+  return line;
 }
 
 }  // namespace zce

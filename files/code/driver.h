@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/text_reader.h"
@@ -29,12 +30,24 @@ std::span<const WriterEntry> WriterTable();
 std::span<const std::string> SortedFileList();
 
 // Empties the local names, resets the read error state and runs the writer
-// for text_file_name; false for an unknown name (nothing is touched). What the
+// for text_file_name; false for an unknown name (nothing is touched). On
+// failure *why (when given) says which file failed and why. What the
 // writer's file could not give goes into report: a file that fails as a
 // whole (truncated, unreadable count, ...) is not written and gives false;
 // damaged records are written as far as they go and only reported.
 bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
-              LoadFailure* report = nullptr);
+              std::string* why = nullptr, LoadFailure* report = nullptr);
+
+// Whether name is one of the 27 text files Generate knows.
+bool IsGeneratedFile(std::string_view name);
+
+// Creates folder (and its parents) when missing; on failure *why names it
+// with the system's reason.
+bool EnsureFolder(const std::filesystem::path& folder, std::string* why);
+
+// Why folder cannot be a module folder, in one line: it does not exist, is
+// not a folder, or holds none of the module files; empty when it may be one.
+std::string ModuleFolderProblem(const std::filesystem::path& folder);
 
 // The checks the writer's load of a writer-only file makes, without writing
 // anything: records read (when the file was read) and what went wrong.
@@ -55,7 +68,14 @@ struct DecompileResult {
   std::vector<std::string> problems;  // one line each: "<file>: ..."
   std::filesystem::path output_folder;
   std::string message;  // one of the two texts above, then the folder
+  std::string folder_failure;  // the output folder could not be created: why
+  size_t written = 0;
+  size_t total = 0;
+  std::vector<std::pair<std::string, std::string>> failures;  // text file, why
 };
+
+// "N of 27 files written; failed: x.txt (reason), ..."
+std::string DecompileSummary(const DecompileResult& result);
 
 // Called after each file: name, whether it was written (and then also
 // reported nothing), count so far and total.

@@ -148,9 +148,9 @@ bool WriteSimpleTriggers(CModuleDatabase& database, std::string_view text_file_n
     TokenCursor cursor = TokenCursor::OpenRecord(record_text);
     out.put("(").put(IntervalText(static_cast<float>(cursor.NextFloat()))).put(",\r\n[\r\n");
     if (cursor.HasToken() && cursor.NextInteger() > 0 && cursor.HasToken()) {
-      if (VisitOperationsOnLine(cursor.RestText(), [](const CModuleCommand&) {})) {
+      if (VisitOperationsFromText(cursor.RestText(), [](const CModuleCommand&) {})) {
         PutStatements(out, database, 1,
-                      [&](const OperationVisitor& visit) { VisitOperationsOnLine(cursor.RestText(), visit); });
+                      [&](const OperationVisitor& visit) { VisitOperationsFromText(cursor.RestText(), visit); });
       } else {
         out.put(FormatBlock(nullptr, Process().read_error, database, 1));
       }

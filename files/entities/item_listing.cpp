@@ -144,13 +144,23 @@ std::string FillItemTemplate(const CModuleItem& item, std::string_view template_
   return text;
 }
 
+std::string_view ListingLineEnd(std::string_view template_text) {
+  bool any = false;
+  for (size_t at = template_text.find('\n'); at != std::string_view::npos; at = template_text.find('\n', at + 1)) {
+    if (at > 0 && template_text[at - 1] == '\r') return "\r\n";
+    any = true;
+  }
+  return any ? "\n" : "\r\n";
+}
+
 bool WriteItemListing(const RecordList<CModuleItem>* items, std::string_view template_text,
                       const std::function<void(std::string_view)>& put) {
   if (!items) return false;
+  const std::string_view line_end = ListingLineEnd(template_text);
   for (const CModuleItem& item : *items) {
     std::string filled = FillItemTemplate(item, template_text);
     if (filled.empty()) continue;
-    filled += "\r\n";
+    filled += line_end;
     put(filled);
   }
   return true;

@@ -144,7 +144,7 @@ TEST_P(DamagedRecords, ReportedWithExitOneAndNothingLost) {
   // A file of the load fails the load, and nothing is written; the others fail their own output.
   const bool loaded = std::string(c.file) == "scripts.txt" || std::string(c.file) == "item_kinds1.txt";
   const bool load_fails = loaded && c.info_status == 1;
-  EXPECT_NE(run.out.find(load_fails ? "" : "Failed."), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find(load_fails ? "" : "Failed."), std::string::npos) << run.err;
   if (load_fails) {
     EXPECT_NE(run.err.find("读取失败!"), std::string::npos) << run.err;
   }
@@ -209,7 +209,7 @@ TEST(VariablesCopy, AFolderInItsPlaceFailsTheRun) {
   test::RunResult run = RunZce("decompile " + ShellQuote(SampleModule().string()) + " -o " + ShellQuote(out.string()));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("variables.txt: could not be written"), std::string::npos) << run.err;
-  EXPECT_NE(run.out.find("Failed."), std::string::npos);
+  EXPECT_NE(run.err.find("Failed."), std::string::npos);
   EXPECT_TRUE(fs::is_directory(out / "variables.txt"));
 }
 
@@ -227,7 +227,7 @@ TEST(StandardOutput, AFullDeviceExitsOne) {
                           ShellQuote((dir.path() / "err.txt").string());
     int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << args;
-    EXPECT_NE(test::ReadFile(dir.path() / "err.txt").find("cannot write standard output: No space left on device"),
+    EXPECT_NE(test::ReadFile(dir.path() / "err.txt").find("standard output: cannot be written: No space left on device"),
               std::string::npos)
         << args;
   }

@@ -484,7 +484,7 @@ void RunLoader(const Target& target, std::string_view data) {
   }
   Process().quick_string_text_mode = true;
   LoadFailure report;
-  bool written = Generate(state.database, state.output, target.text_file, &report);
+  bool written = Generate(state.database, state.output, target.text_file, nullptr, &report);
   const bool from_database = target.text_file == "mission_templates.txt";
   if (from_database) state.database.mission_templates = std::move(state.sample_missions);
 
