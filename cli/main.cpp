@@ -20,9 +20,10 @@
 #include "codec/format.h"
 #include "codec/parser.h"
 #include "cli/module_system_option.h"
-#include "files/code/driver.h"
+#include "files/driver.h"
 #include "files/entities/item_listing.h"
 #include "model/codepage.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/state.h"
 
@@ -119,7 +120,7 @@ void ReportLoadFailure(const CModuleDatabase& database, const std::string& folde
 
 // Loads the folder; on failure reports it on standard error.
 bool LoadModule(CModuleDatabase& database, const std::string& folder) {
-  if (database.Load(folder)) return true;
+  if (zce::LoadModule(database, fs::path(folder))) return true;
   ReportLoadFailure(database, folder, true);
   return false;
 }
@@ -149,7 +150,7 @@ int RunConvert(const Args& args, bool to_module) {
 int RunInfo(const Args& args) {
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  bool ok = database.Load(args.folder);
+  bool ok = zce::LoadModule(database, fs::path(args.folder));
   if (std::string problem = ok ? std::string() : ModuleFolderProblem(args.folder); !problem.empty()) {
     std::cerr << problem << "\n";
     WriteOut("读取失败!\n");
@@ -157,7 +158,7 @@ int RunInfo(const Args& args) {
   }
   std::string listing;
   char line[256];
-  for (const CollectionInfo& c : database.Collections()) {
+  for (const CollectionInfo& c : Collections(database)) {
     std::snprintf(line, sizeof line, "%-24s", c.file_name);
     listing += line;
     const LoadFailure* why = database.FailureFor(c.file_name);

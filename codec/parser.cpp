@@ -11,8 +11,8 @@
 #include "codec/module_system.h"
 #include "codec/render.h"
 #include "codec/vocabulary.h"
-#include "files/entities/quick_strings.h"
 #include "model/database.h"
+#include "model/quick_string.h"
 #include "model/state.h"
 #include "model/text_reader.h"
 

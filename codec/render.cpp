@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "codec/vocabulary.h"
-#include "files/entities/quick_strings.h"
 #include "model/database.h"
+#include "model/quick_string.h"
 #include "model/state.h"
 
 namespace zce {
@@ -17,34 +17,12 @@ struct TagText {
   std::string_view fallback_prefix;
 };
 
-constexpr TagText kTagTexts[kLastTag + 1] = {
-    {"", ""},               // 0 plain number
-    {"", ""},               // 1 register
-    {"$", "$var_"},         // 2
-    {"", "str_"},           // 3
-    {"", "itm_"},           // 4
-    {"", "trp_"},           // 5
-    {"", "fac_"},           // 6
-    {"", "qst_"},           // 7
-    {"", "pt_"},            // 8
-    {"", "p_"},             // 9
-    {"", "scn_"},           // 10
-    {"mt_", "mt_"},         // 11
-    {"", "mnu_"},           // 12
-    {"script_", "script_"}, // 13
-    {"", "psys_"},          // 14
-    {"", "spr_"},           // 15
-    {"", "snd_"},           // 16
-    {"", ":var_"},          // 17 local variable
-    {"", "icon_"},          // 18
-    {"", "skl_"},           // 19 skill
-    {"", "mesh_"},          // 20
-    {"", "prsnt_"},         // 21
-    {"", "qstr_"},          // 22
-    {"", "track_"},         // 23
-    {"", "tableau_"},       // 24
-    {"", "anim_"},          // 25
+constexpr TagText kTagTexts[] = {
+#define OPERAND_TAG(name, number, collection, found_prefix, fallback_prefix) {found_prefix, fallback_prefix},
+#include "model/tables/operand_tags.def"
+#undef OPERAND_TAG
 };
+static_assert(std::size(kTagTexts) == kLastTag + 1);
 
 void AppendUnsigned(std::string& out, uint32_t value) {
   char buffer[16];

@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "codec/format.h"
+#include "files/load_sequence.h"
 #include "codec/parser.h"
 #include "model/codepage.h"
 #include "model/state.h"
@@ -332,7 +333,7 @@ void CZorGenerateScriptDlg::Browse() {
 
 void CZorGenerateScriptDlg::LoadModule() {
   QByteArray folder = QFile::encodeName(folder_field_->text());
-  if (!database_.Load(std::filesystem::path(folder.toStdString()))) {
+  if (!zce::LoadModule(database_, std::filesystem::path(folder.toStdString()))) {
     // Half-loaded data must not be decoded.
     decode_page_->SetDatabase(nullptr);
     sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadFailed), LoadFailureDetails(database_));

@@ -16,7 +16,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "files/code/driver.h"
+#include "files/driver.h"
 #include "files/entities/item_listing.h"
 #include "files/entities/items.h"
 #include "model/database.h"

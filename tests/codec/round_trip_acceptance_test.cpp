@@ -4,6 +4,7 @@
 
 #include "codec/format.h"
 #include "codec/parser.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/state.h"
 #include "tests/codec/script_blocks.h"
@@ -16,7 +17,7 @@ TEST(RoundTripAcceptance, RealScriptBlocks) {
   std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module)) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase db;
-  ASSERT_TRUE(db.Load(module));
+  ASSERT_TRUE(LoadModule(db, module));
 
   int blocks = 0;
   codec_test::Differences differences;

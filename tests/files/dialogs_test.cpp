@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/state.h"
 #include "tests/codec/codec_fixture.h"
@@ -177,7 +178,7 @@ TEST(Dialogs, RealModule) {
   test::TempDir dir;
   std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
   CModuleDatabase database;
-  database.Load(module);
+  LoadModule(database, module);
   EXPECT_TRUE(WriteDialogs(database, "conversation.txt", out_dir / "module_dialogs.py"));
   std::string text = test::ReadFile(out_dir / "module_dialogs.py");
   EXPECT_TRUE(text.starts_with(kDialogsPreamble));

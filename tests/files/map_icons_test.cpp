@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/state.h"
 #include "tests/codec/codec_fixture.h"
@@ -131,7 +132,7 @@ TEST(WriteMapIcons, RealModule) {
   ResetProcessState();
   Process().quick_string_text_mode = true;
   CModuleDatabase database;
-  database.Load(real);
+  LoadModule(database, real);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(WriteMapIcons(database, "map_icons.txt", out_dir / "module_map_icons.py"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/state.h"
 #include "tests/support/temp_dir.h"
@@ -131,7 +132,7 @@ TEST(Menus, RealModule) {
   test::TempDir dir;
   std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
   CModuleDatabase database;
-  database.Load(module);
+  LoadModule(database, module);
   EXPECT_TRUE(WriteMenus(database, "menus.txt", out_dir / "module_game_menus.py"));
   auto names = LoadMenus(module / "menus.txt", LoadMode::kNamesOnly);
   ASSERT_TRUE(names);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/state.h"
 #include "tests/support/temp_dir.h"
@@ -160,7 +161,7 @@ TEST(WriteSceneProps, RealModule) {
   ResetProcessState();
   Process().quick_string_text_mode = true;
   CModuleDatabase database;
-  database.Load(real);
+  LoadModule(database, real);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(WriteSceneProps(database, "scene_props.txt", out_dir / "module_scene_props.py"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/state.h"
 #include "tests/codec/codec_fixture.h"
@@ -196,7 +197,7 @@ TEST(WriteScenes, RealModule) {
   if (!std::filesystem::exists(real / "scenes.txt")) GTEST_SKIP() << "real module not found at " << real;
   ResetProcessState();
   CModuleDatabase database;
-  database.Load(real);
+  LoadModule(database, real);
   ASSERT_TRUE(database.scenes);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);

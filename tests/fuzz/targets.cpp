@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +29,9 @@
 #include "files/assets/sounds.h"
 #include "files/assets/tableau_materials.h"
 #include "files/code/dialogs.h"
-#include "files/code/driver.h"
+#include "files/driver.h"
+#include "files/load_sequence.h"
+#include "files/module_files.h"
 #include "files/code/menus.h"
 #include "files/code/mission_templates.h"
 #include "files/code/presentations.h"
@@ -381,9 +384,6 @@ Loaded LoadFile(const std::string& file, const fs::path& path) {
   CModuleDatabase& database = S().database;
   auto two = [&](auto fn) { return LoadBoth(path, [&](const fs::path& p, LoadMode m, LoadFailure* f) { return fn(p, m, f); }); };
   auto one = [&](auto fn) { return LoadOne(path, [&](const fs::path& p, LoadFailure* f) { return fn(p, f); }); };
-  if (file == "scripts.txt") return two(LoadScripts);
-  if (file == "simple_triggers.txt") return one(LoadSimpleTriggers);
-  if (file == "triggers.txt") return one(LoadTriggers);
   if (file == "mission_templates.txt") {
     // Its writer prints the database's copy, as the load sequence leaves it.
     LoadFailure failure;
@@ -391,29 +391,16 @@ Loaded LoadFile(const std::string& file, const fs::path& path) {
     database.mission_templates = LoadMissionTemplates(path, &failure);
     return Result(database.mission_templates, failure);
   }
-  if (file == "conversation.txt") return one(LoadDialogs);
-  if (file == "menus.txt") return two(LoadMenus);
-  if (file == "presentations.txt") return two(LoadPresentations);
-  if (file == "item_kinds1.txt") return one(LoadItems);
-  if (file == "troops.txt") return two(LoadTroops);
-  if (file == "factions.txt") return two(LoadFactions);
-  if (file == "parties.txt") return two(LoadParties);
-  if (file == "party_templates.txt") return two(LoadPartyTemplates);
-  if (file == "quests.txt") return two(LoadQuests);
-  if (file == "strings.txt") return one(LoadStrings);
-  if (file == "info_pages.txt") return one(LoadInfoPages);
-  if (file == "skills.txt") return one(LoadSkills);
-  if (file == "scenes.txt") return two(LoadScenes);
-  if (file == "scene_props.txt") return two(LoadSceneProps);
-  if (file == "map_icons.txt") return two(LoadMapIcons);
-  if (file == "meshes.txt") return two(LoadMeshes);
-  if (file == "particle_systems.txt") return two(LoadParticleSystems);
-  if (file == "tableau_materials.txt") return two(LoadTableauMaterials);
-  if (file == "actions.txt") return one(LoadAnimations);
-  if (file == "sounds.txt") return two(LoadSounds);
-  if (file == "music.txt") return two(LoadMusic);
-  if (file == "skins.txt") return one(LoadSkins);
-  if (file == "postfx.txt") return one(LoadPostEffects);
+#define NAMES(member, loader) two(loader)
+#define FULL(member, loader) one(loader)
+#define WRITER_ONLY(loader) one(loader)
+#define MODULE_FILE(text, header, counts, python, writer, load) \
+  if (file == text) return load;
+#include "files/tables/module_files.def"
+#undef MODULE_FILE
+#undef WRITER_ONLY
+#undef FULL
+#undef NAMES
   Broken("a loader for every target file");
 }
 
@@ -515,18 +502,10 @@ std::vector<Target> MakeTargets() {
       {"wide", "", RunWide},
       {"module_system", "", RunModuleSystem},
   };
-  const char* files[] = {
-      "actions.txt",       "conversation.txt",     "factions.txt",     "info_pages.txt",
-      "item_kinds1.txt",   "map_icons.txt",        "menus.txt",        "meshes.txt",
-      "mission_templates.txt", "music.txt",        "particle_systems.txt", "parties.txt",
-      "party_templates.txt", "postfx.txt",         "presentations.txt", "quests.txt",
-      "quick_strings.txt", "scene_props.txt",      "scenes.txt",       "scripts.txt",
-      "simple_triggers.txt", "skills.txt",         "skins.txt",        "sounds.txt",
-      "strings.txt",       "tableau_materials.txt", "triggers.txt",    "troops.txt",
-      "variables.txt",
-  };
-  static_assert(std::size(files) == 29);
-  for (const char* file : files) {
+  std::vector<std::string> files;
+  for (const ModuleFile& file : ModuleFiles()) files.emplace_back(file.text_file);
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) {
     std::string stem(file);
     stem.resize(stem.size() - 4);
     targets.push_back({"load_" + stem, file, RunLoader});
@@ -550,7 +529,7 @@ const Target* FindTarget(std::string_view name) {
 void Setup() {
   if (g_state) return;
   g_state = std::make_unique<State>();
-  if (!g_state->database.Load(SampleModule())) Broken("the sample module loads");
+  if (!LoadModule(g_state->database, SampleModule())) Broken("the sample module loads");
   fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
   g_state->scratch = base / ("zce-fuzz-" + std::to_string(::getpid()));
   g_state->output = g_state->scratch / "out";

@@ -10,7 +10,7 @@
 #include "codec/operations.h"
 #include "codec/parser.h"
 #include "files/code/dialogs.h"
-#include "files/code/driver.h"
+#include "files/driver.h"
 #include "files/code/menus.h"
 #include "files/code/scripts.h"
 #include "files/code/simple_triggers.h"
@@ -20,6 +20,7 @@
 #include "files/entities/item_listing.h"
 #include "files/entities/items.h"
 #include "files/entities/skills.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/state.h"
 #include "tests/support/temp_dir.h"
@@ -72,7 +73,7 @@ TEST(InputLimits, DeclaredCountBeyondTheFile) {
   ASSERT_EQ(counted.size(), 28u);
 
   CModuleDatabase database;
-  EXPECT_FALSE(database.Load(dir.path()));
+  EXPECT_FALSE(LoadModule(database, dir.path()));
   EXPECT_EQ(database.failures.size(), 22u);  // every collection but variables.txt
   for (const LoadFailure& failure : database.failures) {
     EXPECT_EQ(failure.kind, LoadFailure::Kind::kTruncated) << failure.file;

@@ -17,7 +17,7 @@
 #include <fstream>
 
 #include "codec/format.h"
-#include "files/code/driver.h"
+#include "files/driver.h"
 #include "files/entities/item_listing.h"
 #include "model/codepage.h"
 #include "model/database.h"

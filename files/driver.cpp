@@ -1,4 +1,4 @@
-#include "files/code/driver.h"
+#include "files/driver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,33 +6,6 @@
 #include <system_error>
 #include <vector>
 
-#include "files/assets/animations.h"
-#include "files/assets/map_icons.h"
-#include "files/assets/meshes.h"
-#include "files/assets/music.h"
-#include "files/assets/particle_systems.h"
-#include "files/assets/postfx.h"
-#include "files/assets/scene_props.h"
-#include "files/assets/scenes.h"
-#include "files/assets/skins.h"
-#include "files/assets/sounds.h"
-#include "files/assets/tableau_materials.h"
-#include "files/code/dialogs.h"
-#include "files/code/menus.h"
-#include "files/code/mission_templates.h"
-#include "files/code/presentations.h"
-#include "files/code/scripts.h"
-#include "files/code/simple_triggers.h"
-#include "files/code/triggers.h"
-#include "files/entities/factions.h"
-#include "files/entities/info_pages.h"
-#include "files/entities/items.h"
-#include "files/entities/parties.h"
-#include "files/entities/party_templates.h"
-#include "files/entities/quests.h"
-#include "files/entities/skills.h"
-#include "files/entities/strings.h"
-#include "files/entities/troops.h"
 #include "model/database.h"
 #include "model/output.h"
 #include "model/state.h"
@@ -40,36 +13,16 @@
 namespace zce {
 namespace {
 
-const WriterEntry kWriters[] = {
-    {"scripts.txt", "module_scripts.py", WriteScripts},
-    {"simple_triggers.txt", "module_simple_triggers.py", WriteSimpleTriggers},
-    {"mission_templates.txt", "module_mission_templates.py", WriteMissionTemplates},
-    {"menus.txt", "module_game_menus.py", WriteMenus},
-    {"triggers.txt", "module_triggers.py", WriteTriggers},
-    {"conversation.txt", "module_dialogs.py", WriteDialogs},
-    {"presentations.txt", "module_presentations.py", WritePresentations},
-    {"item_kinds1.txt", "module_items.py", WriteItems},
-    {"troops.txt", "module_troops.py", WriteTroops},
-    {"parties.txt", "module_parties.py", WriteParties},
-    {"party_templates.txt", "module_party_templates.py", WritePartyTemplates},
-    {"factions.txt", "module_factions.py", WriteFactions},
-    {"particle_systems.txt", "module_particle_systems.py", WriteParticleSystems},
-    {"scenes.txt", "module_scenes.py", WriteScenes},
-    {"scene_props.txt", "module_scene_props.py", WriteSceneProps},
-    {"map_icons.txt", "module_map_icons.py", WriteMapIcons},
-    {"meshes.txt", "module_meshes.py", WriteMeshes},
-    {"quests.txt", "module_quests.py", WriteQuests},
-    {"tableau_materials.txt", "module_tableau_materials.py", WriteTableauMaterials},
-    {"music.txt", "module_music.py", WriteMusic},
-    {"sounds.txt", "module_sounds.py", WriteSounds},
-    {"strings.txt", "module_strings.py", WriteStrings},
-    {"actions.txt", "module_animations.py", WriteAnimations},
-    {"skills.txt", "module_skills.py", WriteSkills},
-    {"skins.txt", "module_skins.py", WriteSkins},
-    {"info_pages.txt", "module_info_pages.py", WriteInfoPages},
-    {"postfx.txt", "module_postfx.py", WritePostEffects},
-};
-static_assert(std::size(kWriters) == 27);
+// Built once from the module-file table and never changed after.
+const std::vector<WriterEntry>& Writers() {
+  static const std::vector<WriterEntry> writers = [] {
+    std::vector<WriterEntry> v;
+    for (const ModuleFile& file : ModuleFiles())
+      if (file.writer) v.push_back({file.text_file, file.python_file, file.writer});
+    return v;
+  }();
+  return writers;
+}
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -113,28 +66,35 @@ bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
   return true;
 }
 
-constexpr const char* kWriterOnlyFiles[] = {"conversation.txt", "simple_triggers.txt", "info_pages.txt",
-                                            "postfx.txt",       "skills.txt",          "skins.txt"};
+const std::vector<const char*>& WriterOnly() {
+  static const std::vector<const char*> names = [] {
+    std::vector<const char*> v;
+    for (const ModuleFile& file : ModuleFiles())
+      if (file.load == LoadKind::kWriterOnly) v.push_back(file.text_file);
+    return v;
+  }();
+  return names;
+}
 
 }  // namespace
 
-std::span<const WriterEntry> WriterTable() { return kWriters; }
+std::span<const WriterEntry> WriterTable() { return Writers(); }
 
 std::span<const std::string> SortedFileList() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
-    for (const WriterEntry& e : kWriters) v.emplace_back(e.text_file);
+    for (const WriterEntry& e : Writers()) v.emplace_back(e.text_file);
     std::stable_sort(v.begin(), v.end(), LessIgnoringCase);
     return v;
   }();
   return names;
 }
 
-std::span<const char* const> WriterOnlyFiles() { return kWriterOnlyFiles; }
+std::span<const char* const> WriterOnlyFiles() { return WriterOnly(); }
 
 bool IsGeneratedFile(std::string_view name) {
-  return std::any_of(std::begin(kWriters), std::end(kWriters),
-                     [&](const WriterEntry& e) { return name == e.text_file; });
+  const ModuleFile* file = FindModuleFile(name);
+  return file && file->writer;
 }
 
 bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
@@ -142,9 +102,8 @@ bool Generate(CModuleDatabase& database, const std::filesystem::path& output_fol
   ClearLocalNames();
   Process().read_error = ErrorState{0, "No error."};
   Process().file_failure.clear();
-  for (const WriterEntry& entry : kWriters) {
+  for (const WriterEntry& entry : Writers()) {
     if (text_file_name != entry.text_file) continue;
-    if (!entry.writer) break;
     LoadFailure own;
     LoadFailure* sink = report ? report : &own;
     LoadReportScope scope(sink);
@@ -182,38 +141,10 @@ std::string ModuleFolderProblem(const std::filesystem::path& folder) {
   if (ec) return folder.string() + ": " + ec.message();
   if (status.type() != std::filesystem::file_type::directory) return folder.string() + ": not a folder";
   auto present = [&](const char* name) { return std::filesystem::exists(folder / name, ec); };
-  bool any = present("quick_strings.txt") || present("variables.txt");
-  for (const WriterEntry& e : kWriters) any = any || present(e.text_file);
+  bool any = false;
+  for (const ModuleFile& file : ModuleFiles()) any = any || present(file.text_file);
   if (!any) return folder.string() + ": holds none of the module files (scripts.txt, troops.txt, ...)";
   return {};
-}
-
-FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text_file_name) {
-  FileCheck check;
-  const std::filesystem::path path = database.FilePath(text_file_name);
-  LoadFailure* f = &check.report;
-  auto take = [&](const auto& list) {
-    check.read = list != nullptr;
-    if (list) check.records = list->size();
-  };
-  if (text_file_name == "conversation.txt") {
-    std::optional<size_t> count = CheckDialogs(path, f);
-    check.read = count.has_value();
-    check.records = count.value_or(0);
-  } else if (text_file_name == "simple_triggers.txt") {
-    take(LoadSimpleTriggers(path, f));
-  } else if (text_file_name == "info_pages.txt") {
-    take(LoadInfoPages(path, f));
-  } else if (text_file_name == "postfx.txt") {
-    take(LoadPostEffects(path, f));
-  } else if (text_file_name == "skills.txt") {
-    take(LoadSkills(path, f));
-  } else if (text_file_name == "skins.txt") {
-    take(LoadSkins(path, f));
-  }
-  if (check.report) check.report.file = std::string(text_file_name);
-  if (!check.read && !check.report) check.report = LoadFailure::Of(LoadFailure::Kind::kCannotOpen, std::string(text_file_name));
-  return check;
 }
 
 DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::path& output_folder,

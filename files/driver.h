@@ -9,14 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "files/module_files.h"
 #include "model/text_reader.h"
 
 namespace zce {
 
 class CModuleDatabase;
 
-using WriterFn = bool (*)(CModuleDatabase& database, std::string_view text_file_name,
-                          const std::filesystem::path& output_path);
 
 struct WriterEntry {
   const char* text_file;
