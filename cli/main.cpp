@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/report.h"
+#include "codec/conversion.h"
 #include "codec/format.h"
 #include "codec/parser.h"
 #include "cli/module_system_option.h"
@@ -25,7 +26,7 @@
 #include "model/codepage.h"
 #include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace fs = std::filesystem;
 using namespace zce;
@@ -137,14 +138,16 @@ int RunConvert(const Args& args, bool to_module) {
     return 1;
   }
   // One conversion, as one tab switch in the window.
-  ClearLocalNames();
-  Process().quick_string_text_mode = false;
-  std::string result = to_module ? ConvertTextToModuleCode(*input, database) : ConvertModuleCodeToText(*input, database);
-  if (result.starts_with("Error found on line ")) {
-    std::cerr << result << "\n";
+  ConversionContext& context = Context();
+  context.ClearLocalNames();
+  context.quick_string_text_mode = false;
+  ConversionResult result =
+      to_module ? ConvertToModuleCode(*input, database, context) : ConvertToText(*input, database, context);
+  if (result.failed) {
+    std::cerr << result.text << "\n";
     return 1;
   }
-  return WriteOut(result) ? 0 : 1;
+  return WriteOut(result.text) ? 0 : 1;
 }
 
 int RunInfo(const Args& args) {
@@ -181,11 +184,11 @@ int RunInfo(const Args& args) {
 
 // Files whose text needed a coding line that the code page cannot give.
 void ReportUndeclaredCoding() {
-  for (const std::string& file : Process().undeclared_coding) {
+  for (const std::string& file : Context().undeclared_coding) {
     std::fprintf(stderr, "zce: %s: no coding line written: code page %s has no Python codec\n", file.c_str(),
                  CodePage().c_str());
   }
-  Process().undeclared_coding.clear();
+  Context().undeclared_coding.clear();
 }
 
 // Every name must be one of the files a source is written for.
@@ -231,7 +234,7 @@ int RunDecompile(const Args& args) {
   }
   bool all_ok = true;
   for (const std::string& name : args.names) {
-    Process().quick_string_text_mode = true;
+    Context().quick_string_text_mode = true;
     LoadFailure report;
     bool ok = Generate(database, output, name, &why, &report);
     cli::PrintRecordProblems(report);
@@ -373,6 +376,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zce: %s\n", e.what());
     return 2;
   }
+  // The command's conversion state, for everything it runs on this thread.
+  ConversionContext context;
+  ContextScope scope(context);
   try {
     if (to_module->parsed()) return RunConvert(args, true);
     if (to_text->parsed()) return RunConvert(args, false);

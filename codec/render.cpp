@@ -5,7 +5,7 @@
 #include "codec/vocabulary.h"
 #include "model/database.h"
 #include "model/quick_string.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -53,8 +53,8 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
       AppendUnsigned(out, index);
       return;
     case kTagLocalVariable:
-      if (index < static_cast<uint32_t>(kLocalNameSlots) && !Process().local_names[index].empty()) {
-        AppendQuoted(out, "", Process().local_names[index]);
+      if (index < static_cast<uint32_t>(kLocalNameSlots) && !Context().local_names[index].empty()) {
+        AppendQuoted(out, "", Context().local_names[index]);
       } else {
         AppendFallback(out, tag, index);
       }
@@ -75,7 +75,7 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
     AppendFallback(out, tag, index);
     return;
   }
-  if (tag == kTagQuickString && Process().quick_string_text_mode) {
+  if (tag == kTagQuickString && Context().quick_string_text_mode) {
     AppendQuoted(out, "@", static_cast<const CModuleQuickString*>(record)->text);
   } else if (tag == kTagTableauMaterial && std::string_view(record->id).starts_with("tab_")) {
     AppendQuoted(out, "tableau_", std::string_view(record->id).substr(4));

@@ -8,7 +8,7 @@
 
 #include "model/database.h"
 #include "model/output.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -60,7 +60,7 @@ bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
   }
   if (!out.Commit()) {
     why = "could not be written to " + to.string();
-    if (!Process().file_failure.empty()) why += " (" + Process().file_failure + ")";
+    if (!Context().file_failure.empty()) why += " (" + Context().file_failure + ")";
     return false;
   }
   return true;
@@ -97,25 +97,36 @@ bool IsGeneratedFile(std::string_view name) {
   return file && file->writer;
 }
 
-bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
-              std::string* why, LoadFailure* report) {
-  ClearLocalNames();
-  Process().read_error = ErrorState{0, "No error."};
-  Process().file_failure.clear();
+bool Generate(const CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
+              std::string* why, LoadFailure* report, ConversionContext* caller) {
+  ConversionContext& settings = caller ? *caller : Context();
+  // Left as a writer leaves it, as when writers shared one state.
+  settings.ClearLocalNames();
   for (const WriterEntry& entry : Writers()) {
     if (text_file_name != entry.text_file) continue;
+    // The writer's own state: nothing of it reaches another writer.
+    ConversionContext context = settings.Fresh();
+    context.read_error = ErrorState{0, "No error."};
     LoadFailure own;
     LoadFailure* sink = report ? report : &own;
-    LoadReportScope scope(sink);
-    bool ok = entry.writer(database, text_file_name, output_folder / entry.python_file) && !sink->FileFailed();
+    bool ok;
+    {
+      ContextScope context_scope(context);
+      LoadReportScope scope(sink);
+      ok = entry.writer(database, text_file_name, output_folder / entry.python_file) && !sink->FileFailed();
+    }
+    settings.operation_count = context.operation_count;
+    settings.file_failure = context.file_failure;
+    settings.undeclared_coding.insert(settings.undeclared_coding.end(), context.undeclared_coding.begin(),
+                                      context.undeclared_coding.end());
     if (*sink) sink->file = std::string(text_file_name);
     if (ok) return true;
     if (why) {
       if (sink->FileFailed()) {
         *why = sink->Lines().front();
       } else {
-        *why = Process().file_failure.empty() ? std::string(entry.python_file) + ": could not be written"
-                                              : Process().file_failure;
+        *why = context.file_failure.empty() ? std::string(entry.python_file) + ": could not be written"
+                                            : context.file_failure;
       }
     }
     return false;
@@ -147,10 +158,10 @@ std::string ModuleFolderProblem(const std::filesystem::path& folder) {
   return {};
 }
 
-DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::path& output_folder,
+DecompileResult DecompileAll(const CModuleDatabase& database, const std::filesystem::path& output_folder,
                              const DecompileProgress& progress) {
   DecompileResult result;
-  Process().quick_string_text_mode = true;
+  Context().quick_string_text_mode = true;
   result.output_folder = output_folder.empty() ? database.folder / "source_res" : output_folder;
   EnsureFolder(result.output_folder, &result.folder_failure);
 

@@ -9,7 +9,7 @@ namespace zce {
 
 class CModuleDatabase;
 
-using WriterFn = bool (*)(CModuleDatabase& database, std::string_view text_file_name,
+using WriterFn = bool (*)(const CModuleDatabase& database, std::string_view text_file_name,
                           const std::filesystem::path& output_path);
 
 enum class LoadKind {

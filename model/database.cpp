@@ -1,6 +1,5 @@
 #include "model/database.h"
 
-#include "model/state.h"
 
 namespace zce {
 namespace {
@@ -22,7 +21,6 @@ void CModuleDatabase::Clear() {
 #include "model/tables/collections.def"
 #undef COLLECTION
   failures.clear();
-  ClearLocalNames();
 }
 
 const LoadFailure* CModuleDatabase::FailureFor(std::string_view file_name) const {

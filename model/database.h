@@ -51,7 +51,6 @@ class CModuleDatabase {
   const RecordListBase* CollectionForTag(int tag) const;
 
   std::filesystem::path folder;
-  int32_t operation_count = 0;
   // Files the last load could not read, or read only in part, in load order.
   std::vector<LoadFailure> failures;
 

@@ -6,7 +6,7 @@
 #include "codec/parser.h"
 #include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/codec/script_blocks.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,8 +22,8 @@ TEST(RoundTripAcceptance, RealScriptBlocks) {
   int blocks = 0;
   codec_test::Differences differences;
   for (const codec_test::ScriptBlock& block : codec_test::ReadScriptBlocks(module / "scripts.txt")) {
-    ClearLocalNames();
-    Process().quick_string_text_mode = false;
+    Context().ClearLocalNames();
+    Context().quick_string_text_mode = false;
     std::string statements = ConvertTextToModuleCode(block.page, db);
     std::string back = ConvertModuleCodeToText(statements, db);
     ASSERT_EQ(back.find("Error found"), std::string::npos) << block.name << ": " << back;

@@ -4,7 +4,7 @@
 
 #include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/codec/codec_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -109,7 +109,7 @@ TEST(Dialogs, LoadReadsEveryField) {
 }
 
 TEST(Dialogs, WritesEntries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("conversation.txt", kConversation);
   CModuleDatabase database;
@@ -136,7 +136,7 @@ TEST(Dialogs, WritesEntries) {
 // A line that ends after its partner word starts from state 0 like any
 // other: the first such line names the state for the lines after it.
 TEST(Dialogs, LineCutBeforeItsStateStillNamesState0) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("conversation.txt",
             "dialogsfile version 2\r\n2\r\n"

@@ -4,7 +4,7 @@
 
 #include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -89,7 +89,7 @@ TEST(Menus, LoadBothModes) {
 }
 
 TEST(Menus, WritesEntries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("menus.txt", kMenusText);
   CModuleDatabase database;

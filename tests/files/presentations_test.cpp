@@ -4,7 +4,7 @@
 
 #include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/codec/codec_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -91,7 +91,7 @@ TEST(Presentations, LoadBothModes) {
 }
 
 TEST(Presentations, WritesEntries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("presentations.txt", kPresentationsText);
   CModuleDatabase database;

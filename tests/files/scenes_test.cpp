@@ -4,7 +4,7 @@
 
 #include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/codec/codec_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -128,7 +128,7 @@ TEST(Scenes, ListCountBeyondTheRecordIsCut) {
 }
 
 TEST(WriteScenes, Entries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("scenes.txt", kScenes);
   CModuleDatabase database;
@@ -166,7 +166,7 @@ TEST(WriteScenes, Entries) {
 }
 
 TEST(WriteScenes, WithoutCollectionsOnlyExitIsNamed) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("scenes.txt",
             "scenesfile version 1\r\n1\r\n"
@@ -195,7 +195,7 @@ TEST(WriteScenes, MissingFileLeavesNoOutput) {
 TEST(WriteScenes, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scenes.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
+  Context().Reset();
   CModuleDatabase database;
   LoadModule(database, real);
   ASSERT_TRUE(database.scenes);
@@ -205,7 +205,7 @@ TEST(WriteScenes, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_scenes.py");
   EXPECT_EQ(out.substr(0, kPreambleLength), kScenesPreamble);
   EXPECT_TRUE(out.ends_with("\r\n),\r\n\r\n]"));
-  ResetProcessState();
+  Context().Reset();
 }
 
 }  // namespace

@@ -51,7 +51,7 @@
 #include "files/entities/troops.h"
 #include "files/entities/variables.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "model/text_reader.h"
 #include "model/wide_integer.h"
 
@@ -126,14 +126,14 @@ void RunBlock(const Target&, std::string_view data) {
   if (page) {
     CheckBlock(*page);
     std::string text = FormatOperations(page.get(), database, 0);
-    Expect(database.operation_count == static_cast<int32_t>(page->size()), "operation count is the list size");
+    Expect(Context().operation_count == static_cast<int32_t>(page->size()), "operation count is the list size");
     Expect(text.empty() == page->empty(), "one statement per operation");
     // The statements parse again (whatever they resolve to).
     ConvertModuleCodeToText(text, database);
   } else {
-    Expect(Process().read_error.line != 0, "a page without a list names the failing operation");
+    Expect(Context().read_error.line != 0, "a page without a list names the failing operation");
   }
-  Process().quick_string_text_mode = !Process().quick_string_text_mode;
+  Context().quick_string_text_mode = !Context().quick_string_text_mode;
   std::string converted = ConvertTextToModuleCode(data, database);
   Expect(!page || converted.rfind("Error found on line ", 0) != 0, "a read page does not convert to an error");
 
@@ -189,14 +189,14 @@ void RunStatements(const Target&, std::string_view data) {
       for (const std::string& parameter : statement.parameters) Expect(!parameter.empty(), "no empty parameter");
     }
   } else {
-    Expect(Process().statement_error.line > 0, "a failed split names the statement");
+    Expect(Context().statement_error.line > 0, "a failed split names the statement");
   }
   std::string text = ConvertModuleCodeToText(data, database);
   if (text.rfind("Error found on line ", 0) != 0) {
     // Page form out, so it reads back as a block with no error.
     OperationListPtr list = ReadOperationsFromText(text);
     Expect(list != nullptr, "converted statements read back");
-    Expect(static_cast<int32_t>(list->size()) == database.operation_count, "every statement reads back");
+    Expect(static_cast<int32_t>(list->size()) == Context().operation_count, "every statement reads back");
     std::string again = FormatOperations(list.get(), database, 0);
     Expect(CountLines(again) >= list->size(), "a line per operation");
   }
@@ -428,7 +428,7 @@ void RunReferencedCollection(const Target& target, const fs::path& path) {
     Result(database.quick_strings, failure);
     size_t n = database.quick_strings ? database.quick_strings->size() : 0;
     for (bool text_mode : {false, true}) {
-      Process().quick_string_text_mode = text_mode;
+      Context().quick_string_text_mode = text_mode;
       std::string out = ConvertTextToModuleCode(ReferencePage(kTagQuickString, n), database);
       ConvertModuleCodeToText(out, database);
     }
@@ -469,7 +469,7 @@ void RunLoader(const Target& target, std::string_view data) {
     Expect(check.records == loaded.size, "the check counts the records the load gives");
     Expect(check.report.FileFailed() == loaded.failure.FileFailed(), "the check fails the file as the load does");
   }
-  Process().quick_string_text_mode = true;
+  Context().quick_string_text_mode = true;
   LoadFailure report;
   bool written = Generate(state.database, state.output, target.text_file, nullptr, &report);
   const bool from_database = target.text_file == "mission_templates.txt";

@@ -22,7 +22,7 @@
 #include "files/entities/skills.h"
 #include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -108,7 +108,7 @@ TEST(InputLimits, DeclaredCountBeyondTheFile) {
 }
 
 TEST(InputLimits, OperationCountsBeyondTheTokens) {
-  ResetProcessState();
+  Context().Reset();
   // A block count far beyond the record reads what is there.
   TokenCursor cursor = TokenCursor::Borrow("2147483647 2133 2 1 5 4 0");
   OperationListPtr list = ReadOperations(cursor);
@@ -126,8 +126,8 @@ TEST(InputLimits, OperationCountsBeyondTheTokens) {
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(ReadOperationsFromText(c.page)) << c.page;
-    EXPECT_EQ(Process().read_error.line, c.line) << c.page;
-    EXPECT_STREQ(Process().read_error.message, c.message) << c.page;
+    EXPECT_EQ(Context().read_error.line, c.line) << c.page;
+    EXPECT_STREQ(Context().read_error.message, c.message) << c.page;
   }
 
   // A statement with far more parameters than the parser takes.
@@ -153,12 +153,12 @@ TEST(InputLimits, MenuOptionCountBeyondTheRecord) {
 
 // Indentation stops growing at 63 levels, so output stays linear in the block.
 TEST(InputLimits, NestingThousandsOfLevelsDeep) {
-  ResetProcessState();
+  Context().Reset();
   constexpr size_t kDepth = 20000;
   std::string page = Repeat("4 0 ", kDepth) + "2133 2 72057594037927937 5 " + Repeat("3 0 ", kDepth);
   CModuleDatabase database;
   std::string text = ConvertTextToModuleCode(page, database);
-  EXPECT_EQ(database.operation_count, static_cast<int32_t>(2 * kDepth + 1));
+  EXPECT_EQ(Context().operation_count, static_cast<int32_t>(2 * kDepth + 1));
   size_t widest = 0;
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find("\r\n", at);
@@ -184,7 +184,7 @@ TEST(InputLimits, FileTooLargeIsRefusedNotCut) {
 // One line of a million tokens through the readers that split lines, the
 // statement parser, the item listing and a writer's prefix replacement.
 TEST(InputLimits, LineOfAMillionTokens) {
-  ResetProcessState();
+  Context().Reset();
   constexpr size_t kTokens = 1000000;
   CModuleDatabase database;
 
