@@ -78,6 +78,7 @@ std::string NameOf(uint32_t opcode, const ModuleSystemNames* user) {
 const OperationInfo& InfoFor(uint32_t opcode, OperationInfo& scratch) {
   // Bounded so that a block of random opcodes cannot grow it without limit.
   constexpr size_t kMaxCached = 4096;
+  // Per thread, dropped when other names are installed: threads share nothing.
   thread_local std::unordered_map<uint32_t, OperationInfo> cache;
   thread_local uint64_t cached_generation = 0;
   const ModuleSystemNames* user = ActiveModuleSystemNames();

@@ -78,6 +78,7 @@ uint32_t ParseCode(const char* text) {
   return code;
 }
 
+// Numbers each set of names so per-thread caches know when to rebuild.
 std::atomic<uint64_t> next_generation{1};
 
 }  // namespace

@@ -13,6 +13,7 @@
 namespace zce {
 
 namespace {
+// Per thread, as the conversion context: which report a load on this thread fills.
 thread_local LoadFailure* active_report = nullptr;
 }  // namespace
 
