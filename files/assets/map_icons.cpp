@@ -138,7 +138,7 @@ bool WriteMapIcons(const CModuleDatabase& database, std::string_view text_file_n
         entry += "    (";
         entry += IntervalText(trigger.interval);
         entry += ",\r\n    [\r\n";
-        entry += FormatBlock(trigger.block.get(), trigger.block_error, database, 2);
+        entry += FormatBlock(trigger.block, database, 2);
         entry += "    ]),";
       }
       entry += "\r\n]";

@@ -1,7 +1,7 @@
 #include "files/assets/tableau_materials.h"
 
 #include "files/text_out.h"
-#include "files/code/simple_triggers.h"
+#include "codec/block.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -55,7 +55,7 @@ std::unique_ptr<CModuleTableauMaterial> Parse(std::string_view line, int32_t ind
     if (!cursor.HasToken()) return tableau;
     *value = cursor.NextInteger();
   }
-  if (cursor.HasToken()) tableau->operations = ReadBlock(cursor, tableau->operations_error);
+  if (cursor.HasToken()) tableau->operations = ReadBlock(cursor);
   return tableau;
 }
 
@@ -91,7 +91,7 @@ bool WriteTableauMaterials(const CModuleDatabase& database, std::string_view tex
       entry += std::to_string(value);
     }
     entry += ",\r\n[\r\n";
-    entry += FormatBlock(tableau.operations.get(), tableau.operations_error, database, 1);
+    entry += FormatBlock(tableau.operations, database, 1);
     entry += "]),\r\n\r\n";
     ReplaceAll(entry, "(\"tab_", "(\"");
     out.put(entry);

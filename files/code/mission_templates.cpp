@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "codec/vocabulary.h"
-#include "files/code/simple_triggers.h"
+#include "codec/block.h"
 #include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
@@ -121,10 +121,10 @@ bool EndsWithTriggerMarker(const OperationList& block, int32_t trigger_index) {
 std::string FormatConsequences(const CModuleTrigger& trigger, const CModuleDatabase& database) {
   const OperationList* block = trigger.consequences.get();
   if (!block || !EndsWithTriggerMarker(*block, trigger.index)) {
-    return FormatBlock(block, trigger.consequences_error, database, 2);
+    return FormatBlock(trigger.consequences, database, 2);
   }
   OperationList without_marker(block->begin(), block->end() - 1);
-  return FormatBlock(&without_marker, trigger.consequences_error, database, 2);
+  return FormatBlock(&without_marker, trigger.consequences.error, database, 2);
 }
 
 }  // namespace
@@ -237,7 +237,7 @@ bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesyste
         out.put("    (").put(IntervalText(trigger.check_interval));
         out.put(", ").put(IntervalText(trigger.delay_interval));
         out.put(", ").put(IntervalText(trigger.rearm_interval)).put(", \r\n    [\r\n");
-        PutBlock(out, trigger.conditions.get(), trigger.conditions_error, database, 2);
+        PutBlock(out, trigger.conditions, database, 2);
         out.put("    ],\r\n    [\r\n");
         out.put(FormatConsequences(trigger, database));
         out.put("    ]),\r\n\r\n");

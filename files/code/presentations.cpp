@@ -110,7 +110,7 @@ bool WritePresentations(const CModuleDatabase& database, std::string_view text_f
     if (presentation.triggers) {
       for (const CModuleSimpleTrigger& trigger : *presentation.triggers) {
         out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
-        PutBlock(out, trigger.block.get(), trigger.block_error, database, 2);
+        PutBlock(out, trigger.block, database, 2);
         out.put("    ]),\r\n");
       }
     }

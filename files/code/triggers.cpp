@@ -1,6 +1,6 @@
 #include "files/code/triggers.h"
 
-#include "files/code/simple_triggers.h"
+#include "codec/block.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -52,8 +52,8 @@ std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index) 
   if (cursor.HasToken()) trigger->delay_interval = cursor.NextFloat();
   if (cursor.HasToken()) trigger->rearm_interval = cursor.NextFloat();
   if (cursor.HasToken()) {
-    trigger->conditions = ReadBlock(cursor, trigger->conditions_error);
-    if (cursor.HasToken()) trigger->consequences = ReadBlock(cursor, trigger->consequences_error);
+    trigger->conditions = ReadBlock(cursor);
+    if (cursor.HasToken()) trigger->consequences = ReadBlock(cursor);
   }
   return trigger;
 }
@@ -76,9 +76,9 @@ bool WriteTriggers(const CModuleDatabase& database, std::string_view text_file_n
     out.put("(").put(IntervalText(trigger.check_interval));
     out.put(", ").put(IntervalText(trigger.delay_interval));
     out.put(", ").put(IntervalText(trigger.rearm_interval)).put(",\r\n[\r\n");
-    PutBlock(out, trigger.conditions.get(), trigger.conditions_error, database, 1);
+    PutBlock(out, trigger.conditions, database, 1);
     out.put("],\r\n[\r\n");
-    PutBlock(out, trigger.consequences.get(), trigger.consequences_error, database, 1);
+    PutBlock(out, trigger.consequences, database, 1);
     out.put("]),\r\n\r\n");
   }
   out.put("\r\n]");

@@ -7,7 +7,7 @@
 
 #include "codec/vocabulary.h"
 #include "files/assets/meshes.h"
-#include "files/code/simple_triggers.h"
+#include "codec/block.h"
 #include "files/entities/factions.h"
 #include "files/text_out.h"
 #include "model/database.h"
@@ -384,7 +384,7 @@ bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name
       out.put(", [\r\n");
       for (const CModuleSimpleTrigger& trigger : *item.triggers) {
         out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
-        PutBlock(out, trigger.block.get(), trigger.block_error, database, 2);
+        PutBlock(out, trigger.block, database, 2);
         out.put("    ]),\r\n");
       }
       out.put("]");
