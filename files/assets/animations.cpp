@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "files/flag_words.h"
 #include "model/database.h"
 #include "model/output.h"
@@ -203,12 +203,6 @@ constexpr FlagName kAnimationFlags[] = {
     {"acf_rot_vertical_sword", 0x200000},
 };
 static_assert(std::size(kAnimationFlags) == 104);
-
-void AppendInt(std::string& out, int64_t value) {
-  char text[32];
-  int n = std::snprintf(text, sizeof text, "%" PRId64, value);
-  if (n > 0) out.append(text, static_cast<size_t>(n));
-}
 
 // The compiler's text for an optional float that the source left out.
 constexpr std::string_view kLeftOut = "0.0";

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "files/flag_words.h"
 #include "model/database.h"
 #include "model/output.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 

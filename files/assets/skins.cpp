@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -91,18 +91,6 @@ constexpr std::string_view kSkinFlagNames[] = {
     "skf_use_morph_key_50", "skf_use_morph_key_60", "skf_use_morph_key_70",
 };
 static_assert(std::size(kSkinFlagNames) == 7);
-
-void AppendHex(std::string& out, uint64_t value) {
-  char text[32];
-  int n = std::snprintf(text, sizeof text, "0x%" PRIx64, value);
-  if (n > 0) out.append(text, static_cast<size_t>(n));
-}
-
-void AppendQuoted(std::string& out, std::string_view text) {
-  out += '"';
-  out += text;
-  out += '"';
-}
 
 // The standard unsigned conversion with a 32-bit result: a value too large
 // gives 0xffffffff, a minus sign wraps.

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <optional>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "files/flag_words.h"
 #include "model/database.h"
 #include "model/output.h"

@@ -1,6 +1,6 @@
 #include "files/assets/tableau_materials.h"
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "codec/block.h"
 #include "model/database.h"
 #include "model/output.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "codec/block.h"
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 

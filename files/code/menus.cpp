@@ -4,6 +4,7 @@
 #include <string>
 
 #include "codec/block.h"
+#include "model/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -52,11 +53,6 @@ namespace {
 std::string MenuId(std::string_view token) {
   if (token.starts_with("menu_")) return "mnu_" + std::string(token.substr(5));
   return std::string(token);
-}
-
-std::string_view WithoutPrefix(std::string_view id, std::string_view prefix) {
-  if (id.starts_with(prefix)) id.remove_prefix(prefix.size());
-  return id;
 }
 
 std::unique_ptr<CModuleMenuOption> ParseOption(TokenCursor& cursor) {

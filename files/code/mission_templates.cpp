@@ -6,7 +6,7 @@
 
 #include "codec/vocabulary.h"
 #include "codec/block.h"
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 

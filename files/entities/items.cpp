@@ -9,7 +9,7 @@
 #include "files/assets/meshes.h"
 #include "codec/block.h"
 #include "files/entities/factions.h"
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 

@@ -9,7 +9,7 @@
 
 #include "files/entities/references.h"
 #include "codec/vocabulary.h"
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 

@@ -1,7 +1,7 @@
 #include "files/entities/party_templates.h"
 
 #include "files/entities/references.h"
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "codec/vocabulary.h"
 #include "files/entities/parties.h"
 #include "model/database.h"

@@ -1,6 +1,6 @@
 #include "files/entities/strings.h"
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 

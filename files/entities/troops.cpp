@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "files/entities/references.h"
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "codec/vocabulary.h"
 #include "model/database.h"
 #include "model/output.h"
@@ -241,11 +241,6 @@ std::unique_ptr<CModuleTroop> ParseTroopName(std::string_view record_text, int32
   troop->index = index;
   troop->id = std::string(record_text.substr(start, blank - start));
   return troop;
-}
-
-std::string_view WithoutPrefix(std::string_view id, std::string_view prefix) {
-  if (id.substr(0, prefix.size()) == prefix) id.remove_prefix(prefix.size());
-  return id;
 }
 
 void AppendReference(std::string& out, const RecordListBase* list, int32_t index, std::string_view none) {
