@@ -77,12 +77,8 @@ std::string PilgrimLine(const RecordListBase* items) {
 
 // Constant name rows with the prefix and a 32-bit value, in table order.
 std::vector<ConstRow> FlagRows(std::string_view prefix) {
-  std::vector<ConstRow> rows;
-  for (const ConstRow& row : ConstantNameTable()) {
-    if (std::string_view(row.name).starts_with(prefix) && (static_cast<uint64_t>(row.value) >> 32) == 0) {
-      rows.push_back(row);
-    }
-  }
+  std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {prefix});
+  std::erase_if(rows, [](const ConstRow& row) { return (static_cast<uint64_t>(row.value) >> 32) != 0; });
   return rows;
 }
 

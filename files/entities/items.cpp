@@ -185,8 +185,6 @@ std::unique_ptr<CModuleItem> ParseItem(std::string_view record_text, int32_t ind
   return item;
 }
 
-bool HasPrefix(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 bool CoversAll(const WideInteger& value, uint64_t bits) {
   return WideInteger::Equal(WideInteger::AndUnsigned64(value, bits), WideInteger::FromUnsigned64(bits));
 }
@@ -217,24 +215,12 @@ static_assert(std::size(kModifierGroups) == 19);
 
 // The single-bit modifier rows (imodbit_) of the constant name table, in order.
 const std::vector<ConstRow>& ModifierBitRows() {
-  static const std::vector<ConstRow> rows = [] {
-    std::vector<ConstRow> found;
-    for (const ConstRow& row : ConstantNameTable()) {
-      if (HasPrefix(row.name, "imodbit_")) found.push_back(row);
-    }
-    return found;
-  }();
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"imodbit_"});
   return rows;
 }
 
 const std::vector<ConstRow>& ItemFlagRows() {
-  static const std::vector<ConstRow> rows = [] {
-    std::vector<ConstRow> found;
-    for (const ConstRow& row : ItemConstantTable()) {
-      if (HasPrefix(row.name, "itp_")) found.push_back(row);
-    }
-    return found;
-  }();
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ItemConstantTable(), {"itp_"});
   return rows;
 }
 
@@ -365,7 +351,7 @@ bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name
   out.put(kItemsPreamble);
   for (const CModuleItem& item : *items) {
     std::string_view id = item.id;
-    if (HasPrefix(id, "itm_")) id.remove_prefix(4);
+    id = WithoutPrefix(id, "itm_");
     std::string name;
     AppendEscaped(name, item.name);
     out.put("[\"").put(id).put("\", \"").put(name).put("\", [");

@@ -105,19 +105,6 @@ std::unique_ptr<CModuleParty> ParseParty(std::string_view record_text, int32_t i
   return party;
 }
 
-std::vector<ConstRow> RowsWithPrefix(std::initializer_list<std::string_view> prefixes) {
-  std::vector<ConstRow> rows;
-  for (const ConstRow& row : ConstantNameTable()) {
-    for (std::string_view prefix : prefixes) {
-      if (std::string_view(row.name).starts_with(prefix)) {
-        rows.push_back(row);
-        break;
-      }
-    }
-  }
-  return rows;
-}
-
 // Appends the names of the rows whose bits are all in remaining (a row of 0
 // always matches unless skip_zero), clearing their bits.
 void AppendMatches(std::string& text, uint32_t& remaining, const std::vector<ConstRow>& rows, bool skip_zero) {
@@ -190,7 +177,7 @@ std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::pat
 }
 
 std::string PartyFlagText(uint64_t flags) {
-  static const std::vector<ConstRow> rows = RowsWithPrefix({"pf_"});
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"pf_"});
   std::string text;
   uint32_t remaining = static_cast<uint32_t>(flags) & ~0xFFu;
   AppendMatches(text, remaining, rows, /*skip_zero=*/true);
@@ -209,7 +196,7 @@ std::string PartyFlagText(uint64_t flags) {
 }
 
 std::string PartyPersonalityText(uint32_t personality) {
-  static const std::vector<ConstRow> rows = RowsWithPrefix({"courage_", "aggressiveness_"});
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"courage_", "aggressiveness_"});
   std::string text;
   uint32_t remaining = personality;
   AppendMatches(text, remaining, rows, /*skip_zero=*/false);
@@ -218,7 +205,7 @@ std::string PartyPersonalityText(uint32_t personality) {
 }
 
 std::string AiBehaviorText(uint32_t ai_behavior) {
-  static const std::vector<ConstRow> rows = RowsWithPrefix({"ai_bhvr_"});
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"ai_bhvr_"});
   std::string text;
   uint32_t remaining = ai_behavior;
   AppendMatches(text, remaining, rows, /*skip_zero=*/false);

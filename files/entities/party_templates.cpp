@@ -1,5 +1,7 @@
 #include "files/entities/party_templates.h"
 
+#include <algorithm>
+
 #include "files/entities/references.h"
 #include "model/text_out.h"
 #include "codec/vocabulary.h"
@@ -97,13 +99,10 @@ std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::
 }
 
 std::string TemplatePersonalityText(uint32_t personality) {
+  // Last row first.
   static const std::vector<ConstRow> rows = [] {
-    std::vector<ConstRow> selected;
-    std::span<const ConstRow> table = ConstantNameTable();
-    for (auto row = table.rbegin(); row != table.rend(); ++row) {
-      std::string_view name = row->name;
-      if (name.starts_with("courage_") || name.starts_with("aggressiveness_")) selected.push_back(*row);
-    }
+    std::vector<ConstRow> selected = RowsWithPrefix(ConstantNameTable(), {"courage_", "aggressiveness_"});
+    std::reverse(selected.begin(), selected.end());
     return selected;
   }();
   std::string text;

@@ -336,13 +336,7 @@ std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path
 }
 
 std::string TroopFlagText(uint32_t flags) {
-  static const std::vector<ConstRow> rows = [] {
-    std::vector<ConstRow> selected;
-    for (const ConstRow& row : ConstantNameTable()) {
-      if (std::string_view(row.name).starts_with("tf_")) selected.push_back(row);
-    }
-    return selected;
-  }();
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"tf_"});
   std::string text;
   switch (flags & 0xF) {
     case 0: text = "tf_male"; break;
