@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/flag_words.h"
 #include "codec/vocabulary.h"
 #include "codec/block.h"
 #include "model/text_out.h"
@@ -80,27 +81,6 @@ std::vector<ConstRow> FlagRows(std::string_view prefix) {
   std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {prefix});
   std::erase_if(rows, [](const ConstRow& row) { return (static_cast<uint64_t>(row.value) >> 32) != 0; });
   return rows;
-}
-
-// Takes names greedily in table order; returns the bits no name covered.
-uint32_t FlagNames(const std::vector<ConstRow>& rows, uint32_t flags, std::string& text) {
-  for (const ConstRow& row : rows) {
-    uint32_t bits = static_cast<uint32_t>(row.value);
-    if ((flags & bits) != bits) continue;
-    if (!text.empty()) text += '|';
-    text += row.name;
-    flags &= ~bits;
-  }
-  return flags;
-}
-
-// Names joined by "|"; the whole value as "%u" when nothing matched or bits
-// have no name, so no bit is lost.
-std::string FlagWordText(const std::vector<ConstRow>& rows, int32_t value) {
-  uint32_t flags = static_cast<uint32_t>(value);
-  std::string text;
-  if (FlagNames(rows, flags, text) != 0 || text.empty()) text = std::to_string(flags);
-  return text;
 }
 
 // The compiler ends every consequence block with (neg|ge, -1, N), N the
@@ -191,12 +171,12 @@ std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const s
 
 std::string SpawnFlagsText(const CModuleSpawnRecord& spawn) {
   static const std::vector<ConstRow> rows = FlagRows("mtef_");
-  return FlagWordText(rows, spawn.spawn_flags);
+  return FlagWordText(static_cast<uint32_t>(spawn.spawn_flags), rows);
 }
 
 std::string AlterFlagsText(const CModuleSpawnRecord& spawn) {
   static const std::vector<ConstRow> rows = FlagRows("af_");
-  return FlagWordText(rows, spawn.alter_flags);
+  return FlagWordText(static_cast<uint32_t>(spawn.alter_flags), rows);
 }
 
 bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesystem::path& output_path) {
