@@ -8,6 +8,7 @@
 #include "model/text_out.h"
 #include "files/flag_words.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -263,60 +264,57 @@ std::string AnimationFlagsText(uint64_t value, std::string_view prefix) {
 
 bool WriteAnimations(const CModuleDatabase& database, std::string_view text_file_name,
                      const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  auto animations = LoadAnimations(database.FilePath(text_file_name));
-  if (!animations) return false;
-  out.put(kPreamble);
-  std::string entry;
-  for (const CModuleAnimation& animation : *animations) {
-    entry = "[\"";
-    entry += animation.id;
-    entry += "\", ";
-    entry += AnimationFlagsText(animation.flags, "acf_");
-    entry += ", ";
-    entry += AnimationFlagsText(animation.master_flags, "amf_");
-    entry += ", \r\n";
-    if (animation.sequences) {
-      for (const CModuleAction& sequence : *animation.sequences) {
-        entry += '[';
-        AppendFloat(entry, sequence.duration);
-        entry += ", \"";
-        entry += sequence.resource;
-        entry += "\", ";
-        AppendInt(entry, sequence.begin_frame);
-        entry += ", ";
-        AppendInt(entry, sequence.end_frame);
-        entry += ", ";
-        entry += AnimationFlagsText(sequence.flags, "arf_");
-        entry += ", ";
-        AppendInt(entry, sequence.parameter);
-        if (!sequence.vector_left_out || !sequence.last_value_left_out) {
-          if (sequence.vector_left_out) {
-            entry += ", None";
-          } else {
-            entry += ", (";
-            AppendFloat(entry, sequence.vector_x);
-            entry += ", ";
-            AppendFloat(entry, sequence.vector_y);
-            entry += ", ";
-            AppendFloat(entry, sequence.vector_z);
-            entry += ')';
+  return WriteModuleFile(
+      output_path, kPreamble, [&] { return LoadAnimations(database.FilePath(text_file_name)); },
+      [&](OutputFile& out, const auto& animations) {
+        std::string entry;
+        for (const CModuleAnimation& animation : *animations) {
+          entry = "[\"";
+          entry += animation.id;
+          entry += "\", ";
+          entry += AnimationFlagsText(animation.flags, "acf_");
+          entry += ", ";
+          entry += AnimationFlagsText(animation.master_flags, "amf_");
+          entry += ", \r\n";
+          if (animation.sequences) {
+            for (const CModuleAction& sequence : *animation.sequences) {
+              entry += '[';
+              AppendFloat(entry, sequence.duration);
+              entry += ", \"";
+              entry += sequence.resource;
+              entry += "\", ";
+              AppendInt(entry, sequence.begin_frame);
+              entry += ", ";
+              AppendInt(entry, sequence.end_frame);
+              entry += ", ";
+              entry += AnimationFlagsText(sequence.flags, "arf_");
+              entry += ", ";
+              AppendInt(entry, sequence.parameter);
+              if (!sequence.vector_left_out || !sequence.last_value_left_out) {
+                if (sequence.vector_left_out) {
+                  entry += ", None";
+                } else {
+                  entry += ", (";
+                  AppendFloat(entry, sequence.vector_x);
+                  entry += ", ";
+                  AppendFloat(entry, sequence.vector_y);
+                  entry += ", ";
+                  AppendFloat(entry, sequence.vector_z);
+                  entry += ')';
+                }
+                if (!sequence.last_value_left_out) {
+                  entry += ", ";
+                  AppendFloat(entry, sequence.last_value);
+                }
+              }
+              entry += "],\r\n";
+            }
           }
-          if (!sequence.last_value_left_out) {
-            entry += ", ";
-            AppendFloat(entry, sequence.last_value);
-          }
+          entry += "],\r\n\r\n";
+          ReplaceAll(entry, "[\"anim_", "[\"");
+          out.put(entry);
         }
-        entry += "],\r\n";
-      }
-    }
-    entry += "],\r\n\r\n";
-    ReplaceAll(entry, "[\"anim_", "[\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+      });
 }
 
 }  // namespace zce

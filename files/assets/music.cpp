@@ -7,6 +7,7 @@
 #include "model/text_out.h"
 #include "files/flag_words.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -129,27 +130,24 @@ std::string MusicFlagsText(int32_t flags) { return FlagWordText(static_cast<uint
 
 bool WriteMusic(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  auto tracks = LoadMusic(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!tracks) return false;
-  out.put(kPreamble);
-  std::string entry;
-  for (const CModuleMusic& track : *tracks) {
-    entry = "(\"";
-    entry += track.id;
-    entry += "\", \"";
-    entry += track.file;
-    entry += "\", ";
-    entry += MusicFlagsText(track.flags);
-    entry += ", ";
-    entry += MusicFlagsText(track.continue_flags);
-    entry += "),\r\n";
-    ReplaceAll(entry, "(\"track_", "(\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kPreamble, [&] { return LoadMusic(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& tracks) {
+        std::string entry;
+        for (const CModuleMusic& track : *tracks) {
+          entry = "(\"";
+          entry += track.id;
+          entry += "\", \"";
+          entry += track.file;
+          entry += "\", ";
+          entry += MusicFlagsText(track.flags);
+          entry += ", ";
+          entry += MusicFlagsText(track.continue_flags);
+          entry += "),\r\n";
+          ReplaceAll(entry, "(\"track_", "(\"");
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

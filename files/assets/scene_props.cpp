@@ -4,6 +4,7 @@
 
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -141,40 +142,36 @@ std::string ScenePropFlagText(uint64_t flags) {
 
 bool WriteSceneProps(const CModuleDatabase& database, std::string_view text_file_name,
                      const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleSceneProp>> props =
-      LoadSceneProps(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!props) return false;
-  out.put(kScenePropsPreamble);
-  std::string entry;
-  for (const CModuleSceneProp& prop : *props) {
-    entry = "(\"";
-    entry += prop.id;
-    entry += "\", ";
-    entry += ScenePropFlagText(prop.flags);
-    entry += ", \"";
-    entry += prop.mesh;
-    entry += "\", \"";
-    entry += prop.physics_object;
-    entry += "\", [";
-    if (prop.triggers) {
-      entry += "\r\n";
-      for (const CModuleSimpleTrigger& trigger : *prop.triggers) {
-        entry += "    (";
-        entry += IntervalText(trigger.interval);
-        entry += ",\r\n    [\r\n";
-        entry += FormatBlock(trigger.block, database, 2);
-        entry += "    ]),";
-      }
-      entry += "\r\n";
-    }
-    entry += "]),\r\n";
-    ReplaceAll(entry, "(\"spr_", "(\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kScenePropsPreamble, [&] { return LoadSceneProps(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& props) {
+        std::string entry;
+        for (const CModuleSceneProp& prop : *props) {
+          entry = "(\"";
+          entry += prop.id;
+          entry += "\", ";
+          entry += ScenePropFlagText(prop.flags);
+          entry += ", \"";
+          entry += prop.mesh;
+          entry += "\", \"";
+          entry += prop.physics_object;
+          entry += "\", [";
+          if (prop.triggers) {
+            entry += "\r\n";
+            for (const CModuleSimpleTrigger& trigger : *prop.triggers) {
+              entry += "    (";
+              entry += IntervalText(trigger.interval);
+              entry += ",\r\n    [\r\n";
+              entry += FormatBlock(trigger.block, database, 2);
+              entry += "    ]),";
+            }
+            entry += "\r\n";
+          }
+          entry += "]),\r\n";
+          ReplaceAll(entry, "(\"spr_", "(\"");
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

@@ -8,6 +8,7 @@
 
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -356,47 +357,44 @@ std::string FaceKeyName(int32_t number) {
 
 bool WriteSkins(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  auto skins = LoadSkins(database.FilePath(text_file_name));
-  if (!skins) return false;
-  out.put(kPreamble);
-  std::string entry;
-  for (const CModuleSkin& skin : *skins) {
-    entry.assign(1, '(');
-    AppendQuoted(entry, skin.id);
-    entry += ", ";
-    entry += SkinFlagsText(skin.flags);
-    entry += ",\r\n";
-    for (const std::string* mesh : {&skin.body_mesh, &skin.calf_mesh, &skin.hand_mesh, &skin.head_mesh}) {
-      if (mesh != &skin.body_mesh) entry += ", ";
-      AppendQuoted(entry, *mesh);
-    }
-    entry += ",\r\n";
-    AppendFaceKeys(entry, skin.face_keys.get());
-    entry += ",\r\n";
-    for (const auto* names : {&skin.hair_meshes, &skin.beard_meshes, &skin.hair_textures, &skin.beard_textures}) {
-      AppendNameList(entry, names->get());
-      entry += ",\r\n";
-    }
-    AppendFaceTextures(entry, skin.face_textures.get());
-    entry += ",\r\n";
-    AppendVoices(entry, skin.voices.get());
-    entry += ",\r\n";
-    AppendQuoted(entry, skin.skeleton);
-    entry += ", ";
-    AppendFloat(entry, skin.scale);
-    entry += ",\r\n";
-    entry += BloodParticlesText(skin.blood_particles_1, database);
-    entry += ", ";
-    entry += BloodParticlesText(skin.blood_particles_2, database);
-    entry += ", \r\n";
-    AppendConstraints(entry, skin.face_key_constraints.get());
-    entry += "\r\n),\r\n\r\n";
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kPreamble, [&] { return LoadSkins(database.FilePath(text_file_name)); },
+      [&](OutputFile& out, const auto& skins) {
+        std::string entry;
+        for (const CModuleSkin& skin : *skins) {
+          entry.assign(1, '(');
+          AppendQuoted(entry, skin.id);
+          entry += ", ";
+          entry += SkinFlagsText(skin.flags);
+          entry += ",\r\n";
+          for (const std::string* mesh : {&skin.body_mesh, &skin.calf_mesh, &skin.hand_mesh, &skin.head_mesh}) {
+            if (mesh != &skin.body_mesh) entry += ", ";
+            AppendQuoted(entry, *mesh);
+          }
+          entry += ",\r\n";
+          AppendFaceKeys(entry, skin.face_keys.get());
+          entry += ",\r\n";
+          for (const auto* names : {&skin.hair_meshes, &skin.beard_meshes, &skin.hair_textures, &skin.beard_textures}) {
+            AppendNameList(entry, names->get());
+            entry += ",\r\n";
+          }
+          AppendFaceTextures(entry, skin.face_textures.get());
+          entry += ",\r\n";
+          AppendVoices(entry, skin.voices.get());
+          entry += ",\r\n";
+          AppendQuoted(entry, skin.skeleton);
+          entry += ", ";
+          AppendFloat(entry, skin.scale);
+          entry += ",\r\n";
+          entry += BloodParticlesText(skin.blood_particles_1, database);
+          entry += ", ";
+          entry += BloodParticlesText(skin.blood_particles_2, database);
+          entry += ", \r\n";
+          AppendConstraints(entry, skin.face_key_constraints.get());
+          entry += "\r\n),\r\n\r\n";
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

@@ -6,6 +6,7 @@
 #include "model/text_out.h"
 #include "files/flag_words.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -149,34 +150,31 @@ std::string SoundFlagsText(int32_t flags) { return FlagWordText(static_cast<uint
 
 bool WriteSounds(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  auto sounds = LoadSounds(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!sounds) return false;
-  out.put(kPreamble);
-  std::string entry;
-  for (const CModuleSound& sound : *sounds) {
-    entry = "(\"";
-    entry += sound.id;
-    entry += "\", ";
-    entry += SoundFlagsText(sound.flags);
-    entry += ", [";
-    if (sound.samples) {
-      bool first = true;
-      for (const CModuleSound& sample : *sound.samples) {
-        if (!first) entry += ", ";
-        first = false;
-        entry += '"';
-        entry += sample.id;
-        entry += '"';
-      }
-    }
-    entry += "]),\r\n";
-    ReplaceAll(entry, "(\"snd_", "(\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kPreamble, [&] { return LoadSounds(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& sounds) {
+        std::string entry;
+        for (const CModuleSound& sound : *sounds) {
+          entry = "(\"";
+          entry += sound.id;
+          entry += "\", ";
+          entry += SoundFlagsText(sound.flags);
+          entry += ", [";
+          if (sound.samples) {
+            bool first = true;
+            for (const CModuleSound& sample : *sound.samples) {
+              if (!first) entry += ", ";
+              first = false;
+              entry += '"';
+              entry += sample.id;
+              entry += '"';
+            }
+          }
+          entry += "]),\r\n";
+          ReplaceAll(entry, "(\"snd_", "(\"");
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

@@ -5,6 +5,7 @@
 #include "codec/block.h"
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -286,8 +287,7 @@ bool WriteDialogs(const CModuleDatabase& database, std::string_view text_file_na
     return true;
   }, report);
   if (!whole) return false;
-  out.put("\r\n]");
-  return out.Commit();
+  return CloseModuleFile(out);
 }
 
 }  // namespace zce

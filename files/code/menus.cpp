@@ -6,6 +6,7 @@
 #include "codec/block.h"
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -177,8 +178,7 @@ bool WriteMenus(const CModuleDatabase& database, std::string_view text_file_name
     }
     out.put("]),\r\n\r\n");
   }
-  out.put("\r\n]");
-  return out.Commit();
+  return CloseModuleFile(out);
 }
 
 }  // namespace zce

@@ -9,6 +9,7 @@
 #include "codec/block.h"
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -221,8 +222,7 @@ bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesyste
     }
     out.put("\r\n],),\r\n\r\n");
   }
-  out.put("\r\n]");
-  return out.Commit();
+  return CloseModuleFile(out);
 }
 
 bool WriteMissionTemplates(const CModuleDatabase& database, std::string_view, const std::filesystem::path& output_path) {

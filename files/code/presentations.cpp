@@ -4,6 +4,7 @@
 
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -116,8 +117,7 @@ bool WritePresentations(const CModuleDatabase& database, std::string_view text_f
     }
     out.put("]),\r\n\r\n");
   }
-  out.put("\r\n]");
-  return out.Commit();
+  return CloseModuleFile(out);
 }
 
 }  // namespace zce

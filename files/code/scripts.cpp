@@ -3,6 +3,7 @@
 #include "codec/format.h"
 #include "codec/block.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -90,8 +91,7 @@ bool WriteScripts(const CModuleDatabase& database, std::string_view text_file_na
     return true;
   }, report);
   if (!whole) return false;  // the old file stays rather than a part of the new one
-  out.put("\r\n]");
-  return out.Commit();
+  return CloseModuleFile(out);
 }
 
 }  // namespace zce

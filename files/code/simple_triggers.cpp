@@ -7,6 +7,7 @@
 #include "codec/block.h"
 #include "codec/format.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -83,8 +84,7 @@ bool WriteSimpleTriggers(const CModuleDatabase& database, std::string_view text_
     return true;
   }, report);
   if (!whole) return false;
-  out.put("\r\n]");
-  return out.Commit();
+  return CloseModuleFile(out);
 }
 
 }  // namespace zce

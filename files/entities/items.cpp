@@ -11,6 +11,7 @@
 #include "files/entities/factions.h"
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -344,52 +345,49 @@ std::string ItemStatText(const CModuleItem& item) {
 
 bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleItem>> items = LoadItems(database.FilePath(text_file_name));
-  if (!items) return false;
-  out.put(kItemsPreamble);
-  for (const CModuleItem& item : *items) {
-    std::string_view id = item.id;
-    id = WithoutPrefix(id, "itm_");
-    std::string name;
-    AppendEscaped(name, item.name);
-    out.put("[\"").put(id).put("\", \"").put(name).put("\", [");
-    if (item.meshes) {
-      bool first = true;
-      for (const CModuleMesh& mesh : *item.meshes) {
-        if (!first) out.put(", ");
-        first = false;
-        out.put("(\"").put(mesh.id).put("\", ").put(MeshModifierText(mesh)).put(")");
-      }
-    }
-    out.put("], ").put(ItemFlagText(item)).put(", ").put(ItemCapabilityText(item)).put(", ");
-    out.putUInt(static_cast<uint32_t>(item.price));
-    out.put(", ").put(ItemStatText(item)).put(", ").put(ItemModifierText(item));
-    if (item.triggers) {
-      out.put(", [\r\n");
-      for (const CModuleSimpleTrigger& trigger : *item.triggers) {
-        out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
-        PutBlock(out, trigger.block, database, 2);
-        out.put("    ]),\r\n");
-      }
-      out.put("]");
-    }
-    if (item.factions) {
-      if (!item.triggers) out.put(", []");
-      out.put(", [");
-      bool first = true;
-      for (const CModuleFaction& faction : *item.factions) {
-        if (!first) out.put(", ");
-        first = false;
-        out.put(FactionText(database, faction.index));
-      }
-      out.put("]");
-    }
-    out.put("], \r\n");
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kItemsPreamble, [&] { return LoadItems(database.FilePath(text_file_name)); },
+      [&](OutputFile& out, const auto& items) {
+        for (const CModuleItem& item : *items) {
+          std::string_view id = item.id;
+          id = WithoutPrefix(id, "itm_");
+          std::string name;
+          AppendEscaped(name, item.name);
+          out.put("[\"").put(id).put("\", \"").put(name).put("\", [");
+          if (item.meshes) {
+            bool first = true;
+            for (const CModuleMesh& mesh : *item.meshes) {
+              if (!first) out.put(", ");
+              first = false;
+              out.put("(\"").put(mesh.id).put("\", ").put(MeshModifierText(mesh)).put(")");
+            }
+          }
+          out.put("], ").put(ItemFlagText(item)).put(", ").put(ItemCapabilityText(item)).put(", ");
+          out.putUInt(static_cast<uint32_t>(item.price));
+          out.put(", ").put(ItemStatText(item)).put(", ").put(ItemModifierText(item));
+          if (item.triggers) {
+            out.put(", [\r\n");
+            for (const CModuleSimpleTrigger& trigger : *item.triggers) {
+              out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
+              PutBlock(out, trigger.block, database, 2);
+              out.put("    ]),\r\n");
+            }
+            out.put("]");
+          }
+          if (item.factions) {
+            if (!item.triggers) out.put(", []");
+            out.put(", [");
+            bool first = true;
+            for (const CModuleFaction& faction : *item.factions) {
+              if (!first) out.put(", ");
+              first = false;
+              out.put(FactionText(database, faction.index));
+            }
+            out.put("]");
+          }
+          out.put("], \r\n");
+        }
+      });
 }
 
 }  // namespace zce

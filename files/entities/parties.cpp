@@ -11,6 +11,7 @@
 #include "codec/vocabulary.h"
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -239,19 +240,16 @@ std::string DirectionDegreesText(double radians) {
 
 bool WriteParties(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleParty>> parties = LoadParties(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!parties) return false;
-  out.put(kPartiesPreamble);
-  std::string entry;
-  for (const CModuleParty& party : *parties) {
-    entry.clear();
-    AppendParty(entry, party, database);
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kPartiesPreamble, [&] { return LoadParties(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& parties) {
+        std::string entry;
+        for (const CModuleParty& party : *parties) {
+          entry.clear();
+          AppendParty(entry, party, database);
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

@@ -9,6 +9,7 @@
 #include "model/text_out.h"
 #include "codec/vocabulary.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -364,19 +365,16 @@ std::string TroopFlagText(uint32_t flags) {
 
 bool WriteTroops(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleTroop>> troops = LoadTroops(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!troops) return false;
-  out.put(kTroopsPreamble);
-  std::string entry;
-  for (const CModuleTroop& troop : *troops) {
-    entry.clear();
-    AppendTroop(entry, troop, database);
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kTroopsPreamble, [&] { return LoadTroops(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& troops) {
+        std::string entry;
+        for (const CModuleTroop& troop : *troops) {
+          entry.clear();
+          AppendTroop(entry, troop, database);
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce
