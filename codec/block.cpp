@@ -105,4 +105,20 @@ std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cur
   return trigger;
 }
 
+void AppendTriggerTuple(std::string& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
+                        std::string_view opening) {
+  out += "    (";
+  out += IntervalText(trigger.interval);
+  out += opening;
+  out += FormatBlock(trigger.block, database, 2);
+  out += "    ])";
+}
+
+void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
+                     std::string_view opening) {
+  out.put("    (").put(IntervalText(trigger.interval)).put(opening);
+  PutBlock(out, trigger.block, database, 2);
+  out.put("    ])");
+}
+
 }  // namespace zce

@@ -60,6 +60,14 @@ class CModuleSimpleTrigger : public CModuleObject {
   StoredBlock block;
 };
 
+// One embedded trigger: "    (" interval, opening ("[" and its line breaks as
+// the file lays them out), the block, "    ])". Appended to out, or written
+// to it as the block is formatted.
+void AppendTriggerTuple(std::string& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
+                        std::string_view opening);
+void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
+                     std::string_view opening);
+
 // Interval token, then a counted block. Never null.
 std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index);
 

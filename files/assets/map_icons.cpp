@@ -134,11 +134,8 @@ bool WriteMapIcons(const CModuleDatabase& database, std::string_view text_file_n
           if (icon.triggers) {
             entry += ",\r\n[\r\n";
             for (const CModuleSimpleTrigger& trigger : *icon.triggers) {
-              entry += "    (";
-              entry += IntervalText(trigger.interval);
-              entry += ",\r\n    [\r\n";
-              entry += FormatBlock(trigger.block, database, 2);
-              entry += "    ]),";
+              AppendTriggerTuple(entry, trigger, database, ",\r\n    [\r\n");
+              entry += ',';
             }
             entry += "\r\n]";
           }

@@ -159,11 +159,8 @@ bool WriteSceneProps(const CModuleDatabase& database, std::string_view text_file
           if (prop.triggers) {
             entry += "\r\n";
             for (const CModuleSimpleTrigger& trigger : *prop.triggers) {
-              entry += "    (";
-              entry += IntervalText(trigger.interval);
-              entry += ",\r\n    [\r\n";
-              entry += FormatBlock(trigger.block, database, 2);
-              entry += "    ]),";
+              AppendTriggerTuple(entry, trigger, database, ",\r\n    [\r\n");
+              entry += ',';
             }
             entry += "\r\n";
           }

@@ -110,9 +110,8 @@ bool WritePresentations(const CModuleDatabase& database, std::string_view text_f
     out.put(PresentationMeshText(presentation.mesh, database.meshes.get())).put(", [\r\n");
     if (presentation.triggers) {
       for (const CModuleSimpleTrigger& trigger : *presentation.triggers) {
-        out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
-        PutBlock(out, trigger.block, database, 2);
-        out.put("    ]),\r\n");
+        PutTriggerTuple(out, trigger, database, ", [\r\n");
+        out.put(",\r\n");
       }
     }
     out.put("]),\r\n\r\n");

@@ -368,9 +368,8 @@ bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name
           if (item.triggers) {
             out.put(", [\r\n");
             for (const CModuleSimpleTrigger& trigger : *item.triggers) {
-              out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
-              PutBlock(out, trigger.block, database, 2);
-              out.put("    ]),\r\n");
+              PutTriggerTuple(out, trigger, database, ", [\r\n");
+              out.put(",\r\n");
             }
             out.put("]");
           }
