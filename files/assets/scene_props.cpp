@@ -40,30 +40,9 @@ struct FlagName {
 // The type entries are values of the low byte, tried from the largest down so
 // that a composite type is not split into smaller ones.
 constexpr FlagName kScenePropFlags[] = {
-    {13, "sokf_type_player_limiter"},
-    {12, "sokf_type_barrier3d"},
-    {11, "sokf_type_ladder"},
-    {10, "sokf_type_barrier_leave"},
-    {9, "sokf_type_barrier"},
-    {8, "sokf_type_ai_limiter"},
-    {5, "sokf_type_container"},
-    {0xff, "sokf_type_mask"},
-    {0x100, "sokf_add_fire"},
-    {0x200, "sokf_add_smoke"},
-    {0x400, "sokf_add_light"},
-    {0x800, "sokf_show_hit_point_bar"},
-    {0x1000, "sokf_place_at_origin"},
-    {0x2000, "sokf_dynamic"},
-    {0x4000, "sokf_invisible"},
-    {0x8000, "sokf_destructible"},
-    {0x10000, "sokf_moveable"},
-    {0x20000, "sokf_face_player"},
-    {0x40000, "sokf_dynamic_physics"},
-    {0x80000, "sokf_missiles_not_attached"},
-    {0x100000, "sokf_enforce_shadows"},
-    {0x200000, "sokf_dont_move_agent_over"},
-    {0x1000000, "sokf_handle_as_flora"},
-    {0x2000000, "sokf_static_movement"},
+#define FLAG(name, value) {value, name},
+#include "tables/scene_prop_flags.def"
+#undef FLAG
 };
 static_assert(std::size(kScenePropFlags) == 24);
 

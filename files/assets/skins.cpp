@@ -73,23 +73,23 @@ constexpr std::string_view kPreamble =
     "\r\n";
 
 constexpr std::string_view kFaceKeyNames[] = {
-    "chin_size", "chin_shape", "chin_forward", "jaw_width", "jaw_position", "mouth_nose_distance",
-    "mouth_width", "cheeks", "nose_height", "nose_width", "nose_size", "nose_shape", "nose_bridge",
-    "cheek_bones", "eye_width", "eye_to_eye_dist", "eye_shape", "eye_depth", "eyelids",
-    "eyebrow_position", "eyebrow_height", "eyebrow_depth", "eyebrow_shape", "temple_width",
-    "face_depth", "face_ratio", "face_width",
+#define NAME(name) name,
+#include "tables/face_keys.def"
+#undef NAME
 };
 static_assert(std::size(kFaceKeyNames) == 27);
 
 constexpr std::string_view kVoiceNames[] = {
-    "voice_die", "voice_hit", "voice_grunt", "voice_grunt_long",
-    "voice_yell", "voice_warcry", "voice_victory", "voice_stun",
+#define NAME(name) name,
+#include "tables/voices.def"
+#undef NAME
 };
 static_assert(std::size(kVoiceNames) == 8);
 
 constexpr std::string_view kSkinFlagNames[] = {
-    "skf_use_morph_key_10", "skf_use_morph_key_20", "skf_use_morph_key_30", "skf_use_morph_key_40",
-    "skf_use_morph_key_50", "skf_use_morph_key_60", "skf_use_morph_key_70",
+#define NAME(name) name,
+#include "tables/skin_flags.def"
+#undef NAME
 };
 static_assert(std::size(kSkinFlagNames) == 7);
 
