@@ -134,22 +134,8 @@ const std::string_view kTroopsPreamble =
 
 namespace {
 
-// Skill names of the skills piece, in skill order.
-constexpr const char* kSkillFields[] = {
-    // skills 0-7
-    "trade", "leadership", "prisoner_management", "reserved_1", "reserved_2", "reserved_3", "reserved_4", "persuasion",
-    // skills 8-15
-    "engineer", "first_aid", "surgery", "wound_treatment", "inventory_management", "spotting", "pathfinding", "tactics",
-    // skills 16-23
-    "tracking", "trainer", "reserved_5", "reserved_6", "reserved_7", "reserved_8", "looting", "horse_archery",
-    // skills 24-31
-    "riding", "athletics", "shield", "weapon_master", "reserved_9", "reserved_10", "reserved_11", "reserved_12",
-    // skills 32-39
-    "reserved_13", "power_draw", "power_throw", "power_strike", "ironflesh", "reserved_14", "reserved_15", "reserved_16",
-    // skills 40-41
-    "reserved_17", "reserved_18",
-};
-static_assert(std::size(kSkillFields) == kTroopSkills);
+// The skill fields are the skill identifiers without "skl_", in skill order.
+static_assert(kTroopSkills == 42);
 
 constexpr const char* kProficiencyFields[] = {"wp_one_handed", "wp_two_handed", "wp_polearm", "wp_archery",
                                               "wp_crossbow",   "wp_throwing",   "wp_firearm"};
@@ -307,7 +293,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   out += ",\r\n    ";
   for (int i = 0; i < kTroopSkills; ++i) {
     if (i) out += '|';
-    out += kSkillFields[i];
+    out += WithoutPrefix(SkillNameTable()[static_cast<size_t>(i)], "skl_");
     out += '(';
     out += std::to_string(troop.skills[static_cast<size_t>(i)]);
     out += ')';
