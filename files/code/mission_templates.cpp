@@ -188,13 +188,13 @@ bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesyste
   out.put(kPreamble).put(PilgrimLine(database.items.get())).put(kPreambleEnd);
   for (const CModuleMissionTemplate& mission : *database.mission_templates) {
     out.put("(\r\n");
-    out.put("\"").put(mission.id).putf("\", %d, %d, \r\n", mission.flags, mission.mission_type);
+    out.put("\"").put(mission.id).put("\", ").putInt(mission.flags).put(", ").putInt(mission.mission_type).put(", \r\n");
     out.put("\"").put(mission.description).put("\",\r\n");
     out.put("[");
     if (mission.spawn_records) {
       for (const CModuleSpawnRecord& spawn : *mission.spawn_records) {
-        out.putf("(%d, ", spawn.entry_number).put(SpawnFlagsText(spawn)).put(", ").put(AlterFlagsText(spawn));
-        out.putf(", %d, %d, [", spawn.ai_flags, spawn.troop_count);
+        out.put("(").putInt(spawn.entry_number).put(", ").put(SpawnFlagsText(spawn)).put(", ").put(AlterFlagsText(spawn));
+        out.put(", ").putInt(spawn.ai_flags).put(", ").putInt(spawn.troop_count).put(", [");
         bool first = true;
         if (spawn.equipment) {
           for (const CModuleObject& element : *spawn.equipment) {
