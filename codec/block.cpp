@@ -8,6 +8,7 @@
 #include "codec/vocabulary.h"
 #include "model/context.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -82,19 +83,11 @@ std::string IntervalText(double interval) {
     if (static_cast<double>(narrow) == interval) {
       if (const char* name = FindIntervalName(narrow)) return name;
     }
-    // No name: the number itself, as every other interval. Python has no
-    // literal for infinity.
-    if (std::isinf(interval)) return interval < 0.0 ? "float('-inf')" : "float('inf')";
   }
-  // Nor for NaN, which "%f" would print as a bare name.
-  if (std::isnan(interval)) return "float('nan')";
-  char text[64];
-  int n = std::snprintf(text, sizeof text, "%f", interval);
-  if (n >= 0 && static_cast<size_t>(n) < sizeof text) return std::string(text, static_cast<size_t>(n));
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), "%f", interval);
-  big.resize(static_cast<size_t>(n));
-  return big;
+  // No name: the number itself, as every other interval.
+  std::string text;
+  AppendFloat(text, interval);
+  return text;
 }
 
 std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index) {
