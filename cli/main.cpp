@@ -1,9 +1,4 @@
 // zce: the command-line front end.
-#include <iconv.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "codec/format.h"
 #include "codec/parser.h"
@@ -19,6 +17,7 @@
 #include "files/entities/item_listing.h"
 #include "model/codepage.h"
 #include "model/database.h"
+#include "model/platform.h"
 #include "model/state.h"
 
 namespace fs = std::filesystem;
@@ -84,10 +83,7 @@ Args ParseArgs(int argc, char** argv) {
 
 void ApplyCodePage(const std::optional<std::string>& name) {
   std::string chosen = name ? *name : DefaultCodePage();
-  iconv_t probe = iconv_open("UTF-8", chosen.c_str());
-  if (probe == reinterpret_cast<iconv_t>(-1)) throw UsageError{"unknown code page " + chosen};
-  iconv_close(probe);
-  SetCodePage(chosen);
+  if (!SetCodePage(chosen)) throw UsageError{"unknown code page " + chosen};
 }
 
 // The whole file (standard input for "" or "-"); nothing when it cannot be
@@ -97,14 +93,15 @@ std::optional<std::string> ReadAll(const std::string& file, std::string& why) {
   std::ifstream stream;
   std::istream* in = &std::cin;
   if (!standard_input) {
-    stream.open(file, std::ios::binary);
+    const fs::path path = PathFromUtf8(file);
+    stream.open(path, std::ios::binary);
     if (!stream) {
       why = "cannot read " + file;
       return std::nullopt;
     }
     in = &stream;
     std::error_code ec;
-    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > kMaxModuleFileSize && !ec) {
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > kMaxModuleFileSize && !ec) {
       why = file + " is too large to read (over 1 GiB)";
       return std::nullopt;
     }
@@ -133,7 +130,7 @@ void WriteBytes(std::string_view bytes) {
 
 // Loads the folder; on failure reports it on standard error.
 bool LoadModule(CModuleDatabase& database, const std::string& folder) {
-  if (database.Load(folder)) return true;
+  if (database.Load(PathFromUtf8(folder))) return true;
   std::cerr << "读取失败!\n";
   for (const LoadFailure& f : database.failures) std::cerr << f.Describe() << "\n";
   return false;
@@ -163,7 +160,7 @@ int RunInfo(const Args& args) {
   if (args.positional.size() != 1) throw UsageError{"info takes one folder"};
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  bool ok = database.Load(args.positional[0]);
+  bool ok = database.Load(PathFromUtf8(args.positional[0]));
   for (const CollectionInfo& c : database.Collections()) {
     std::printf("%-24s", c.file_name);
     if (c.list) {
@@ -187,7 +184,7 @@ int RunDecompile(const Args& args) {
   if (!LoadModule(database, args.positional[0])) return 1;
   if (args.positional.size() == 1) {
     DecompileResult result = DecompileAll(
-        database, args.output_dir ? fs::path(*args.output_dir) : fs::path(),
+        database, args.output_dir ? PathFromUtf8(*args.output_dir) : fs::path(),
         [](std::string_view name, bool ok, size_t done, size_t total) {
 #ifdef __GLIBC__
           malloc_trim(0);  // hand each writer's freed memory back before the next one
@@ -199,7 +196,7 @@ int RunDecompile(const Args& args) {
     WriteBytes("\n");
     return result.ok ? 0 : 1;
   }
-  fs::path output = args.output_dir ? fs::path(*args.output_dir) : fs::path(args.positional[0]);
+  fs::path output = PathFromUtf8(args.output_dir ? *args.output_dir : args.positional[0]);
   bool all_ok = true;
   for (size_t i = 1; i < args.positional.size(); ++i) {
     Process().quick_string_text_mode = true;
@@ -229,6 +226,7 @@ int RunItems(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartProcess(argc, argv);
   try {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
       std::fputs(kUsage, stdout);

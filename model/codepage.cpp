@@ -1,5 +1,7 @@
 #include "model/codepage.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -39,7 +41,11 @@ LeadRule RuleFor(std::string_view name) {
 
 }  // namespace
 
-void SetCodePage(std::string_view name) {
+bool SetCodePage(std::string_view name) {
+  const std::string wanted(name);
+  iconv_t probe = iconv_open("UTF-8", wanted.c_str());
+  if (probe == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(probe);
   CodePageState& state = State();
   state.name = std::string(name);
   state.rule = RuleFor(name);
@@ -55,6 +61,7 @@ void SetCodePage(std::string_view name) {
     detail::lead_bytes[b] = lead;
   }
   detail::any_lead_bytes = state.rule != LeadRule::kNone;
+  return true;
 }
 
 const std::string& CodePage() { return State().name; }

@@ -6,13 +6,15 @@
 
 namespace zce {
 
-// Accepts an iconv name (GBK, CP936, BIG5, SHIFT_JIS, CP949, CP1252, ...).
-void SetCodePage(std::string_view name);
+// Accepts an iconv name (GBK, CP936, BIG5, SHIFT_JIS, CP949, CP1252, ...); on
+// Windows the names of the code pages Windows has, or a number (936). False,
+// with the setting unchanged, for a name the system does not know.
+bool SetCodePage(std::string_view name);
 const std::string& CodePage();
 
 // The ANSI code page Windows would pick for a locale name such as "zh_CN.UTF-8".
 std::string DefaultCodePageForLocale(std::string_view locale);
-// From LC_ALL, LC_CTYPE or LANG.
+// From LC_ALL, LC_CTYPE or LANG; on Windows the system's ANSI code page.
 std::string DefaultCodePage();
 
 namespace detail {

@@ -1,5 +1,7 @@
 #include "model/output.h"
 
+#include "model/platform.h"
+
 #include <cstdarg>
 #include <atomic>
 #include <random>
@@ -10,12 +12,11 @@ OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-    std::string name(".");
-    name += target_.filename().string();
-    name += ".tmp-";
-    name += std::to_string(counter++);
+    std::filesystem::path name(".");
+    name += target_.filename();
+    name += ".tmp-" + std::to_string(counter++);
     temp_ = target_.parent_path() / name;
-    file_ = std::fopen(temp_.string().c_str(), "wbx");
+    file_ = CreateNewFile(temp_);
   }
   if (file_) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
@@ -74,10 +75,7 @@ bool OutputFile::Commit() {
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(temp_, target_, ec);
-    ok = !ec;
-  }
+  if (ok) ok = ReplaceWith(temp_, target_);
   if (!ok) std::filesystem::remove(temp_, ec);
   return ok;
 }

@@ -35,6 +35,7 @@
 #include "files/entities/troops.h"
 #include "model/database.h"
 #include "model/output.h"
+#include "model/platform.h"
 #include "model/state.h"
 
 namespace zce {
@@ -135,7 +136,7 @@ DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::p
   }
   if (all_ok) CopyReplacing(database.FilePath("variables.txt"), result.output_folder / "variables.txt");
   result.ok = all_ok;
-  result.message = std::string(all_ok ? kDecompileDone : kDecompileFailed) + result.output_folder.string();
+  result.message = std::string(all_ok ? kDecompileDone : kDecompileFailed) + PathToUtf8(result.output_folder);
   return result;
 }
 

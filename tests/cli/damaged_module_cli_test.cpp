@@ -2,7 +2,9 @@
 // which files failed and why, exits 1 and leaves earlier outputs alone.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -92,7 +94,11 @@ void MakeDamagedModule(const fs::path& dir) {
   rewrite("factions.txt", [](const std::string& t) { return t.substr(0, 7); });
   fs::remove(dir / "triggers.txt");
   fs::remove(dir / "sounds.txt");
+#ifdef _WIN32
+  fs::create_directory(dir / "sounds.txt");  // Windows has no named pipes in folders
+#else
   ASSERT_EQ(::mkfifo((dir / "sounds.txt").c_str(), 0600), 0);
+#endif
   // Damage the loaders survive without a complaint they could make.
   rewrite("music.txt", [](const std::string&) { return Garbage(300); });
   rewrite("variables.txt", [](const std::string&) { return Garbage(200); });

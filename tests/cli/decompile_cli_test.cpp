@@ -42,6 +42,9 @@ TEST_P(DecompileAcceptance, RealModuleFilesAreWellFormed) {
   const Batch& batch = GetParam();
   if (!fs::exists(test::RealModule())) GTEST_SKIP() << "real module not found at " << test::RealModule();
   if (!fs::exists(CheckOutputsTool())) GTEST_SKIP() << "shape checker not found at " << CheckOutputsTool();
+#ifdef _WIN32
+  GTEST_SKIP() << "the shape checker needs python3: it runs in the Linux passes";
+#endif
   test::TempDir out;
   test::RunResult r = RunZce("decompile " + ShellQuote(test::RealModule().string()) + " " + batch.text_files +
                              " -o " + ShellQuote(out.path().string()));

@@ -1,0 +1,15 @@
+#include "model/platform.h"
+
+namespace zce {
+
+std::FILE* CreateNewFile(const std::filesystem::path& path) { return std::fopen(path.c_str(), "wbx"); }
+
+bool ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  return !ec;
+}
+
+void StartProcess(int&, char**&) {}
+
+}  // namespace zce

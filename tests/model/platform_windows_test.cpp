@@ -1,0 +1,77 @@
+// The Windows side of the platform layer: code pages from the Windows API and
+// files replaced with ReplaceFileW.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "model/codepage.h"
+#include "model/output.h"
+#include "model/platform.h"
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WindowsCodePage, NamesAndLeadBytes) {
+  struct Case {
+    const char* name;
+    bool lead_81;  // 0x81 starts a double-byte character
+    bool lead_a1;
+  } cases[] = {{"GBK", true, true},        {"CP936", true, true},   {"936", true, true},
+               {"windows-936", true, true}, {"BIG5", true, true},    {"SHIFT_JIS", true, false},
+               {"sjis", true, false},       {"CP949", true, true},   {"CP1252", false, false},
+               {"WINDOWS-1251", false, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SetCodePage(c.name)) << c.name;
+    EXPECT_EQ(CodePage(), c.name);
+    EXPECT_EQ(IsLeadByte(0x81), c.lead_81) << c.name;
+    EXPECT_EQ(IsLeadByte(0xA1), c.lead_a1) << c.name;
+    EXPECT_FALSE(IsLeadByte('_')) << c.name;
+    EXPECT_EQ(HasDoubleByteChars(), c.lead_81) << c.name;
+  }
+  ASSERT_TRUE(SetCodePage("GBK"));
+  for (const char* unknown : {"NO-SUCH-PAGE", "CP", "CP12x", "99999", ""}) {
+    EXPECT_FALSE(SetCodePage(unknown)) << unknown;
+  }
+  EXPECT_EQ(CodePage(), "GBK");
+  EXPECT_TRUE(IsLeadByte(0x81));
+  EXPECT_EQ(DefaultCodePage(), "CP" + std::to_string(GetACP()));
+  ASSERT_TRUE(SetCodePage(DefaultCodePage()));
+  SetCodePage("CP1252");
+}
+
+TEST(WindowsReplace, NewAndExistingTargets) {
+  test::TempDir dir;
+  const fs::path target = dir.path() / PathFromUtf8("目标.py");
+  for (const char* content : {"first\r\n", "second\r\n"}) {
+    OutputFile out(target);
+    out.put(content);
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(test::ReadFile(target), content);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A target another program holds open without sharing deletion cannot be
+// replaced: the commit fails and the old file stays whole.
+TEST(WindowsReplace, HeldTargetKeepsItsContent) {
+  test::TempDir dir;
+  const fs::path target = dir.Write("module_scripts.py", "old\r\n");
+  HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  {
+    OutputFile out(target);
+    ASSERT_TRUE(out.ok());
+    out.put("new\r\n");
+    EXPECT_FALSE(out.Commit());
+  }
+  CloseHandle(held);
+  EXPECT_EQ(test::ReadFile(target), "old\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace zce
