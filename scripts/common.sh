@@ -42,3 +42,15 @@ zce_build() {
     cmake --build "$dir" -j "$ZCE_JOBS" >&2
   fi
 }
+
+# The Windows build: MinGW-w64 cross compiler; Wine runs its tests.
+ZCE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+
+# A Wine prefix of the project's own under build/, quiet and without the
+# Mono and Gecko installers.
+zce_wine_env() {
+  export WINEPREFIX="$ZCE_ROOT/build/wine"
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+}
