@@ -37,8 +37,13 @@ constexpr const char* kUsage =
     "                                                      DIR/source_res when no NAME is given)\n"
     "  items DIR TEMPLATE_FILE [--codepage NAME]           expand an item listing template\n"
     "\n"
-    "FILE defaults to standard input. --codepage takes an iconv name (GBK, CP1252, ...);\n"
-    "the default follows the locale.\n"
+    "FILE defaults to standard input.\n"
+#ifdef _WIN32
+    "--codepage takes a Windows code page (GBK, BIG5, SHIFT_JIS, CP949, CP1252, 936, ...);\n"
+    "the default is the system's ANSI code page.\n"
+#else
+    "--codepage takes an iconv name (GBK, CP1252, ...); the default follows the locale.\n"
+#endif
     "  --help      show this text\n"
     "  --version   show the version\n";
 
