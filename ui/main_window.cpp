@@ -2,14 +2,21 @@
 
 #include <QAction>
 #include <clocale>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +27,9 @@
 #include "codec/parser.h"
 #include "model/codepage.h"
 #include "model/state.h"
+#include "ui/code_edit.h"
+#include "ui/conversion.h"
+#include "ui/find_bar.h"
 #include "ui/folder_picker.h"
 #include "ui/message_sink.h"
 #include "ui/pages.h"
@@ -31,6 +41,22 @@ namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The folder a drag carries: one local folder, nothing else.
+std::optional<QString> DraggedFolder(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
+  const QUrl url = data->urls().first();
+  if (!url.isLocalFile()) return std::nullopt;
+  QFileInfo info(url.toLocalFile());
+  if (!info.isDir()) return std::nullopt;
+  return QDir::toNativeSeparators(info.absoluteFilePath());
+}
+
+QString LoadFailureDetails(const CModuleDatabase& database) {
+  QStringList lines;
+  for (const LoadFailure& failure : database.failures) lines << QString::fromStdString(failure.Describe());
+  return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* picker, QWidget* parent)
@@ -39,20 +65,29 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
       own_picker_(picker ? nullptr : std::make_unique<FileDialogFolderPicker>()),
       sink_(sink ? sink : own_sink_.get()),
       picker_(picker ? picker : own_picker_.get()),
-      folder_field_(new QLineEdit(this)),
+      folder_box_(new QComboBox(this)),
+      folder_field_(nullptr),
       browse_button_(new QPushButton(Text(texts::kBrowse), this)),
       load_button_(new QPushButton(Text(texts::kLoadModule), this)),
       tabs_(new QTabWidget(this)),
       module_code_page_(new CRichEditDlg),
       text_code_page_(new CMSEditDialog),
       decode_page_(new CModuleSettingDlg(sink_)),
-      listing_page_(new CMSEditDialog(this)),
+      listing_page_(new CMSEditDialog(this, CodeEdit::Kind::kPlain)),
       line_count_label_(new QLabel(Text(texts::kLineCountStart), this)),
-      about_action_(new QAction(Text(texts::kAboutEntry), this)) {
+      about_action_(new QAction(Text(texts::kAboutEntry), this)),
+      find_bar_(new FindBar(this)) {
   setWindowTitle(Text(texts::kAppName));
   setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
-  setAcceptDrops(false);
+  // A folder dropped from a file manager fills the folder field.
+  setAcceptDrops(true);
+  folder_box_->setEditable(true);
+  folder_box_->setInsertPolicy(QComboBox::NoInsert);
+  folder_box_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  folder_field_ = folder_box_->lineEdit();
   folder_field_->setAcceptDrops(false);
+  const QStringList history = FolderHistory();
+  ShowFolderHistory(history.isEmpty() ? QString() : history.first());
 
   auto* layout = new QVBoxLayout(this);
   auto* menu_bar = new QMenuBar(this);
@@ -67,7 +102,7 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   connect(about_action_, &QAction::triggered, this, &CZorGenerateScriptDlg::ShowAbout);
 
   auto* folder_row = new QHBoxLayout;
-  folder_row->addWidget(folder_field_, 1);
+  folder_row->addWidget(folder_box_, 1);
   folder_row->addWidget(browse_button_);
   folder_row->addWidget(load_button_);
   layout->addLayout(folder_row);
@@ -77,6 +112,7 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   tabs_->addTab(decode_page_, Text(texts::kDecodeTab));
   tabs_->setCurrentIndex(kModuleCodeTab);
   layout->addWidget(tabs_, 1);
+  layout->addWidget(find_bar_);
 
   listing_page_->setWindowFlag(Qt::Window, true);
   listing_page_->setWindowTitle(Text(texts::kAppName));
@@ -91,11 +127,32 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   layout->addLayout(bottom_row);
   for (QPushButton* button : {browse_button_, load_button_}) button->setAutoDefault(false);
 
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CZorGenerateScriptDlg::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CZorGenerateScriptDlg::reject);
+  connect(module_code_page_->Edit(), &CodeEdit::UserEdited, this, [this] { module_code_typed_ = true; });
+  connect(text_code_page_->Edit(), &CodeEdit::UserEdited, this, [this] { text_code_typed_ = true; });
   connect(browse_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::Browse);
   connect(load_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::LoadModule);
   connect(tabs_, &QTabWidget::currentChanged, this, &CZorGenerateScriptDlg::OnTabChanged);
+
+  // The editor's keys, on both code pages (shortcuts, not actions: the
+  // window's actions make its context menu).
+  auto add_key = [this](QKeySequence key, auto slot) {
+    connect(new QShortcut(key, this), &QShortcut::activated, this, slot);
+  };
+  add_key(QKeySequence::Find, [this] { find_bar_->Open(FindBar::Mode::kFind); });
+  add_key(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
+    if (tabs_->currentIndex() != kDecodeTab) find_bar_->Open(FindBar::Mode::kGoToLine);
+  });
+  add_key(QKeySequence(Qt::Key_F3), [this] { FindAgain(false); });
+  add_key(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindAgain(true); });
+  add_key(QKeySequence(Qt::Key_F8), [this] { JumpToError(); });
+  connect(find_bar_, &FindBar::Submitted, this, &CZorGenerateScriptDlg::OnFindSubmitted);
+  connect(find_bar_, &FindBar::Closed, this, [this] { CurrentEdit()->setFocus(); });
+  for (CodeEdit* edit : {module_code_page_->Edit(), text_code_page_->Edit(), decode_page_->TemplateField()}) {
+    connect(edit, &CodeEdit::EscapePressed, find_bar_, &QWidget::hide);
+  }
+  line_count_label_->installEventFilter(this);
 
   resize(900, 640);
 }
@@ -103,47 +160,184 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
 CZorGenerateScriptDlg::~CZorGenerateScriptDlg() = default;
 
 void CZorGenerateScriptDlg::keyPressEvent(QKeyEvent* event) {
-  // Enter after typing a folder must not close the window (and lose the pages).
+  // Enter presses a button only when one has the focus: Enter in the folder
+  // field or the variable list must not close the window.
   bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && focusWidget() == folder_field_) {
+  if (enter && !qobject_cast<QPushButton*>(focusWidget())) {
     event->accept();
     return;
   }
   QDialog::keyPressEvent(event);
 }
 
+bool CZorGenerateScriptDlg::ConfirmClose() {
+  if (!HoldsUnconvertedText()) return true;
+  return sink_->Offer(this, Text(texts::kAppName), Text(texts::kCloseQuestion), Text(texts::kClose),
+                      Text(texts::kKeepOpen));
+}
+
+void CZorGenerateScriptDlg::accept() {
+  if (ConfirmClose()) QDialog::accept();
+}
+
+void CZorGenerateScriptDlg::reject() {
+  if (ConfirmClose()) QDialog::reject();
+}
+
+void CZorGenerateScriptDlg::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void CZorGenerateScriptDlg::dragMoveEvent(QDragMoveEvent* event) {
+  if (DraggedFolder(event->mimeData())) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void CZorGenerateScriptDlg::dropEvent(QDropEvent* event) {
+  std::optional<QString> folder = DraggedFolder(event->mimeData());
+  if (!folder) {
+    event->ignore();
+    return;
+  }
+  folder_field_->setText(*folder);
+  event->acceptProposedAction();
+}
+
+CodeEdit* CZorGenerateScriptDlg::CurrentEdit() const {
+  switch (tabs_->currentIndex()) {
+    case kModuleCodeTab:
+      return module_code_page_->Edit();
+    case kTextCodeTab:
+      return text_code_page_->Edit();
+    default:
+      return decode_page_->TemplateField();
+  }
+}
+
+void CZorGenerateScriptDlg::OnFindSubmitted(FindBar::Mode mode, const QString& text, bool backward) {
+  CodeEdit* edit = CurrentEdit();
+  if (mode == FindBar::Mode::kFind) {
+    find_bar_->ShowStatus(edit->FindText(text, backward) ? QString() : Text(texts::kNotFound));
+    return;
+  }
+  if (!edit->GoToLine(text.toInt())) {
+    find_bar_->ShowStatus(Text(texts::kNoSuchLine));
+    return;
+  }
+  find_bar_->hide();
+  edit->setFocus();
+}
+
+void CZorGenerateScriptDlg::FindAgain(bool backward) {
+  const QString text = find_bar_->SearchText();
+  if (text.isEmpty()) {
+    find_bar_->Open(FindBar::Mode::kFind);
+    return;
+  }
+  bool found = CurrentEdit()->FindText(text, backward);
+  if (find_bar_->isVisible()) find_bar_->ShowStatus(found ? QString() : Text(texts::kNotFound));
+}
+
+void CZorGenerateScriptDlg::SetError(int tab, int line) {
+  error_tab_ = tab;
+  error_line_ = line;
+  const bool jump = tab >= 0 && line > 0;
+  line_count_label_->setCursor(jump ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  line_count_label_->setToolTip(jump ? Text(texts::kJumpHint) : QString());
+}
+
+void CZorGenerateScriptDlg::JumpToError() {
+  if (error_tab_ < 0 || error_line_ <= 0) return;
+  if (tabs_->currentIndex() != error_tab_) {
+    // Only a look at the page: no conversion.
+    QSignalBlocker blocker(tabs_);
+    tabs_->setCurrentIndex(error_tab_);
+    current_tab_ = error_tab_;
+  }
+  CodeEdit* edit = CurrentEdit();
+  edit->GoToLine(error_line_);
+  edit->setFocus();
+}
+
+bool CZorGenerateScriptDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == line_count_label_ && event->type() == QEvent::MouseButtonRelease) JumpToError();
+  return QDialog::eventFilter(watched, event);
+}
+
+void CZorGenerateScriptDlg::ShowFolderHistory(const QString& current) {
+  folder_box_->clear();
+  folder_box_->addItems(FolderHistory());
+  folder_field_->setText(current);
+}
+
 void CZorGenerateScriptDlg::ShowLineCount() {
   line_count_label_->setText(QString::asprintf(texts::kLineCountFormat, database_.operation_count));
 }
 
+bool CZorGenerateScriptDlg::ConvertInto(int tab) {
+  std::string result;
+  if (tab == kModuleCodeTab) {
+    std::string text = JoinOperationLines(text_code_page_->Edit()->ModuleText());
+    if (text_code_page_->Edited()) ClearLocalNames();
+    result = ConvertTextToModuleCode(text, database_);
+  } else {
+    result = ConvertModuleCodeToText(module_code_page_->Edit()->ModuleText(), database_);
+  }
+  if (std::optional<int> line = ConversionErrorLine(result)) {
+    line_count_label_->setText(QString::fromStdString(result));
+    SetError(tab == kModuleCodeTab ? kTextCodeTab : kModuleCodeTab, *line);
+    return false;
+  }
+  SetError(-1, 0);
+  if (tab == kModuleCodeTab) {
+    module_code_page_->Edit()->ReplaceModuleText(result);
+  } else {
+    text_code_page_->Edit()->ReplaceModuleText(OperationsPerLine(result));
+    text_code_page_->SetEdited(false);
+  }
+  module_code_typed_ = false;
+  text_code_typed_ = false;
+  ShowLineCount();
+  return true;
+}
+
 void CZorGenerateScriptDlg::OnTabChanged(int tab) {
   Process().quick_string_text_mode = false;
-  if (tab == kModuleCodeTab) {
-    std::string text = text_code_page_->Edit()->ModuleText();
-    if (text_code_page_->Edited()) ClearLocalNames();
-    module_code_page_->Edit()->SetModuleText(ConvertTextToModuleCode(text, database_));
-    ShowLineCount();
-  } else if (tab == kTextCodeTab) {
-    std::string text = module_code_page_->Edit()->ModuleText();
-    text_code_page_->Edit()->SetModuleText(ConvertModuleCodeToText(text, database_));
-    text_code_page_->SetEdited(false);
-    ShowLineCount();
+  const bool code_tab = tab == kModuleCodeTab || tab == kTextCodeTab;
+  // Back from the Decode page, text typed into the page stays as it is.
+  const bool typed_here = tab == kModuleCodeTab ? module_code_typed_ : text_code_typed_;
+  const bool skip = current_tab_ == kDecodeTab && typed_here;
+  if (code_tab && !skip && !ConvertInto(tab)) {
+    // The page whose text failed stays in front, with its text.
+    const int source = tab == kModuleCodeTab ? kTextCodeTab : kModuleCodeTab;
+    QSignalBlocker blocker(tabs_);
+    tabs_->setCurrentIndex(source);
+    current_tab_ = source;
+    JumpToError();
+    return;
   }
+  current_tab_ = tab;
 }
 
 void CZorGenerateScriptDlg::Browse() {
   std::optional<QString> folder = picker_->PickFolder(this, folder_field_->text());
-  if (folder) folder_field_->setText(*folder);
+  if (folder) ShowFolderHistory(*folder);
 }
 
 void CZorGenerateScriptDlg::LoadModule() {
   QByteArray folder = QFile::encodeName(folder_field_->text());
   if (!database_.Load(std::filesystem::path(folder.toStdString()))) {
-    sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadFailed));
+    // Half-loaded data must not be decoded.
+    decode_page_->SetDatabase(nullptr);
+    sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadFailed), LoadFailureDetails(database_));
     return;
   }
+  const QString loaded = folder_field_->text();
+  RememberFolder(loaded);
+  ShowFolderHistory(loaded);
   sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadDone));
-  if (database_.scripts) decode_page_->SetDatabase(&database_);
+  decode_page_->SetDatabase(database_.scripts ? &database_ : nullptr);
 }
 
 void CZorGenerateScriptDlg::ShowAbout() { sink_->ShowMessage(this, Text(texts::kAboutTitle), Text(texts::kAboutText)); }

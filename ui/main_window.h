@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "model/database.h"
+#include "ui/find_bar.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +19,7 @@ class QTabWidget;
 namespace zce {
 
 class CMSEditDialog;
+class CodeEdit;
 class CModuleSettingDlg;
 class CRichEditDlg;
 class FolderPicker;
@@ -34,6 +37,8 @@ class CZorGenerateScriptDlg : public QDialog {
   enum Tab { kModuleCodeTab = 0, kTextCodeTab = 1, kDecodeTab = 2 };
 
   CModuleDatabase& Database() { return database_; }
+  // The folder field: an editable list of the recent folders.
+  QComboBox* FolderBox() const { return folder_box_; }
   QLineEdit* FolderField() const { return folder_field_; }
   QPushButton* BrowseButton() const { return browse_button_; }
   QPushButton* LoadButton() const { return load_button_; }
@@ -45,20 +50,43 @@ class CZorGenerateScriptDlg : public QDialog {
   // The page without a tab; item listings are shown in it as a window of its own.
   CMSEditDialog* ListingPage() const { return listing_page_; }
   QAction* AboutAction() const { return about_action_; }
+  FindBar* Find() const { return find_bar_; }
+  // The code field of the tab in front (the template field on Decode).
+  CodeEdit* CurrentEdit() const;
+  // True while a code page holds text typed or pasted since the last
+  // conversion; closing then asks first.
+  bool HoldsUnconvertedText() const { return module_code_typed_ || text_code_typed_; }
 
  public slots:
   void Browse();
   void LoadModule();
   void ShowAbout();
+  // Brings the page of the last conversion error to the front and selects
+  // its line (F8, or a click on the message).
+  void JumpToError();
+  void accept() override;
+  void reject() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void OnTabChanged(int tab);
 
  private:
   void ShowLineCount();
+  // Converts the other code page into the page of the tab; false (and the
+  // error on the label) when the conversion failed.
+  bool ConvertInto(int tab);
+  bool ConfirmClose();
+  void ShowFolderHistory(const QString& current);
+  void OnFindSubmitted(FindBar::Mode mode, const QString& text, bool backward);
+  void FindAgain(bool backward);
+  void SetError(int tab, int line);
 
   std::unique_ptr<MessageSink> own_sink_;
   std::unique_ptr<FolderPicker> own_picker_;
@@ -66,6 +94,7 @@ class CZorGenerateScriptDlg : public QDialog {
   FolderPicker* picker_;
   CModuleDatabase database_;
 
+  QComboBox* folder_box_;
   QLineEdit* folder_field_;
   QPushButton* browse_button_;
   QPushButton* load_button_;
@@ -76,6 +105,13 @@ class CZorGenerateScriptDlg : public QDialog {
   CMSEditDialog* listing_page_;
   QLabel* line_count_label_;
   QAction* about_action_;
+  FindBar* find_bar_;
+  // The last conversion error: the page it is on, and its line.
+  int error_tab_ = -1;
+  int error_line_ = 0;
+  int current_tab_ = kModuleCodeTab;
+  bool module_code_typed_ = false;
+  bool text_code_typed_ = false;
 };
 
 // Sets the module code page: the name given (an iconv name), or the

@@ -3,18 +3,17 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMimeData>
+#include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include "files/code/driver.h"
@@ -23,7 +22,6 @@
 #include "model/database.h"
 #include "model/state.h"
 #include "ui/message_sink.h"
-#include "ui/text_codec.h"
 #include "ui/texts.h"
 
 namespace zce {
@@ -63,53 +61,13 @@ class BusyProgress : public QProgressDialog {
 
 }  // namespace
 
-CodeEdit::CodeEdit(QWidget* parent) : QPlainTextEdit(parent) {
-  setLineWrapMode(QPlainTextEdit::NoWrap);
-  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-    if (!filling_ && (removed > 0 || added > 0)) emit UserEdited();
-  });
-}
-
-QString CodeEdit::PageText() const {
-  QString text = document()->toRawText();
-  for (QChar& c : text) {
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
-  }
-  return text;
-}
-
-void CodeEdit::SetPageText(const QString& text) {
-  filling_ = true;
-  setPlainText(text);
-  filling_ = false;
-}
-
-std::string CodeEdit::ModuleText() const { return PageTextToModule(PageText()); }
-
-void CodeEdit::SetModuleText(std::string_view bytes) { SetPageText(ModuleToPageText(bytes)); }
-
-void CodeEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::SelectAll)) {
-    selectAll();
-    ensureCursorVisible();
-    event->accept();
-    return;
-  }
-  if (event->matches(QKeySequence::Paste) || !event->text().isEmpty()) emit UserEdited();
-  QPlainTextEdit::keyPressEvent(event);
-}
-
-bool CodeEdit::canInsertFromMimeData(const QMimeData* source) const {
-  if (source->hasUrls()) return false;
-  return QPlainTextEdit::canInsertFromMimeData(source);
-}
-
-CRichEditDlg::CRichEditDlg(QWidget* parent) : QWidget(parent), edit_(new CodeEdit(this)) {
+CRichEditDlg::CRichEditDlg(QWidget* parent)
+    : QWidget(parent), edit_(new CodeEdit(this, CodeEdit::Kind::kModuleCode)) {
   PageLayout(this)->addWidget(edit_);
 }
 
-CMSEditDialog::CMSEditDialog(QWidget* parent) : QWidget(parent), edit_(new CodeEdit(this)) {
+CMSEditDialog::CMSEditDialog(QWidget* parent, CodeEdit::Kind kind)
+    : QWidget(parent), edit_(new CodeEdit(this, kind)) {
   PageLayout(this)->addWidget(edit_);
   connect(edit_, &CodeEdit::UserEdited, this, [this] { edited_ = true; });
 }
@@ -121,7 +79,7 @@ CModuleSettingDlg::CModuleSettingDlg(MessageSink* sink, QWidget* parent)
       output_button_(new QPushButton(Text(texts::kOutputAsSource), this)),
       decompile_button_(new QPushButton(Text(texts::kDecompileAll), this)),
       template_field_(new CodeEdit(this)),
-      variable_list_(new QComboBox(this)),
+      variable_list_(new QListWidget(this)),
       variables_label_(new QLabel(Text(texts::kVariablesLabel), this)),
       listing_button_(new QPushButton(Text(texts::kOutputListing), this)) {
   QVBoxLayout* layout = PageLayout(this);
@@ -133,30 +91,45 @@ CModuleSettingDlg::CModuleSettingDlg(MessageSink* sink, QWidget* parent)
   commands->addWidget(decompile_button_);
   layout->addLayout(commands);
 
-  auto* listing = new QHBoxLayout;
-  listing->addWidget(variables_label_);
-  listing->addWidget(variable_list_, 1);
-  listing->addWidget(listing_button_);
-  layout->addLayout(listing);
-  layout->addWidget(template_field_, 1);
+  auto* listing = new QGridLayout;
+  listing->addWidget(template_field_, 0, 0, 3, 1);
+  listing->addWidget(variables_label_, 0, 1);
+  listing->addWidget(variable_list_, 1, 1);
+  listing->addWidget(listing_button_, 2, 1);
+  listing->setColumnStretch(0, 1);
+  listing->setRowStretch(1, 1);
+  layout->addLayout(listing, 1);
+  variable_list_->setMinimumWidth(240);
 
   std::vector<QString> names;
   for (const char* name : ItemListingVariableNames()) names.push_back(Text(name));
   std::stable_sort(names.begin(), names.end(),
                    [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   for (const QString& name : names) variable_list_->addItem(name);
+  connect(variable_list_, &QListWidget::itemActivated, this, &CModuleSettingDlg::InsertVariable);
 
   for (QPushButton* button : {output_button_, decompile_button_, listing_button_}) button->setAutoDefault(false);
   connect(output_button_, &QPushButton::clicked, this, &CModuleSettingDlg::OutputAsSource);
   connect(decompile_button_, &QPushButton::clicked, this, &CModuleSettingDlg::DecompileAll);
   connect(listing_button_, &QPushButton::clicked, this, &CModuleSettingDlg::OutputListing);
+  SetDatabase(nullptr);
 }
 
 void CModuleSettingDlg::SetDatabase(CModuleDatabase* database) {
   database_ = database;
-  file_list_->clear();
-  for (const std::string& name : SortedFileList()) file_list_->addItem(QString::fromStdString(name));
-  file_list_->setCurrentIndex(-1);
+  if (database) {
+    file_list_->clear();
+    for (const std::string& name : SortedFileList()) file_list_->addItem(QString::fromStdString(name));
+    file_list_->setCurrentIndex(-1);
+  }
+  const std::initializer_list<QWidget*> commands{file_list_, output_button_, decompile_button_, listing_button_};
+  for (QWidget* command : commands) command->setEnabled(database != nullptr);
+}
+
+void CModuleSettingDlg::InsertVariable(QListWidgetItem* item) {
+  if (!item) return;
+  template_field_->insertPlainText(item->text());
+  template_field_->setFocus();
 }
 
 void CModuleSettingDlg::OutputAsSource() {
@@ -185,9 +158,15 @@ void CModuleSettingDlg::DecompileAll() {
   busy_ = false;
   // The message names a file system path: file-name encoding, not the module's.
   std::string_view head = result.ok ? kDecompileDone : kDecompileFailed;
-  QString message = QString::fromLatin1(head.data(), static_cast<qsizetype>(head.size())) +
-                    QFile::decodeName(QByteArray::fromStdString(result.output_folder.string()));
-  sink_->ShowMessage(window(), Text(texts::kAppName), message);
+  const QString folder = QFile::decodeName(QByteArray::fromStdString(result.output_folder.string()));
+  QString message = QString::fromLatin1(head.data(), static_cast<qsizetype>(head.size())) + folder;
+  if (!result.ok) {
+    sink_->ShowMessage(window(), Text(texts::kAppName), message);
+    return;
+  }
+  if (sink_->Offer(window(), Text(texts::kAppName), message, Text(texts::kOpenFolder), Text(texts::kOk))) {
+    sink_->OpenFolder(folder);
+  }
 }
 
 void CModuleSettingDlg::OutputListing() {

@@ -1,48 +1,23 @@
 // The pages of the main window's tab control.
 #pragma once
 
-#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <string>
 #include <string_view>
 
+#include "ui/code_edit.h"
+
 class QComboBox;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace zce {
 
 class CModuleDatabase;
 class MessageSink;
-
-// A plain multi-line field of any length. Ctrl+A selects everything and
-// scrolls to the caret; dropped files are refused.
-class CodeEdit : public QPlainTextEdit {
-  Q_OBJECT
-
- public:
-  explicit CodeEdit(QWidget* parent = nullptr);
-
-  // Text with "\n" line ends, nothing folded (no-break spaces stay).
-  QString PageText() const;
-  void SetPageText(const QString& text);
-  // The same as module bytes ("\r\n" line ends, module code page).
-  std::string ModuleText() const;
-  void SetModuleText(std::string_view bytes);
-
- signals:
-  // A typed character (control characters too), a paste, or any other
-  // change the user made to the text.
-  void UserEdited();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  bool canInsertFromMimeData(const QMimeData* source) const override;
-
- private:
-  bool filling_ = false;
-};
 
 // Statement text (Module_System_Code).
 class CRichEditDlg : public QWidget {
@@ -61,7 +36,7 @@ class CMSEditDialog : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CMSEditDialog(QWidget* parent = nullptr);
+  explicit CMSEditDialog(QWidget* parent = nullptr, CodeEdit::Kind kind = CodeEdit::Kind::kTextCode);
   CodeEdit* Edit() const { return edit_; }
   bool Edited() const { return edited_; }
   void SetEdited(bool edited) { edited_ = edited; }
@@ -79,7 +54,8 @@ class CModuleSettingDlg : public QWidget {
  public:
   CModuleSettingDlg(MessageSink* sink, QWidget* parent = nullptr);
 
-  // After a load: remembers the database and lists the 27 files, nothing selected.
+  // After a load: remembers the database and lists the 27 files, nothing
+  // selected. Null (no load yet, or a failed one): the commands are disabled.
   void SetDatabase(CModuleDatabase* database);
   CModuleDatabase* Database() const { return database_; }
   // Where item listings go.
@@ -89,7 +65,8 @@ class CModuleSettingDlg : public QWidget {
   QPushButton* OutputButton() const { return output_button_; }
   QPushButton* DecompileButton() const { return decompile_button_; }
   CodeEdit* TemplateField() const { return template_field_; }
-  QComboBox* VariableList() const { return variable_list_; }
+  // Double click or Enter on a name inserts it into the template.
+  QListWidget* VariableList() const { return variable_list_; }
   QLabel* VariablesLabel() const { return variables_label_; }
   QPushButton* ListingButton() const { return listing_button_; }
 
@@ -97,6 +74,7 @@ class CModuleSettingDlg : public QWidget {
   void OutputAsSource();
   void DecompileAll();
   void OutputListing();
+  void InsertVariable(QListWidgetItem* item);
 
  signals:
   // After each file of a decompile all.
@@ -111,7 +89,7 @@ class CModuleSettingDlg : public QWidget {
   QPushButton* output_button_;
   QPushButton* decompile_button_;
   CodeEdit* template_field_;
-  QComboBox* variable_list_;
+  QListWidget* variable_list_;
   QLabel* variables_label_;
   QPushButton* listing_button_;
 };

@@ -25,6 +25,18 @@ inline constexpr const char* kLoadDone = "读取完成!";
 inline constexpr const char* kOutputDone = "Done.";
 inline constexpr const char* kOutputFailed = "Failed to create file.";
 
+inline constexpr const char* kOk = "确定";
+inline constexpr const char* kOpenFolder = "打开文件夹";
+inline constexpr const char* kCloseQuestion = "代码页中有尚未转换的文本,关闭窗口会丢失它们。仍要关闭吗?";
+inline constexpr const char* kClose = "关闭";
+inline constexpr const char* kKeepOpen = "取消";
+
+inline constexpr const char* kFindLabel = "查找:";
+inline constexpr const char* kGoToLineLabel = "转到行:";
+inline constexpr const char* kNotFound = "未找到";
+inline constexpr const char* kNoSuchLine = "没有这一行";
+inline constexpr const char* kJumpHint = "F8 或单击: 转到出错的行";
+
 inline constexpr const char* kVariablesLabel = "您可使用以下变量:";
 inline constexpr const char* kOutputListing = "输出到文本窗口";
 

@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -66,7 +68,7 @@ class MainWindowTest : public QObject {
   void pagesHoldLongText();
   void browseReplacesFieldOnlyWhenConfirmed();
   void folderDialogShowsFoldersWithHistory();
-  void loadFailureShowsMessageAndKeepsFileList();
+  void loadFailureShowsReasonsAndDisablesDecoding();
   void loadSuccessListsFilesWithNothingSelected();
   void outputAsSourceWritesIntoModuleFolder();
   void decodeCommandsDoNothingBeforeLoad();
@@ -124,15 +126,15 @@ void MainWindowTest::startsWithItsTextsAndTabZero() {
   QVERIFY(window.DecodePage()->Database() == nullptr);
 
   // The variable list: every listed name once, sorted without regard to case.
-  QComboBox* variables = window.DecodePage()->VariableList();
+  QListWidget* variables = window.DecodePage()->VariableList();
   QCOMPARE(variables->count(), 55);
   for (int i = 1; i < variables->count(); ++i) {
-    QVERIFY2(variables->itemText(i - 1).compare(variables->itemText(i), Qt::CaseInsensitive) < 0,
-             qPrintable(variables->itemText(i)));
+    QVERIFY2(variables->item(i - 1)->text().compare(variables->item(i)->text(), Qt::CaseInsensitive) < 0,
+             qPrintable(variables->item(i)->text()));
   }
-  QVERIFY(variables->findText(U("{is_bow}")) >= 0);
-  QVERIFY(variables->findText(U("{HP}")) >= 0);
-  QCOMPARE(variables->findText(U("{can_crush_through}")), -1);
+  QCOMPARE(variables->findItems(U("{is_bow}"), Qt::MatchExactly).size(), 1);
+  QCOMPARE(variables->findItems(U("{HP}"), Qt::MatchExactly).size(), 1);
+  QCOMPARE(variables->findItems(U("{can_crush_through}"), Qt::MatchExactly).size(), 0);
   QVERIFY(sink.messages.empty());
 }
 
@@ -141,6 +143,7 @@ void MainWindowTest::aboutEntryShowsVersion() {
   CZorGenerateScriptDlg window(&sink);
   QCOMPARE(window.AboutAction()->text(), U("关于 ZorCodeEditor(&A)..."));
   QVERIFY(window.actions().contains(window.AboutAction()));
+  QCOMPARE(window.actions().size(), 2);  // the context menu: a separator and the entry
   QMenuBar* menu_bar = window.findChild<QMenuBar*>();
   QVERIFY(menu_bar && menu_bar->actions().contains(window.AboutAction()));
   window.AboutAction()->trigger();
@@ -184,7 +187,8 @@ void MainWindowTest::convertsBothWaysBySwitchingTabs() {
   QCOMPARE(window.Tabs()->currentIndex(), 1);
   QVERIFY(window.TextCodePage()->isVisible());
   QVERIFY(!window.ModuleCodePage()->isVisible());
-  QCOMPARE(TextCode(window), U("4 0 31 2 1 0 3 0 "));
+  // One operation per line; without the breaks, the block as the codec writes it.
+  QCOMPARE(TextCode(window), U("4 0 \n31 2 1 0 \n3 0 "));
   QCOMPARE(window.LineCountLabel()->text(), U("Number of lines: 3 "));
 
   window.TextCodePage()->Edit()->SetPageText(U("2133 2 72057594037927937 5 4 0 3 0 "));
@@ -195,10 +199,12 @@ void MainWindowTest::convertsBothWaysBySwitchingTabs() {
   QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(),
            std::string("(assign, reg1, 5),\r\n(try_begin),\r\n(try_end),\r\n"));
 
-  // Errors appear in the converted text, without a message.
-  window.ModuleCodePage()->Edit()->SetPageText(U("(no_such_operation, 1),"));
+  // The operation lines read back as one block; so do lines typed without
+  // a blank at their end.
+  window.TextCodePage()->Edit()->SetPageText(U("2133 2 72057594037927937 5\n4 0\n3 0"));
   ClickTab(window, 1);
-  QCOMPARE(TextCode(window), U("Error found on line 1: Unknown Operation"));
+  ClickTab(window, 0);
+  QCOMPARE(ModuleText(window), U("(assign, reg1, 5),\n(try_begin),\n(try_end),\n"));
   QVERIFY(sink.messages.empty());
 }
 
@@ -403,25 +409,54 @@ void MainWindowTest::folderDialogShowsFoldersWithHistory() {
   QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(first.path()).canonicalPath());
 }
 
-void MainWindowTest::loadFailureShowsMessageAndKeepsFileList() {
+void MainWindowTest::loadFailureShowsReasonsAndDisablesDecoding() {
   RecordingSink sink;
   CZorGenerateScriptDlg window(&sink);
+  CModuleSettingDlg* page = window.DecodePage();
+  auto commands_enabled = [&] {
+    return page->OutputButton()->isEnabled() && page->DecompileButton()->isEnabled() &&
+           page->ListingButton()->isEnabled() && page->FileList()->isEnabled();
+  };
+  auto commands_disabled = [&] {
+    return !page->OutputButton()->isEnabled() && !page->DecompileButton()->isEnabled() &&
+           !page->ListingButton()->isEnabled() && !page->FileList()->isEnabled();
+  };
+  QVERIFY(commands_disabled());
   QTemporaryDir empty;
   window.FolderField()->setText(empty.path());
   QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
   QCOMPARE(sink.Texts(), QStringList{U("读取失败!")});
-  QCOMPARE(window.DecodePage()->FileList()->count(), 0);
-  QVERIFY(window.DecodePage()->Database() == nullptr);
+  // The reasons, one line per file, as the command line prints them.
+  const QString details = sink.messages[0].details;
+  QVERIFY2(details.startsWith(U("item_kinds1.txt: could not be opened\n")), qPrintable(details));
+  QVERIFY(details.contains(U("\nscripts.txt: could not be opened")));
+  QCOMPARE(page->FileList()->count(), 0);
+  QVERIFY(page->Database() == nullptr);
+  QVERIFY(commands_disabled());
 
-  // After a good load, a failed one keeps the list and the database pointer.
   QTemporaryDir module;
   if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
+  QVERIFY(sink.messages.back().details.isEmpty());
+  QVERIFY(commands_enabled());
+
+  // A failed load after a good one: the half-loaded data cannot be decoded.
   window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n"));
-  QVERIFY(QFile::remove(QDir(module.path()).filePath(U("scripts.txt"))));
+  QFile scripts(QDir(module.path()).filePath(U("scripts.txt")));
+  QVERIFY(scripts.open(QIODevice::WriteOnly));
+  scripts.write("not a scripts file\r\n");
+  scripts.close();
   QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
   QCOMPARE(sink.messages.back().text, U("读取失败!"));
-  QCOMPARE(window.DecodePage()->FileList()->count(), 27);
-  QVERIFY(window.DecodePage()->Database() == &window.Database());
+  QVERIFY2(sink.messages.back().details.startsWith(U("scripts.txt: ")), qPrintable(sink.messages.back().details));
+  QVERIFY(page->Database() == nullptr);
+  QVERIFY(commands_disabled());
+  page->FileList()->setCurrentIndex(page->FileList()->findText(U("scripts.txt")));
+  const size_t shown = sink.messages.size();
+  page->OutputAsSource();
+  page->DecompileAll();
+  QCOMPARE(sink.messages.size(), shown);
+  QVERIFY(!QFile::exists(QDir(module.path()).filePath(U("module_scripts.py"))));
+  QVERIFY(!QDir(module.path()).exists(U("source_res")));
   QCOMPARE(ModuleText(window), U("(try_begin),\n"));
 }
 
@@ -481,9 +516,10 @@ void MainWindowTest::decodeCommandsDoNothingBeforeLoad() {
   CModuleSettingDlg* page = window.DecodePage();
   page->TemplateField()->SetPageText(U("{itemID}"));
   QSignalSpy progress(page, &CModuleSettingDlg::DecompileProgress);
-  QTest::mouseClick(page->OutputButton(), Qt::LeftButton);
-  QTest::mouseClick(page->DecompileButton(), Qt::LeftButton);
-  QTest::mouseClick(page->ListingButton(), Qt::LeftButton);
+  QVERIFY(!page->OutputButton()->isEnabled());
+  page->OutputAsSource();
+  page->DecompileAll();
+  page->OutputListing();
   QVERIFY(sink.messages.empty());
   QCOMPARE(progress.count(), 0);
   QVERIFY(!window.ListingPage()->isVisible());
@@ -515,6 +551,9 @@ void MainWindowTest::decompileAllShowsProgressThenMessage() {
   QCOMPARE(seen_progress_windows, 27);
   const QString output = QDir(module.path()).filePath(U("source_res"));
   QCOMPARE(sink.Texts(), QStringList{U("Done. Find the decoded source in the following folder:\r\n") + output});
+  // The message offers to open the folder; declined here.
+  QCOMPARE(sink.messages[0].action, U("打开文件夹"));
+  QVERIFY(sink.opened.isEmpty());
   for (const WriterEntry& entry : WriterTable()) {
     QFileInfo file(QDir(output).filePath(QString::fromLatin1(entry.python_file)));
     QVERIFY2(file.exists() && file.size() > 0, entry.python_file);

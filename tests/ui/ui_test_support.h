@@ -25,17 +25,29 @@ namespace zce::test {
 struct Message {
   QString title;
   QString text;
+  QString details;
+  QString action;  // offers only: the action's button
 };
 
+// Records every message; offers are answered with accept_offers.
 class RecordingSink : public MessageSink {
  public:
-  void ShowMessage(QWidget*, const QString& title, const QString& text) override { messages.push_back({title, text}); }
+  void ShowMessage(QWidget*, const QString& title, const QString& text, const QString& details) override {
+    messages.push_back({title, text, details, QString()});
+  }
+  bool Offer(QWidget*, const QString& title, const QString& text, const QString& action, const QString&) override {
+    messages.push_back({title, text, QString(), action});
+    return accept_offers;
+  }
+  void OpenFolder(const QString& folder) override { opened << folder; }
   QStringList Texts() const {
     QStringList out;
     for (const Message& m : messages) out << m.text;
     return out;
   }
   std::vector<Message> messages;
+  bool accept_offers = false;
+  QStringList opened;
 };
 
 class FakePicker : public FolderPicker {

@@ -1,0 +1,88 @@
+// The text field of the pages: plain text of any length, optionally with
+// colours, a line-number gutter and matched try blocks.
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zce {
+
+class CodeHighlighter;
+
+// Ctrl+A selects everything and scrolls to the caret; dropped files are
+// refused; Esc stays in the field.
+class CodeEdit : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  // kPlain: a bare field. kModuleCode: statements, their gutter numbers each
+  // line by its first statement (as conversion errors count them) and try
+  // blocks are matched. kTextCode: one operation per line, numbered by line.
+  enum class Kind { kPlain, kModuleCode, kTextCode };
+
+  explicit CodeEdit(QWidget* parent = nullptr, Kind kind = Kind::kPlain);
+  Kind kind() const { return kind_; }
+
+  // Text with "\n" line ends, nothing folded (no-break spaces stay).
+  QString PageText() const;
+  void SetPageText(const QString& text);
+  // The same as module bytes ("\r\n" line ends, module code page).
+  std::string ModuleText() const;
+  void SetModuleText(std::string_view bytes);
+  // Replaces the whole text as one step the user can undo (Ctrl+Z).
+  void ReplacePageText(const QString& text);
+  void ReplaceModuleText(std::string_view bytes);
+
+  // The number the gutter shows beside a block (0: none).
+  int LineNumberOf(int block);
+  // Selects the line the gutter numbers `line` (for statements: the line
+  // holding that statement) and scrolls it into view; false when there is none.
+  bool GoToLine(int line);
+  // Selects the next (or previous) occurrence of the text, wrapping around;
+  // false when there is none.
+  bool FindText(const QString& text, bool backward = false);
+  // The blocks of the try block under the cursor and of its partner, or -1s.
+  std::pair<int, int> MatchedTryBlocks() const { return matched_; }
+  CodeHighlighter* Highlighter() const { return highlighter_; }
+  QWidget* Gutter() const { return gutter_; }
+  int GutterWidth() const;
+
+ signals:
+  // A typed character (control characters too), a paste, or any other
+  // change the user made to the text.
+  void UserEdited();
+  // Esc, which the field keeps from the window.
+  void EscapePressed();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  friend class LineNumberGutter;
+  void PaintGutter(QPaintEvent* event);
+  void UpdateGutterWidth();
+  // Statement counts and first numbers up to the block (inclusive).
+  void CountUpTo(int block);
+  void MatchTryBlock();
+  void FollowPalette();
+
+  Kind kind_;
+  bool filling_ = false;
+  CodeHighlighter* highlighter_ = nullptr;
+  QWidget* gutter_ = nullptr;
+  // Per block: statements starting in it, and statements before it; valid
+  // for blocks below counted_.
+  std::vector<int> statements_;
+  std::vector<int> first_statement_;
+  int counted_ = 0;
+  std::pair<int, int> matched_{-1, -1};
+};
+
+}  // namespace zce
