@@ -182,6 +182,15 @@ int RunInfo(const Args& args) {
   return ok ? 0 : 1;
 }
 
+// Files whose text needed a coding line that the code page cannot give.
+void ReportUndeclaredCoding() {
+  for (const std::string& file : Process().undeclared_coding) {
+    std::fprintf(stderr, "zce: %s: no coding line written: code page %s has no Python codec\n", file.c_str(),
+                 CodePage().c_str());
+  }
+  Process().undeclared_coding.clear();
+}
+
 int RunDecompile(const Args& args) {
   if (args.positional.empty()) throw UsageError{"decompile needs a module folder"};
   ApplyCodePage(args.codepage);
@@ -197,6 +206,7 @@ int RunDecompile(const Args& args) {
           std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
                        ok ? "done" : "failed");
         });
+    ReportUndeclaredCoding();
     WriteBytes(result.message);
     WriteBytes("\n");
     return result.ok ? 0 : 1;
@@ -209,6 +219,7 @@ int RunDecompile(const Args& args) {
     all_ok = all_ok && ok;
     std::printf("%s: %s\n", args.positional[i].c_str(), ok ? "Done." : "Failed to create file.");
   }
+  ReportUndeclaredCoding();
   return all_ok ? 0 : 1;
 }
 

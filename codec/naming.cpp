@@ -4,6 +4,7 @@
 #include <charconv>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "codec/vocabulary.h"
 #include "model/text_reader.h"
@@ -205,13 +206,22 @@ const std::array<std::array<std::string_view, 4>, kSlotRules> kSlotPrefixes = {{
 }};
 
 // First constant name row (in table order) with the value and one of the
-// rule's prefixes, built once per rule.
+// rule's prefixes, built once per rule. A name given different values by its
+// rows is left out: Python keeps the last one, so printing it for an earlier
+// value would change the number.
 const char* FindSlotName(int slot_rule, int64_t value) {
   using Map = std::unordered_map<int64_t, const char*>;
   static const std::array<Map, kSlotRules> maps = [] {
+    std::unordered_map<std::string_view, int64_t> first_value;
+    std::unordered_set<std::string_view> ambiguous;
+    for (const ConstRow& row : ConstantNameTable()) {
+      auto [it, added] = first_value.emplace(row.name, row.value);
+      if (!added && it->second != row.value) ambiguous.insert(row.name);
+    }
     std::array<Map, kSlotRules> result;
     for (const ConstRow& row : ConstantNameTable()) {
       std::string_view name = row.name;
+      if (ambiguous.contains(name)) continue;
       for (int r = 0; r < kSlotRules; ++r) {
         for (std::string_view prefix : kSlotPrefixes[r]) {
           if (!prefix.empty() && name.starts_with(prefix)) {

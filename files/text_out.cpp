@@ -35,6 +35,14 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
+std::string IdFileName(std::string_view id) {
+  std::string name(id);
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
 void AppendFloat(std::string& out, double value) {
   if (std::isnan(value)) {
     out += "float('nan')";

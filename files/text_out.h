@@ -13,6 +13,11 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 // double-byte characters: a name kept as read, put inside a Python string.
 void AppendEscaped(std::string& out, std::string_view text);
 
+// A record id as the module system spells it in its ID files, which is how a
+// bare reference must name it: lower case (the compiler folds the letters of
+// the identifiers it writes there).
+std::string IdFileName(std::string_view id);
+
 // "%f" of value. Python has no literal for infinity or NaN, so those are
 // written float('inf'), float('-inf') and float('nan').
 void AppendFloat(std::string& out, double value);

@@ -50,7 +50,8 @@ unsigned CodePageNumber(std::string_view name) {
 bool SetCodePage(std::string_view name) {
   const unsigned page = CodePageNumber(name);
   if (page == 0 || !IsValidCodePage(page)) return false;
-  Name() = std::string(name);
+  // A bare number is kept as CPnnnn, the name the rest of the program knows.
+  Name() = Number(name) == page ? "CP" + std::to_string(page) : std::string(name);
   detail::any_lead_bytes = false;
   for (int b = 0; b < 256; ++b) {
     detail::lead_bytes[b] = IsDBCSLeadByteEx(page, static_cast<BYTE>(b)) != 0;

@@ -1,14 +1,17 @@
 #include "model/output.h"
 
-#include "model/platform.h"
-
 #include <cstdarg>
 #include <atomic>
 #include <random>
 
+#include "model/codepage.h"
+#include "model/platform.h"
+#include "model/state.h"
+
 namespace zce {
 
-OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {
+OutputFile::OutputFile(std::filesystem::path target)
+    : target_(std::move(target)), python_source_(target_.extension() == ".py") {
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
@@ -32,11 +35,13 @@ void OutputFile::Discard() {
 }
 
 OutputFile& OutputFile::put(std::string_view text) {
+  if (python_source_) scan_.Feed(text);
   if (file_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
   return *this;
 }
 
 OutputFile& OutputFile::put(char c) {
+  if (python_source_) scan_.Feed(std::string_view(&c, 1));
   if (file_ && std::fputc(c, file_) == EOF) failed_ = true;
   return *this;
 }
@@ -69,12 +74,43 @@ OutputFile& OutputFile::putUInt(uint64_t value) { return putf("%llu", static_cas
 OutputFile& OutputFile::putFloat(double value) { return putf("%f", value); }
 OutputFile& OutputFile::putHex(uint64_t value) { return putf("0x%llX", static_cast<unsigned long long>(value)); }
 
+// The declaration has to come first, so the text written so far moves to a
+// second temporary file behind it; plain ASCII files are left alone.
+bool OutputFile::PrependCodingLine() {
+  if (!python_source_ || !scan_.non_ascii()) return true;
+  const std::string coding = CodingLine(scan_, CodePage());
+  if (coding.empty()) {
+    Process().undeclared_coding.push_back(target_.filename().string());
+    return true;
+  }
+  std::filesystem::path body = temp_;
+  body += ".body";
+  std::error_code ec;
+  std::filesystem::rename(temp_, body, ec);
+  if (ec) return false;
+  std::FILE* in = OpenForReading(body);
+  std::FILE* out = in ? CreateNewFile(temp_) : nullptr;
+  bool ok = out && std::fwrite(coding.data(), 1, coding.size(), out) == coding.size();
+  char buffer[1 << 16];
+  while (ok) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, in);
+    if (n == 0) break;
+    ok = std::fwrite(buffer, 1, n, out) == n;
+  }
+  ok = ok && !std::ferror(in);
+  if (in) std::fclose(in);
+  if (out) ok = std::fclose(out) == 0 && ok;
+  std::filesystem::remove(body, ec);
+  return ok;
+}
+
 bool OutputFile::Commit() {
   if (!file_) return false;
   bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   std::error_code ec;
+  ok = ok && PrependCodingLine();
   if (ok) ok = ReplaceWith(temp_, target_);
   if (!ok) std::filesystem::remove(temp_, ec);
   return ok;

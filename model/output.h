@@ -1,5 +1,7 @@
 // The one writer of generated files: bytes as given, "\r\n" line ends, and a
-// temporary file renamed over the target only on Commit.
+// temporary file renamed over the target only on Commit. A Python source
+// (a target ending in ".py") that holds a non-ASCII byte gets a first line
+// declaring its coding (see model/python_codec.h).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "model/python_codec.h"
 
 namespace zce {
 
@@ -35,11 +39,14 @@ class OutputFile {
 
  private:
   void Discard();
+  bool PrependCodingLine();
 
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  bool python_source_ = false;
+  SourceBytesScan scan_;
 };
 
 }  // namespace zce

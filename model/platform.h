@@ -13,6 +13,9 @@ namespace zce {
 std::filesystem::path PathFromUtf8(std::string_view text);
 std::string PathToUtf8(const std::filesystem::path& path);
 
+// An existing file open for binary reading; nullptr when it cannot be opened.
+std::FILE* OpenForReading(const std::filesystem::path& path);
+
 // A new file open for binary writing; nullptr when the name is taken or the
 // file cannot be created.
 std::FILE* CreateNewFile(const std::filesystem::path& path);

@@ -2,6 +2,8 @@
 
 namespace zce {
 
+std::FILE* OpenForReading(const std::filesystem::path& path) { return std::fopen(path.c_str(), "rb"); }
+
 std::FILE* CreateNewFile(const std::filesystem::path& path) { return std::fopen(path.c_str(), "wbx"); }
 
 bool ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to) {

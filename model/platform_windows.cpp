@@ -27,6 +27,8 @@ void RestoreConsole() { SetConsoleOutputCP(console_output_page); }
 
 }  // namespace
 
+std::FILE* OpenForReading(const std::filesystem::path& path) { return _wfopen(path.c_str(), L"rb"); }
+
 std::FILE* CreateNewFile(const std::filesystem::path& path) {
   int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
   if (fd < 0) return nullptr;

@@ -210,18 +210,26 @@ void AppendInt(std::string& out, int64_t value) {
   if (n > 0) out.append(text, static_cast<size_t>(n));
 }
 
+// The compiler's text for an optional float that the source left out.
+constexpr std::string_view kLeftOut = "0.0";
+
 std::unique_ptr<CModuleAction> ReadSequence(TokenCursor& cursor) {
   auto sequence = std::make_unique<CModuleAction>();
-  sequence->duration = static_cast<float>(cursor.NextFloat());
+  sequence->duration = cursor.NextFloat();
   sequence->resource = std::string(cursor.Next());
   sequence->begin_frame = cursor.NextInteger();
   sequence->end_frame = cursor.NextInteger();
   sequence->flags = static_cast<uint64_t>(cursor.NextInt64());
-  sequence->parameter = cursor.NextInteger();
-  sequence->vector_x = static_cast<float>(cursor.NextFloat());
-  sequence->vector_y = static_cast<float>(cursor.NextFloat());
-  sequence->vector_z = static_cast<float>(cursor.NextFloat());
-  sequence->last_value = static_cast<float>(cursor.NextFloat());
+  sequence->parameter = cursor.NextInt64();
+  sequence->vector_left_out = true;
+  for (double* value : {&sequence->vector_x, &sequence->vector_y, &sequence->vector_z}) {
+    const std::string_view token = cursor.Next();
+    if (token != kLeftOut) sequence->vector_left_out = false;
+    *value = DoubleRule(token);
+  }
+  const std::string_view last = cursor.Next();
+  sequence->last_value_left_out = last == kLeftOut;
+  sequence->last_value = DoubleRule(last);
   return sequence;
 }
 
@@ -289,14 +297,23 @@ bool WriteAnimations(CModuleDatabase& database, std::string_view text_file_name,
         entry += AnimationFlagsText(sequence.flags, "arf_");
         entry += ", ";
         AppendInt(entry, sequence.parameter);
-        entry += ", (";
-        AppendFloat(entry, sequence.vector_x);
-        entry += ", ";
-        AppendFloat(entry, sequence.vector_y);
-        entry += ", ";
-        AppendFloat(entry, sequence.vector_z);
-        entry += "), ";
-        AppendFloat(entry, sequence.last_value);
+        if (!sequence.vector_left_out || !sequence.last_value_left_out) {
+          if (sequence.vector_left_out) {
+            entry += ", None";
+          } else {
+            entry += ", (";
+            AppendFloat(entry, sequence.vector_x);
+            entry += ", ";
+            AppendFloat(entry, sequence.vector_y);
+            entry += ", ";
+            AppendFloat(entry, sequence.vector_z);
+            entry += ')';
+          }
+          if (!sequence.last_value_left_out) {
+            entry += ", ";
+            AppendFloat(entry, sequence.last_value);
+          }
+        }
         entry += "],\r\n";
       }
     }

@@ -17,16 +17,20 @@ class CModuleDatabase;
 // One sequence of an animation; index 0 and no id.
 class CModuleAction : public CModuleObject {
  public:
-  float duration = 0.0f;
+  double duration = 0.0;
   std::string resource;
   int32_t begin_frame = 0;
   int32_t end_frame = 0;
   uint64_t flags = 0;  // arf_
-  int32_t parameter = 0;
-  float vector_x = 0.0f;
-  float vector_y = 0.0f;
-  float vector_z = 0.0f;
-  float last_value = 0.0f;
+  int64_t parameter = 0;  // whole, some exceed 32 bits
+  double vector_x = 0.0;
+  double vector_y = 0.0;
+  double vector_z = 0.0;
+  double last_value = 0.0;
+  // The compiler writes "0.0 0.0 0.0" for a vector left out and "0.0" for a
+  // last value left out; those are left out again.
+  bool vector_left_out = false;
+  bool last_value_left_out = false;
 };
 
 // id is "anim_" followed by the name token.

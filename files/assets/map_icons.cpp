@@ -56,12 +56,15 @@ std::unique_ptr<CModuleMapIcon> Parse(std::string_view record_text, int32_t inde
   if (!cursor.HasToken()) return icon;
   icon->mesh = std::string(cursor.Next());
   if (!cursor.HasToken()) return icon;
-  icon->scale = static_cast<float>(cursor.NextFloat());
+  icon->scale = cursor.NextFloat();
   if (!cursor.HasToken()) return icon;
   icon->sound = cursor.NextInteger();
-  for (float* value : {&icon->offset_x, &icon->offset_y, &icon->offset_z}) {
+  icon->offsets_left_out = true;
+  for (double* value : {&icon->offset_x, &icon->offset_y, &icon->offset_z}) {
     if (!cursor.HasToken()) return icon;
-    *value = static_cast<float>(cursor.NextFloat());
+    const std::string_view token = cursor.Next();
+    if (token != "0") icon->offsets_left_out = false;
+    *value = DoubleRule(token);
   }
   if (!cursor.HasToken()) return icon;
   // A count beyond the record's length cannot be real and is cut to it.
@@ -82,7 +85,7 @@ std::string SoundText(const CModuleMapIcon& icon, const CModuleDatabase& databas
   const CModuleObject* sound = FindByIndex(database.sounds.get(), icon.sound);
   if (!sound) return "0";
   if (sound->id.empty()) return std::to_string(icon.sound);
-  return sound->id;
+  return IdFileName(sound->id);
 }
 
 }  // namespace
@@ -96,7 +99,7 @@ std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::
       path, frame, failure, [mode](std::string_view record_text, int32_t index) { return Parse(record_text, index, mode); });
 }
 
-std::string MapIconScaleText(float scale) {
+std::string MapIconScaleText(double scale) {
   double value = scale;
   if (std::fabs(value - 0.3) < 0.000001) return "banner_scale";
   if (std::fabs(value - 0.15) < 0.000001) return "avatar_scale";
@@ -124,9 +127,11 @@ bool WriteMapIcons(CModuleDatabase& database, std::string_view text_file_name,
     entry += MapIconScaleText(icon.scale);
     entry += ", ";
     entry += SoundText(icon, database);
-    AppendFormatted(entry, ", %f", icon.offset_x);
-    AppendFormatted(entry, ", %f", icon.offset_y);
-    AppendFormatted(entry, ", %f", icon.offset_z);
+    if (!icon.offsets_left_out) {
+      AppendFormatted(entry, ", %f", icon.offset_x);
+      AppendFormatted(entry, ", %f", icon.offset_y);
+      AppendFormatted(entry, ", %f", icon.offset_z);
+    }
     if (icon.triggers) {
       entry += ",\r\n[\r\n";
       for (const CModuleSimpleTrigger& trigger : *icon.triggers) {

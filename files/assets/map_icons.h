@@ -22,11 +22,13 @@ class CModuleMapIcon : public CModuleObject {
   std::string name;  // full mode only
   std::string mesh;
   int32_t flags = 0;  // only bit 0 has a name
-  float scale = 0.0f;
+  double scale = 0.0;
   int32_t sound = 0;  // sound number, 0 for none
-  float offset_x = 0.0f;
-  float offset_y = 0.0f;
-  float offset_z = 0.0f;
+  double offset_x = 0.0;
+  double offset_y = 0.0;
+  double offset_z = 0.0;
+  // The offsets were written "0 0 0", the compiler's form for offsets left out.
+  bool offsets_left_out = false;
   std::unique_ptr<RecordList<CModuleSimpleTrigger>> triggers;  // absent without triggers
 };
 
@@ -36,7 +38,7 @@ bool WriteMapIcons(CModuleDatabase& database, std::string_view text_file_name,
                    const std::filesystem::path& output_path);
 
 // banner_scale, avatar_scale or the scale with "%f".
-std::string MapIconScaleText(float scale);
+std::string MapIconScaleText(double scale);
 
 // Everything module_map_icons.py holds before its first entry.
 extern const std::string_view kMapIconsPreamble;

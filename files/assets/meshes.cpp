@@ -37,7 +37,7 @@ std::unique_ptr<CModuleMesh> ParseFull(std::string_view line, int32_t index) {
   auto mesh = std::make_unique<CModuleMesh>();
   mesh->index = index;
   TokenCursor cursor = TokenCursor::OpenRecord(line);
-  float* const floats[] = {&mesh->translation_x, &mesh->translation_y, &mesh->translation_z,
+  double* const floats[] = {&mesh->translation_x, &mesh->translation_y, &mesh->translation_z,
                            &mesh->rotation_x,    &mesh->rotation_y,    &mesh->rotation_z,
                            &mesh->scale_x,       &mesh->scale_y,       &mesh->scale_z};
   if (!cursor.HasToken()) return mesh;
@@ -46,9 +46,9 @@ std::unique_ptr<CModuleMesh> ParseFull(std::string_view line, int32_t index) {
   mesh->flags = cursor.NextInteger();
   if (!cursor.HasToken()) return mesh;
   mesh->resource = std::string(cursor.Next());
-  for (float* value : floats) {
+  for (double* value : floats) {
     if (!cursor.HasToken()) return mesh;
-    *value = static_cast<float>(cursor.NextFloat());
+    *value = cursor.NextFloat();
   }
   return mesh;
 }
@@ -99,7 +99,7 @@ bool WriteMeshes(CModuleDatabase& database, std::string_view text_file_name,
     entry += ", \"";
     entry += mesh.resource;
     entry += '"';
-    for (float value : {mesh.translation_x, mesh.translation_y, mesh.translation_z, mesh.rotation_x, mesh.rotation_y,
+    for (double value : {mesh.translation_x, mesh.translation_y, mesh.translation_z, mesh.rotation_x, mesh.rotation_y,
                         mesh.rotation_z, mesh.scale_x, mesh.scale_y, mesh.scale_z}) {
       AppendFormatted(entry, ", %f", value);
     }

@@ -19,15 +19,15 @@ class CModuleMesh : public CModuleObject {
  public:
   int32_t flags = 0;  // only bit 0 has a name
   std::string resource;
-  float translation_x = 0.0f;
-  float translation_y = 0.0f;
-  float translation_z = 0.0f;
-  float rotation_x = 0.0f;  // as read, no unit conversion
-  float rotation_y = 0.0f;
-  float rotation_z = 0.0f;
-  float scale_x = 0.0f;
-  float scale_y = 0.0f;
-  float scale_z = 0.0f;
+  double translation_x = 0.0;
+  double translation_y = 0.0;
+  double translation_z = 0.0;
+  double rotation_x = 0.0;  // as read, no unit conversion
+  double rotation_y = 0.0;
+  double rotation_z = 0.0;
+  double scale_x = 0.0;
+  double scale_y = 0.0;
+  double scale_z = 0.0;
   uint64_t mesh_modifier = 0;  // set by the item loader only
 };
 

@@ -1,6 +1,8 @@
 #include "files/assets/music.h"
 
 #include <iterator>
+#include <string>
+#include <unordered_set>
 
 #include "files/text_out.h"
 #include "files/flag_words.h"
@@ -63,6 +65,34 @@ constexpr FlagName kMusicFlags[] = {
 };
 static_assert(std::size(kMusicFlags) == 27);
 
+// A file name is not an identifier: letters, digits and "_" stay, anything
+// else becomes "_", and letters are lower case, as the ID file spells it.
+void MakeIdentifier(std::string& id) {
+  for (char& c : id) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    } else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
+      c = '_';
+    }
+  }
+}
+
+// Tracks whose files give the same identifier: the later get _2, _3, ...
+void MakeIdsUnique(RecordList<CModuleMusic>& tracks) {
+  std::unordered_set<std::string> taken;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    std::string& id = tracks[i].id;
+    if (taken.insert(id).second) continue;
+    for (int suffix = 2;; ++suffix) {
+      std::string candidate = id + "_" + std::to_string(suffix);
+      if (taken.insert(candidate).second) {
+        id = std::move(candidate);
+        break;
+      }
+    }
+  }
+}
+
 std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, LoadMode mode) {
   TokenCursor cursor = TokenCursor::OpenRecord(line);
   if (!cursor.HasToken()) return nullptr;
@@ -73,6 +103,7 @@ std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, L
   track->id += file;
   size_t dot = track->id.rfind('.');
   if (dot != std::string::npos) track->id.resize(dot);
+  MakeIdentifier(track->id);
   if (mode == LoadMode::kNamesOnly) return track;
   track->file = std::string(file);
   track->flags = cursor.NextInteger();
@@ -87,9 +118,11 @@ std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path&
   FrameLayout layout;
   layout.framing = Framing::kLines;
   layout.lines = 1;
-  return LoadLineRecords<CModuleMusic>(path, layout, failure, [mode](std::string_view line, int32_t index) {
+  auto tracks = LoadLineRecords<CModuleMusic>(path, layout, failure, [mode](std::string_view line, int32_t index) {
     return ParseTrack(line, index, mode);
   });
+  if (tracks) MakeIdsUnique(*tracks);
+  return tracks;
 }
 
 std::string MusicFlagsText(int32_t flags) { return FlagWordText(static_cast<uint32_t>(flags), kMusicFlags); }

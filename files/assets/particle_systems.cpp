@@ -65,14 +65,14 @@ constexpr FlagName kParticleFlags[] = {
 static_assert(std::size(kParticleFlags) == 11);
 
 // The 34 floating fields in file order.
-std::vector<float*> FloatFields(CModuleParticleSystem& p) {
-  std::vector<float*> fields = {&p.life, &p.damping, &p.gravity_strength, &p.turbulence_size,
+std::vector<double*> FloatFields(CModuleParticleSystem& p) {
+  std::vector<double*> fields = {&p.life, &p.damping, &p.gravity_strength, &p.turbulence_size,
                                 &p.turbulence_strength};
   for (CModuleParticleSystem::Keys* keys : {&p.alpha_keys, &p.red_keys, &p.green_keys, &p.blue_keys, &p.scale_keys}) {
-    for (float& value : *keys) fields.push_back(&value);
+    for (double& value : *keys) fields.push_back(&value);
   }
   for (CModuleParticleSystem::Vector* vector : {&p.emit_box_size, &p.emit_velocity}) {
-    for (float& value : *vector) fields.push_back(&value);
+    for (double& value : *vector) fields.push_back(&value);
   }
   fields.push_back(&p.emit_direction_randomness);
   fields.push_back(&p.rotation_speed);
@@ -92,9 +92,17 @@ std::unique_ptr<CModuleParticleSystem> ParseFull(std::string_view record_text, i
   system->mesh = std::string(cursor.Next());
   if (!cursor.HasToken()) return system;
   system->particles_per_second = cursor.NextInteger();
-  for (float* value : FloatFields(*system)) {
+  std::vector<double*> fields = FloatFields(*system);
+  std::vector<bool> short_form;
+  short_form.reserve(fields.size());
+  for (double* value : fields) {
     if (!cursor.HasToken()) return system;
-    *value = static_cast<float>(cursor.NextFloat());
+    const std::string_view token = cursor.Next();
+    short_form.push_back(token == "0.0");
+    *value = DoubleRule(token);
+  }
+  if (short_form.back()) {
+    system->trailing_left_out = short_form[short_form.size() - 2] ? 2 : 1;
   }
   return system;
 }
@@ -159,10 +167,11 @@ bool WriteParticleSystems(CModuleDatabase& database, std::string_view text_file_
     entry += "\",\r\n";
     entry += std::to_string(system.particles_per_second);
     entry += ", ";
-    std::vector<float*> fields = FloatFields(system);
-    for (size_t i = 0; i < fields.size(); ++i) {
+    std::vector<double*> fields = FloatFields(system);
+    const size_t written = fields.size() - static_cast<size_t>(system.trailing_left_out);
+    for (size_t i = 0; i < written; ++i) {
       AppendFloat(entry, *fields[i]);
-      entry += kAfter[i];
+      entry += i + 1 == written ? kAfter[fields.size() - 1] : kAfter[i];
     }
     ReplaceAll(entry, "(\"psys_", "(\"");
     out.put(entry);

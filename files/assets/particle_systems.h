@@ -18,17 +18,17 @@ class CModuleDatabase;
 class CModuleParticleSystem : public CModuleObject {
  public:
   // Time 1, magnitude 1, time 2, magnitude 2.
-  using Keys = std::array<float, 4>;
-  using Vector = std::array<float, 3>;
+  using Keys = std::array<double, 4>;
+  using Vector = std::array<double, 3>;
 
   int32_t flags = 0;
   std::string mesh;
   int32_t particles_per_second = 0;
-  float life = 0.0f;
-  float damping = 0.0f;
-  float gravity_strength = 0.0f;
-  float turbulence_size = 0.0f;
-  float turbulence_strength = 0.0f;
+  double life = 0.0;
+  double damping = 0.0;
+  double gravity_strength = 0.0;
+  double turbulence_size = 0.0;
+  double turbulence_strength = 0.0;
   Keys alpha_keys{};
   Keys red_keys{};
   Keys green_keys{};
@@ -36,9 +36,12 @@ class CModuleParticleSystem : public CModuleObject {
   Keys scale_keys{};
   Vector emit_box_size{};
   Vector emit_velocity{};
-  float emit_direction_randomness = 0.0f;
-  float rotation_speed = 0.0f;  // as read, no unit conversion
-  float rotation_damping = 0.0f;
+  double emit_direction_randomness = 0.0;
+  double rotation_speed = 0.0;  // as read, no unit conversion
+  double rotation_damping = 0.0;
+  // How many of the two optional fields at the end (rotation speed, rotation
+  // damping) the compiler wrote as "0.0", its form for a field left out.
+  int32_t trailing_left_out = 0;
 };
 
 std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std::filesystem::path& path,

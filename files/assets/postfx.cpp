@@ -33,7 +33,7 @@ constexpr std::string_view kPreamble =
     "postfx_params = [\r\n"
     "\r\n";
 
-void AppendGroup(std::string& out, const std::array<float, 4>& values) {
+void AppendGroup(std::string& out, const std::array<double, 4>& values) {
   out += '[';
   for (size_t i = 0; i < values.size(); ++i) {
     if (i > 0) out += ", ";
@@ -50,7 +50,7 @@ std::unique_ptr<CModulePostfix> ReadPostEffect(TokenCursor& cursor, int32_t inde
   effect->flags = cursor.NextInteger();
   effect->tonemap_operator = cursor.NextInteger();
   for (auto* group : {&effect->parameters_1, &effect->parameters_2, &effect->parameters_3}) {
-    for (float& value : *group) value = static_cast<float>(cursor.NextFloat());
+    for (double& value : *group) value = cursor.NextFloat();
   }
   return effect;
 }

@@ -20,11 +20,11 @@ class CModulePostfix : public CModuleObject {
   int32_t flags = 0;
   int32_t tonemap_operator = 0;  // 0 to 3 in the game's data
   // HDRRange, HDRExposureScaler, LuminanceAverageScaler, LuminanceMaxScaler
-  std::array<float, 4> parameters_1{};
+  std::array<double, 4> parameters_1{};
   // BrightpassTreshold, BrightpassPostPower, BlurStrenght, BlurAmount
-  std::array<float, 4> parameters_2{};
+  std::array<double, 4> parameters_2{};
   // AmbientColorCoef, SunColorCoef, SpecularCoef, reserved
-  std::array<float, 4> parameters_3{};
+  std::array<double, 4> parameters_3{};
 };
 
 std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesystem::path& path,

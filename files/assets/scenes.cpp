@@ -92,16 +92,16 @@ std::unique_ptr<CModuleScene> ParseFull(std::string_view record_text, int32_t in
     field = std::string(cursor.Next());
     return true;
   };
-  auto number = [&](float& field) {
+  auto number = [&](double& field) {
     if (!cursor.HasToken()) return false;
-    field = static_cast<float>(cursor.NextFloat());
+    field = cursor.NextFloat();
     return true;
   };
   if (!text(scene->id) || !text(scene->name)) return scene;
   if (!cursor.HasToken()) return scene;
   scene->flags = static_cast<uint32_t>(cursor.NextInteger());
   if (!text(scene->mesh) || !text(scene->body)) return scene;
-  for (float* value : {&scene->min_x, &scene->min_y, &scene->max_x, &scene->max_y, &scene->water_level}) {
+  for (double* value : {&scene->min_x, &scene->min_y, &scene->max_x, &scene->max_y, &scene->water_level}) {
     if (!number(*value)) return scene;
   }
   if (!text(scene->terrain_code)) return scene;

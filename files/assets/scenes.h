@@ -22,11 +22,11 @@ class CModuleScene : public CModuleObject {
   std::string mesh;
   std::string outer_terrain;  // empty when the record has none
   std::string body;
-  float min_x = 0.0f;
-  float min_y = 0.0f;
-  float max_x = 0.0f;
-  float max_y = 0.0f;
-  float water_level = 0.0f;
+  double min_x = 0.0;
+  double min_y = 0.0;
+  double max_x = 0.0;
+  double max_y = 0.0;
+  double water_level = 0.0;
   std::string terrain_code;
   std::vector<int32_t> passages;      // scene numbers; 100000 is the exit
   std::vector<int32_t> chest_troops;  // troop numbers

@@ -154,14 +154,14 @@ std::unique_ptr<CModuleFaceTexture> ReadFaceTexture(TokenCursor& cursor) {
 
 std::unique_ptr<CModuleFaceKeyConstraint> ReadConstraint(TokenCursor& cursor) {
   auto constraint = std::make_unique<CModuleFaceKeyConstraint>();
-  constraint->value = static_cast<float>(cursor.NextFloat());
+  constraint->value = cursor.NextFloat();
   constraint->comparison = cursor.NextInteger();
   int32_t count = cursor.NextInteger();
   if (count > 0) {
     constraint->terms = std::make_unique<RecordList<CModuleFaceKey>>();
     for (int32_t i = 0; i < ListSize(count); ++i) {
       auto term = std::make_unique<CModuleFaceKey>();
-      term->value_1 = static_cast<float>(cursor.NextFloat());
+      term->value_1 = cursor.NextFloat();
       term->integer_1 = cursor.NextInteger();
       constraint->terms->Append(std::move(term));
     }
@@ -190,8 +190,8 @@ std::unique_ptr<CModuleSkin> ReadSkin(TokenCursor& cursor, int32_t /*index*/) {
       key->id = std::string(cursor.Next());
       key->integer_1 = cursor.NextInteger();
       key->integer_2 = cursor.NextInteger();
-      key->value_1 = static_cast<float>(cursor.NextFloat());
-      key->value_2 = static_cast<float>(cursor.NextFloat());
+      key->value_1 = cursor.NextFloat();
+      key->value_2 = cursor.NextFloat();
       key->label = DisplayText(cursor.Next());
       skin->face_keys->Append(std::move(key));
     }
@@ -220,7 +220,7 @@ std::unique_ptr<CModuleSkin> ReadSkin(TokenCursor& cursor, int32_t /*index*/) {
   }
 
   skin->skeleton = std::string(cursor.Next());
-  skin->scale = static_cast<float>(cursor.NextFloat());
+  skin->scale = cursor.NextFloat();
   skin->blood_particles_1 = cursor.NextInteger();
   skin->blood_particles_2 = cursor.NextInteger();
 
@@ -347,7 +347,7 @@ std::string BloodParticlesText(int32_t number, const CModuleDatabase& database) 
   if (!system) return "0";
   // A record without an id keeps its number, so the entry stays valid.
   if (system->id.empty()) return std::to_string(number);
-  return system->id;
+  return IdFileName(system->id);
 }
 
 }  // namespace

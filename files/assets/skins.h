@@ -29,14 +29,14 @@ class CModuleFaceKey : public CModuleObject {
  public:
   int32_t integer_1 = 0;
   int32_t integer_2 = 0;
-  float value_1 = 0.0f;
-  float value_2 = 0.0f;
+  double value_1 = 0.0;
+  double value_2 = 0.0;
   std::string label;  // display text
 };
 
 class CModuleFaceKeyConstraint : public CModuleObject {
  public:
-  float value = 0.0f;
+  double value = 0.0;
   int32_t comparison = 0;  // > 0: greater than, otherwise less than
   std::unique_ptr<RecordList<CModuleFaceKey>> terms;  // only when the term count is > 0
 };
@@ -70,7 +70,7 @@ class CModuleSkin : public CModuleObject {
   std::unique_ptr<RecordList<CModuleFaceTexture>> face_textures;
   std::unique_ptr<RecordList<CModuleSound>> voices;  // voice type in index, sound name in id
   std::string skeleton;
-  float scale = 0.0f;
+  double scale = 0.0;
   int32_t blood_particles_1 = 0;  // particle system index, 0 for none
   int32_t blood_particles_2 = 0;
   std::unique_ptr<RecordList<CModuleFaceKeyConstraint>> face_key_constraints;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "files/code/simple_triggers.h"
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -144,17 +145,17 @@ std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_t
   } else if (word & kPartyTemplateBit) {
     const CModuleObject* party_template = FindByIndex(party_templates, number);
     // Without a matching record the number itself keeps the entry valid.
-    text = party_template ? party_template->id : std::to_string(number);
+    text = party_template ? IdFileName(party_template->id) : std::to_string(number);
     text += "|party_tpl";
   } else {
     const CModuleObject* troop = FindByIndex(troops, number);
-    text = troop ? troop->id : std::to_string(number);
+    text = troop ? IdFileName(troop->id) : std::to_string(number);
   }
   if (word & kPlayerBit) text += "|plyr";
   if (word > (1 << kOtherShift) && troops) {
     if (const CModuleObject* other = FindByIndex(troops, word >> kOtherShift)) {
       text += "|other(";
-      text += other->id;
+      text += IdFileName(other->id);
       text += ")";
     }
   }

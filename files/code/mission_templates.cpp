@@ -1,9 +1,12 @@
 #include "files/code/mission_templates.h"
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "codec/vocabulary.h"
 #include "files/code/simple_triggers.h"
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -43,12 +46,34 @@ constexpr std::string_view kPreamble =
     "#  6) List of triggers (list): triggers that run only while the mission is on;\r\n"
     "#     see module_triggers.py for the fields of a trigger.\r\n"
     "####################################################################################################################\r\n"
-    "\r\n"
-    "pilgrim_disguise = [itm_pilgrim_hood,itm_pilgrim_disguise,itm_practice_staff, itm_throwing_daggers]\r\n"
+    "\r\n";
+
+// Names items; written as is when the module has all four (see PilgrimLine).
+constexpr std::string_view kPilgrimLine =
+    "pilgrim_disguise = [itm_pilgrim_hood,itm_pilgrim_disguise,itm_practice_staff, itm_throwing_daggers]\r\n";
+constexpr std::string_view kPilgrimItems[] = {"itm_pilgrim_hood", "itm_pilgrim_disguise", "itm_practice_staff",
+                                              "itm_throwing_daggers"};
+
+constexpr std::string_view kPreambleEnd =
     "af_castle_lord = af_override_horse | af_override_weapons| af_require_civilian\r\n"
     "\r\n"
     "mission_templates = [\r\n"
     "\r\n";
+
+// The preamble's list of disguise items, holding only the items the module
+// has: a name it lacks would stop the file before any template is read.
+std::string PilgrimLine(const RecordListBase* items) {
+  std::string names;
+  size_t present = 0;
+  for (std::string_view id : kPilgrimItems) {
+    if (!FindById(items, id)) continue;
+    if (!names.empty()) names += ", ";
+    names += id;
+    ++present;
+  }
+  if (present == std::size(kPilgrimItems)) return std::string(kPilgrimLine);
+  return "pilgrim_disguise = [" + names + "]\r\n";
+}
 
 // Constant name rows with the prefix and a 32-bit value, in table order.
 std::vector<ConstRow> FlagRows(std::string_view prefix) {
@@ -80,6 +105,26 @@ std::string FlagWordText(const std::vector<ConstRow>& rows, int32_t value) {
   std::string text;
   if (FlagNames(rows, flags, text) != 0 || text.empty()) text = std::to_string(flags);
   return text;
+}
+
+// The compiler ends every consequence block with (neg|ge, -1, N), N the
+// trigger's index in its template; written out it would be doubled on the
+// next compile, so that final operation is left out.
+bool EndsWithTriggerMarker(const OperationList& block, int32_t trigger_index) {
+  if (block.empty()) return false;
+  const CModuleCommand& last = block.back();
+  constexpr uint32_t kNegGe = 0x80000000u | 30u;
+  return last.opcode == kNegGe && last.parameter_count() == 2 && last.parameters[0] == -1 &&
+         last.parameters[1] == trigger_index;
+}
+
+std::string FormatConsequences(const CModuleTrigger& trigger, CModuleDatabase& database) {
+  const OperationList* block = trigger.consequences.get();
+  if (!block || !EndsWithTriggerMarker(*block, trigger.index)) {
+    return FormatBlock(block, trigger.consequences_error, database, 2);
+  }
+  OperationList without_marker(block->begin(), block->end() - 1);
+  return FormatBlock(&without_marker, trigger.consequences_error, database, 2);
 }
 
 }  // namespace
@@ -163,7 +208,7 @@ bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::pat
   if (!out.ok()) return false;
   if (!database.mission_templates) return false;
   const RecordListBase* items = database.items.get();
-  out.put(kPreamble);
+  out.put(kPreamble).put(PilgrimLine(database.items.get())).put(kPreambleEnd);
   for (const CModuleMissionTemplate& mission : *database.mission_templates) {
     out.put("(\r\n");
     out.put("\"").put(mission.id).putf("\", %d, %d, \r\n", mission.flags, mission.mission_type);
@@ -179,7 +224,7 @@ bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::pat
             const CModuleObject* item = FindByIndex(items, element.index);
             if (!item) continue;  // not in the loaded items
             if (!first) out.put(", ");
-            out.put(item->id);
+            out.put(IdFileName(item->id));
             first = false;
           }
         }
@@ -194,7 +239,7 @@ bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::pat
         out.put(", ").put(IntervalText(trigger.rearm_interval)).put(", \r\n    [\r\n");
         out.put(FormatBlock(trigger.conditions.get(), trigger.conditions_error, database, 2));
         out.put("    ],\r\n    [\r\n");
-        out.put(FormatBlock(trigger.consequences.get(), trigger.consequences_error, database, 2));
+        out.put(FormatConsequences(trigger, database));
         out.put("    ]),\r\n\r\n");
       }
     }

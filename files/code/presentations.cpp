@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -90,7 +91,7 @@ std::string PresentationFlagsText(const CModulePresentation& presentation) {
 
 std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes) {
   const CModuleObject* record = mesh > 0 ? FindByIndex(meshes, mesh) : nullptr;
-  return record ? record->id : "0";
+  return record ? IdFileName(record->id) : "0";
 }
 
 bool WritePresentations(CModuleDatabase& database, std::string_view text_file_name,

@@ -42,7 +42,7 @@ std::unique_ptr<CModuleSimpleTrigger> ParseLine(std::string_view record_text, in
   auto trigger = std::make_unique<CModuleSimpleTrigger>();
   trigger->index = index;
   TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-  trigger->interval = static_cast<float>(cursor.NextFloat());
+  trigger->interval = cursor.NextFloat();
   if (cursor.HasToken() && cursor.NextInteger() > 0 && cursor.HasToken()) {
     trigger->block = ReadOperationsFromText(cursor.RestText());
     if (!trigger->block) trigger->block_error = Process().read_error;
@@ -64,25 +64,29 @@ std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::
 std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index) {
   auto trigger = std::make_unique<CModuleSimpleTrigger>();
   trigger->index = index;
-  trigger->interval = static_cast<float>(cursor.NextFloat());
+  trigger->interval = cursor.NextFloat();
   if (cursor.HasToken()) trigger->block = ReadBlock(cursor, trigger->block_error);
   return trigger;
 }
 
-std::string IntervalText(float interval) {
-  if (interval < 0.0f || interval > 100000.0f) {
-    if (const char* name = FindIntervalName(interval)) return name;
+std::string IntervalText(double interval) {
+  if (interval < 0.0 || interval > 100000.0) {
+    // Only a value the name stands for exactly takes the name.
+    const float narrow = static_cast<float>(interval);
+    if (static_cast<double>(narrow) == interval) {
+      if (const char* name = FindIntervalName(narrow)) return name;
+    }
     // No name: the number itself, as every other interval. Python has no
     // literal for infinity.
-    if (std::isinf(interval)) return interval < 0.0f ? "float('-inf')" : "float('inf')";
+    if (std::isinf(interval)) return interval < 0.0 ? "float('-inf')" : "float('inf')";
   }
   // Nor for NaN, which "%f" would print as a bare name.
   if (std::isnan(interval)) return "float('nan')";
   char text[64];
-  int n = std::snprintf(text, sizeof text, "%f", static_cast<double>(interval));
+  int n = std::snprintf(text, sizeof text, "%f", interval);
   if (n >= 0 && static_cast<size_t>(n) < sizeof text) return std::string(text, static_cast<size_t>(n));
   std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), "%f", static_cast<double>(interval));
+  std::snprintf(big.data(), big.size(), "%f", interval);
   big.resize(static_cast<size_t>(n));
   return big;
 }

@@ -19,7 +19,7 @@ class CModuleDatabase;
 
 class CModuleSimpleTrigger : public CModuleObject {
  public:
-  float interval = 0.0f;  // check interval, a negative event code, or ti_once
+  double interval = 0.0;  // check interval, a negative event code, or ti_once
   OperationListPtr block;
   ErrorState block_error;  // why the block is absent, when it could not be read
 };
@@ -30,7 +30,7 @@ std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::
 std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index);
 
 // Event codes and ti_once by their ti_ names, other intervals with "%f".
-std::string IntervalText(float interval);
+std::string IntervalText(double interval);
 
 // ReadOperations, keeping the read error state of this block in error (the
 // default state when a list came back).

@@ -48,9 +48,9 @@ std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index) 
   if (!cursor.HasToken()) return nullptr;
   auto trigger = std::make_unique<CModuleTrigger>();
   trigger->index = index;
-  if (cursor.HasToken()) trigger->check_interval = static_cast<float>(cursor.NextFloat());
-  if (cursor.HasToken()) trigger->delay_interval = static_cast<float>(cursor.NextFloat());
-  if (cursor.HasToken()) trigger->rearm_interval = static_cast<float>(cursor.NextFloat());
+  if (cursor.HasToken()) trigger->check_interval = cursor.NextFloat();
+  if (cursor.HasToken()) trigger->delay_interval = cursor.NextFloat();
+  if (cursor.HasToken()) trigger->rearm_interval = cursor.NextFloat();
   if (cursor.HasToken()) {
     trigger->conditions = ReadBlock(cursor, trigger->conditions_error);
     if (cursor.HasToken()) trigger->consequences = ReadBlock(cursor, trigger->consequences_error);

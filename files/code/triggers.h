@@ -18,9 +18,9 @@ class CModuleDatabase;
 
 class CModuleTrigger : public CModuleObject {
  public:
-  float check_interval = 0.0f;
-  float delay_interval = 0.0f;
-  float rearm_interval = 0.0f;  // ti_once: never re-armed
+  double check_interval = 0.0;
+  double delay_interval = 0.0;
+  double rearm_interval = 0.0;  // ti_once: never re-armed
   OperationListPtr conditions;
   OperationListPtr consequences;
   // Why a block is absent, when it could not be read.

@@ -1,5 +1,6 @@
 #include "files/entities/factions.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "files/text_out.h"
@@ -44,7 +45,7 @@ std::unique_ptr<CModuleFaction> ParseFaction(std::string_view record_text, int32
   if (!cursor.HasToken()) return faction;
   faction->color = static_cast<uint32_t>(cursor.NextInteger());
   for (int32_t other = 0; other < faction_count && cursor.HasToken(); ++other) {
-    const float value = static_cast<float>(cursor.NextFloat());
+    const double value = cursor.NextFloat();
     faction->relations.push_back(value);
     if (other == index) faction->coherence = value;
   }
@@ -61,8 +62,9 @@ std::string RelationText(const CModuleFaction& faction, const RecordList<CModule
   std::string text;
   for (size_t position = 0; position < faction.relations.size(); ++position) {
     const int32_t other = static_cast<int32_t>(position);
-    const float value = faction.relations[position];
-    if (other == faction.index || value == 0.0f) continue;
+    const double value = faction.relations[position];
+    // -0.0 is written: the compiler fills unlisted relations with 0.0.
+    if (other == faction.index || (value == 0.0 && !std::signbit(value))) continue;
     const CModuleFaction* target = factions.FindByIndex(other);
     if (!target) continue;
     std::string entry = "(\"" + target->id + "\", " + Fixed(value) + ")";

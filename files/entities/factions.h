@@ -19,9 +19,9 @@ class CModuleFaction : public CModuleObject {
  public:
   std::string name;  // as read, underscores kept
   uint32_t flags = 0;  // bit 0: always hide label; bits 8-15: 100 minus the maximum player rating
-  float coherence = 0.0f;  // relation towards itself
+  double coherence = 0.0;  // relation towards itself
   // Relation towards each faction, position = faction index; full mode only.
-  std::vector<float> relations;
+  std::vector<double> relations;
   uint32_t color = 0xAAAAAA;  // 0xRRGGBB
 };
 

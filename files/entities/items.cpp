@@ -22,6 +22,15 @@ const std::string_view kItemsPreamble =
     "from header_operations import *\r\n"
     "from header_triggers import *\r\n"
     "\r\n"
+    "# A module-system compiler may bring item helpers with finer packing than header_items.py\r\n"
+    "# (weights to 0.01 kg, larger hit points and quantities); they are used when present.\r\n"
+    "try:\r\n"
+    "  import compiler as _compiler\r\n"
+    "  if hasattr(_compiler, \"AGGREGATE\"):\r\n"
+    "    from compiler import *\r\n"
+    "except ImportError:\r\n"
+    "  pass\r\n"
+    "\r\n"
     "####################################################################################################################\r\n"
     "#  Each item record contains the following fields:\r\n"
     "#  1) Item id: used for referencing items in other files. The prefix itm_ is added automatically.\r\n"
@@ -234,7 +243,7 @@ std::string FactionText(const CModuleDatabase& database, int32_t index) {
   // A faction the module does not have is written as its number, which the
   // compiler takes as well as a fac_ name.
   if (!faction || faction->id.empty()) return std::to_string(index);
-  return faction->id;
+  return IdFileName(faction->id);
 }
 
 }  // namespace
@@ -284,10 +293,16 @@ std::string ItemStatText(const CModuleItem& item) {
   const int32_t swing = item.swing_damage;
   switch (item.item_type) {
     case 1:
-      text += Format("|difficulty(%u)|hit_points(%d)|body_armor(%d)|horse_speed(%d)|horse_maneuver(%d)"
-                     "|horse_charge(%d)|horse_scale(%d)",
-                     u(item.difficulty), item.hit_points, item.body_armor, item.missile_speed, item.speed_rating,
-                     DamageAmount(thrust), item.weapon_length);
+      text += Format("|difficulty(%u)|hit_points(%d)|body_armor(%d)|horse_speed(%d)|horse_maneuver(%d)",
+                     u(item.difficulty), item.hit_points, item.body_armor, item.missile_speed, item.speed_rating);
+      // horse_charge(n) has no damage type in header_items.py and blunt in
+      // some compilers' helpers; a charge with a type says it outright.
+      if ((thrust & (kDamagePierce | kDamageBlunt)) != 0) {
+        text += Format("|thrust_damage(%d, %s)", DamageAmount(thrust), DamageTypeName(thrust));
+      } else {
+        text += Format("|horse_charge(%d)", DamageAmount(thrust));
+      }
+      text += Format("|horse_scale(%d)", item.weapon_length);
       break;
     case 2:
     case 3:
@@ -333,6 +348,10 @@ std::string ItemStatText(const CModuleItem& item) {
       break;
     default:
       break;
+  }
+  // A quantity the type's fields leave out is still the item's.
+  if (item.max_ammo != 0 && text.find("|max_ammo(") == std::string::npos) {
+    text += Format("|max_ammo(%u)", u(item.max_ammo));
   }
   return text;
 }

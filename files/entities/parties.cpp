@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "files/entities/references.h"
@@ -54,7 +56,7 @@ class FieldReader {
   explicit FieldReader(TokenCursor& cursor) : cursor_(cursor) {}
   bool Int(int32_t& field) { return Take([&] { field = cursor_.NextInteger(); }); }
   bool UInt(uint32_t& field) { return Take([&] { field = static_cast<uint32_t>(cursor_.NextInteger()); }); }
-  bool Float(float& field) { return Take([&] { field = static_cast<float>(cursor_.NextFloat()); }); }
+  bool Float(double& field) { return Take([&] { field = cursor_.NextFloat(); }); }
   bool Skip() { return Take([&] { cursor_.Next(); }); }
 
  private:
@@ -68,16 +70,6 @@ class FieldReader {
 };
 
 constexpr int32_t kMaxPartyStacks = 299;
-
-// Radians to whole degrees, truncated; values beyond the 32-bit range are
-// clamped rather than converted.
-int32_t DirectionDegrees(double radians) {
-  double degrees = std::trunc(radians * 180.0 / 3.1415926);
-  if (std::isnan(degrees)) return 0;
-  if (degrees >= 2147483647.0) return INT32_MAX;
-  if (degrees <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(degrees);
-}
 
 std::unique_ptr<CModuleParty> ParseParty(std::string_view record_text, int32_t index, LoadMode mode) {
   TokenCursor cursor = TokenCursor::OpenRecord(record_text);
@@ -109,7 +101,7 @@ std::unique_ptr<CModuleParty> ParseParty(std::string_view record_text, int32_t i
       }
     }
   }
-  if (cursor.HasToken()) party->direction = DirectionDegrees(cursor.NextFloat());
+  if (cursor.HasToken()) party->direction = cursor.NextFloat();
   return party;
 }
 
@@ -179,10 +171,10 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
     first = false;
     const std::string* troop = IdByIndex(database.troops.get(), stack.index);
     out += '(';
-    out += troop ? std::string_view(*troop) : std::string_view("0");
+    out += troop ? IdFileName(*troop) : std::string("0");
     out += ", " + std::to_string(stack.stack_size) + ", " + std::to_string(stack.stack_flags) + ")";
   }
-  out += "], " + std::to_string(party.direction) + "),\r\n";
+  out += "], " + DirectionDegreesText(party.direction) + "),\r\n";
 }
 
 }  // namespace
@@ -231,6 +223,30 @@ std::string AiBehaviorText(uint32_t ai_behavior) {
   uint32_t remaining = ai_behavior;
   AppendMatches(text, remaining, rows, /*skip_zero=*/false);
   if (text.empty() || remaining != 0) return std::to_string(ai_behavior);
+  return text;
+}
+
+std::string DirectionDegreesText(double radians) {
+  constexpr double kRadiansPerDegree = 3.1415926 / 180.0;
+  if (!std::isfinite(radians)) {
+    std::string text;
+    AppendFloat(text, radians);
+    return text;
+  }
+  char wanted[512];
+  char candidate[512];
+  std::snprintf(wanted, sizeof wanted, "%f", radians);
+  const double degrees = radians / kRadiansPerDegree;
+  // Fixed notation: the fewest decimals that give the same text back.
+  for (int decimals = 0; decimals <= 17; ++decimals) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.*f", decimals, degrees);
+    std::snprintf(candidate, sizeof candidate, "%f", kRadiansPerDegree * std::strtod(text, nullptr));
+    // Python reads "-0" as the integer 0, which has no sign.
+    if (std::strcmp(candidate, wanted) == 0) return std::strcmp(text, "-0") == 0 ? "-0.0" : text;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", degrees);
   return text;
 }
 

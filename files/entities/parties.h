@@ -27,12 +27,12 @@ class CModuleParty : public CModuleObject {
   uint32_t personality = 0;
   uint32_t ai_behavior = 0;
   int32_t ai_target_party = 0;
-  float initial_x = 0.0f;
-  float initial_y = 0.0f;
+  double initial_x = 0.0;  // as read, so "%f" gives the file's digits back
+  double initial_y = 0.0;
   // Troop stacks: index = troop index, stack_size and stack_flags set. Only
   // a file count of 1 to 299 gives stacks.
   std::vector<CModuleTroop> stacks;
-  int32_t direction = 0;  // whole degrees
+  double direction = 0.0;  // radians, as read
 };
 
 extern const std::string_view kPartiesPreamble;
@@ -47,6 +47,10 @@ std::string PartyFlagText(uint64_t flags);
 std::string PartyPersonalityText(uint32_t personality);
 // ai_bhvr_ names, or the value in decimal when some bit has no name.
 std::string AiBehaviorText(uint32_t ai_behavior);
+// The party direction in degrees: the shortest decimal that the compiler
+// (3.1415926 / 180 times the degrees, printed with "%f") turns back into the
+// same text as radians.
+std::string DirectionDegreesText(double radians);
 
 bool WriteParties(CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path);

@@ -77,7 +77,7 @@ std::string StackText(const std::vector<CModuleTroop>& stacks, const CModuleData
     // A troop the module does not list stays a plain index.
     const std::string* troop = IdByIndex(database.troops.get(), stack.index);
     text += '(';
-    text += troop ? *troop : std::to_string(stack.index);
+    text += troop ? IdFileName(*troop) : std::to_string(stack.index);
     text += ", " + std::to_string(stack.stack_size) + ", " + std::to_string(stack.stack_maximum) + ", " +
             std::to_string(stack.stack_flags) + ")";
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/text_out.h"
 #include "model/record.h"
 
 namespace zce {
@@ -13,11 +14,11 @@ inline const std::string* IdByIndex(const RecordListBase* list, int32_t index) {
   return record ? &record->id : nullptr;
 }
 
-// The referenced record's id; none for index 0 (no reference) or a record the
-// module lacks.
-inline std::string_view Reference(const RecordListBase* list, int32_t index, std::string_view none) {
+// The referenced record's id as the ID files spell it; none for index 0 (no
+// reference) or a record the module lacks.
+inline std::string Reference(const RecordListBase* list, int32_t index, std::string_view none) {
   const std::string* id = index != 0 ? IdByIndex(list, index) : nullptr;
-  return id ? std::string_view(*id) : none;
+  return id ? IdFileName(*id) : std::string(none);
 }
 
 }  // namespace zce

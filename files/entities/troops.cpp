@@ -110,6 +110,24 @@ const std::string_view kTroopsPreamble =
     "tf_guarantee_all = tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_gloves|tf_guarantee_helmet|tf_guarantee_horse|tf_guarantee_shield|tf_guarantee_ranged\r\n"
     "tf_guarantee_all_wo_ranged = tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_gloves|tf_guarantee_helmet|tf_guarantee_horse|tf_guarantee_shield\r\n"
     "\r\n"
+    "# Attribute and skill words used below: each returns its value in its place of the packed word.\r\n"
+    "def _troop_field(shift, mask):\r\n"
+    "  return lambda value: (value & mask) << shift\r\n"
+    "\r\n"
+    "strength = _troop_field(0, 0xFF)\r\n"
+    "agility = _troop_field(8, 0xFF)\r\n"
+    "intelligence = _troop_field(16, 0xFF)\r\n"
+    "charisma = _troop_field(24, 0xFF)\r\n"
+    "\r\n"
+    "_skill_names = [\"trade\", \"leadership\", \"prisoner_management\", \"reserved_1\", \"reserved_2\", \"reserved_3\",\r\n"
+    "  \"reserved_4\", \"persuasion\", \"engineer\", \"first_aid\", \"surgery\", \"wound_treatment\", \"inventory_management\",\r\n"
+    "  \"spotting\", \"pathfinding\", \"tactics\", \"tracking\", \"trainer\", \"reserved_5\", \"reserved_6\", \"reserved_7\",\r\n"
+    "  \"reserved_8\", \"looting\", \"horse_archery\", \"riding\", \"athletics\", \"shield\", \"weapon_master\", \"reserved_9\",\r\n"
+    "  \"reserved_10\", \"reserved_11\", \"reserved_12\", \"reserved_13\", \"power_draw\", \"power_throw\", \"power_strike\",\r\n"
+    "  \"ironflesh\", \"reserved_14\", \"reserved_15\", \"reserved_16\", \"reserved_17\", \"reserved_18\"]\r\n"
+    "for _skill_index, _skill_name in enumerate(_skill_names):\r\n"
+    "  globals()[_skill_name] = _troop_field(4 * _skill_index, 0xF)\r\n"
+    "\r\n"
     "troops = [\r\n"
     "\r\n";
 
@@ -175,11 +193,12 @@ bool ReadTroopFields(TokenCursor& cursor, CModuleTroop& troop) {
     return false;
   }
   troop.inventory.reserve(kTroopInventorySlots);
+  troop.modifiers.reserve(kTroopInventorySlots);
   for (int slot = 0; slot < kTroopInventorySlots; ++slot) {
     if (!cursor.HasToken()) return false;
     troop.inventory.push_back(cursor.NextInteger());
     if (!cursor.HasToken()) return false;
-    cursor.Next();  // item modifier, not written
+    troop.modifiers.push_back(static_cast<uint32_t>(cursor.NextInt64()));
   }
   if (!TakeInt(cursor, troop.strength) || !TakeInt(cursor, troop.agility) ||
       !TakeInt(cursor, troop.intelligence) || !TakeInt(cursor, troop.charisma) || !TakeInt(cursor, troop.level)) {
@@ -246,7 +265,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   const int32_t scene_index = static_cast<int32_t>(troop.scene & 0xFFFF);
   const std::string* scene = scene_index != 0 ? IdByIndex(database.scenes.get(), scene_index) : nullptr;
   if (scene) {
-    out += *scene;
+    out += IdFileName(*scene);
     out += "|entry(";
     out += std::to_string((troop.scene >> 16) & 0xFF);
     out += ')';
@@ -257,13 +276,22 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   AppendReference(out, database.factions.get(), troop.faction, "0");
   out += ", \r\n    [";
   bool first = true;
-  for (int32_t item : troop.inventory) {
+  for (size_t slot = 0; slot < troop.inventory.size(); ++slot) {
+    const int32_t item = troop.inventory[slot];
     if (item < 0) continue;
     if (!first) out += ", ";
     first = false;
+    // The file holds the modifier index shifted into the top byte.
+    const uint32_t modifier = slot < troop.modifiers.size() ? troop.modifiers[slot] >> 24 : 0;
+    if (modifier != 0) out += '[';
     // An item the module does not list stays a plain index.
     const std::string* id = IdByIndex(database.items.get(), item);
-    out += id ? *id : std::to_string(item);
+    out += id ? IdFileName(*id) : std::to_string(item);
+    if (modifier != 0) {
+      out += ", ";
+      out += std::to_string(modifier);
+      out += ']';
+    }
   }
   out += "], \r\n    ";
   char buffer[256];

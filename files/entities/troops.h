@@ -32,6 +32,7 @@ class CModuleTroop : public CModuleObject {
   uint32_t scene = 0;  // bits 0-15 scene index, bits 16-23 entry point
   int32_t faction = 0;
   std::vector<int32_t> inventory;  // item index per slot in file order, -1 for an empty slot
+  std::vector<uint32_t> modifiers;  // item modifier word per slot (modifier index << 24)
   int32_t strength = 0;
   int32_t agility = 0;
   int32_t intelligence = 0;

@@ -95,6 +95,29 @@ TEST(DecompileCli, AllWritesSourceResAndCopiesVariables) {
   EXPECT_NE(r.err.find("actions.txt: done"), std::string::npos);
 }
 
+// A module lacking the items the mission templates preamble names, with
+// tracks whose file names are no identifiers, gives Python files.
+TEST(DecompileCli, FixtureModuleGivesWellFormedPython) {
+  if (!fs::exists(CheckOutputsTool())) GTEST_SKIP() << "shape checker not found at " << CheckOutputsTool();
+  test::TempDir dir;
+  test::WriteEmptyModule(dir);
+  dir.Write("music.txt", "3\r\nMano-a-Mano.ogg 0 0\r\nmano_a_mano.ogg 0 0\r\nx.y-z.mp3 0 0\r\n");
+  dir.Write("mission_templates.txt", "missionsfile version 1\r\n 1\r\nmst_m m 0  -1\r\nM \r\n\r\n0\r\n0\r\n");
+  test::RunResult r = RunZce("decompile " + ShellQuote(dir.path().string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const fs::path out = dir.path() / "source_res";
+#ifndef _WIN32  // the shape checker needs python3
+  EXPECT_EQ(CheckOutputs(out, ""), "outputs: 27/27 files well-formed");
+#endif
+  const std::string music = test::ReadFile(out / "module_music.py");
+  EXPECT_NE(music.find("(\"mano_a_mano\", \"Mano-a-Mano.ogg\", 0, 0),\r\n(\"mano_a_mano_2\", \"mano_a_mano.ogg\", 0, 0),\r\n"
+                       "(\"x_y_z\", \"x.y-z.mp3\", 0, 0),"),
+            std::string::npos)
+      << music;
+  EXPECT_NE(test::ReadFile(out / "module_mission_templates.py").find("\r\npilgrim_disguise = []\r\n"),
+            std::string::npos);
+}
+
 TEST(DecompileCli, WriterFailureKeepsTheOldFileAndSkipsVariables) {
   // conversation.txt is not needed by the load, only by its writer.
   test::TempDir dir;
@@ -145,6 +168,53 @@ TEST(DecompileCli, NamedFilesGoIntoTheModuleFolder) {
   EXPECT_EQ(r.out, "scripts.txt: Done.\nScripts.txt: Failed to create file.\n");
   EXPECT_EQ(test::ReadFile(dir.path() / "module_scripts.py").substr(0, 28), "from header_common import *\r");
   EXPECT_FALSE(fs::exists(dir.path() / "source_res"));
+}
+
+// Text that is not UTF-8 is declared in the code page's Python name; a code
+// page that Python lacks is named on standard error.
+TEST(DecompileCli, CodingLineFromTheCodePage) {
+  test::TempDir dir;
+  test::WriteEmptyModule(dir);
+  dir.Write("strings.txt", "stringsfile version 1\r\n1\r\nstr_a caf\xE9\r\n");
+  test::RunResult r = RunZce("decompile " + ShellQuote(dir.path().string()) + " strings.txt --codepage WINDOWS-1252");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(test::ReadFile(dir.path() / "module_strings.py").starts_with("# -*- coding: WINDOWS-1252 -*-\r\n"));
+#ifdef _WIN32
+  const std::string no_codec = "CP20866";
+#else
+  const std::string no_codec = "ARMSCII-8";
+#endif
+  r = RunZce("decompile " + ShellQuote(dir.path().string()) + " strings.txt --codepage " + no_codec);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "zce: module_strings.py: no coding line written: code page " + no_codec + " has no Python codec\n");
+  EXPECT_TRUE(test::ReadFile(dir.path() / "module_strings.py").starts_with("strings = [\r\n"));
+}
+
+// Chinese strings stored as UTF-8 under a GBK setting are declared UTF-8, and
+// GBK ones GBK: Python reads each file back to the same characters.
+TEST(DecompileCli, CodingLineMakesPythonReadTheSameText) {
+  if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+  const std::string chinese_utf8 = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
+  const std::pair<std::string, std::string> cases[] = {
+      {chinese_utf8, "# -*- coding: utf-8 -*-\r\n"},
+      {"\xD6\xD0\xCE\xC4", "# -*- coding: GBK -*-\r\n"},  // the same text in GBK
+  };
+  for (const auto& [text, coding] : cases) {
+    test::TempDir dir;
+    test::WriteEmptyModule(dir);
+    dir.Write("strings.txt", "stringsfile version 1\r\n1\r\nstr_a " + text + "_x\r\n");
+    test::RunResult r = RunZce("decompile " + ShellQuote(dir.path().string()) + " strings.txt --codepage GBK");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path file = dir.path() / "module_strings.py";
+    EXPECT_TRUE(test::ReadFile(file).starts_with(coding)) << coding;
+    const fs::path expected = dir.Write("expected.txt", chinese_utf8 + " x");
+    const std::string check =
+        "python3 -c \"import ast,sys; ast.parse(open(sys.argv[1],'rb').read()); g = {}; "
+        "exec(compile(open(sys.argv[1],'rb').read(), sys.argv[1], 'exec'), g); "
+        "sys.exit(g['strings'][0][1] != open(sys.argv[2], encoding='utf-8').read())\" " +
+        ShellQuote(file.string()) + " " + ShellQuote(expected.string());
+    EXPECT_EQ(std::system(check.c_str()), 0) << coding;
+  }
 }
 
 }  // namespace

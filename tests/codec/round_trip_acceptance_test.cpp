@@ -36,7 +36,6 @@ TEST(RoundTripAcceptance, RealScriptBlocks) {
   int blocks = 0;
   // Operands that cannot come back, by the rule that prevents it.
   int duplicate_ids = 0;       // a reference to a later record that shares its id with an earlier one
-  int duplicate_constant = 0;  // a number named by a constant whose name is defined twice
   std::map<std::string, int> unexplained;
   while (std::getline(in, name) && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -62,8 +61,6 @@ TEST(RoundTripAcceptance, RealScriptBlocks) {
       if (was.tag != 0 && was.tag == now.tag && original && found && original->id == found->id &&
           found->index < original->index) {
         ++duplicate_ids;
-      } else if (a[i] == "11" && b[i] == "0") {
-        ++duplicate_constant;  // slot_agent_target_entry_point is 0 and 11
       } else {
         ++unexplained[std::string(a[i]) + " -> " + std::string(b[i])];
       }
@@ -75,7 +72,6 @@ TEST(RoundTripAcceptance, RealScriptBlocks) {
   for (const auto& [change, n] : unexplained) report += change + " x" + std::to_string(n) + "\n";
   EXPECT_TRUE(unexplained.empty()) << report;
   EXPECT_EQ(duplicate_ids, 590);
-  EXPECT_EQ(duplicate_constant, 2);
 }
 
 }  // namespace

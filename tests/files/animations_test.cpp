@@ -115,6 +115,28 @@ TEST(WriteAnimations, Entries) {
             "\r\n]");
 }
 
+// "0.0 0.0 0.0" and "0.0" are the compiler's texts for a vector and a last
+// value left out; a parameter beyond 32 bits stays whole.
+TEST(WriteAnimations, ShortFormFieldsLeftOut) {
+  test::TempDir dir;
+  dir.Write("actions.txt",
+            "1\r\n a 0 0  4\r\n"
+            "  1.0 r 1 2 0 3938413375 0.0 0.0 0.0 0.0 \r\n"
+            "  1.0 r 1 2 0 0 0.0 0.0 0.0 0.5 \r\n"
+            "  1.0 r 1 2 0 0 0.0 1.0 0.0 0.0 \r\n"
+            "  1.0 r 1 2 0 0 0.000000 0.0 0.0 0.000000 \r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  ASSERT_TRUE(WriteAnimations(database, "actions.txt", dir.path() / "out.py"));
+  EXPECT_EQ(test::ReadFile(dir.path() / "out.py").substr(kPreambleLength),
+            "[\"a\", 0, 0, \r\n"
+            "[1.000000, \"r\", 1, 2, 0, 3938413375],\r\n"
+            "[1.000000, \"r\", 1, 2, 0, 0, None, 0.500000],\r\n"
+            "[1.000000, \"r\", 1, 2, 0, 0, (0.000000, 1.000000, 0.000000)],\r\n"
+            "[1.000000, \"r\", 1, 2, 0, 0, (0.000000, 0.000000, 0.000000), 0.000000],\r\n"
+            "],\r\n\r\n\r\n]");
+}
+
 TEST(WriteAnimations, MissingFileLeavesNoOutput) {
   test::TempDir dir;
   CModuleDatabase database;

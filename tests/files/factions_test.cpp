@@ -45,7 +45,7 @@ TEST(LoadFactions, FullRecords) {
   EXPECT_EQ(outlaws.name, "Out\"laws");  // kept as read
   EXPECT_EQ(outlaws.flags, 23041u);
   EXPECT_EQ(outlaws.color, 255u);
-  EXPECT_EQ(outlaws.relations, (std::vector<float>{-0.6f, 0.5f, 0.25f, 0.0f}));
+  EXPECT_EQ(outlaws.relations, (std::vector<double>{-0.6, 0.5, 0.25, 0.0}));
   EXPECT_FLOAT_EQ(outlaws.coherence, 0.5f);
   EXPECT_FLOAT_EQ((*factions)[0].coherence, 0.1f);
   const CModuleFaction& lone = (*factions)[2];
@@ -90,16 +90,18 @@ TEST(WriteFactions, ByteExact) {
                 "\r\n]");
 }
 
-TEST(WriteFactions, InfiniteRelationsStayPython) {
+// A relation of -0.0 keeps its sign; 0.0 is the compiler's default and is left out.
+TEST(WriteFactions, InfiniteAndNegativeZeroRelationsStayPython) {
   TempDir dir;
-  dir.Write("factions.txt", "factionsfile version 1\r\n2\r\nfac_a A 0 0 \r\n inf -1e39 \r\nfac_b B 0 0 \r\n 0 0 \r\n");
+  dir.Write("factions.txt",
+            "factionsfile version 1\r\n2\r\nfac_a A 0 0 \r\n inf -1e400 \r\nfac_b B 0 0 \r\n -0.000000 0 \r\n");
   CModuleDatabase database;
   database.folder = dir.path();
   ASSERT_TRUE(WriteFactions(database, "factions.txt", dir.path() / "module_factions.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_factions.py"),
             std::string(kFactionsPreamble) +
                 "(\"a\", \"A\", 0, float('inf'), [(\"b\", float('-inf'))], [], 0x000000),\r\n"
-                "(\"b\", \"B\", 0, 0.000000, [], [], 0x000000),\r\n"
+                "(\"b\", \"B\", 0, 0.000000, [(\"a\", -0.000000)], [], 0x000000),\r\n"
                 "\r\n]");
 }
 

@@ -191,32 +191,44 @@ TEST(ItemStatText, PerType) {
     std::string expected;
   };
   const std::string base = "weight(1.500000)|abundance(100)";
+  // A quantity that the type's fields leave out is added at the end.
+  const std::string ammo = "|max_ammo(9)";
   const Case cases[] = {
+      // A horse's charge with a damage type keeps it.
       {1, 0, nullptr,
+       base + "|difficulty(4)|hit_points(5)|body_armor(2)|horse_speed(7)|horse_maneuver(6)|thrust_damage(25, pierce)"
+              "|horse_scale(8)" + ammo},
+      {1, 0,
+       [](CModuleItem& item) {
+         item.thrust_damage = 25;
+         item.max_ammo = 0;
+       },
        base + "|difficulty(4)|hit_points(5)|body_armor(2)|horse_speed(7)|horse_maneuver(6)|horse_charge(25)"
               "|horse_scale(8)"},
       {3, 0, nullptr,
-       base + "|difficulty(4)|weapon_length(8)|spd_rtng(6)|swing_damage(30, blunt)|thrust_damage(25, pierce)"},
+       base + "|difficulty(4)|weapon_length(8)|spd_rtng(6)|swing_damage(30, blunt)|thrust_damage(25, pierce)" + ammo},
       {2, 0,
        [](CModuleItem& item) {
          item.difficulty = -1;
          item.thrust_damage = 0x300;
          item.swing_damage = 0x1a;
+         item.max_ammo = 0;
        },
        base + "|difficulty(4294967295)|weapon_length(8)|spd_rtng(6)|swing_damage(26, cut)|thrust_damage(0, blunt)"},
       {18, 0, nullptr, base + "|weapon_length(8)|max_ammo(9)|thrust_damage(25, pierce)"},
       {7, 0, nullptr,
-       base + "|difficulty(4)|hit_points(5)|body_armor(2)|spd_rtng(6)|shield_width(8)|shield_height(7)"},
+       base + "|difficulty(4)|hit_points(5)|body_armor(2)|spd_rtng(6)|shield_width(8)|shield_height(7)" + ammo},
       {7, 0, [](CModuleItem& item) { item.missile_speed = 0; },
-       base + "|difficulty(4)|hit_points(5)|body_armor(2)|spd_rtng(6)|shield_width(8)"},
+       base + "|difficulty(4)|hit_points(5)|body_armor(2)|spd_rtng(6)|shield_width(8)" + ammo},
       {17, 0, nullptr,
        base + "|difficulty(4)|accuracy(3)|spd_rtng(6)|shoot_speed(7)|max_ammo(9)|thrust_damage(25, pierce)"
               "|weapon_length(8)"},
       {11, 0x80000, nullptr, base + "|max_ammo(9)|food_quality(1)"},
-      {11, 0, nullptr, base + "|food_quality(1)"},
-      {14, 0, nullptr, base + "|difficulty(4)|head_armor(1)|body_armor(2)|leg_armor(3)"},
-      {19, 0, nullptr, base},
-      {0, 0, nullptr, base},
+      {11, 0, nullptr, base + "|food_quality(1)" + ammo},
+      {11, 0, [](CModuleItem& item) { item.max_ammo = 0; }, base + "|food_quality(1)"},
+      {14, 0, nullptr, base + "|difficulty(4)|head_armor(1)|body_armor(2)|leg_armor(3)" + ammo},
+      {19, 0, nullptr, base + ammo},
+      {0, 0, [](CModuleItem& item) { item.max_ammo = 0; }, base},
   };
   for (const Case& c : cases) {
     CModuleItem item;
@@ -296,7 +308,7 @@ TEST_F(WriteItemsTest, ByteExact) {
 }
 
 TEST_F(WriteItemsTest, PreambleLength) {
-  EXPECT_EQ(kItemsPreamble.size(), 3217u);
+  EXPECT_EQ(kItemsPreamble.size(), 3531u);
   EXPECT_EQ(kItemsPreamble.substr(kItemsPreamble.size() - 13), "items = [\r\n\r\n");
 }
 

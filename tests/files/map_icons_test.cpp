@@ -113,7 +113,7 @@ TEST(WriteMapIcons, WithoutSoundsEverySoundIsZero) {
   database.folder = dir.path();
   ASSERT_TRUE(WriteMapIcons(database, "map_icons.txt", dir.path() / "module_map_icons.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_map_icons.py").substr(kPreambleLength),
-            "(\"fort\", mcn_no_shadow, \"fort_a\", 1.500000, 0, 0.000000, 0.000000, 0.000000),\r\n\r\n]");
+            "(\"fort\", mcn_no_shadow, \"fort_a\", 1.500000, 0),\r\n\r\n]");
 }
 
 TEST(WriteMapIcons, MissingFileLeavesNoOutput) {

@@ -12,7 +12,10 @@
 namespace zce {
 namespace {
 
+// With all four disguise items the preamble has its fixed length; a module
+// without them gets "pilgrim_disguise = []".
 constexpr size_t kPreambleLength = 2022;
+constexpr size_t kPreambleWithoutItems = kPreambleLength - 101 + 23;
 
 // A full template (items 0 and 9: dropped at load and missing from the
 // items); one without spawn records or triggers; one that ends after its
@@ -143,9 +146,9 @@ TEST(WriteMissionTemplates, Entries) {
   std::filesystem::remove(dir.path() / "mission_templates.txt");
   ASSERT_TRUE(WriteMissionTemplates(database, dir.path() / "module_mission_templates.py"));
   std::string out = test::ReadFile(dir.path() / "module_mission_templates.py");
-  ASSERT_GT(out.size(), kPreambleLength);
-  EXPECT_EQ(out.substr(kPreambleLength - 25, 25), "mission_templates = [\r\n\r\n");
-  EXPECT_EQ(out.substr(kPreambleLength),
+  ASSERT_GT(out.size(), kPreambleWithoutItems);
+  EXPECT_EQ(out.substr(kPreambleWithoutItems - 25, 25), "mission_templates = [\r\n\r\n");
+  EXPECT_EQ(out.substr(kPreambleWithoutItems),
             "(\r\n\"town_visit\", 4, -1, \r\n\"Visiting_the_town\",\r\n["
             "(0, mtef_team_0|mtef_team_1, af_override_weapons|af_override_horse, 0, 1, [itm_shield, itm_sword]),\r\n"
             "(1, mtef_visitor_source, 1024, 0, 3, []),\r\n"
@@ -166,6 +169,62 @@ TEST(WriteMissionTemplates, Entries) {
   // The driver's shape gives the same file.
   ASSERT_TRUE(WriteMissionTemplates(database, "mission_templates.txt", dir.path() / "again.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "again.py"), out);
+}
+
+// The compiler ends each consequence block with (neg|ge, -1, N), N the
+// trigger's index: only that exact final operation is left out.
+TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
+  ResetProcessState();
+  test::TempDir dir;
+  CModuleDatabase database;
+  database.folder = dir.path();
+  database.mission_templates = LoadMissionTemplates(dir.Write("mission_templates.txt",
+      "missionsfile version 1\r\n 1\r\n"
+      "mst_m m 0  -1\r\nM \r\n\r\n0\r\n4\r\n"
+      "1.0 0.0 0.0  0  2 2133 2 72057594037927937 1 2147483678 2 -1 0 \r\n"  // marker 0: left out
+      "1.0 0.0 0.0  0  1 2147483678 2 -1 0 \r\n"                              // index 1, not its marker
+      "1.0 0.0 0.0  0  1 2147483678 3 -1 2 0 \r\n"                            // three operands
+      "1.0 0.0 0.0  0  2 2147483678 2 -1 3 2133 2 72057594037927937 1 \r\n"  // not the last operation
+      "\r\n"));
+  ASSERT_TRUE(WriteMissionTemplates(database, dir.path() / "out.py"));
+  const std::string out = test::ReadFile(dir.path() / "out.py").substr(kPreambleWithoutItems);
+  EXPECT_NE(out.find("    [\r\n        (assign, reg1, 1),\r\n    ]),"), std::string::npos) << out;
+  EXPECT_NE(out.find("(neg|ge, -1, 0),"), std::string::npos) << out;
+  EXPECT_NE(out.find("(neg|ge, -1, 2, 0),"), std::string::npos) << out;
+  EXPECT_NE(out.find("(neg|ge, -1, 3),\r\n        (assign, reg1, 1),"), std::string::npos) << out;
+}
+
+// The preamble's disguise list names only the items the module has.
+TEST(WriteMissionTemplates, DisguiseListNamesItemsThatExist) {
+  ResetProcessState();
+  test::TempDir dir;
+  const auto items_named = [](std::vector<const char*> ids) {
+    auto items = std::make_unique<RecordList<CModuleItem>>();
+    int32_t index = 0;
+    for (const char* id : ids) {
+      auto item = std::make_unique<CModuleItem>();
+      item->index = index++;
+      item->id = id;
+      items->Append(std::move(item));
+    }
+    return items;
+  };
+  const std::pair<std::vector<const char*>, std::string> cases[] = {
+      {{"itm_throwing_daggers", "itm_pilgrim_disguise", "itm_practice_staff", "itm_pilgrim_hood"},
+       "pilgrim_disguise = [itm_pilgrim_hood,itm_pilgrim_disguise,itm_practice_staff, itm_throwing_daggers]\r\n"},
+      {{"itm_practice_staff", "itm_pilgrim_hood"}, "pilgrim_disguise = [itm_pilgrim_hood, itm_practice_staff]\r\n"},
+      {{"itm_sword"}, "pilgrim_disguise = []\r\n"},
+      {{}, "pilgrim_disguise = []\r\n"},
+  };
+  for (const auto& [ids, line] : cases) {
+    CModuleDatabase database;
+    database.folder = dir.path();
+    if (!ids.empty()) database.items = items_named(ids);
+    database.mission_templates = LoadMissionTemplates(dir.Write("mission_templates.txt", "missionsfile version 1\r\n 0\r\n"));
+    ASSERT_TRUE(WriteMissionTemplates(database, dir.path() / "out.py"));
+    const std::string out = test::ReadFile(dir.path() / "out.py");
+    EXPECT_NE(out.find("\r\n\r\n" + line + "af_castle_lord = "), std::string::npos) << line;
+  }
 }
 
 TEST(WriteMissionTemplates, NoCollection) {

@@ -36,6 +36,25 @@ constexpr std::string_view kMusic =
     "nodot 63 0\r\n"
     "extra.ogg 0 0\r\n";
 
+// Identifiers made from file names: other characters become "_", letters
+// lower case; the later of two equal ones get _2, _3 (also in names-only mode,
+// which the database uses for references).
+TEST(Music, IdentifiersFromFileNames) {
+  test::TempDir dir;
+  // A blank ends the file name in music.txt, so names hold no blanks.
+  std::filesystem::path path = dir.Write("music.txt",
+                                         "5\r\nMano-a-Mano.ogg 0 0\r\nmano_a_mano.mp3 0 0\r\nmano_a_mano_2.ogg 0 0\r\n"
+                                         "Caf\xE9-(Live).wav 0 0\r\nplain.ogg 0 0\r\n");
+  for (LoadMode mode : {LoadMode::kNamesOnly, LoadMode::kFull}) {
+    auto tracks = LoadMusic(path, mode);
+    ASSERT_TRUE(tracks);
+    std::vector<std::string> ids;
+    for (const CModuleMusic& track : *tracks) ids.push_back(track.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"track_mano_a_mano", "track_mano_a_mano_2", "track_mano_a_mano_2_2",
+                                             "track_caf___live_", "track_plain"}));
+  }
+}
+
 TEST(Music, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("music.txt", kMusic);
@@ -44,7 +63,7 @@ TEST(Music, LoadBothModes) {
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 3u);
   EXPECT_EQ((*names)[0].id, "track_cant_find_this");
-  EXPECT_EQ((*names)[1].id, "track_a.b");
+  EXPECT_EQ((*names)[1].id, "track_a_b");  // the dot left in the name is not an identifier character
   EXPECT_EQ((*names)[1].index, 1);
   EXPECT_EQ((*names)[2].id, "track_nodot");
   EXPECT_TRUE((*names)[1].file.empty());
@@ -71,7 +90,7 @@ TEST(WriteMusic, Entries) {
   EXPECT_TRUE(out.starts_with("from header_music import *\r\n#"));
   EXPECT_EQ(out.substr(kPreambleLength),
             "(\"cant_find_this\", \"cant_find_this.ogg\", 0, 0),\r\n"
-            "(\"a.b\", \"a.b.mp3\", mtf_looping|mtf_sit_tavern, mtf_sit_travel),\r\n"
+            "(\"a_b\", \"a.b.mp3\", mtf_looping|mtf_sit_tavern, mtf_sit_travel),\r\n"
             "(\"nodot\", \"nodot\", "
             "mtf_culture_1|mtf_culture_2|mtf_culture_3|mtf_culture_4|mtf_culture_5|mtf_culture_6, 0),\r\n"
             "\r\n]");

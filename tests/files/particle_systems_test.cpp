@@ -133,6 +133,25 @@ TEST(WriteParticleSystems, Entries) {
             "\r\n]");
 }
 
+// "0.0" is the compiler's text for an optional field left out; a trailing
+// run of such fields is left out again, anything else is written.
+TEST(WriteParticleSystems, ShortFormOptionalFieldsLeftOut) {
+  ResetProcessState();
+  test::TempDir dir;
+  const std::string lines = " 0 0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0 0 0 0\r\n";
+  dir.Write("particle_systems.txt", "particle_systemsfile version 1\r\n3\r\n"
+                                    "psys_a 0 m 1" + lines + "0.0 0.0 \r\n"
+                                    "psys_b 0 m 1" + lines + "2.0 0.0 \r\n"
+                                    "psys_c 0 m 1" + lines + "0.0 0.000000 \r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  ASSERT_TRUE(WriteParticleSystems(database, "particle_systems.txt", dir.path() / "out.py"));
+  const std::string out = test::ReadFile(dir.path() / "out.py").substr(kPreambleLength);
+  EXPECT_NE(out.find("(0.000000, 0.000000, 0.000000),\r\n0.000000\r\n),\r\n(\"b\""), std::string::npos) << out;
+  EXPECT_NE(out.find("0.000000,\r\n2.000000\r\n),\r\n(\"c\""), std::string::npos) << out;
+  EXPECT_NE(out.find("0.000000,\r\n0.000000,\r\n0.000000\r\n),\r\n\r\n]"), std::string::npos) << out;
+}
+
 TEST(WriteParticleSystems, WrongHeaderLeavesNoOutput) {
   test::TempDir dir;
   dir.Write("particle_systems.txt", "particle_systems_file version 1\r\n0\r\n");

@@ -68,6 +68,15 @@ TEST(PartyTexts, FlagsPersonalityAndBehavior) {
   for (const auto& [value, text] : behaviors) EXPECT_EQ(AiBehaviorText(value), text) << value;
 }
 
+// The compiler writes "%f" of 3.1415926 / 180 times the degrees; the
+// shortest degrees giving the same text come back, never a truncated one.
+TEST(PartyTexts, DirectionDegreesCompileToTheSameText) {
+  const std::pair<double, const char*> cases[] = {
+      {2.094395, "120"}, {1.5707963, "90"}, {-0.5, "-28.6479"}, {0.0, "0"}, {-0.0, "-0.0"}, {0.000001, "0.00006"},
+  };
+  for (const auto& [radians, text] : cases) EXPECT_EQ(DirectionDegreesText(radians), text) << radians;
+}
+
 TEST(LoadParties, FullRecords) {
   TempDir dir;
   auto parties = LoadParties(dir.Write("parties.txt", kParties), LoadMode::kFull);
@@ -81,7 +90,7 @@ TEST(LoadParties, FullRecords) {
   EXPECT_EQ(main.stacks[1].index, 5);
   EXPECT_EQ(main.stacks[1].stack_size, 10);
   EXPECT_EQ(main.stacks[1].stack_flags, 1);
-  EXPECT_EQ(main.direction, 90);
+  EXPECT_DOUBLE_EQ(main.direction, 1.5707963);  // radians as read
   const CModuleParty& town = (*parties)[1];
   EXPECT_EQ(town.name, "Town\"1");
   EXPECT_EQ(town.flags, 721983315262858243ull);
@@ -92,7 +101,7 @@ TEST(LoadParties, FullRecords) {
   EXPECT_EQ(town.ai_behavior, 4u);
   EXPECT_EQ(town.ai_target_party, 1);
   EXPECT_TRUE(town.stacks.empty());  // 300 stacks: none read, the next token is the direction
-  EXPECT_EQ(town.direction, -28);
+  EXPECT_DOUBLE_EQ(town.direction, -0.5);
 }
 
 TEST(LoadParties, ShortRecordsAndNamesOnly) {
@@ -114,8 +123,8 @@ TEST(LoadParties, ShortRecordsAndNamesOnly) {
   ASSERT_EQ((*parties)[1].stacks.size(), 2u);
   EXPECT_EQ((*parties)[1].stacks[0].stack_size, 4);
   EXPECT_EQ((*parties)[1].stacks[1].index, 8);
-  EXPECT_EQ((*parties)[1].direction, 0);
-  EXPECT_EQ((*parties)[2].direction, 57);  // stack count 0, then the direction
+  EXPECT_DOUBLE_EQ((*parties)[1].direction, 0.0);
+  EXPECT_DOUBLE_EQ((*parties)[2].direction, 1.0);  // stack count 0, then the direction
 
   auto names = LoadParties(dir.Write("parties.txt", text), LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
@@ -148,7 +157,7 @@ TEST(WriteParties, ByteExact) {
                 "(\"town_1\", \"Town\\\"1\", pf_is_static|pf_label_large|pf_always_visible|carries_goods(5)|"
                 "carries_gold(200)|icon_town, mnu_town, pt_village, fac_kingdom, "
                 "courage_8|aggressiveness_0|aggressiveness_4, ai_bhvr_hold|ai_bhvr_track_party, p_town_1, "
-                "(-3.250000, 8.000000), [], -28),\r\n"
+                "(-3.250000, 8.000000), [], -28.6479),\r\n"
                 "(\"town_2\", \"Town_2\", 0, no_menu, pt_none, 0, aggressiveness_0, 16, 0, (0.000000, 0.000000), [], "
                 "0),\r\n"
                 "\r\n]");
@@ -166,7 +175,7 @@ TEST(WriteParties, ExtremePositionsStayWholePython) {
   EXPECT_EQ(ReadFile(dir.path() / "module_parties.py"),
             std::string(kPartiesPreamble) +
                 "(\"far\", \"Far\", 0, no_menu, pt_none, 0, aggressiveness_0, ai_bhvr_hold, 0, "
-                "(300000000549775575777803994281145270272.000000, -300000000549775575777803994281145270272.000000), "
+                "(300000000000000012135895401846682943488.000000, -300000000000000012135895401846682943488.000000), "
                 "[], 0),\r\n"
                 "(\"lost\", \"Lost\", 0, no_menu, pt_none, 0, aggressiveness_0, ai_bhvr_hold, 0, "
                 "(float('nan'), float('-inf')), [], 0),\r\n"

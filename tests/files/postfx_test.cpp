@@ -54,7 +54,7 @@ TEST(WritePostEffects, Entries) {
   EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
   EXPECT_TRUE(out.starts_with("from header_postfx import *\r\n\r\n#"));
   EXPECT_EQ(out.substr(kPreambleLength),
-            "(\"default\", 0, 0, [125.992203, 1.058800, 1.451000, 9.176500], "
+            "(\"default\", 0, 0, [125.992200, 1.058800, 1.451000, 9.176500], "
             "[0.960800, 1.137300, 1.137300, 0.196100], [1.000000, 1.000000, 1.000000, 1.000000]),\r\n"
             "(\"plain\", -5, 3, [0.500000, 0.000000, 0.000000, 0.000000], "
             "[0.000000, 0.000000, 0.000000, 0.000000], [0.000000, 0.000000, 0.000000, 0.000000]),\r\n"

@@ -27,7 +27,7 @@ constexpr std::string_view kSimpleTriggers =
 
 TEST(IntervalText, Cases) {
   struct Case {
-    float interval;
+    double interval;
     const char* text;
   } cases[] = {
       {-40.0f, "ti_on_scene_prop_init"},  // first of two names
@@ -41,6 +41,8 @@ TEST(IntervalText, Cases) {
       {0.5f, "0.500000"},
       {24.0f, "24.000000"},
       {-3.0f, "-3.000000"},  // no name
+      {79.7, "79.700000"},   // the value as read, not narrowed
+      {-5.0000001, "-5.000000"},  // close to a name is not the name
       {-std::numeric_limits<float>::infinity(), "float('-inf')"},
       {std::numeric_limits<float>::infinity(), "float('inf')"},
       {std::numeric_limits<float>::quiet_NaN(), "float('nan')"},

@@ -149,7 +149,8 @@ TEST(StringsAcceptance, RealModule) {
   std::filesystem::path out = dir.path() / "module_strings.py";
   ASSERT_TRUE(WriteStrings(database, "strings.txt", out));
   std::string text = ReadFile(out);
-  EXPECT_EQ(text.substr(0, 15), "strings = [\r\n\r\n");
+  // Its texts hold UTF-8 dashes: the file declares UTF-8 before its list.
+  EXPECT_EQ(text.substr(0, 40), "# -*- coding: utf-8 -*-\r\nstrings = [\r\n\r\n");
   EXPECT_EQ(text.substr(text.size() - 3), "\r\n]");
   auto strings = LoadStrings(real / "strings.txt");
   ASSERT_TRUE(strings);

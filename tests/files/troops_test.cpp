@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "codec/vocabulary.h"
 #include "files/assets/scenes.h"
 #include "files/entities/factions.h"
 #include "files/entities/items.h"
@@ -224,8 +225,55 @@ TEST_F(WriteTroopsTest, ReferencesThatResolveToNothing) {
   EXPECT_NE(out.find("tf_male, no_scene, reserved, 0, "), std::string::npos);
 }
 
+// The file holds an item's modifier index shifted into the top byte.
+TEST_F(WriteTroopsTest, InventoryKeepsItemModifiers) {
+  std::string slots = "  2 637534208 7 0 99 16777216";
+  for (int slot = 3; slot < kTroopInventorySlots; ++slot) slots += " -1 0";
+  std::string out = Write("troopsfile version 2\r\n1\r\ntrp_x X X img 0 0 0 0 0 0\r\n" + slots +
+                          "\r\n0 0 0 0 0\r\n0 0 0 0 0 0 0\r\n0 0 0 0 0 0\r\n 1 2 3 4 5 6 7 8\r\n");
+  EXPECT_NE(out.find("\r\n    [[itm_sword, 38], itm_shield, [99, 1]], \r\n"), std::string::npos)
+      << out.substr(kTroopsPreamble.size(), 200);
+}
+
+// Bare references are Python names from the ID files, which the module
+// system writes in lower case; the troop's own id is printed as stored.
+TEST_F(WriteTroopsTest, ReferencesAsTheIdFilesSpellThem) {
+  database_.items = Named<CModuleItem>({{2, "itm_Big_Sword"}});
+  database_.troops = Named<CModuleObject>({{1, "trp_Old_Merchant"}});
+  database_.factions = Named<CModuleObject>({{3, "fac_Guards"}});
+  database_.scenes = Named<CModuleObject>({{5, "scn_Keep"}});
+  std::string out = Write("troopsfile version 2\r\n1\r\ntrp_Town_Guard G G img 0 5 0 3 1 0\r\n" + Slots({2}) +
+                          "0 0 0 0 0\r\n0 0 0 0 0 0 0\r\n0 0 0 0 0 0\r\n 1 2 3 4 5 6 7 8\r\n");
+  std::string_view entry = std::string_view(out).substr(kTroopsPreamble.size());
+  EXPECT_TRUE(entry.starts_with("[\"Town_Guard\", \"G\", \"G\", tf_male, scn_keep|entry(0), reserved, fac_guards, \r\n"
+                                "    [itm_big_sword], \r\n"))
+      << entry.substr(0, 120);
+  EXPECT_NE(entry.find("\"img\", trp_old_merchant, 0\r\n"), std::string_view::npos) << entry;
+}
+
+// The preamble defines every attribute and skill word the entries use.
+TEST(TroopsPreamble, DefinesTheWordsItUses) {
+  for (const char* definition : {"strength = _troop_field(0, 0xFF)", "agility = _troop_field(8, 0xFF)",
+                                  "intelligence = _troop_field(16, 0xFF)", "charisma = _troop_field(24, 0xFF)"}) {
+    EXPECT_NE(kTroopsPreamble.find(definition), std::string_view::npos) << definition;
+  }
+  // The skill names in skill order: name n is packed at bit 4n.
+  const size_t list = kTroopsPreamble.find("_skill_names = [");
+  ASSERT_NE(list, std::string_view::npos);
+  size_t at = list;
+  for (std::string_view skill : SkillNameTable()) {
+    skill.remove_prefix(4);  // skl_
+    std::string quoted = "\"";
+    quoted += skill;
+    quoted += '"';
+    at = kTroopsPreamble.find(quoted, at);
+    ASSERT_NE(at, std::string_view::npos) << skill;
+  }
+  EXPECT_NE(kTroopsPreamble.find("_troop_field(4 * _skill_index, 0xF)"), std::string_view::npos);
+}
+
 TEST_F(WriteTroopsTest, EmptyFileAndFailure) {
-  EXPECT_EQ(kTroopsPreamble.size(), 3639u);
+  EXPECT_EQ(kTroopsPreamble.size(), 4715u);
   EXPECT_TRUE(kTroopsPreamble.ends_with("troops = [\r\n\r\n"));
   EXPECT_EQ(Write("troopsfile version 2\r\n0\r\n" + kPlayerRecord), std::string(kTroopsPreamble) + "\r\n]");
   // No readable troops.txt: false, and the earlier output stays as it was.

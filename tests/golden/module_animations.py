@@ -87,7 +87,7 @@ animations = [
 ],
 
 ["ride_jump", acf_synch_with_horse|acf_align_with_ground, amf_priority_jump|amf_rider_rot_throw, 
-[1.000000, "horse_jump", 0, 30, arf_make_custom_sound, 0, (0.000000, 0.000000, 0.000000), 0.000000],
+[1.000000, "horse_jump", 0, 30, arf_make_custom_sound, 0],
 ],
 
 ["defend_shield", acf_enforce_lowerbody|acf_rot_vertical_sword, amf_priority_cancel|amf_start_instantly|amf_keep, 

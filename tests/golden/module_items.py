@@ -4,6 +4,15 @@ from header_items import  *
 from header_operations import *
 from header_triggers import *
 
+# A module-system compiler may bring item helpers with finer packing than header_items.py
+# (weights to 0.01 kg, larger hit points and quantities); they are used when present.
+try:
+  import compiler as _compiler
+  if hasattr(_compiler, "AGGREGATE"):
+    from compiler import *
+except ImportError:
+  pass
+
 ####################################################################################################################
 #  Each item record contains the following fields:
 #  1) Item id: used for referencing items in other files. The prefix itm_ is added automatically.

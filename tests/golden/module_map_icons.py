@@ -24,7 +24,7 @@ avatar_scale = 0.15
 map_icons = [
 
 ("player", 0, "player", avatar_scale, 0, 0.150000, 0.173000, 0.000000),
-("town", mcn_no_shadow, "map_town_a", banner_scale, 0, 0.000000, 0.000000, 0.000000),
+("town", mcn_no_shadow, "map_town_a", banner_scale, 0),
 ("army", 0, "map_flag_army", banner_scale, snd_horn_blow, 0.150000, 0.173000, 0.000000),
 ("camp", 0, "camp_tent", 0.250000, snd_wind_loop, 0.000000, 0.000000, 0.020000,
 [

@@ -30,7 +30,7 @@ from module_my_mod_set import *
 #     see module_triggers.py for the fields of a trigger.
 ####################################################################################################################
 
-pilgrim_disguise = [itm_pilgrim_hood,itm_pilgrim_disguise,itm_practice_staff, itm_throwing_daggers]
+pilgrim_disguise = []
 af_castle_lord = af_override_horse | af_override_weapons| af_require_civilian
 
 mission_templates = [

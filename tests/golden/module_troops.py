@@ -94,6 +94,24 @@ no_scene = 0
 tf_guarantee_all = tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_gloves|tf_guarantee_helmet|tf_guarantee_horse|tf_guarantee_shield|tf_guarantee_ranged
 tf_guarantee_all_wo_ranged = tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_gloves|tf_guarantee_helmet|tf_guarantee_horse|tf_guarantee_shield
 
+# Attribute and skill words used below: each returns its value in its place of the packed word.
+def _troop_field(shift, mask):
+  return lambda value: (value & mask) << shift
+
+strength = _troop_field(0, 0xFF)
+agility = _troop_field(8, 0xFF)
+intelligence = _troop_field(16, 0xFF)
+charisma = _troop_field(24, 0xFF)
+
+_skill_names = ["trade", "leadership", "prisoner_management", "reserved_1", "reserved_2", "reserved_3",
+  "reserved_4", "persuasion", "engineer", "first_aid", "surgery", "wound_treatment", "inventory_management",
+  "spotting", "pathfinding", "tactics", "tracking", "trainer", "reserved_5", "reserved_6", "reserved_7",
+  "reserved_8", "looting", "horse_archery", "riding", "athletics", "shield", "weapon_master", "reserved_9",
+  "reserved_10", "reserved_11", "reserved_12", "reserved_13", "power_draw", "power_throw", "power_strike",
+  "ironflesh", "reserved_14", "reserved_15", "reserved_16", "reserved_17", "reserved_18"]
+for _skill_index, _skill_name in enumerate(_skill_names):
+  globals()[_skill_name] = _troop_field(4 * _skill_index, 0xF)
+
 troops = [
 
 ["player", "Player", "Player", tf_male|tf_hero|tf_unmoveable_in_party_window, no_scene, reserved, fac_player_faction, 
@@ -105,7 +123,7 @@ troops = [
     "0", 0, 0
 ],
 ["guard", "Town Guard", "Town Guards", tf_male|tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_horse, scn_town_1_tavern|entry(2), reserved, fac_kingdom_1, 
-    [itm_short_sword, itm_round_shield, itm_leather_boots, itm_leather_gloves, itm_leather_cap], 
+    [itm_short_sword, [itm_round_shield, 38], itm_leather_boots, itm_leather_gloves, itm_leather_cap], 
     strength(10)|agility(8)|intelligence(5)|charisma(5)|level(8),
     wp_one_handed(80)|wp_two_handed(60)|wp_polearm(70)|wp_archery(30)|wp_crossbow(20)|wp_throwing(40)|wp_firearm(0),
     trade(0)|leadership(0)|prisoner_management(0)|reserved_1(0)|reserved_2(0)|reserved_3(0)|reserved_4(0)|persuasion(0)|engineer(0)|first_aid(0)|surgery(0)|wound_treatment(0)|inventory_management(0)|spotting(0)|pathfinding(0)|tactics(0)|tracking(0)|trainer(0)|reserved_5(0)|reserved_6(0)|reserved_7(0)|reserved_8(0)|looting(0)|horse_archery(0)|riding(2)|athletics(3)|shield(0)|weapon_master(1)|reserved_9(0)|reserved_10(0)|reserved_11(0)|reserved_12(0)|reserved_13(0)|power_draw(0)|power_throw(0)|power_strike(3)|ironflesh(4)|reserved_14(0)|reserved_15(0)|reserved_16(0)|reserved_17(0)|reserved_18(0),

@@ -25,7 +25,7 @@ TEST(WindowsCodePage, NamesAndLeadBytes) {
                {"WINDOWS-1251", false, false}};
   for (const Case& c : cases) {
     ASSERT_TRUE(SetCodePage(c.name)) << c.name;
-    EXPECT_EQ(CodePage(), c.name);
+    EXPECT_EQ(CodePage(), std::string(c.name) == "936" ? "CP936" : c.name);
     EXPECT_EQ(IsLeadByte(0x81), c.lead_81) << c.name;
     EXPECT_EQ(IsLeadByte(0xA1), c.lead_a1) << c.name;
     EXPECT_FALSE(IsLeadByte('_')) << c.name;

@@ -1,0 +1,111 @@
+#include "model/python_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "model/codepage.h"
+#include "model/output.h"
+#include "model/state.h"
+#include "tests/support/run.h"
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+TEST(PythonCodecName, OwnNameOrEquivalent) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"GBK", "GBK"},           {"CP936", "CP936"},         {"WINDOWS-936", "cp936"}, {"WINDOWS-31J", "cp932"},
+      {"SHIFT_JIS", "SHIFT_JIS"}, {"CP1252", "CP1252"},     {"WINDOWS-1252", "WINDOWS-1252"},
+      {"ISO-8859-1", "ISO-8859-1"}, {"BIG5-HKSCS", "BIG5-HKSCS"}, {"WINDOWS-874", "cp874"},
+      {"ARMSCII-8", ""},        {"TCVN", ""},               {"", ""},
+  };
+  for (const auto& [code_page, name] : cases) EXPECT_EQ(PythonCodecName(code_page), name) << code_page;
+}
+
+TEST(SourceBytesScan, Utf8AcrossSplitsAndInvalidForms) {
+  struct Case {
+    std::vector<std::string> pieces;
+    bool non_ascii;
+    bool valid;
+  };
+  const Case cases[] = {
+      {{"plain ascii"}, false, true},
+      {{"a \xE2\x80", "\x94 dash"}, true, true},  // split inside a character
+      {{"\xF0\x9F\x98\x80"}, true, true},
+      {{"\xE2\x80"}, true, false},                // cut off at the end
+      {{"\xC0\xAF"}, true, false},                // overlong
+      {{"\xED\xA0\x80"}, true, false},            // surrogate
+      {{"\xF4\x90\x80\x80"}, true, false},        // beyond U+10FFFF
+      {{"\xD6\xD0\xCE\xC4"}, true, false},        // GBK
+      {{"caf\xE9"}, true, false},                 // cp1252
+  };
+  for (const Case& c : cases) {
+    SourceBytesScan scan;
+    for (const std::string& piece : c.pieces) scan.Feed(piece);
+    EXPECT_EQ(scan.non_ascii(), c.non_ascii) << c.pieces[0];
+    EXPECT_EQ(scan.valid_utf8(), c.valid) << c.pieces[0];
+  }
+}
+
+// Writes text through OutputFile under a code page; returns the file.
+std::string WrittenAs(const test::TempDir& dir, const std::string& name, const std::string& text,
+                      const char* code_page) {
+  SetCodePage(code_page);
+  OutputFile out(dir.path() / name);
+  out.put("x = [\r\n").put(text).put("\r\n]");
+  EXPECT_TRUE(out.Commit());
+  return test::ReadFile(dir.path() / name);
+}
+
+TEST(OutputFileCoding, DeclaredOnlyWhereNeeded) {
+  ResetProcessState();
+  test::TempDir dir;
+  const std::string body = "x = [\r\n";
+  EXPECT_EQ(WrittenAs(dir, "a.py", "\"plain\"", "GBK"), body + "\"plain\"\r\n]");
+  EXPECT_EQ(WrittenAs(dir, "b.py", "\"\xE2\x80\x94\"", "GBK"),
+            "# -*- coding: utf-8 -*-\r\n" + body + "\"\xE2\x80\x94\"\r\n]");
+  EXPECT_EQ(WrittenAs(dir, "c.py", "\"\xD6\xD0\"", "WINDOWS-936"),
+            "# -*- coding: cp936 -*-\r\n" + body + "\"\xD6\xD0\"\r\n]");
+  EXPECT_EQ(WrittenAs(dir, "d.py", "\"caf\xE9\"", "CP1252"), "# -*- coding: CP1252 -*-\r\n" + body + "\"caf\xE9\"\r\n]");
+  // Not a Python source: bytes as given.
+  EXPECT_EQ(WrittenAs(dir, "variables.txt", "\xD6\xD0", "GBK"), body + "\xD6\xD0\r\n]");
+  EXPECT_TRUE(Process().undeclared_coding.empty());
+  // A code page without a Python codec: no line, and the file is named.
+#ifdef _WIN32
+  const char* no_codec = "CP20866";
+#else
+  const char* no_codec = "ARMSCII-8";
+#endif
+  EXPECT_EQ(WrittenAs(dir, "e.py", "\"\xA1\"", no_codec), body + "\"\xA1\"\r\n]");
+  EXPECT_EQ(Process().undeclared_coding, std::vector<std::string>{"e.py"});
+  // Nothing else is left in the folder.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 6);
+  ResetProcessState();
+  SetCodePage("CP1252");
+}
+
+// Every name in the table is a codec that Python looks up.
+TEST(PythonCodecName, TableNamesArePythonCodecs) {
+  if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+  test::TempDir dir;
+  std::ifstream def(std::string(ZCE_SOURCE_DIR) + "/model/tables/python_codecs.def");
+  ASSERT_TRUE(def);
+  std::string line, names;
+  while (std::getline(def, line)) {
+    if (line.starts_with("PYTHON_CODEC(\"")) names += line.substr(14, line.size() - 16) + "\n";
+  }
+  ASSERT_FALSE(names.empty());
+  const auto list = dir.Write("names.txt", names);
+  const std::string command =
+      "python3 -c \"import codecs,sys; [codecs.lookup(n.strip()) for n in open(sys.argv[1])]\" " +
+      test::ShellQuote(list.string());
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace zce
