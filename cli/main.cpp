@@ -1,4 +1,5 @@
 // zce: the command-line front end.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "codec/format.h"
 #include "codec/parser.h"
+#include "cli/module_system_option.h"
 #include "files/code/driver.h"
 #include "files/entities/item_listing.h"
 #include "model/codepage.h"
@@ -29,10 +31,12 @@ constexpr const char* kUsage =
     "usage: zce <command> [options]\n"
     "\n"
     "Commands:\n"
-    "  to-module [--module DIR] [--codepage NAME] [FILE]   Text_Code -> Module_System_Code\n"
-    "  to-text   [--module DIR] [--codepage NAME] [FILE]   Module_System_Code -> Text_Code\n"
+    "  to-module [--module DIR] [--codepage NAME] [--module-system DIR] [FILE]\n"
+    "                                                      Text_Code -> Module_System_Code\n"
+    "  to-text   [--module DIR] [--codepage NAME] [--module-system DIR] [FILE]\n"
+    "                                                      Module_System_Code -> Text_Code\n"
     "  info DIR [--codepage NAME]                          load a module folder and list its collections\n"
-    "  decompile DIR [NAME.txt...] [-o OUTDIR] [--codepage NAME]\n"
+    "  decompile DIR [NAME.txt...] [-o OUTDIR] [--codepage NAME] [--module-system DIR]\n"
     "                                                      write module_*.py sources (all 27 into\n"
     "                                                      DIR/source_res when no NAME is given)\n"
     "  items DIR TEMPLATE_FILE [--codepage NAME]           expand an item listing template\n"
@@ -57,6 +61,7 @@ struct Args {
   std::optional<std::string> module_dir;
   std::optional<std::string> output_dir;
   std::optional<std::string> codepage;
+  std::optional<std::string> module_system;
 };
 
 Args ParseArgs(int argc, char** argv) {
@@ -71,6 +76,8 @@ Args ParseArgs(int argc, char** argv) {
     };
     if (a == "--module") {
       args.module_dir = value("--module");
+    } else if (a == "--module-system") {
+      args.module_system = value("--module-system");
     } else if (a == "-o" || a == "--output") {
       args.output_dir = value("-o");
     } else if (a == "--codepage") {
@@ -144,6 +151,7 @@ bool LoadModule(CModuleDatabase& database, const std::string& folder) {
 int RunConvert(const Args& args, bool to_module) {
   if (args.positional.size() > 1) throw UsageError{"too many files"};
   ApplyCodePage(args.codepage);
+  if (!UseModuleSystem(args.module_system)) return 1;
   CModuleDatabase database;
   if (args.module_dir && !LoadModule(database, *args.module_dir)) return 1;
   std::string file = args.positional.empty() ? "" : args.positional[0];
@@ -194,6 +202,7 @@ void ReportUndeclaredCoding() {
 int RunDecompile(const Args& args) {
   if (args.positional.empty()) throw UsageError{"decompile needs a module folder"};
   ApplyCodePage(args.codepage);
+  if (!UseModuleSystem(args.module_system)) return 1;
   CModuleDatabase database;
   if (!LoadModule(database, args.positional[0])) return 1;
   if (args.positional.size() == 1) {
@@ -244,8 +253,11 @@ int RunItems(const Args& args) {
 int main(int argc, char** argv) {
   StartProcess(argc, argv);
   try {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    if (argc >= 2 && std::any_of(argv + 1, argv + argc, [](const char* a) {
+          return std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0;
+        })) {
       std::fputs(kUsage, stdout);
+      std::fputs(kModuleSystemHelp, stdout);
       return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {

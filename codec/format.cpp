@@ -5,6 +5,7 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "codec/module_system.h"
 #include "codec/naming.h"
 #include "codec/render.h"
 #include "codec/vocabulary.h"
@@ -25,7 +26,17 @@ void AppendDecimal(std::string& out, uint32_t value) {
   out.append(buffer, end);
 }
 
-void AppendPlainName(std::string& out, uint32_t code) {
+void AppendPlainName(std::string& out, uint32_t code, const ModuleSystemNames* user) {
+  if (user) {
+    if (const std::string* name = user->OperationName(code)) {
+      if (name->empty()) {
+        AppendDecimal(out, code);
+      } else {
+        out += *name;
+      }
+      return;
+    }
+  }
   if (const char* name = FindOperationName(code)) {
     out += name;
   } else {
@@ -39,15 +50,49 @@ struct OperationInfo {
   std::array<ParameterRule, kMaxParameters> rules;
 };
 
+// The printed name of an opcode, flags included, with the user's names when given.
+std::string NameOf(uint32_t opcode, const ModuleSystemNames* user) {
+  std::string out;
+  if (opcode >= kNegFlag + 1 && opcode <= kNegFlag + kMaxInnerCode) {
+    AppendPlainName(out, kNegFlag, user);
+    out += '|';
+    AppendPlainName(out, opcode & ~kNegFlag, user);
+  } else if (opcode >= kThisOrNextFlag + 1 && opcode <= kThisOrNextFlag + kMaxInnerCode) {
+    AppendPlainName(out, kThisOrNextFlag, user);
+    out += '|';
+    AppendPlainName(out, opcode & ~kThisOrNextFlag, user);
+  } else if (opcode >= kNegFlag + kThisOrNextFlag + 1 && opcode <= kNegFlag + kThisOrNextFlag + kMaxInnerCode) {
+    AppendPlainName(out, kThisOrNextFlag, user);
+    out += '|';
+    AppendPlainName(out, kNegFlag, user);
+    out += '|';
+    AppendPlainName(out, opcode & ~(kNegFlag | kThisOrNextFlag), user);
+  } else {
+    AppendPlainName(out, opcode, user);
+  }
+  return out;
+}
+
 const OperationInfo& InfoFor(uint32_t opcode, OperationInfo& scratch) {
   // Bounded so that a block of random opcodes cannot grow it without limit.
   constexpr size_t kMaxCached = 4096;
   thread_local std::unordered_map<uint32_t, OperationInfo> cache;
+  thread_local uint64_t cached_generation = 0;
+  const ModuleSystemNames* user = ActiveModuleSystemNames();
+  const uint64_t generation = user ? user->Generation() : 0;
+  if (generation != cached_generation) {
+    cache.clear();
+    cached_generation = generation;
+  }
   auto it = cache.find(opcode);
   if (it != cache.end()) return it->second;
   OperationInfo info;
-  info.name = OperationName(opcode);
-  for (int i = 0; i < kMaxParameters; ++i) info.rules[static_cast<size_t>(i)] = ParameterRuleFor(info.name, i);
+  info.name = NameOf(opcode, user);
+  // The naming rules follow the operation, so they are keyed on the built-in
+  // name: an opcode new to us has none, a renamed one keeps its own.
+  const std::string rule_name = user ? NameOf(opcode, nullptr) : std::string();
+  const std::string& rules_for = user ? rule_name : info.name;
+  for (int i = 0; i < kMaxParameters; ++i) info.rules[static_cast<size_t>(i)] = ParameterRuleFor(rules_for, i);
   if (cache.size() >= kMaxCached) {
     scratch = std::move(info);
     return scratch;
@@ -91,27 +136,7 @@ std::string ErrorLineText(int32_t line, std::string_view message) {
   return out;
 }
 
-std::string OperationName(uint32_t opcode) {
-  std::string out;
-  if (opcode >= kNegFlag + 1 && opcode <= kNegFlag + kMaxInnerCode) {
-    AppendPlainName(out, kNegFlag);
-    out += '|';
-    AppendPlainName(out, opcode & ~kNegFlag);
-  } else if (opcode >= kThisOrNextFlag + 1 && opcode <= kThisOrNextFlag + kMaxInnerCode) {
-    AppendPlainName(out, kThisOrNextFlag);
-    out += '|';
-    AppendPlainName(out, opcode & ~kThisOrNextFlag);
-  } else if (opcode >= kNegFlag + kThisOrNextFlag + 1 && opcode <= kNegFlag + kThisOrNextFlag + kMaxInnerCode) {
-    AppendPlainName(out, kThisOrNextFlag);
-    out += '|';
-    AppendPlainName(out, kNegFlag);
-    out += '|';
-    AppendPlainName(out, opcode & ~(kNegFlag | kThisOrNextFlag));
-  } else {
-    AppendPlainName(out, opcode);
-  }
-  return out;
-}
+std::string OperationName(uint32_t opcode) { return NameOf(opcode, ActiveModuleSystemNames()); }
 
 std::string FormatOperations(const OperationList* list, CModuleDatabase& database, int32_t initial_level) {
   std::string result;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "codec/module_system.h"
 #include "codec/vocabulary.h"
 #include "model/text_reader.h"
 
@@ -205,36 +206,51 @@ const std::array<std::array<std::string_view, 4>, kSlotRules> kSlotPrefixes = {{
     {"slot_party_template_"},
 }};
 
-// First constant name row (in table order) with the value and one of the
-// rule's prefixes, built once per rule. A name given different values by its
-// rows is left out: Python keeps the last one, so printing it for an earlier
-// value would change the number.
-const char* FindSlotName(int slot_rule, int64_t value) {
-  using Map = std::unordered_map<int64_t, const char*>;
-  static const std::array<Map, kSlotRules> maps = [] {
-    std::unordered_map<std::string_view, int64_t> first_value;
-    std::unordered_set<std::string_view> ambiguous;
-    for (const ConstRow& row : ConstantNameTable()) {
-      auto [it, added] = first_value.emplace(row.name, row.value);
-      if (!added && it->second != row.value) ambiguous.insert(row.name);
-    }
-    std::array<Map, kSlotRules> result;
-    for (const ConstRow& row : ConstantNameTable()) {
-      std::string_view name = row.name;
-      if (ambiguous.contains(name)) continue;
-      for (int r = 0; r < kSlotRules; ++r) {
-        for (std::string_view prefix : kSlotPrefixes[r]) {
-          if (!prefix.empty() && name.starts_with(prefix)) {
-            result[r].emplace(row.value, row.name);  // keeps the first row
-            break;
-          }
+using SlotMaps = std::array<std::unordered_map<int64_t, const char*>, kSlotRules>;
+
+// First row (in the rows' order) with the value and one of the rule's
+// prefixes. A name given different values by the rows is left out: Python
+// keeps the last one, so printing it for an earlier value would change the
+// number.
+SlotMaps BuildSlotMaps(std::span<const ConstRow> rows) {
+  std::unordered_map<std::string_view, int64_t> first_value;
+  std::unordered_set<std::string_view> ambiguous;
+  for (const ConstRow& row : rows) {
+    auto [it, added] = first_value.emplace(row.name, row.value);
+    if (!added && it->second != row.value) ambiguous.insert(row.name);
+  }
+  SlotMaps result;
+  for (const ConstRow& row : rows) {
+    std::string_view name = row.name;
+    if (ambiguous.contains(name)) continue;
+    for (int r = 0; r < kSlotRules; ++r) {
+      for (std::string_view prefix : kSlotPrefixes[r]) {
+        if (!prefix.empty() && name.starts_with(prefix)) {
+          result[r].emplace(row.value, row.name);  // keeps the first row
+          break;
         }
       }
     }
-    return result;
-  }();
-  auto it = maps[slot_rule].find(value);
-  return it == maps[slot_rule].end() ? nullptr : it->second;
+  }
+  return result;
+}
+
+// Built once for the constant name table, and once for each set of the
+// user's names that gets installed.
+const char* FindSlotName(int slot_rule, int64_t value) {
+  static const SlotMaps built_in = BuildSlotMaps(ConstantNameTable());
+  const SlotMaps* maps = &built_in;
+  if (const ModuleSystemNames* user = ActiveModuleSystemNames()) {
+    thread_local SlotMaps user_maps;
+    thread_local uint64_t user_generation = 0;
+    if (user_generation != user->Generation()) {
+      user_maps = BuildSlotMaps(user->ConstantSearchRows());
+      user_generation = user->Generation();
+    }
+    maps = &user_maps;
+  }
+  auto it = (*maps)[slot_rule].find(value);
+  return it == (*maps)[slot_rule].end() ? nullptr : it->second;
 }
 
 void AppendUnlessNull(std::string& out, const char* name, std::string_view number_text) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "codec/format.h"
+#include "codec/module_system.h"
 #include "codec/render.h"
 #include "codec/vocabulary.h"
 #include "model/database.h"
@@ -253,7 +254,11 @@ std::string OperationCode(std::string_view name) {
       name.remove_prefix(13);
       continue;
     }
-    if (const char* code = FindOperationCode(name)) {
+    const ModuleSystemNames* user = ActiveModuleSystemNames();
+    std::optional<uint32_t> user_code = user ? user->OperationCode(name) : std::nullopt;
+    if (user_code) {
+      inner_code = Decimal(*user_code);
+    } else if (const char* code = FindOperationCode(name)) {
       inner_code = code;
     } else if (IsNumber(name)) {
       inner_code = std::string(name);
@@ -306,6 +311,9 @@ std::string ResolveParameter(const CModuleDatabase& database, std::string_view t
       begin = bar + 1;
     }
     return Decimal(sum);
+  }
+  if (const ModuleSystemNames* user = ActiveModuleSystemNames()) {
+    if (std::optional<int64_t> value = user->ConstantValue(text)) return Decimal(*value);
   }
   if (const ConstRow* row = FindConstantName(text)) return Decimal(row->value);
   if (const ConstRow* row = FindItemConstant(text)) return Decimal(static_cast<uint64_t>(row->value));

@@ -112,10 +112,6 @@ static_assert(std::size(kConstantNames) == 1590);
 
 #undef ZCE_BITS
 
-std::span<const TextPair> OperationRows() {
-  return std::span<const TextPair>(kOperations).first(kOperationRows);
-}
-
 std::span<const TextPair> ModuleConstantRows() {
   return std::span<const TextPair>(kOperations).subspan(kOperationRows);
 }
@@ -123,6 +119,7 @@ std::span<const TextPair> ModuleConstantRows() {
 }  // namespace
 
 std::span<const TextPair> OperationTable() { return kOperations; }
+std::span<const TextPair> OperationRows() { return std::span<const TextPair>(kOperations).first(kOperationRows); }
 std::span<const FloatRow> TriggerIntervalTable() { return kTriggerIntervals; }
 std::span<const char* const> SkillNameTable() { return kSkillNames; }
 std::span<const ConstRow> RegisterTable() { return kRegisters; }

@@ -25,6 +25,7 @@ struct ConstRow {
 
 // Whole tables, in their fixed row order.
 std::span<const TextPair> OperationTable();         // 996 rows; 0-975 operations, 976-995 module constants
+std::span<const TextPair> OperationRows();          // rows 0-975
 std::span<const FloatRow> TriggerIntervalTable();   // 43
 std::span<const char* const> SkillNameTable();      // 42, position = skill number
 std::span<const ConstRow> RegisterTable();          // 66

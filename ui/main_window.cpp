@@ -32,6 +32,7 @@
 #include "ui/find_bar.h"
 #include "ui/folder_picker.h"
 #include "ui/message_sink.h"
+#include "ui/module_system_field.h"
 #include "ui/pages.h"
 #include "ui/text_codec.h"
 #include "ui/texts.h"
@@ -106,6 +107,8 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   folder_row->addWidget(browse_button_);
   folder_row->addWidget(load_button_);
   layout->addLayout(folder_row);
+  module_system_field_ = new ModuleSystemField(sink_, picker_, this);
+  layout->addWidget(module_system_field_);
 
   tabs_->addTab(module_code_page_, Text(texts::kModuleCodeTab));
   tabs_->addTab(text_code_page_, Text(texts::kTextCodeTab));

@@ -24,6 +24,7 @@ class CModuleSettingDlg;
 class CRichEditDlg;
 class FolderPicker;
 class MessageSink;
+class ModuleSystemField;
 
 class CZorGenerateScriptDlg : public QDialog {
   Q_OBJECT
@@ -50,6 +51,7 @@ class CZorGenerateScriptDlg : public QDialog {
   // The page without a tab; item listings are shown in it as a window of its own.
   CMSEditDialog* ListingPage() const { return listing_page_; }
   QAction* AboutAction() const { return about_action_; }
+  ModuleSystemField* ModuleSystem() const { return module_system_field_; }
   FindBar* Find() const { return find_bar_; }
   // The code field of the tab in front (the template field on Decode).
   CodeEdit* CurrentEdit() const;
@@ -112,6 +114,7 @@ class CZorGenerateScriptDlg : public QDialog {
   int current_tab_ = kModuleCodeTab;
   bool module_code_typed_ = false;
   bool text_code_typed_ = false;
+  ModuleSystemField* module_system_field_;
 };
 
 // Sets the module code page: the name given (an iconv name), or the

@@ -40,6 +40,14 @@ TEST(UnicodePathCli, ChineseFolderAndFileNames) {
   std::ofstream(block, std::ios::binary) << "2133 2 72057594037927937 5";
   test::RunResult convert = RunZce("to-module " + ShellQuote(PathToUtf8(block)));
   EXPECT_EQ(convert.out, "(assign, reg1, 5),\r\n") << convert.err;
+
+  const fs::path names = dir.path() / PathFromUtf8("模组系统");
+  fs::create_directory(names);
+  std::ofstream(names / "header_operations.py", std::ios::binary) << "assign = 2133\n";
+  std::ofstream(names / "module_constants.py", std::ios::binary) << "slot_x = 1\n";
+  test::RunResult named = RunZce("to-module --module-system " + ShellQuote(PathToUtf8(names)) + " " +
+                                 ShellQuote(PathToUtf8(block)));
+  EXPECT_EQ(named.out, "(assign, reg1, 5),\r\n") << named.err;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "codec/format.h"
+#include "codec/module_system.h"
 #include "codec/operations.h"
 #include "codec/parser.h"
 #include "codec/render.h"
@@ -166,6 +167,37 @@ void RunStatements(const Target&, std::string_view data) {
     Expect(static_cast<int32_t>(list->size()) == database.operation_count, "every statement reads back");
     std::string again = FormatOperations(list.get(), database, 0);
     Expect(CountLines(again) >= list->size(), "a line per operation");
+  }
+}
+
+// --- module-system names ------------------------------------------------------
+
+// The input is a header_operations.py text, a zero byte, then a module_constants.py
+// text. Every opcode the header names, and a few of ours, must print as
+// statements that read back as the same opcodes.
+void RunModuleSystem(const Target&, std::string_view data) {
+  const size_t zero = data.find('\0');
+  std::vector<Assignment> header = ReadAssignments(data.substr(0, zero));
+  std::vector<Assignment> constants =
+      ReadAssignments(zero == std::string_view::npos ? std::string_view() : data.substr(zero + 1));
+  for (const Assignment& assignment : header) Expect(!assignment.name.empty(), "an assignment has a name");
+  ModuleSystemNames names(header, constants, constants);
+  SetActiveModuleSystemNames(&names);
+  std::string page = "1 0 4 0 3 0 2147483678 0 1073741855 0 ";
+  for (size_t i = 0; i < header.size() && i < 200; ++i) {
+    if (header[i].value >= 0 && header[i].value <= 0xFFFFFFFFll) page += std::to_string(header[i].value) + " 1 30 ";
+  }
+  CModuleDatabase& database = S().database;
+  OperationListPtr before = ReadOperationsFromText(page);
+  std::string statements = FormatOperations(before.get(), database, 0);
+  std::string text = ConvertModuleCodeToText(statements, database);
+  SetActiveModuleSystemNames(nullptr);
+  Expect(before != nullptr, "the page of opcodes reads");
+  Expect(text.rfind("Error found on line ", 0) != 0, "the statements convert back");
+  OperationListPtr after = ReadOperationsFromText(text);
+  Expect(after != nullptr && after->size() == before->size(), "every statement reads back");
+  for (size_t i = 0; i < before->size(); ++i) {
+    Expect((*after)[i].opcode == (*before)[i].opcode, "opcodes read back as they were");
   }
 }
 
@@ -431,6 +463,7 @@ std::vector<Target> MakeTargets() {
       {"statements", "", RunStatements},
       {"listing", "", RunListing},
       {"wide", "", RunWide},
+      {"module_system", "", RunModuleSystem},
   };
   const char* files[] = {
       "actions.txt",       "conversation.txt",     "factions.txt",     "info_pages.txt",

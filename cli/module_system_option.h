@@ -1,0 +1,22 @@
+// The --module-system option of the converting and writing commands.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zce {
+
+inline constexpr const char* kModuleSystemHelp =
+    "\n"
+    "--module-system DIR (to-module, to-text, decompile) makes the output compile against the\n"
+    "module system in DIR: operation names from its header_operations.py, slot and constant\n"
+    "names only where its module_constants.py or header_*.py files define them (else the\n"
+    "number). Only plain `name = number` lines are read; the files are never run. Without\n"
+    "it, names follow the standard module system.\n";
+
+// Loads the folder's names and installs them for the rest of the run (no
+// folder: nothing to do). False, with the file and reason on standard error,
+// when they cannot be read.
+bool UseModuleSystem(const std::optional<std::string>& folder);
+
+}  // namespace zce

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "tests/support/module_fixture.h"
+#include "tests/support/run.h"
+
+namespace zce {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunZce;
+using test::ShellQuote;
+
+std::string ModuleSystemOption(const fs::path& folder) { return " --module-system " + ShellQuote(folder.string()); }
+
+fs::path RealModuleSystem() { return fs::path(ZCE_SOURCE_DIR) / ".." / "shared" / "modsys" / "real_a"; }
+fs::path RoundTripTool() { return fs::path(ZCE_SOURCE_DIR) / ".." / "shared" / "tools" / "roundtrip" / "roundtrip.py"; }
+
+TEST(ModuleSystemCli, ConversionsUseTheFolderNames) {
+  test::TempDir modsys;
+  modsys.Write("header_operations.py", "party_set_marshal = 1604\nmy_new_op = 2710 # (my_new_op, <value>),\n");
+  modsys.Write("module_constants.py", "slot_troop_my_spouse = 30\n");
+  test::RunResult to_module =
+      RunZce("to-module" + ModuleSystemOption(modsys.path()), "2710 1 5 1604 2 1 2 500 3 1 30 5", true);
+  EXPECT_EQ(to_module.status, 0) << to_module.err;
+  EXPECT_EQ(to_module.out,
+            "(my_new_op, 5),\r\n(party_set_marshal, 1, 2),\r\n(troop_set_slot, 1, slot_troop_my_spouse, 5),\r\n");
+  test::RunResult to_text = RunZce("to-text" + ModuleSystemOption(modsys.path()),
+                                   "(my_new_op, 5),(party_set_marshal, 1, 2),(troop_set_slot, 1, slot_troop_my_spouse, 5),", true);
+  EXPECT_EQ(to_text.status, 0) << to_text.err;
+  EXPECT_EQ(to_text.out, "2710 1 5 1604 2 1 2 500 3 1 30 5 ");
+}
+
+TEST(ModuleSystemCli, DecompileHelpTellsOfTheOption) {
+  test::RunResult r = RunZce("decompile --help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("--module-system DIR (to-module, to-text, decompile) makes the output compile against"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(ModuleSystemCli, BadFolderFailsBeforeAnythingIsWritten) {
+  fs::path sample = fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module";
+  test::TempDir modsys;
+  modsys.Write("header_operations.py", "my_new_op = 2710\n");
+  fs::path constants = modsys.Write("module_constants.py", "# nothing assigned here\n");
+  test::TempDir out;
+  for (const std::string& command :
+       {"decompile " + ShellQuote(sample.string()) + " -o " + ShellQuote(out.path().string()),
+        "decompile " + ShellQuote(sample.string()) + " scripts.txt -o " + ShellQuote(out.path().string()),
+        std::string("to-module")}) {
+    test::RunResult r = RunZce(command + ModuleSystemOption(modsys.path()), "2710 1 5", true);
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_EQ(r.out, "") << command;
+    EXPECT_EQ(r.err, "zce: " + constants.string() + ": holds no `name = integer` assignment\n") << command;
+  }
+  EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+// Slot names print only where the user's folder defines them; the written
+// file stays valid Python either way.
+TEST(ModuleSystemCli, SlotNamesOnlyWhereTheFolderDefinesThem) {
+  test::TempDir module;
+  test::WriteEmptyModule(module);
+  module.Write("scripts.txt", "scriptsfile version 1\r\n1\r\nslots -1\r\n 3 500 3 1 30 5 501 3 1 0 5 2710 1 5 \r\n");
+  test::TempDir own;
+  own.Write("header_operations.py", "my_new_op = 2710\n");
+  own.Write("module_constants.py", "slot_troop_mine = 30\n");
+  own.Write("header_parties.py", "slot_party_type = 0\n");
+  test::TempDir none;
+  none.Write("header_operations.py", "my_new_op = 2710\n");
+  none.Write("module_constants.py", "other_constant = 1\n");
+  struct SlotCase {
+    std::string option;
+    const char* operations;
+  } cases[] = {
+      {"",
+       "    (troop_set_slot, 1, slot_troop_spouse, 5),\r\n    (party_set_slot, 1, slot_party_type, 5),\r\n"
+       "    (2710, 5),\r\n"},
+      {ModuleSystemOption(own.path()),
+       "    (troop_set_slot, 1, slot_troop_mine, 5),\r\n    (party_set_slot, 1, slot_party_type, 5),\r\n"
+       "    (my_new_op, 5),\r\n"},
+      {ModuleSystemOption(none.path()),
+       "    (troop_set_slot, 1, 30, 5),\r\n    (party_set_slot, 1, 0, 5),\r\n    (my_new_op, 5),\r\n"},
+  };
+  for (const SlotCase& c : cases) {
+    test::TempDir out;
+    test::RunResult r = RunZce("decompile " + ShellQuote(module.path().string()) + " scripts.txt -o " +
+                               ShellQuote(out.path().string()) + c.option);
+    ASSERT_EQ(r.status, 0) << c.option << r.out << r.err;
+    const fs::path written = out.path() / "module_scripts.py";
+    EXPECT_NE(test::ReadFile(written).find(c.operations), std::string::npos) << c.option << test::ReadFile(written);
+    const std::string parse = "python3 -c \"import ast,sys; ast.parse(open(sys.argv[1],'rb').read())\" " +
+                              ShellQuote(written.string());
+    EXPECT_EQ(std::system(parse.c_str()), 0) << c.option;
+  }
+}
+
+// With the module's own module system, no operation of the real module prints
+// as a bare number.
+TEST(ModuleSystemCliAcceptance, RealModuleHasNoNumberedOperations) {
+  const fs::path modsys = RealModuleSystem();
+  if (!fs::exists(test::RealModule())) GTEST_SKIP() << "real module not found at " << test::RealModule();
+  if (!fs::exists(modsys)) GTEST_SKIP() << "module-system folder not found at " << modsys;
+  test::TempDir out;
+  test::RunResult r = RunZce("decompile " + ShellQuote(test::RealModule().string()) + " -o " +
+                             ShellQuote(out.path().string()) + ModuleSystemOption(modsys));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Operations stand on lines of their own, indented inside their blocks.
+  const std::regex numbered(R"(^\s+\((neg\||this_or_next\|)*[0-9]+,)");
+  const std::regex operation(R"(^\s+\([a-z_|]+[,)])");
+  for (const char* name : {"module_scripts.py", "module_simple_triggers.py", "module_triggers.py",
+                           "module_mission_templates.py", "module_dialogs.py", "module_game_menus.py",
+                           "module_presentations.py"}) {
+    std::istringstream lines(test::ReadFile(out.path() / name));
+    int operations = 0;
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_FALSE(std::regex_search(line, numbered)) << name << ": " << line;
+      operations += std::regex_search(line, operation);
+    }
+    EXPECT_GT(operations, 0) << name;
+  }
+}
+
+// The status of each text file in a round-trip report ("MATCH", "DIFF", ...).
+std::map<std::string, std::string> RoundTrip(const std::string& option, const std::string& harness_option) {
+  test::TempDir out;
+  test::RunResult r = RunZce("decompile " + ShellQuote(test::RealModule().string()) + " -o " +
+                             ShellQuote(out.path().string()) + option);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const fs::path report = out.path() / "report.txt";
+  const std::string command = "python3 " + ShellQuote(RoundTripTool().string()) + " --modsys " +
+                              ShellQuote(RealModuleSystem().string()) + " --decompiled " +
+                              ShellQuote(out.path().string()) + " --original " +
+                              ShellQuote(test::RealModule().string()) + harness_option + " > " +
+                              ShellQuote(report.string()) + " 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::map<std::string, std::string> statuses;
+  std::istringstream lines(test::ReadFile(report));
+  const std::regex row(R"(^([a-z0-9_]+\.txt) +([A-Z]+) +dec )");
+  std::smatch match;
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_search(line, match, row)) statuses[match[1]] = match[2];
+  }
+  EXPECT_EQ(statuses.size(), 27u) << test::ReadFile(report);
+  return statuses;
+}
+
+// With the module's own module system, the round trip needs no operation
+// aliases, and every file that matched with them still matches.
+TEST(ModuleSystemCliAcceptance, RoundTripWithoutAliases) {
+  if (!fs::exists(test::RealModule())) GTEST_SKIP() << "real module not found at " << test::RealModule();
+  if (!fs::exists(RealModuleSystem())) GTEST_SKIP() << "module-system folder not found at " << RealModuleSystem();
+  if (!fs::exists(RoundTripTool())) GTEST_SKIP() << "round-trip harness not found at " << RoundTripTool();
+  // The two runs are independent; side by side they take half the time.
+  auto aliased_run = std::async(std::launch::async, RoundTrip, std::string(), std::string());
+  const std::map<std::string, std::string> own = RoundTrip(ModuleSystemOption(RealModuleSystem()), " --no-alias");
+  const std::map<std::string, std::string> aliased = aliased_run.get();
+  for (const auto& [file, status] : aliased) {
+    if (status == "MATCH") {
+      EXPECT_EQ(own.at(file), "MATCH") << file;
+    }
+  }
+  EXPECT_GE(std::count_if(own.begin(), own.end(), [](const auto& entry) { return entry.second == "MATCH"; }),
+            std::count_if(aliased.begin(), aliased.end(), [](const auto& entry) { return entry.second == "MATCH"; }));
+}
+
+}  // namespace
+}  // namespace zce

@@ -1,0 +1,53 @@
+// The module-system folder of the window: a field, its picker and its setting.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+
+namespace zce {
+
+class FolderPicker;
+class MessageSink;
+class ModuleSystemNames;
+
+// The user's module-system source folder. Its names are installed for every
+// conversion and decompile of the window while the field names a readable
+// folder; the folder is remembered in the settings.
+class ModuleSystemField : public QWidget {
+  Q_OBJECT
+
+ public:
+  ModuleSystemField(MessageSink* sink, FolderPicker* picker, QWidget* parent = nullptr);
+  ~ModuleSystemField() override;
+
+  QLineEdit* Field() const { return field_; }
+  QPushButton* BrowseButton() const { return browse_button_; }
+
+ public slots:
+  // Reads the folder in the field (an empty field: the built-in names only)
+  // and remembers it; false, with a message naming the file and why, when
+  // it cannot be read. Then no names of a folder are in use.
+  bool Apply();
+  void Browse();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private slots:
+  void OnEditingFinished();
+
+ private:
+  MessageSink* sink_;
+  FolderPicker* picker_;
+  QLineEdit* field_;
+  QPushButton* browse_button_;
+  std::unique_ptr<ModuleSystemNames> names_;
+  QString applied_;
+};
+
+}  // namespace zce
