@@ -105,4 +105,14 @@ inline RunResult RunZce(const std::string& args, const std::string& stdin_text =
 
 #endif
 
+// Whether python3 can be started from the tests (never from Windows programs
+// under Wine, which cannot run Linux ones).
+inline bool PythonRuns() {
+#ifdef _WIN32
+  return false;
+#else
+  return std::system("command -v python3 > /dev/null 2>&1") == 0;
+#endif
+}
+
 }  // namespace zce::test
