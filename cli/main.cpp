@@ -1,5 +1,11 @@
 // zce: the command-line front end.
+#include <CLI/CLI.hpp>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -8,9 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "codec/format.h"
 #include "codec/parser.h"
@@ -27,92 +30,50 @@ using namespace zce;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: zce <command> [options]\n"
-    "\n"
-    "Commands:\n"
-    "  to-module [--module DIR] [--codepage NAME] [--module-system DIR] [FILE]\n"
-    "                                                      Text_Code -> Module_System_Code\n"
-    "  to-text   [--module DIR] [--codepage NAME] [--module-system DIR] [FILE]\n"
-    "                                                      Module_System_Code -> Text_Code\n"
-    "  info DIR [--codepage NAME]                          load a module folder and list its collections\n"
-    "  decompile DIR [NAME.txt...] [-o OUTDIR] [--codepage NAME] [--module-system DIR]\n"
-    "                                                      write module_*.py sources (all 27 into\n"
-    "                                                      DIR/source_res when no NAME is given)\n"
-    "  items DIR TEMPLATE_FILE [--codepage NAME]           expand an item listing template\n"
-    "\n"
-    "FILE defaults to standard input.\n"
-#ifdef _WIN32
-    "--codepage takes a Windows code page (GBK, BIG5, SHIFT_JIS, CP949, CP1252, 936, ...);\n"
-    "the default is the system's ANSI code page.\n"
-#else
-    "--codepage takes an iconv name (GBK, CP1252, ...); the default follows the locale.\n"
-#endif
-    "  --help      show this text\n"
-    "  --version   show the version\n";
-
 struct UsageError {
   std::string message;
 };
 
+// What the command line asked for; filled by CLI11.
 struct Args {
-  std::string command;
-  std::vector<std::string> positional;
-  std::optional<std::string> module_dir;
-  std::optional<std::string> output_dir;
+  std::string folder;  // module folder
+  std::vector<std::string> names;  // decompile: text files to write
+  std::string file;  // input file: block or template
+  std::string module_dir;  // empty: no module
+  std::string output_dir;  // empty: the default folder
   std::optional<std::string> codepage;
   std::optional<std::string> module_system;
 };
 
-Args ParseArgs(int argc, char** argv) {
-  Args args;
-  if (argc < 2) throw UsageError{"no command given (try zce --help)"};
-  args.command = argv[1];
-  for (int i = 2; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* option) -> std::string {
-      if (i + 1 >= argc) throw UsageError{std::string(option) + " needs a value"};
-      return argv[++i];
-    };
-    if (a == "--module") {
-      args.module_dir = value("--module");
-    } else if (a == "--module-system") {
-      args.module_system = value("--module-system");
-    } else if (a == "-o" || a == "--output") {
-      args.output_dir = value("-o");
-    } else if (a == "--codepage") {
-      args.codepage = value("--codepage");
-    } else if (a.rfind("--codepage=", 0) == 0) {
-      args.codepage = a.substr(11);
-    } else if (a.size() > 1 && a[0] == '-') {
-      throw UsageError{"unknown option " + a};
-    } else {
-      args.positional.push_back(a);
-    }
-  }
-  return args;
-}
-
 void ApplyCodePage(const std::optional<std::string>& name) {
   std::string chosen = name ? *name : DefaultCodePage();
-  if (!SetCodePage(chosen)) throw UsageError{"unknown code page " + chosen};
+  if (std::string why = CodePageProblem(chosen); !why.empty()) throw UsageError{why};
+  SetCodePage(chosen);
 }
+
+std::string SystemWords(int error) { return std::strerror(error ? error : EIO); }
 
 // The whole file (standard input for "" or "-"); nothing when it cannot be
 // read or is larger than a module file may be, with why set.
 std::optional<std::string> ReadAll(const std::string& file, std::string& why) {
   const bool standard_input = file.empty() || file == "-";
+  const std::string name = standard_input ? std::string("standard input") : file;
   std::ifstream stream;
   std::istream* in = &std::cin;
   if (!standard_input) {
     const fs::path path = PathFromUtf8(file);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+      why = file + ": cannot be read: " + SystemWords(EISDIR);
+      return std::nullopt;
+    }
+    errno = 0;
     stream.open(path, std::ios::binary);
     if (!stream) {
-      why = "cannot read " + file;
+      why = file + ": cannot be read: " + SystemWords(errno);
       return std::nullopt;
     }
     in = &stream;
-    std::error_code ec;
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > kMaxModuleFileSize && !ec) {
       why = file + " is too large to read (over 1 GiB)";
       return std::nullopt;
@@ -120,43 +81,56 @@ std::optional<std::string> ReadAll(const std::string& file, std::string& why) {
   }
   std::string text;
   static char chunk[1 << 16];
+  errno = 0;
   while (in->read(chunk, sizeof chunk) || in->gcount() > 0) {
     const size_t got = static_cast<size_t>(in->gcount());
     if (text.size() + got > kMaxModuleFileSize) {
-      why = (standard_input ? std::string("standard input") : file) + " is too large to read (over 1 GiB)";
+      why = name + " is too large to read (over 1 GiB)";
       return std::nullopt;
     }
     text.append(chunk, got);
   }
   if (in->bad()) {
-    why = "cannot read " + (standard_input ? std::string("standard input") : file);
+    why = name + ": cannot be read: " + SystemWords(errno);
     return std::nullopt;
   }
   return text;
 }
 
-void WriteBytes(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fflush(stdout);
+// Writes to standard output; false, with the reason on standard error, when
+// the bytes did not get there (a full disk, a closed pipe).
+bool WriteOut(std::string_view bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) return true;
+  std::fprintf(stderr, "zce: standard output: cannot be written: %s\n", SystemWords(errno).c_str());
+  return false;
+}
+
+// The load failure on standard error: the folder itself when it cannot be a
+// module folder, else one line per file.
+void ReportLoadFailure(const CModuleDatabase& database, const std::string& folder, bool headline) {
+  if (headline) std::cerr << "读取失败!\n";
+  if (std::string problem = ModuleFolderProblem(PathFromUtf8(folder)); !problem.empty()) {
+    std::cerr << problem << "\n";
+    return;
+  }
+  for (const LoadFailure& f : database.failures) std::cerr << f.Describe() << "\n";
 }
 
 // Loads the folder; on failure reports it on standard error.
 bool LoadModule(CModuleDatabase& database, const std::string& folder) {
   if (database.Load(PathFromUtf8(folder))) return true;
-  std::cerr << "读取失败!\n";
-  for (const LoadFailure& f : database.failures) std::cerr << f.Describe() << "\n";
+  ReportLoadFailure(database, folder, true);
   return false;
 }
 
 int RunConvert(const Args& args, bool to_module) {
-  if (args.positional.size() > 1) throw UsageError{"too many files"};
   ApplyCodePage(args.codepage);
   if (!UseModuleSystem(args.module_system)) return 1;
   CModuleDatabase database;
-  if (args.module_dir && !LoadModule(database, *args.module_dir)) return 1;
-  std::string file = args.positional.empty() ? "" : args.positional[0];
+  if (!args.module_dir.empty() && !LoadModule(database, args.module_dir)) return 1;
   std::string why;
-  std::optional<std::string> input = ReadAll(file, why);
+  std::optional<std::string> input = ReadAll(args.file, why);
   if (!input) {
     std::cerr << "zce: " << why << "\n";
     return 1;
@@ -165,28 +139,40 @@ int RunConvert(const Args& args, bool to_module) {
   ClearLocalNames();
   Process().quick_string_text_mode = false;
   std::string result = to_module ? ConvertTextToModuleCode(*input, database) : ConvertModuleCodeToText(*input, database);
-  WriteBytes(result);
-  return result.rfind("Error found on line ", 0) == 0 ? 1 : 0;
+  if (result.starts_with("Error found on line ")) {
+    std::cerr << result << "\n";
+    return 1;
+  }
+  return WriteOut(result) ? 0 : 1;
 }
 
 int RunInfo(const Args& args) {
-  if (args.positional.size() != 1) throw UsageError{"info takes one folder"};
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  bool ok = database.Load(PathFromUtf8(args.positional[0]));
+  bool ok = database.Load(PathFromUtf8(args.folder));
+  if (std::string problem = ok ? std::string() : ModuleFolderProblem(PathFromUtf8(args.folder)); !problem.empty()) {
+    std::cerr << problem << "\n";
+    WriteOut("读取失败!\n");
+    return 1;
+  }
+  std::string listing;
+  char line[256];
   for (const CollectionInfo& c : database.Collections()) {
-    std::printf("%-24s", c.file_name);
+    std::snprintf(line, sizeof line, "%-24s", c.file_name);
+    listing += line;
+    const LoadFailure* why = database.FailureFor(c.file_name);
     if (c.list) {
-      std::printf("%-8s %zu", "present", c.list->size());
+      std::snprintf(line, sizeof line, "%-8s %zu", "present", c.list->size());
+      listing += line;
       // A truncated file keeps the records it has; say so.
-      if (const LoadFailure* why = database.FailureFor(c.file_name)) std::printf(" (%s)", why->Reason().c_str());
-      std::printf("\n");
+      if (why) listing += " (" + why->Reason() + ")";
+      listing += "\n";
     } else {
-      const LoadFailure* why = database.FailureFor(c.file_name);
-      std::printf("absent: %s\n", why ? why->Reason().c_str() : "not read");
+      listing += "absent: " + (why ? why->Reason() : std::string("not read")) + "\n";
     }
   }
-  std::printf("%s\n", ok ? "读取完成!" : "读取失败!");
+  listing += ok ? "读取完成!\n" : "读取失败!\n";
+  if (!WriteOut(listing)) return 1;
   return ok ? 0 : 1;
 }
 
@@ -199,78 +185,200 @@ void ReportUndeclaredCoding() {
   Process().undeclared_coding.clear();
 }
 
+// Every name must be one of the files a source is written for.
+void CheckFileNames(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (IsGeneratedFile(name)) continue;
+    std::string accepted;
+    for (const std::string& known : SortedFileList()) accepted += (accepted.empty() ? "" : ", ") + known;
+    throw UsageError{name + " is not a module file; accepted names: " + accepted};
+  }
+}
+
+int RunDecompileAll(CModuleDatabase& database, const Args& args) {
+  DecompileResult result = DecompileAll(
+      database, PathFromUtf8(args.output_dir), [](std::string_view name, bool ok, size_t done, size_t total) {
+#ifdef __GLIBC__
+        malloc_trim(0);  // hand each writer's freed memory back before the next one
+#endif
+        std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
+                     ok ? "done" : "failed");
+      });
+  ReportUndeclaredCoding();
+  if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
+  if (!result.folder_failure.empty()) std::cerr << result.folder_failure << "\n";
+  if (result.written > 0) std::cerr << result.message << "\n";
+  std::cerr << DecompileSummary(result) << "\n";
+  return 1;
+}
+
 int RunDecompile(const Args& args) {
-  if (args.positional.empty()) throw UsageError{"decompile needs a module folder"};
+  CheckFileNames(args.names);
   ApplyCodePage(args.codepage);
   if (!UseModuleSystem(args.module_system)) return 1;
   CModuleDatabase database;
-  if (!LoadModule(database, args.positional[0])) return 1;
-  if (args.positional.size() == 1) {
-    DecompileResult result = DecompileAll(
-        database, args.output_dir ? PathFromUtf8(*args.output_dir) : fs::path(),
-        [](std::string_view name, bool ok, size_t done, size_t total) {
-#ifdef __GLIBC__
-          malloc_trim(0);  // hand each writer's freed memory back before the next one
-#endif
-          std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
-                       ok ? "done" : "failed");
-        });
-    ReportUndeclaredCoding();
-    WriteBytes(result.message);
-    WriteBytes("\n");
-    return result.ok ? 0 : 1;
+  if (!LoadModule(database, args.folder)) return 1;
+  if (args.names.empty()) return RunDecompileAll(database, args);
+  fs::path output = PathFromUtf8(args.output_dir.empty() ? args.folder : args.output_dir);
+  std::string why;
+  if (!EnsureFolder(output, &why)) {
+    std::cerr << "zce: " << why << "\n";
+    return 1;
   }
-  fs::path output = PathFromUtf8(args.output_dir ? *args.output_dir : args.positional[0]);
   bool all_ok = true;
-  for (size_t i = 1; i < args.positional.size(); ++i) {
+  for (const std::string& name : args.names) {
     Process().quick_string_text_mode = true;
-    bool ok = Generate(database, output, args.positional[i]);
+    bool ok = Generate(database, output, name, &why);
     all_ok = all_ok && ok;
-    std::printf("%s: %s\n", args.positional[i].c_str(), ok ? "Done." : "Failed to create file.");
+    if (ok) {
+      if (!WriteOut(name + ": Done.\n")) return 1;
+    } else {
+      std::cerr << name << ": Failed to create file. (" << why << ")\n";
+    }
   }
   ReportUndeclaredCoding();
   return all_ok ? 0 : 1;
 }
 
 int RunItems(const Args& args) {
-  if (args.positional.size() != 2) throw UsageError{"items takes a module folder and a template file"};
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  if (!LoadModule(database, args.positional[0])) return 1;
+  if (!LoadModule(database, args.folder)) return 1;
   std::string why;
-  std::optional<std::string> text = ReadAll(args.positional[1], why);
+  std::optional<std::string> text = ReadAll(args.file, why);
   if (!text) {
     std::cerr << "zce: " << why << "\n";
     return 1;
   }
   std::optional<std::string> listing = BuildItemListing(database.items.get(), *text);
-  if (listing) WriteBytes(*listing);
+  if (listing && !WriteOut(*listing)) return 1;
   return 0;
+}
+
+constexpr const char* kTemplateHelp = R"(
+The template is copied once per item of the module, in file order; each copy
+that is not empty is written followed by a line break ("\n" when the
+template's own line breaks are all "\n", else "\r\n").
+
+Markers are replaced by the item's values:
+  {itemName} {itemID} (with itm_) {itemNo} (index) {itemType} {price}
+  {weight} {adequacy} (abundance) {difficulty} {HP} {ammoNo} {weaponLength}
+  {weaponSpeed} {headArmor} {bodyArmor} {footArmor} {itemFlags}
+  {capabilities} {modifierBits}
+  {swingDamage} {prickDamage}: damage weighted by type (blunt x1.2333,
+    pierce x1.178); {originalSwingDamage} {originalPrickDamage}: as stored
+  other names for the same fields: {shieldDefence} (body armor),
+    {foodQuality} (head armor), {shootAccuracy} (leg armor),
+    {horseManipulation} (speed rating), {weaponArrowSpeed} {horseSpeed}
+    {shieldHeight} (missile speed), {horseScale} {shieldWidth} (length)
+  1 or 0: {merchandise} {couchable} {cant_use_on_horseback}
+    {can_slash_on_horseback} {can_crush_through}
+
+Conditions keep the rest of their line only for items of one type:
+  {is_horse} {is_one_handed_wpn} {is_two_handed_wpn} {is_polearm}
+  {is_arrows} {is_bolts} {is_shield} {is_bow} {is_crossbow} {is_thrown}
+  {is_goods} {is_head_armor} {is_body_armor} {is_foot_armor}
+  {is_hand_armor} {is_pistol} {is_musket} {is_bullets} {is_animal} {is_book}
+For an item of another type the text from the condition through the end of
+its line is dropped (text before it joins the next line); for an item of that
+type only the condition itself is removed.
+
+Example: the template
+  {is_bow}Bow: {itemName}, {prickDamage} damage
+  Price: {price}
+gives "Bow: Hunting_Bow, 22 damage" and "Price: 60" for a bow, and only
+"Price: 48" for an item that is not a bow.
+)";
+
+constexpr const char* kCodePageHelp =
+#ifdef _WIN32
+    "code page of the module files: a Windows code page (GBK, BIG5, SHIFT_JIS, CP949, CP1252, 936, ...); "
+    "the default is the system's ANSI code page";
+#else
+    "code page of the module files: an iconv name (GBK, BIG5, SHIFT_JIS, CP949, CP1252, ...); "
+    "the default follows the locale";
+#endif
+
+void AddModuleSystem(CLI::App& command, Args& args) {
+  command.add_option("--module-system", args.module_system,
+                     "module-system source folder whose names the output uses (see below)")
+      ->type_name("DIR");
+  command.footer(kModuleSystemHelp);
+}
+
+void AddCodePage(CLI::App& command, Args& args) {
+  command.add_option("--codepage", args.codepage, kCodePageHelp)->type_name("NAME")->check(
+      CLI::Validator([](std::string& name) { return CodePageProblem(name); }, ""));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   StartProcess(argc, argv);
+  CLI::App app{"ZorCodeEditor: converts game operation blocks between Text_Code and Module_System_Code and "
+               "writes module-system source from a module folder.",
+               "zce"};
+  app.set_version_flag("--version", "zce (ZorCodeEditor) 1.0", "show the version");
+  app.require_subcommand(1);
+  app.allow_windows_style_options(false);  // "/dir/file" is a path on Windows too
+  Args args;
+
+  CLI::App* to_module = app.add_subcommand("to-module", "Text_Code -> Module_System_Code");
+  CLI::App* to_text = app.add_subcommand("to-text", "Module_System_Code -> Text_Code");
+  for (CLI::App* convert : {to_module, to_text}) {
+    convert->add_option("--module", args.module_dir, "load this module folder first, so references print as identifiers")
+        ->type_name("DIR");
+    AddCodePage(*convert, args);
+    AddModuleSystem(*convert, args);
+    convert->add_option("FILE", args.file, "the block to convert (default, or -: standard input)")->type_name("");
+  }
+
+  CLI::App* info = app.add_subcommand("info", "load a module folder and list its collections");
+  info->add_option("DIR", args.folder, "module folder")->type_name("")->required();
+  AddCodePage(*info, args);
+
+  CLI::App* decompile = app.add_subcommand(
+      "decompile", "write module-system sources: all 27 into DIR/source_res when no NAME is given, else the named "
+                   "files into DIR");
+  decompile->add_option("DIR", args.folder, "module folder")->type_name("")->required();
+  decompile->add_option("NAME.txt", args.names, "text files to write (scripts.txt ...); none: all")->type_name("");
+  decompile->add_option("-o,--output", args.output_dir, "write into this folder instead")->type_name("OUTDIR");
+  AddCodePage(*decompile, args);
+  AddModuleSystem(*decompile, args);
+
+  CLI::App* items = app.add_subcommand("items", "expand an item listing template over every item of a module");
+  items->add_option("DIR", args.folder, "module folder")->type_name("")->required();
+  items->add_option("TEMPLATE_FILE", args.file, "the template")->type_name("")->required();
+  AddCodePage(*items, args);
+  items->footer(kTemplateHelp);
+
+  // A first word that is neither an option nor a command names itself.
+  const std::vector<CLI::App*> commands = app.get_subcommands([](const CLI::App*) { return true; });
+  auto known = [&](const char* word) {
+    return std::any_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->check_name(word); });
+  };
+  if (argc < 2) {
+    std::fputs("zce: no command given (commands: to-module, to-text, info, decompile, items; try zce --help)\n", stderr);
+    return 2;
+  }
+  if (argv[1][0] != '-' && !known(argv[1])) {
+    std::fprintf(stderr, "zce: unknown command %s (commands: to-module, to-text, info, decompile, items)\n", argv[1]);
+    return 2;
+  }
   try {
-    if (argc >= 2 && std::any_of(argv + 1, argv + argc, [](const char* a) {
-          return std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0;
-        })) {
-      std::fputs(kUsage, stdout);
-      std::fputs(kModuleSystemHelp, stdout);
-      return 0;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::puts("zce (ZorCodeEditor) 1.0");
-      return 0;
-    }
-    Args args = ParseArgs(argc, argv);
-    if (args.command == "to-module") return RunConvert(args, true);
-    if (args.command == "to-text") return RunConvert(args, false);
-    if (args.command == "info") return RunInfo(args);
-    if (args.command == "decompile") return RunDecompile(args);
-    if (args.command == "items") return RunItems(args);
-    throw UsageError{"unknown command " + args.command};
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help, --version
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "zce: %s\n", e.what());
+    return 2;
+  }
+  try {
+    if (to_module->parsed()) return RunConvert(args, true);
+    if (to_text->parsed()) return RunConvert(args, false);
+    if (info->parsed()) return RunInfo(args);
+    if (decompile->parsed()) return RunDecompile(args);
+    return RunItems(args);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "zce: %s\n", e.message.c_str());
     return 2;

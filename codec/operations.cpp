@@ -68,15 +68,25 @@ OperationListPtr ReadOperations(TokenCursor& cursor) {
 
 OperationListPtr ReadOperationsFromText(std::string_view text) {
   SetReadError(0, "No Error");
-  // Line breaks are deleted, not blanked: a break inside a number joins its parts.
-  std::string copy;
-  copy.reserve(text.size());
-  for (char c : text) {
-    if (c != '\r' && c != '\n') copy.push_back(c);
+  // Line breaks and tabs separate numbers, as spaces do: a block pasted one
+  // operation per line must not join the last number of a line to the next.
+  std::string copy(text);
+  bool number_seen = false;
+  for (size_t i = 0; i < copy.size(); ++i) {
+    char& c = copy[i];
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    const bool starts = i == 0 || copy[i - 1] == ' ';
+    const size_t digit = (c == '-' || c == '+') ? i + 1 : i;
+    if (starts && digit < text.size() && text[digit] >= '0' && text[digit] <= '9') number_seen = true;
   }
   std::string_view trimmed = copy;
   while (!trimmed.empty() && IsTrimmedSpace(trimmed.front())) trimmed.remove_prefix(1);
   while (!trimmed.empty() && IsTrimmedSpace(trimmed.back())) trimmed.remove_suffix(1);
+  // Words without a single number are no block at all.
+  if (!trimmed.empty() && !number_seen) {
+    SetReadError(1, "No Operation Found");
+    return nullptr;
+  }
   TokenCursor cursor = TokenCursor::Borrow(trimmed);
   return ReadCommands(cursor, INT64_MAX);
 }

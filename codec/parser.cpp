@@ -11,6 +11,7 @@
 #include "codec/module_system.h"
 #include "codec/render.h"
 #include "codec/vocabulary.h"
+#include "files/entities/quick_strings.h"
 #include "model/database.h"
 #include "model/state.h"
 #include "model/text_reader.h"
@@ -27,26 +28,70 @@ std::string Decimal(T value) {
 
 std::string EncodedDecimal(int tag, int64_t index) { return Decimal(EncodeOperand(tag, index)); }
 
-// Pieces of a statement text between commas, empty pieces skipped.
-class PieceReader {
- public:
-  explicit PieceReader(std::string_view text) : text_(text) {}
-  // Next non-empty piece; empty when there is none. Afterwards Rest() is the
-  // text behind the comma that ended the piece.
-  std::string_view Next() {
-    while (position_ < text_.size() && text_[position_] == ',') ++position_;
-    size_t begin = position_;
-    while (position_ < text_.size() && text_[position_] != ',') ++position_;
-    std::string_view piece = text_.substr(begin, position_ - begin);
-    if (position_ < text_.size()) ++position_;  // the comma itself
-    return piece;
-  }
-  std::string_view Rest() const { return text_.substr(position_); }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
- private:
-  std::string_view text_;
-  size_t position_ = 0;
-};
+// The quoted spans of a line: a double quote opens one that ends at the next
+// double quote not escaped by a backslash. A quote that no other closes on
+// its line is an ordinary character.
+std::vector<bool> QuotedMask(std::string_view line) {
+  std::vector<bool> quoted(line.size(), false);
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '"') continue;
+    size_t end = i + 1;
+    while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;
+    if (end >= line.size()) continue;
+    for (size_t j = i; j <= end; ++j) quoted[j] = true;
+    i = end;
+  }
+  return quoted;
+}
+
+// A piece as the statement holds it: blanks outside quotes removed, except
+// that one blank is kept where blanks part two words (not around "|"), so
+// that "reg1 5" is not read as "reg15".
+std::string CleanPiece(std::string_view text, const std::vector<bool>& quoted, size_t offset) {
+  std::string out;
+  bool gap = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!quoted[offset + i] && IsBlank(c)) {
+      gap = !out.empty();
+      continue;
+    }
+    if (gap && out.back() != '|' && c != '|') out += ' ';
+    gap = false;
+    out += c;
+  }
+  return out;
+}
+
+// The statement text split at commas outside quotes, every piece kept.
+std::vector<std::string> SplitPieces(std::string_view text, const std::vector<bool>& quoted, size_t offset) {
+  std::vector<std::string> pieces;
+  size_t begin = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || (text[i] == ',' && !quoted[offset + i])) {
+      pieces.push_back(CleanPiece(text.substr(begin, i - begin), quoted, offset + begin));
+      begin = i + 1;
+    }
+  }
+  return pieces;
+}
+
+// Whether a parameter holds a blank outside its quotes (two words).
+bool HasBlankOutsideQuotes(std::string_view parameter) {
+  bool in_quote = false;
+  for (size_t i = 0; i < parameter.size(); ++i) {
+    if (in_quote && parameter[i] == '\\') {
+      ++i;
+    } else if (parameter[i] == '"') {
+      in_quote = !in_quote;
+    } else if (!in_quote && parameter[i] == ' ') {
+      return true;
+    }
+  }
+  return false;
+}
 
 void SetStatementError(int32_t line, const char* message) {
   Process().statement_error.line = line;
@@ -127,6 +172,15 @@ std::optional<std::string> ResolveKind(std::span<const ReferenceKind> kinds, con
 
 // Prefixes are tested in a fixed order; the first that matches decides.
 std::string ResolveReference(const CModuleDatabase& database, std::string_view inner) {
+  // A quick string in the text form the writers use; the first of that text wins.
+  if (inner.starts_with("@")) {
+    if (database.quick_strings) {
+      for (const CModuleQuickString& quick : *database.quick_strings) {
+        if (quick.text == inner.substr(1)) return EncodedDecimal(kTagQuickString, quick.index);
+      }
+    }
+    return {};
+  }
   if (inner.starts_with("$")) return FindRecord(database, kTagGlobalVariable, inner.substr(1));
   if (inner.starts_with(":")) return EncodedDecimal(kTagLocalVariable, InternLocalName(inner));
   static constexpr ReferenceKind kBeforeSkills[] = {
@@ -176,45 +230,49 @@ std::string ResolveReference(const CModuleDatabase& database, std::string_view i
 }  // namespace
 
 std::optional<StatementList> SplitStatements(std::string_view text) {
-  std::string copy;
-  copy.reserve(text.size());
-  for (char c : text) {
-    if (c != ' ' && c != '\t') copy.push_back(c);
-  }
   StatementList statements;
   int32_t number = 0;
-  std::string_view all = copy;
   size_t line_begin = 0;
-  while (line_begin < all.size()) {
-    size_t line_end = all.find('\n', line_begin);
-    if (line_end == std::string_view::npos) line_end = all.size();
-    std::string_view line = all.substr(line_begin, line_end - line_begin);
+  while (line_begin < text.size()) {
+    size_t line_end = text.find('\n', line_begin);
+    if (line_end == std::string_view::npos) line_end = text.size();
+    std::string_view line = text.substr(line_begin, line_end - line_begin);
     line_begin = line_end + 1;
-    if (line.empty() || line.front() == '#') continue;
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    // Quoted texts are kept whole: blanks, commas and parentheses inside
+    // them belong to the parameter.
+    const std::vector<bool> quoted = QuotedMask(line);
     size_t position = 0;
     while (true) {
       size_t open = line.find('(', position);
+      while (open != std::string_view::npos && quoted[open]) open = line.find('(', open + 1);
       if (open == std::string_view::npos) break;
       size_t close = line.find(')', open + 1);
+      while (close != std::string_view::npos && quoted[close]) close = line.find(')', close + 1);
       if (close == std::string_view::npos) break;
       position = close;
-      PieceReader pieces(line.substr(open + 1, close - open - 1));
-      std::string_view name = pieces.Next();
-      if (name.empty()) continue;
+      std::vector<std::string> pieces = SplitPieces(line.substr(open + 1, close - open - 1), quoted, open + 1);
+      size_t at = 0;
+      auto next = [&]() -> const std::string* {
+        while (at < pieces.size() && pieces[at].empty()) ++at;
+        return at < pieces.size() ? &pieces[at++] : nullptr;
+      };
+      const std::string* name = next();
+      if (!name) continue;
       ++number;
       int32_t count = 0;
-      std::string_view second = pieces.Next();
-      if (!second.empty()) {
+      const std::string* second = next();
+      if (second) {
         // Each later comma opens a parameter, so an empty piece between two
         // parameters counts (and fails below); a trailing comma, which Python
         // allows in a tuple, does not.
-        std::string_view following = pieces.Rest();
+        const size_t following = pieces.size() - at;
         count = 1;
-        if (!following.empty()) {
-          int64_t commas = 0;
-          for (char c : following) commas += c == ',';
-          count = static_cast<int32_t>(std::min<int64_t>(1 + commas + 1 - (following.back() == ',' ? 1 : 0),
-                                                         kMaxStatementParameters + 1));
+        if (following > 1 || (following == 1 && !pieces.back().empty())) {
+          const size_t commas = following - 1;
+          count = static_cast<int32_t>(std::min<size_t>(1 + commas + 1 - (pieces.back().empty() ? 1 : 0),
+                                                        kMaxStatementParameters + 1));
         }
       }
       if (count > kMaxStatementParameters) {
@@ -222,15 +280,15 @@ std::optional<StatementList> SplitStatements(std::string_view text) {
         return std::nullopt;
       }
       Statement& statement = statements.emplace_back();
-      statement.name.assign(name);
+      statement.name = *name;
       statement.parameters.reserve(static_cast<size_t>(count));
       for (int32_t i = 0; i < count; ++i) {
-        std::string_view piece = i == 0 ? second : pieces.Next();
-        if (piece.empty()) {
+        const std::string* piece = i == 0 ? second : next();
+        if (!piece) {
           SetStatementError(number, "Invalid Operation - Lack of Parameters");
           return std::nullopt;
         }
-        statement.parameters.emplace_back(piece);
+        statement.parameters.push_back(*piece);
       }
     }
   }
@@ -329,12 +387,31 @@ std::string ResolveParameter(const CModuleDatabase& database, std::string_view t
   return {};
 }
 
+namespace {
+
+// Whether text holds anything but blanks, line breaks and comment lines.
+bool HasContent(std::string_view text) {
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(begin, end - begin);
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first != std::string_view::npos && line[first] != '#') return true;
+    begin = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string ConvertModuleCodeToText(std::string_view text, CModuleDatabase& database) {
   std::optional<StatementList> statements = SplitStatements(text);
   if (!statements) {
     const ErrorState& error = Process().statement_error;
     return ErrorLineText(error.line, error.message);
   }
+  if (statements->empty() && HasContent(text)) return ErrorLineText(1, "No Statement Found");
   ClearLocalNames();
   std::string result;
   int32_t number = 0;
@@ -350,9 +427,15 @@ std::string ConvertModuleCodeToText(std::string_view text, CModuleDatabase& data
     result += Decimal(statement.parameter_count());
     result += ' ';
     for (const std::string& parameter : statement.parameters) {
+      if (HasBlankOutsideQuotes(parameter)) {
+        database.operation_count = number;
+        return ErrorLineText(number, "Invalid Parameter - Words Without a Comma \"" + parameter + "\"");
+      }
       std::string value = ResolveParameter(database, parameter);
       if (value.empty()) {
         database.operation_count = number;
+        // A quick-string text is named: it may simply be missing from the module.
+        if (parameter.starts_with("\"@")) return ErrorLineText(number, "Unknown Paramter " + parameter);
         return ErrorLineText(number, "Unknown Paramter");
       }
       result += value;

@@ -5,16 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 namespace zce {
 namespace {
 
-enum class LeadRule { kNone, kGbk, kBig5, kShiftJis, kKorean };
-
 struct CodePageState {
   std::string name = "CP1252";
-  LeadRule rule = LeadRule::kNone;
 };
 
 CodePageState& State() {
@@ -22,50 +21,130 @@ CodePageState& State() {
   return state;
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  out.erase(std::remove(out.begin(), out.end(), '-'), out.end());
-  out.erase(std::remove(out.begin(), out.end(), '_'), out.end());
+std::string Squeezed(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '-' || c == '_') continue;
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
   return out;
 }
 
-LeadRule RuleFor(std::string_view name) {
-  std::string n = Upper(name);
-  if (n == "GBK" || n == "CP936" || n == "GB2312" || n == "GB18030" || n == "EUCCN") return LeadRule::kGbk;
-  if (n == "BIG5" || n == "CP950" || n == "BIG5HKSCS") return LeadRule::kBig5;
-  if (n == "SHIFTJIS" || n == "SJIS" || n == "CP932" || n == "MSKANJI") return LeadRule::kShiftJis;
-  if (n == "CP949" || n == "UHC" || n == "EUCKR") return LeadRule::kKorean;
-  return LeadRule::kNone;
+// How the converter reads a byte sequence on its own.
+enum class Reading { kCharacter, kIncomplete, kInvalid };
+
+class Decoder {
+ public:
+  explicit Decoder(const std::string& code_page) : cd_(iconv_open("UTF-32LE", ConverterName(code_page).c_str())) {}
+  ~Decoder() {
+    if (ok()) iconv_close(cd_);
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // The whole of bytes as characters; decoded holds what came out.
+  Reading Read(std::string_view bytes, std::u32string* decoded = nullptr) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(bytes.data());
+    size_t in_left = bytes.size();
+    char32_t out[8];
+    char* out_ptr = reinterpret_cast<char*>(out);
+    size_t out_left = sizeof out;
+    errno = 0;
+    const size_t result = iconv(cd_, &in, &in_left, &out_ptr, &out_left);
+    const int error = errno;
+    if (decoded) decoded->assign(out, (sizeof out - out_left) / sizeof(char32_t));
+    if (result != static_cast<size_t>(-1) && in_left == 0) return Reading::kCharacter;
+    return error == EINVAL ? Reading::kIncomplete : Reading::kInvalid;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// The length of a character that prefix starts, found by feeding it growing
+// prefixes (up to 4 bytes); 0 when none completes. Of the bytes that leave a
+// prefix incomplete, a spread of a few is followed: some (such as those that
+// would make an overlong UTF-8 form) never complete.
+uint8_t CompletedLength(Decoder& decoder, std::string& prefix) {
+  std::vector<char> incomplete;
+  for (int next = 0; next < 256; ++next) {
+    prefix.push_back(static_cast<char>(next));
+    Reading reading = decoder.Read(prefix);
+    prefix.pop_back();
+    if (reading == Reading::kCharacter) return static_cast<uint8_t>(prefix.size() + 1);
+    if (reading == Reading::kIncomplete) incomplete.push_back(static_cast<char>(next));
+  }
+  if (prefix.size() + 1 >= 4 || incomplete.empty()) return 0;
+  const size_t step = std::max<size_t>(1, incomplete.size() / 8);
+  for (size_t i = incomplete.size(); i-- > 0;) {
+    if ((incomplete.size() - 1 - i) % step != 0) continue;
+    prefix.push_back(incomplete[i]);
+    const uint8_t length = CompletedLength(decoder, prefix);
+    prefix.pop_back();
+    if (length) return length;
+  }
+  return 0;
+}
+
+// How long the character is that a byte starts: 1 when the byte is a
+// character alone, or starts none at all.
+uint8_t LengthOfCharacter(Decoder& decoder, unsigned char lead) {
+  std::string prefix(1, static_cast<char>(lead));
+  if (decoder.Read(prefix) != Reading::kIncomplete) return 1;
+  const uint8_t length = CompletedLength(decoder, prefix);
+  return length ? length : 1;
+}
+
+// Whether every byte below 0x80 is a character alone, and the character of
+// the same number; 0x5C and 0x7E may be their national variants (yen, won,
+// overline), as in Shift_JIS and Johab.
+bool KeepsAscii(Decoder& decoder) {
+  for (int byte = 0; byte < 0x80; ++byte) {
+    std::u32string decoded;
+    if (decoder.Read(std::string(1, static_cast<char>(byte)), &decoded) != Reading::kCharacter) return false;
+    if (decoded.size() != 1) return false;
+    if (byte != 0x5C && byte != 0x7E && decoded[0] != static_cast<char32_t>(byte)) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-bool SetCodePage(std::string_view name) {
-  const std::string wanted(name);
-  iconv_t probe = iconv_open("UTF-8", wanted.c_str());
-  if (probe == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv_close(probe);
-  CodePageState& state = State();
-  state.name = std::string(name);
-  state.rule = RuleFor(name);
-  for (int b = 0; b < 256; ++b) {
-    bool lead = false;
-    switch (state.rule) {
-      case LeadRule::kNone: break;
-      case LeadRule::kGbk:
-      case LeadRule::kBig5:
-      case LeadRule::kKorean: lead = b >= 0x81 && b <= 0xFE; break;
-      case LeadRule::kShiftJis: lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); break;
-    }
-    detail::lead_bytes[b] = lead;
+std::string ConverterName(const std::string& code_page) {
+  const std::string squeezed = Squeezed(code_page);
+  if (squeezed == "SHIFTJIS" || squeezed == "SJIS" || squeezed == "MSKANJI") return "CP932";
+  return code_page;
+}
+
+std::string CodePageProblem(std::string_view name) {
+  if (name.empty()) return "the code page name is empty";
+  Decoder decoder{std::string(name)};
+  if (!decoder.ok()) return "unknown code page " + std::string(name);
+  if (!KeepsAscii(decoder)) {
+    return "code page " + std::string(name) + " does not keep ASCII bytes as they are (UTF-16 and UTF-32 cannot be used)";
   }
-  detail::any_lead_bytes = state.rule != LeadRule::kNone;
-  return true;
+  return {};
+}
+
+void SetCodePage(std::string_view name) {
+  State().name = std::string(name);
+  std::array<uint8_t, 256> lengths;
+  lengths.fill(1);
+  Decoder decoder{std::string(name)};
+  if (decoder.ok()) {
+    for (int byte = 0x80; byte < 256; ++byte) lengths[byte] = LengthOfCharacter(decoder, static_cast<unsigned char>(byte));
+  }
+  bool any = false;
+  for (int byte = 0; byte < 256; ++byte) {
+    detail::char_length[byte] = lengths[byte];
+    any = any || lengths[byte] > 1;
+  }
+  detail::any_lead_bytes = any;
 }
 
 const std::string& CodePage() { return State().name; }
-
 std::string DefaultCodePageForLocale(std::string_view locale) {
   std::string_view lang = locale.substr(0, locale.find_first_of(".@"));
   if (lang == "zh_CN" || lang == "zh_SG" || lang == "zh") return "GBK";

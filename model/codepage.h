@@ -1,35 +1,47 @@
-// The module code page: which bytes start a double-byte character.
+// The module code page: which bytes start a multi-byte character, and how
+// long that character is, as the system's converter (iconv) reads it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zce {
 
-// Accepts an iconv name (GBK, CP936, BIG5, SHIFT_JIS, CP949, CP1252, ...); on
-// Windows the names of the code pages Windows has, or a number (936). False,
-// with the setting unchanged, for a name the system does not know.
-bool SetCodePage(std::string_view name);
+// Accepts an iconv name (GBK, CP936, MS936, BIG5, SHIFT_JIS, EUC-JP, CP949,
+// CP1252, ...). A name the converter does not know leaves every byte a
+// character of its own.
+void SetCodePage(std::string_view name);
 const std::string& CodePage();
+
+// Why name cannot be the module code page, in one line: empty, unknown to
+// the converter, or one in which ASCII bytes do not stand for themselves
+// (UTF-16, UTF-32); empty when it can.
+std::string CodePageProblem(std::string_view name);
+
+// The converter name used for a code page: Shift_JIS goes through the
+// Windows table (CP932), which keeps 0x5C and 0x7E as backslash and tilde.
+std::string ConverterName(const std::string& code_page);
 
 // The ANSI code page Windows would pick for a locale name such as "zh_CN.UTF-8".
 std::string DefaultCodePageForLocale(std::string_view locale);
-// From LC_ALL, LC_CTYPE or LANG; on Windows the system's ANSI code page.
+// From LC_ALL, LC_CTYPE or LANG.
 std::string DefaultCodePage();
 
 namespace detail {
-inline bool lead_bytes[256] = {};
+inline uint8_t char_length[256] = {};  // 0 or 1: a character alone; 2 to 4: a lead byte
 inline bool any_lead_bytes = false;
 }  // namespace detail
 
-inline bool IsLeadByte(unsigned char byte) { return detail::lead_bytes[byte]; }
+inline bool IsLeadByte(unsigned char byte) { return detail::char_length[byte] > 1; }
 // False for single-byte code pages, where every byte is a character.
 inline bool HasDoubleByteChars() { return detail::any_lead_bytes; }
 
-// Length of the character starting at text[i]: 2 for a lead byte with a
-// following byte, else 1.
+// Length of the character starting at text[i]: the lead byte's length when
+// that many bytes follow, else 1.
 inline size_t CharLength(std::string_view text, size_t i) {
-  return (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+  const size_t length = detail::char_length[static_cast<unsigned char>(text[i])];
+  return (length > 1 && i + length <= text.size()) ? length : 1;
 }
 
 }  // namespace zce

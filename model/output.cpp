@@ -1,7 +1,9 @@
 #include "model/output.h"
 
-#include <cstdarg>
 #include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
 #include <random>
 
 #include "model/codepage.h"
@@ -14,14 +16,32 @@ OutputFile::OutputFile(std::filesystem::path target)
     : target_(std::move(target)), python_source_(target_.extension() == ".py") {
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
+  int error = 0;
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
     std::filesystem::path name(".");
     name += target_.filename();
     name += ".tmp-" + std::to_string(counter++);
     temp_ = target_.parent_path() / name;
+    errno = 0;
     file_ = CreateNewFile(temp_);
+    error = errno;
+    if (!file_ && error != EEXIST) break;  // only a taken name is worth another try
   }
-  if (file_) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  if (file_) {
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  } else {
+    Fail("could not be created", std::strerror(error ? error : EEXIST));
+  }
+}
+
+void OutputFile::Fail(const char* what, const std::string& system_reason) {
+  failure_ = PathToUtf8(target_.filename()) + ": " + what + ": " + system_reason;
+  Process().file_failure = failure_;
+}
+
+void OutputFile::WriteFailed() {
+  if (!failed_) write_errno_ = errno;
+  failed_ = true;
 }
 
 OutputFile::~OutputFile() { Discard(); }
@@ -36,13 +56,13 @@ void OutputFile::Discard() {
 
 OutputFile& OutputFile::put(std::string_view text) {
   if (python_source_) scan_.Feed(text);
-  if (file_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+  if (file_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) WriteFailed();
   return *this;
 }
 
 OutputFile& OutputFile::put(char c) {
   if (python_source_) scan_.Feed(std::string_view(&c, 1));
-  if (file_ && std::fputc(c, file_) == EOF) failed_ = true;
+  if (file_ && std::fputc(c, file_) == EOF) WriteFailed();
   return *this;
 }
 
@@ -55,7 +75,7 @@ OutputFile& OutputFile::putf(const char* format, ...) {
   int n = std::vsnprintf(small, sizeof small, format, args);
   va_end(args);
   if (n < 0) {
-    failed_ = true;
+    WriteFailed();
   } else if (static_cast<size_t>(n) < sizeof small) {
     put(std::string_view(small, static_cast<size_t>(n)));
   } else {
@@ -80,7 +100,7 @@ bool OutputFile::PrependCodingLine() {
   if (!python_source_ || !scan_.non_ascii()) return true;
   const std::string coding = CodingLine(scan_, CodePage());
   if (coding.empty()) {
-    Process().undeclared_coding.push_back(target_.filename().string());
+    Process().undeclared_coding.push_back(PathToUtf8(target_.filename()));
     return true;
   }
   std::filesystem::path body = temp_;
@@ -106,12 +126,25 @@ bool OutputFile::PrependCodingLine() {
 
 bool OutputFile::Commit() {
   if (!file_) return false;
+  errno = 0;
   bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
-  ok = std::fclose(file_) == 0 && ok;
+  int error = failed_ ? write_errno_ : errno;
+  if (std::fclose(file_) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   file_ = nullptr;
   std::error_code ec;
-  ok = ok && PrependCodingLine();
-  if (ok) ok = ReplaceWith(temp_, target_);
+  if (!ok) {
+    Fail("could not be written", error ? std::strerror(error) : "write error");
+  } else if (errno = 0; !PrependCodingLine()) {
+    ok = false;
+    Fail("could not be written", errno ? std::strerror(errno) : "write error");
+  } else {
+    const std::error_code replaced = ReplaceWith(temp_, target_);
+    ok = !replaced;
+    if (!ok) Fail("could not be written", replaced.message());
+  }
   if (!ok) std::filesystem::remove(temp_, ec);
   return ok;
 }

@@ -37,14 +37,22 @@ class OutputFile {
   // Flushes, closes and renames into place; false on any write failure.
   bool Commit();
 
+  // Why creating or writing failed: "module_x.py: could not be written: No
+  // space left on device". Also left in Process().file_failure.
+  const std::string& failure() const { return failure_; }
+
  private:
   void Discard();
+  void Fail(const char* what, const std::string& system_reason);
+  void WriteFailed();
   bool PrependCodingLine();
 
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int write_errno_ = 0;  // the first failed write's
+  std::string failure_;
   bool python_source_ = false;
   SourceBytesScan scan_;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace zce {
 
@@ -20,9 +21,10 @@ std::FILE* OpenForReading(const std::filesystem::path& path);
 // file cannot be created.
 std::FILE* CreateNewFile(const std::filesystem::path& path);
 
-// Puts the file from in the place of to in one step. On failure to keeps what
-// it held (or stays absent) and from is left for the caller to remove.
-bool ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to);
+// Puts the file from in the place of to in one step; the reason when that
+// failed, and then to keeps what it held (or stays absent) and from is left for
+// the caller to remove.
+std::error_code ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // At the start of main: on Windows the arguments become UTF-8 and the standard
 // streams pass bytes unchanged; elsewhere nothing changes.

@@ -6,10 +6,10 @@ std::FILE* OpenForReading(const std::filesystem::path& path) { return std::fopen
 
 std::FILE* CreateNewFile(const std::filesystem::path& path) { return std::fopen(path.c_str(), "wbx"); }
 
-bool ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::error_code ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
-  return !ec;
+  return ec;
 }
 
 void StartProcess(int&, char**&) {}

@@ -21,6 +21,26 @@ std::string Utf8FromWide(const wchar_t* text) {
   return out;
 }
 
+// The portable reason for a Windows error, in the words the rest of the
+// program uses.
+std::error_code SystemError(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+      return std::make_error_code(std::errc::permission_denied);
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return std::make_error_code(std::errc::device_or_resource_busy);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::make_error_code(std::errc::no_space_on_device);
+    default:
+      return std::make_error_code(std::errc::io_error);
+  }
+}
+
 UINT console_output_page = 0;
 
 void RestoreConsole() { SetConsoleOutputCP(console_output_page); }
@@ -37,24 +57,22 @@ std::FILE* CreateNewFile(const std::filesystem::path& path) {
   return file;
 }
 
-bool ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::error_code ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to) {
   const std::wstring backup = from.native() + L".old";
   if (ReplaceFileW(to.c_str(), from.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
     DeleteFileW(backup.c_str());
-    return true;
+    return {};
   }
-  switch (GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      // Nothing to replace yet.
-      return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
-      // The old file was moved aside but the new one did not follow: put it back.
-      MoveFileExW(backup.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
-      return false;
-    default:
-      return false;
+  DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+    // Nothing to replace yet.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+    error = GetLastError();
+  } else if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+    // The old file was moved aside but the new one did not follow: put it back.
+    MoveFileExW(backup.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
   }
+  return SystemError(error);
 }
 
 void StartProcess(int& argc, char**& argv) {

@@ -22,6 +22,7 @@ void ResetProcessState() {
   state.statement_error = ErrorState{};
   ClearLocalNames();
   state.quick_string_text_mode = false;
+  state.file_failure.clear();
   state.undeclared_coding.clear();
 }
 

@@ -20,6 +20,9 @@ struct ProcessState {
   ErrorState statement_error;  // set by the statement splitter
   std::array<std::string, kLocalNameSlots> local_names;  // empty slot = no name
   bool quick_string_text_mode = false;
+  // Why the last file that could not be read or written failed, as
+  // "file: reason"; writers report only false, so Generate reads it here.
+  std::string file_failure;
   // Python sources written with text that is not UTF-8 in a code page Python
   // has no codec for: they got no coding line.
   std::vector<std::string> undeclared_coding;

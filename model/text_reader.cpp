@@ -1,19 +1,23 @@
 #include "model/text_reader.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
 #include "model/codepage.h"
+#include "model/platform.h"
+#include "model/state.h"
 
 namespace zce {
 
 std::string LoadFailure::Reason() const {
+  const std::string why = system_reason.empty() ? std::string() : ": " + system_reason;
   switch (kind) {
     case Kind::kNone: return "loaded";
-    case Kind::kCannotOpen: return "could not be opened";
-    case Kind::kShortRead: return "could not be read completely";
+    case Kind::kCannotOpen: return "could not be opened" + why;
+    case Kind::kShortRead: return "could not be read completely" + why;
     case Kind::kWrongHeader: return "does not begin with its header word";
     case Kind::kTooLarge: return "is too large to read (over 1 GiB)";
     case Kind::kTruncated:
@@ -26,7 +30,7 @@ bool ReportMissingRecords(LoadFailure* failure, const std::filesystem::path& pat
   if (missing <= 0) return false;
   if (failure) {
     failure->kind = LoadFailure::Kind::kTruncated;
-    failure->file = path.filename().string();
+    failure->file = PathToUtf8(path.filename());
     failure->declared = declared;
     failure->present = declared - missing;
   }
@@ -35,30 +39,59 @@ bool ReportMissingRecords(LoadFailure* failure, const std::filesystem::path& pat
 
 std::string LoadFailure::Describe() const { return file + ": " + Reason(); }
 
-std::optional<std::string> ReadModuleText(const std::filesystem::path& path, LoadFailure* failure) {
-  auto fail = [&](LoadFailure::Kind kind) -> std::optional<std::string> {
-    if (failure) {
-      failure->kind = kind;
-      failure->file = path.filename().string();
-    }
+namespace {
+
+// Why path cannot be opened as a regular file, in the system's words; empty
+// when it can be.
+std::string NotARegularFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return std::strerror(ENOENT);
+  if (ec) return ec.message();
+  if (status.type() == std::filesystem::file_type::directory) return std::strerror(EISDIR);
+  if (status.type() != std::filesystem::file_type::regular) return "not a regular file";
+  return {};
+}
+
+std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, LoadFailure& failure) {
+  auto fail = [&](LoadFailure::Kind kind, std::string system_reason = {}) -> std::optional<std::string> {
+    failure.kind = kind;
+    failure.file = PathToUtf8(path.filename());
+    failure.system_reason = std::move(system_reason);
     return std::nullopt;
   };
   // Only regular files: a folder, device or pipe of the name would not read
   // as a file, or would block.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return fail(LoadFailure::Kind::kCannotOpen);
+  if (std::string why = NotARegularFile(path); !why.empty()) return fail(LoadFailure::Kind::kCannotOpen, why);
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(LoadFailure::Kind::kCannotOpen);
+  if (!in) return fail(LoadFailure::Kind::kCannotOpen, errno ? std::strerror(errno) : "");
   in.seekg(0, std::ios::end);
   std::streamoff length = in.tellg();
-  if (length < 0) return fail(LoadFailure::Kind::kShortRead);
+  if (length < 0) return fail(LoadFailure::Kind::kShortRead, errno ? std::strerror(errno) : "");
   if (static_cast<uint64_t>(length) > kMaxModuleFileSize) return fail(LoadFailure::Kind::kTooLarge);
   in.seekg(0, std::ios::beg);
   std::string text(static_cast<size_t>(length), '\0');
+  errno = 0;
   in.read(text.data(), length);
-  if (in.gcount() != length) return fail(LoadFailure::Kind::kShortRead);
+  if (in.gcount() != length) return fail(LoadFailure::Kind::kShortRead, errno ? std::strerror(errno) : "");
   size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
+  return text;
+}
+
+// Keeps the reason where the caller asked for it and where Generate finds it.
+void Report(const LoadFailure& failure, LoadFailure* wanted) {
+  Process().file_failure = failure.Describe();
+  if (wanted) *wanted = failure;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadModuleText(const std::filesystem::path& path, LoadFailure* failure) {
+  LoadFailure why;
+  std::optional<std::string> text = ReadModuleTextOf(path, why);
+  if (!text) Report(why, failure);
   return text;
 }
 
@@ -275,10 +308,10 @@ std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLay
   std::optional<std::string> text = ReadModuleText(path, failure);
   if (!text) return std::nullopt;
   if (!layout.header.empty() && std::string_view(*text).substr(0, layout.header.size()) != layout.header) {
-    if (failure) {
-      failure->kind = LoadFailure::Kind::kWrongHeader;
-      failure->file = path.filename().string();
-    }
+    LoadFailure why;
+    why.kind = LoadFailure::Kind::kWrongHeader;
+    why.file = PathToUtf8(path.filename());
+    Report(why, failure);
     return std::nullopt;
   }
   Frame frame;

@@ -20,9 +20,10 @@ struct LoadFailure {
   std::string file;  // file name as given to the loader
   int32_t declared = 0;  // kTruncated: the record count of the file
   int32_t present = 0;   // kTruncated: record texts before the end (empty ones included)
+  std::string system_reason = {};  // kCannotOpen, kShortRead: the system's words ("No such file or directory")
 
   explicit operator bool() const { return kind != Kind::kNone; }
-  std::string Reason() const;    // "could not be opened", ...
+  std::string Reason() const;    // "could not be opened: Is a directory", ...
   std::string Describe() const;  // "<file>: <reason>"
 };
 

@@ -2,10 +2,17 @@
 set -euo pipefail
 
 ZCE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-ZCE_JOBS="$(nproc 2>/dev/null || echo 2)"
+ZCE_JOBS="${ZCE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-# Debian packages the build needs (core, tests, window).
-ZCE_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev fonts-noto-cjk python3)
+# Debian packages the build needs (core, command line, tests, window).
+ZCE_PACKAGES=(cmake g++ make libcli11-dev libgtest-dev qt6-base-dev fonts-noto-cjk python3)
+
+# Prints a log file to standard error, framed, after a failed step.
+zce_show_log() {
+  echo "---- $1" >&2
+  cat "$1" >&2
+  echo "----" >&2
+}
 
 zce_install_missing() {
   local missing=()
@@ -19,13 +26,20 @@ zce_install_missing() {
       echo "Missing packages (${missing[*]}); run as root or install them." >&2
       exit 1
     fi
+    mkdir -p "$ZCE_ROOT/build"
+    local log="$ZCE_ROOT/build/apt.log"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq >&2
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+    if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+      echo "Installing failed." >&2
+      zce_show_log "$log"
+      exit 1
+    fi
   fi
 }
 
 # zce_build DIR [extra cmake args...] -- [targets...]
+# Configures and builds quietly: the output goes to DIR.log and is shown only
+# when a step fails. Returns non-zero on failure.
 zce_build() {
   local dir="$1"
   shift
@@ -35,22 +49,50 @@ zce_build() {
     shift
   done
   [ $# -gt 0 ] && shift
-  cmake -S "$ZCE_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "${args[@]}" >/dev/null
-  if [ $# -gt 0 ]; then
-    cmake --build "$dir" -j "$ZCE_JOBS" --target "$@" >&2
-  else
-    cmake --build "$dir" -j "$ZCE_JOBS" >&2
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  mkdir -p "$(dirname "$dir")"
+  local log="$dir.log"
+  if ! { cmake -S "$ZCE_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "${args[@]}" &&
+         cmake --build "$dir" -j "$ZCE_JOBS" "${targets[@]}"; } >"$log" 2>&1; then
+    echo "Build failed in $dir." >&2
+    zce_show_log "$log"
+    return 1
   fi
 }
 
 # The Windows build: MinGW-w64 cross compiler; Wine runs its tests.
-ZCE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+ZCE_WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix libcli11-dev googletest wine wine64)
+ZCE_WINDOWS_ARGS=(-DCMAKE_TOOLCHAIN_FILE="$ZCE_ROOT/cmake/mingw-w64-x86_64.cmake" -DZCE_BUILD_UI=OFF)
 
-# A Wine prefix of the project's own under build/, quiet and without the
-# Mono and Gecko installers.
-zce_wine_env() {
+# Sets up a Wine prefix of the project's own under build/ (quiet, without the
+# Mono and Gecko installers); non-zero when Wine cannot start a program here.
+zce_wine_start() {
   export WINEPREFIX="$ZCE_ROOT/build/wine"
   export WINEARCH=win64
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  local log="$ZCE_ROOT/build/wine.log"
+  { wineboot --init && wineserver -w; } >"$log" 2>&1 || return 1
+  [ "$(wine cmd /c echo ready 2>>"$log" | tr -d '\r')" = ready ]
+}
+
+# Decompiles ../shared/modules/real_a with the Linux zce and with zce.exe under
+# Wine and compares every byte; non-zero when they differ.
+zce_compare_real_a() {
+  local real="$ZCE_ROOT/../shared/modules/real_a" out="$ZCE_ROOT/build/windows-compare"
+  if [ ! -d "$real" ]; then
+    echo "real_a not found at $real: Linux/Windows comparison skipped"
+    return 0
+  fi
+  zce_build "$ZCE_ROOT/build/release" -- zce || return 1
+  rm -rf "$out"
+  "$ZCE_ROOT/build/release/zce" decompile "$real" -o "$out/linux" >/dev/null 2>&1 || true
+  wine "$ZCE_ROOT/build/windows/zce.exe" decompile "$real" -o "$out/windows" >/dev/null 2>&1 || true
+  if [ -z "$(ls -A "$out/linux" 2>/dev/null)" ] || ! diff -r "$out/linux" "$out/windows" >&2; then
+    echo "real_a: zce.exe output differs from the Linux build's (see $out)"
+    return 1
+  fi
+  echo "real_a: zce.exe under Wine wrote the Linux build's bytes ($(ls "$out/linux" | wc -l) files)"
 }

@@ -347,8 +347,8 @@ void CZorGenerateScriptDlg::ShowAbout() { sink_->ShowMessage(this, Text(texts::k
 
 bool SelectCodePage(const QString& requested, QString* error) {
   std::string name = requested.isEmpty() ? DefaultCodePage() : requested.toStdString();
-  if (!IsKnownCodePage(name)) {
-    if (error) *error = QStringLiteral("unknown code page %1").arg(QString::fromStdString(name));
+  if (std::string problem = CodePageProblem(name); !problem.empty() || !IsKnownCodePage(name)) {
+    if (error) *error = QString::fromStdString(problem.empty() ? "unknown code page " + name : problem);
     return false;
   }
   SetCodePage(name);

@@ -149,22 +149,7 @@ QString DecodeChecked(Iconv& decoder, Iconv& encoder, std::string_view bytes) {
   return out;
 }
 
-std::string Squeezed(const std::string& name) {
-  std::string out;
-  for (char c : name) {
-    if (c == '-' || c == '_') continue;
-    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return out;
-}
-
 }  // namespace
-
-std::string ConverterName(const std::string& code_page) {
-  std::string squeezed = Squeezed(code_page);
-  if (squeezed == "SHIFTJIS" || squeezed == "SJIS" || squeezed == "MSKANJI") return "CP932";
-  return code_page;
-}
 
 bool IsKnownCodePage(const std::string& name) {
   if (name.empty()) return false;

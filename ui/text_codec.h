@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/codepage.h"
+
 namespace zce {
 
 // A byte the code page cannot decode, or a sequence that would not encode
@@ -21,9 +23,7 @@ inline constexpr char kUnmappableChar = '?';
 // True when iconv can convert between name and Unicode.
 bool IsKnownCodePage(const std::string& name);
 
-// The iconv converter used for a code page name: Shift_JIS goes through the
-// Windows table (CP932), which keeps 0x5C and 0x7E as backslash and tilde.
-std::string ConverterName(const std::string& code_page);
+// ConverterName (the iconv name used for a code page) is in model/codepage.h.
 
 QString ModuleToUnicode(std::string_view bytes, const std::string& code_page);
 std::string UnicodeToModule(QStringView text, const std::string& code_page);

@@ -107,15 +107,49 @@ std::span<const std::string> SortedFileList() {
   return names;
 }
 
-bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name) {
+bool IsGeneratedFile(std::string_view name) {
+  return std::any_of(std::begin(kWriters), std::end(kWriters),
+                     [&](const WriterEntry& e) { return name == e.text_file; });
+}
+
+bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
+              std::string* why) {
   ClearLocalNames();
   Process().read_error = ErrorState{0, "No error."};
+  Process().file_failure.clear();
   for (const WriterEntry& entry : kWriters) {
     if (text_file_name != entry.text_file) continue;
-    if (!entry.writer) return false;
-    return entry.writer(database, text_file_name, output_folder / entry.python_file);
+    if (!entry.writer) break;
+    if (entry.writer(database, text_file_name, output_folder / entry.python_file)) return true;
+    if (why) *why = Process().file_failure.empty() ? std::string(entry.python_file) + ": could not be written"
+                                                    : Process().file_failure;
+    return false;
   }
+  if (why) *why = std::string(text_file_name) + ": not a module file";
   return false;
+}
+
+bool EnsureFolder(const std::filesystem::path& folder, std::string* why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return true;
+  if (!std::filesystem::exists(folder, ec) && !ec) std::filesystem::create_directories(folder, ec);
+  else if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec && std::filesystem::is_directory(folder, ec)) return true;
+  if (why) *why = PathToUtf8(folder) + ": could not be created: " + (ec ? ec.message() : "not a folder");
+  return false;
+}
+
+std::string ModuleFolderProblem(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(folder, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return PathToUtf8(folder) + ": no such module folder";
+  if (ec) return PathToUtf8(folder) + ": " + ec.message();
+  if (status.type() != std::filesystem::file_type::directory) return PathToUtf8(folder) + ": not a folder";
+  auto present = [&](const char* name) { return std::filesystem::exists(folder / name, ec); };
+  bool any = present("quick_strings.txt") || present("variables.txt");
+  for (const WriterEntry& e : kWriters) any = any || present(e.text_file);
+  if (!any) return PathToUtf8(folder) + ": holds none of the module files (scripts.txt, troops.txt, ...)";
+  return {};
 }
 
 DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::path& output_folder,
@@ -123,21 +157,35 @@ DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::p
   DecompileResult result;
   Process().quick_string_text_mode = true;
   result.output_folder = output_folder.empty() ? database.folder / "source_res" : output_folder;
-  std::error_code ec;
-  if (!std::filesystem::exists(result.output_folder, ec)) std::filesystem::create_directories(result.output_folder, ec);
+  EnsureFolder(result.output_folder, &result.folder_failure);
 
-  bool all_ok = true;
   std::span<const std::string> names = SortedFileList();
+  result.total = names.size();
   size_t done = 0;
   for (const std::string& name : names) {
-    bool ok = Generate(database, result.output_folder, name);
-    all_ok = all_ok && ok;
+    std::string why;
+    bool ok = Generate(database, result.output_folder, name, &why);
+    if (ok) {
+      ++result.written;
+    } else {
+      result.failures.emplace_back(name, why);
+    }
     if (progress) progress(name, ok, ++done, names.size());
   }
+  const bool all_ok = result.failures.empty();
   if (all_ok) CopyReplacing(database.FilePath("variables.txt"), result.output_folder / "variables.txt");
   result.ok = all_ok;
   result.message = std::string(all_ok ? kDecompileDone : kDecompileFailed) + PathToUtf8(result.output_folder);
   return result;
+}
+
+std::string DecompileSummary(const DecompileResult& result) {
+  std::string line = std::to_string(result.written) + " of " + std::to_string(result.total) + " files written";
+  for (size_t i = 0; i < result.failures.size(); ++i) {
+    line += i == 0 ? "; failed: " : ", ";
+    line += result.failures[i].first + " (" + result.failures[i].second + ")";
+  }
+  return line;
 }
 
 }  // namespace zce

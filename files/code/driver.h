@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zce {
 
@@ -26,8 +28,21 @@ std::span<const WriterEntry> WriterTable();
 std::span<const std::string> SortedFileList();
 
 // Empties the local names, resets the read error state and runs the writer
-// for text_file_name; false for an unknown name (nothing is touched).
-bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name);
+// for text_file_name; false for an unknown name (nothing is touched). On
+// failure *why (when given) says which file failed and why.
+bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
+              std::string* why = nullptr);
+
+// Whether name is one of the 27 text files Generate knows.
+bool IsGeneratedFile(std::string_view name);
+
+// Creates folder (and its parents) when missing; on failure *why names it
+// with the system's reason.
+bool EnsureFolder(const std::filesystem::path& folder, std::string* why);
+
+// Why folder cannot be a module folder, in one line: it does not exist, is
+// not a folder, or holds none of the module files; empty when it may be one.
+std::string ModuleFolderProblem(const std::filesystem::path& folder);
 
 inline constexpr std::string_view kDecompileDone = "Done. Find the decoded source in the following folder:\r\n";
 inline constexpr std::string_view kDecompileFailed = "Failed. Find the decoded source in the following folder:\r\n";
@@ -36,7 +51,14 @@ struct DecompileResult {
   bool ok = false;
   std::filesystem::path output_folder;
   std::string message;  // one of the two texts above, then the folder
+  std::string folder_failure;  // the output folder could not be created: why
+  size_t written = 0;
+  size_t total = 0;
+  std::vector<std::pair<std::string, std::string>> failures;  // text file, why
 };
+
+// "N of 27 files written; failed: x.txt (reason), ..."
+std::string DecompileSummary(const DecompileResult& result);
 
 // Called after each file: name and whether it was written.
 using DecompileProgress = std::function<void(std::string_view text_file, bool ok, size_t done, size_t total)>;

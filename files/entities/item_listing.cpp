@@ -144,14 +144,24 @@ std::string FillItemTemplate(const CModuleItem& item, std::string_view template_
   return text;
 }
 
+std::string_view ListingLineEnd(std::string_view template_text) {
+  bool any = false;
+  for (size_t at = template_text.find('\n'); at != std::string_view::npos; at = template_text.find('\n', at + 1)) {
+    if (at > 0 && template_text[at - 1] == '\r') return "\r\n";
+    any = true;
+  }
+  return any ? "\n" : "\r\n";
+}
+
 std::optional<std::string> BuildItemListing(const RecordList<CModuleItem>* items, std::string_view template_text) {
   if (!items) return std::nullopt;
+  const std::string_view line_end = ListingLineEnd(template_text);
   std::string listing;
   for (const CModuleItem& item : *items) {
     std::string filled = FillItemTemplate(item, template_text);
     if (filled.empty()) continue;
     listing += filled;
-    listing += "\r\n";
+    listing += line_end;
   }
   return listing;
 }

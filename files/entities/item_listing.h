@@ -16,8 +16,11 @@ class CModuleItem;
 // replaced by the item's values. Empty when nothing is left.
 std::string FillItemTemplate(const CModuleItem& item, std::string_view template_text);
 
-// Each item's non-empty filled template followed by "\r\n", in list order.
-// No list gives no listing (the caller leaves its window as it was).
+// Each item's non-empty filled template followed by a line end, in list
+// order: "\n" when the template's line breaks are all a bare "\n", else
+// "\r\n", so a listing keeps one style. No list gives no listing (the caller
+// leaves its window as it was).
+std::string_view ListingLineEnd(std::string_view template_text);
 std::optional<std::string> BuildItemListing(const RecordList<CModuleItem>* items, std::string_view template_text);
 
 // The 55 variable names shown to the user, in the order they are added to

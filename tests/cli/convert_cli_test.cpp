@@ -25,19 +25,59 @@ TEST(ConvertCli, BothDirectionsByteExact) {
 TEST(ConvertCli, ErrorsAndUsage) {
   test::RunResult bad_block = RunZce("to-module", "4 0 31 21 1", true);
   EXPECT_EQ(bad_block.status, 1);
-  EXPECT_EQ(bad_block.out, "Error found on line 2: Invalid Operation - Wrong Number of Parameters");
+  EXPECT_EQ(bad_block.out, "");
+  EXPECT_EQ(bad_block.err, "Error found on line 2: Invalid Operation - Wrong Number of Parameters\n");
 
+  // Usage errors are one line on standard error naming what was wrong.
   struct Case {
     const char* args;
     int status;
-  } cases[] = {{"", 2}, {"frobnicate", 2}, {"to-module --bogus", 2}, {"to-module --codepage NO-SUCH-PAGE", 2},
-               {"info", 2}, {"--help", 0}, {"--version", 0}, {"to-module /no/such/file", 1}};
+    const char* names;  // usage errors: a word of the line
+  } cases[] = {{"", 2, "command"},
+               {"frobnicate", 2, "frobnicate"},
+               {"to-module --bogus", 2, "--bogus"},
+               {"to-module --codepage NO-SUCH-PAGE", 2, "--codepage"},
+               {"to-module --module", 2, "--module"},
+               {"to-module a b", 2, "b"},
+               {"info", 2, "DIR"},
+               {"decompile x -o", 2, "--output"},
+               {"items x", 2, "TEMPLATE_FILE"},
+               {"--help", 0, ""},
+               {"--version", 0, ""},
+               {"to-module /no/such/file", 1, ""}};
   for (const Case& c : cases) {
     test::RunResult r = RunZce(c.args, "", true);
     EXPECT_EQ(r.status, c.status) << c.args;
     if (c.status == 2) {
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+      EXPECT_NE(r.err.find(c.names), std::string::npos) << c.args << ": " << r.err;
     }
+  }
+}
+
+// Each command has its own help; options take "--opt value" and "--opt=value";
+// "--" ends the options.
+TEST(ConvertCli, CommandHelpAndOptionForms) {
+  for (const char* command : {"to-module", "to-text", "info", "decompile", "items"}) {
+    test::RunResult r = RunZce(std::string(command) + " --help");
+    EXPECT_EQ(r.status, 0) << command;
+    EXPECT_NE(r.out.find(std::string("zce ") + command), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--codepage"), std::string::npos) << command;
+  }
+  const std::string sample = test::ShellQuote(test::SampleModule().string());
+  test::TempDir dir;
+  const std::string block = test::ShellQuote(dir.Write("-block.txt", "2133 2 72057594037927937 5").string());
+  for (const std::string& args : {"to-module --module=" + sample + " --codepage=CP1252 " + block,
+                                  "to-module --module " + sample + " --codepage CP1252 -- " + block}) {
+    test::RunResult r = RunZce(args);
+    EXPECT_EQ(r.status, 0) << args << r.err;
+    EXPECT_EQ(r.out, "(assign, reg1, 5),\r\n") << args;
+  }
+  for (const char* output : {"--output=", "--output ", "-o "}) {
+    test::TempDir out;
+    test::RunResult r = RunZce("decompile " + sample + " scripts.txt " + std::string(output) + test::ShellQuote(out.path().string()));
+    EXPECT_EQ(r.status, 0) << output << r.err;
+    EXPECT_TRUE(std::filesystem::exists(out.path() / "module_scripts.py")) << output;
   }
 }
 

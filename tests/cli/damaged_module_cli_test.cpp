@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using test::RunZce;
 using test::ShellQuote;
 
-fs::path SampleModule() { return fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"; }
+using test::SampleModule;
 
 // Bytes that are not a module file, the same on every run.
 std::string Garbage(size_t size) {
@@ -58,15 +58,17 @@ const Damage kDamages[] = {
     {"quests.txt", "ends after 1 of its # declared records"},
     {"item_kinds1.txt", "does not begin with its header word"},
     {"factions.txt", "does not begin with its header word"},
-    {"triggers.txt", "could not be opened"},
-    {"sounds.txt", "could not be opened"},  // a pipe: reading it would block
+    {"triggers.txt", "could not be opened: No such file or directory"},
+#ifdef _WIN32
+    {"sounds.txt", "could not be opened: Is a directory"},  // Windows has no named pipes in folders
+#else
+    {"sounds.txt", "could not be opened: not a regular file"},  // a pipe: reading it would block
+#endif
 };
 
 void MakeDamagedModule(const fs::path& dir) {
   fs::create_directories(dir);
-  for (const fs::directory_entry& e : fs::directory_iterator(SampleModule())) {
-    fs::copy_file(e.path(), dir / e.path().filename());
-  }
+  for (const fs::path& file : test::SampleModuleFiles()) fs::copy_file(file, dir / file.filename());
   auto rewrite = [&](const char* file, auto change) {
     std::string text = test::ReadFile(dir / file);
     text = change(text);

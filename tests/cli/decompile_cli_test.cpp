@@ -127,8 +127,14 @@ TEST(DecompileCli, WriterFailureKeepsTheOldFileAndSkipsVariables) {
   test::RunResult r = RunZce("decompile " + ShellQuote(dir.path().string()));
   EXPECT_EQ(r.status, 1);
   fs::path out = dir.path() / "source_res";
-  EXPECT_EQ(r.out, "Failed. Find the decoded source in the following folder:\r\n" + out.string() + "\n");
+  EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("conversation.txt: failed"), std::string::npos);
+  EXPECT_NE(r.err.find("Failed. Find the decoded source in the following folder:\r\n" + out.string() + "\n"),
+            std::string::npos);
+  EXPECT_NE(r.err.find("\n26 of 27 files written; failed: conversation.txt (conversation.txt: could not be opened: "
+                       "No such file or directory)\n"),
+            std::string::npos)
+      << r.err;
   EXPECT_EQ(test::ReadFile(out / "module_dialogs.py"), "# the author's own dialogs\r\n");
   EXPECT_TRUE(fs::exists(out / "module_scripts.py"));
   EXPECT_FALSE(fs::exists(out / "variables.txt"));
@@ -163,11 +169,28 @@ TEST(DecompileCli, FailedLoadTouchesNothing) {
 TEST(DecompileCli, NamedFilesGoIntoTheModuleFolder) {
   test::TempDir dir;
   test::WriteEmptyModule(dir);
-  test::RunResult r = RunZce("decompile " + ShellQuote(dir.path().string()) + " scripts.txt Scripts.txt");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "scripts.txt: Done.\nScripts.txt: Failed to create file.\n");
+  test::RunResult r = RunZce("decompile " + ShellQuote(dir.path().string()) + " scripts.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "scripts.txt: Done.\n");
   EXPECT_EQ(test::ReadFile(dir.path() / "module_scripts.py").substr(0, 28), "from header_common import *\r");
   EXPECT_FALSE(fs::exists(dir.path() / "source_res"));
+
+  // A name that is not a module file (the comparison is case-sensitive) is a
+  // usage error that lists the accepted names; nothing is written.
+  test::RunResult wrong = RunZce("decompile " + ShellQuote(dir.path().string()) + " troops.txt Scripts.txt");
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_NE(wrong.err.find("Scripts.txt is not a module file; accepted names: actions.txt, conversation.txt, "),
+            std::string::npos)
+      << wrong.err;
+  EXPECT_NE(wrong.err.find(", troops.txt\n"), std::string::npos) << wrong.err;
+  EXPECT_FALSE(fs::exists(dir.path() / "module_troops.py"));
+
+  // A missing -o folder is created, parents too.
+  test::RunResult deep = RunZce("decompile " + ShellQuote(dir.path().string()) + " troops.txt -o " +
+                                ShellQuote((dir.path() / "out" / "deeper").string()));
+  EXPECT_EQ(deep.status, 0) << deep.err;
+  EXPECT_TRUE(fs::exists(dir.path() / "out" / "deeper" / "module_troops.py"));
 }
 
 // Text that is not UTF-8 is declared in the code page's Python name; a code

@@ -69,7 +69,7 @@ TEST(InfoCli, FailedLoadNamesTheFiles) {
   test::RunResult r = RunZce("info " + ShellQuote(dir.path().string()));
   EXPECT_EQ(r.status, 1);
   std::map<std::string, std::string> lines = InfoLines(r.out);
-  EXPECT_EQ(lines["triggers.txt"], "absent: could not be opened");
+  EXPECT_EQ(lines["triggers.txt"], "absent: could not be opened: No such file or directory");
   EXPECT_EQ(lines["scripts.txt"], "absent: does not begin with its header word");
   EXPECT_NE(r.out.find("读取失败!"), std::string::npos);
 
@@ -78,7 +78,8 @@ TEST(InfoCli, FailedLoadNamesTheFiles) {
   EXPECT_EQ(convert.status, 1);
   EXPECT_EQ(convert.out, "");
   EXPECT_EQ(convert.err,
-            "读取失败!\nscripts.txt: does not begin with its header word\ntriggers.txt: could not be opened\n");
+            "读取失败!\nscripts.txt: does not begin with its header word\n"
+            "triggers.txt: could not be opened: No such file or directory\n");
 }
 
 }  // namespace

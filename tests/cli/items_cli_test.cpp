@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "files/entities/item_listing.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/run.h"
 
@@ -17,6 +18,15 @@ TEST(ItemsCli, ListingOverTheSampleModule) {
   size_t copies = 0;
   for (size_t p = r.out.find("Price: "); p != std::string::npos; p = r.out.find("Price: ", p + 1)) ++copies;
   EXPECT_EQ(copies, 24u);
+}
+
+// The help explains the template language: every variable is in it.
+TEST(ItemsCli, HelpNamesEveryVariable) {
+  test::RunResult r = test::RunZce("items --help");
+  ASSERT_EQ(r.status, 0);
+  for (const char* name : ItemListingVariableNames()) EXPECT_NE(r.out.find(name), std::string::npos) << name;
+  EXPECT_NE(r.out.find("{can_crush_through}"), std::string::npos);
+  EXPECT_NE(r.out.find("Example:"), std::string::npos);
 }
 
 TEST(ItemsCli, FailedLoadIsReported) {

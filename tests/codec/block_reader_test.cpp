@@ -42,7 +42,14 @@ TEST_F(BlockReaderTest, PageForm) {
       {"2133 2 72057594037927937 5", "2133:72057594037927937,5;", 0, "No Error"},
       {"2133", "", 0, "No Error"},  // a lone opcode is dropped
       {"3 0", "3:;", 0, "No Error"},
-      {"31 2 1\r\n0", "none", 1, "Invalid Operation - Lack of Parameters"},  // "1" and "0" join into "10"
+      // A line break or a tab separates numbers, as a space does.
+      {"31 2 1\r\n0", "31:1,0;", 0, "No Error"},
+      {"2133 2 72057594037927937 5\r\n2133 2 72057594037927938 6", "2133:72057594037927937,5;2133:72057594037927938,6;",
+       0, "No Error"},
+      {"2133 2 1 5\n2133\t2\t1\t6\r\n", "2133:1,5;2133:1,6;", 0, "No Error"},
+      // Words without any number are no block.
+      {"abc", "none", 1, "No Operation Found"},
+      {"hello world", "none", 1, "No Operation Found"},
       {"4 0 31 21 1", "none", 2, "Invalid Operation - Wrong Number of Parameters"},
       {"30 -3 5", "30:;", 0, "No Error"},
       {"4 0 3", "4:;", 0, "No Error"},

@@ -179,7 +179,7 @@ TEST(LoadModuleSystemNames, ReadsTheFolderFiles) {
   auto broken = LoadModuleSystemNames(dir.path());
   ASSERT_TRUE(std::holds_alternative<ModuleSystemFailure>(broken));
   EXPECT_EQ(std::get<ModuleSystemFailure>(broken).Describe(),
-            (dir.path() / "header_broken.py").string() + ": could not be opened");
+            (dir.path() / "header_broken.py").string() + ": could not be opened: Is a directory");
 }
 
 TEST(LoadModuleSystemNames, BadFoldersNameTheFileAndReason) {
@@ -195,7 +195,7 @@ TEST(LoadModuleSystemNames, BadFoldersNameTheFileAndReason) {
       {"header without assignments", "lt = neg | ge\n# a = 1\n", "a = 1\n", "header_operations.py",
        "holds no `name = integer` assignment"},
       {"empty constants", "a = 1\n", "", "module_constants.py", "holds no `name = integer` assignment"},
-      {"unreadable header", "/", "a = 1\n", "header_operations.py", "could not be opened"},
+      {"unreadable header", "/", "a = 1\n", "header_operations.py", "could not be opened: Is a directory"},
   };
   for (const BadCase& c : cases) {
     test::TempDir dir;

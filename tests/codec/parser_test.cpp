@@ -57,6 +57,8 @@ class ParserTest : public codec_test::CodecTest {
     AddRecord(database_.meshes, 0, "mesh_a");
     AddRecord(database_.presentations, 0, "prsnt_a");
     AddQuickString(database_, 0, "qstr_Hello_there", "Hello there");
+    AddQuickString(database_, 1, "qstr_Twice", "Twice");
+    AddQuickString(database_, 2, "qstr_Twice_again", "Twice");
     AddRecord(database_.music, 0, "track_a");
     AddRecord(database_.music, 1, "trac_short");
     AddRecord(database_.tableau_materials, 0, "tab_banner");
@@ -82,7 +84,14 @@ TEST_F(ParserTest, SplitStatements) {
       {"(eq, 1,)", "eq(1);"},
       {"(eq,,1,0)", "eq(1|0);"},
       {"(), (,), (try_begin)", "try_begin();"},
-      {"(str_store_string, s1, \"a, b\")", "str_store_string(s1|\"a|b\");"},
+      // A quoted text is kept whole: blanks, commas, parentheses, \" inside.
+      {"(str_store_string, s1, \"a, b\")", "str_store_string(s1|\"a, b\");"},
+      {"(display_message, \"@Hi (you), \\\"x\\\" there\"), (eq, 1, 0)",
+       "display_message(\"@Hi (you), \\\"x\\\" there\");eq(1|0);"},
+      {"(x, \":a, 5)", "x(\":a|5);"},  // a quote no other closes is an ordinary character
+      // Blanks between two words are kept (and refused later); around "|" they go.
+      {"(assign, reg1 5)", "assign(reg1 5);"},
+      {"(neg | eq, a | b, 0)", "neg|eq(a|b|0);"},
       {"(a, (b), c)", "a((b);"},
       {"(assign, reg1,\n 5)", ""},  // a statement never spans lines
       {"(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)", "call_script(1|2|3|4|5|6|7|8|9|10);"},
@@ -262,7 +271,16 @@ TEST_F(ParserTest, ConvertModuleCodeToText) {
        "500 3 360287970189639683 30 432345564227567616 ", 1},
       {"(try_begin),\n(bogus, 1)", "Error found on line 2: Unknown Operation", 2},
       {"(try_begin),\n(assign, reg1, \"$missing\")", "Error found on line 2: Unknown Paramter", 2},
-      {"(str_store_string, s1, \"@Hello there\")", "Error found on line 1: Unknown Paramter", 1},
+      // Quick strings in their text form resolve by text; an unknown text is named.
+      {"(str_store_string, s1, \"@Hello there\")", "2320 2 1 1585267068834414592 ", 1},
+      {"(str_store_string, s1, \"@Twice\")", "2320 2 1 1585267068834414593 ", 1},  // the first of that text
+      {"(str_store_string, s1, \"@Hello, there\")", "Error found on line 1: Unknown Paramter \"@Hello, there\"", 1},
+      {"(assign, reg1 5)", "Error found on line 1: Invalid Parameter - Words Without a Comma \"reg1 5\"", 1},
+      {"(neg | eq, reg1, 0)", "2147483679 2 72057594037927937 0 ", 1},
+      // Text without a statement is an error; blanks and comments alone are not.
+      {"abc", "Error found on line 1: No Statement Found", -1},
+      {"hello world\n(", "Error found on line 1: No Statement Found", -1},
+      {" \r\n\t\n  # (assign, reg1, 5)\r\n", "", 0},
       {"(str_store_string, s1, \"a,b\")", "Error found on line 1: Unknown Paramter", 1},
       {"(try_begin)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)",
        "Error found on line 2: Invalid Operation - Wrong Number of Parameters", -1},

@@ -72,6 +72,17 @@ TEST(ItemListing, EmptyResultsAddNothingAndPlainTemplatesRepeat) {
   EXPECT_FALSE(BuildItemListing(nullptr, "row"));
 }
 
+// One line-ending style throughout: the template's own when its breaks are
+// all bare line feeds, else carriage return and line feed.
+TEST(ItemListing, LineEndsFollowTheTemplate) {
+  RecordList<CModuleItem> items;
+  items.Append(MakeItem(0, "itm_a", "A", 2));
+  items.Append(MakeItem(1, "itm_b", "B", 7));
+  EXPECT_EQ(*BuildItemListing(&items, "{itemName}\nend"), "A\nend\nB\nend\n");
+  EXPECT_EQ(*BuildItemListing(&items, "{itemName}\r\nend"), "A\r\nend\r\nB\r\nend\r\n");
+  EXPECT_EQ(*BuildItemListing(&items, "{itemName}\nx\r\nend"), "A\nx\r\nend\r\nB\nx\r\nend\r\n");
+}
+
 TEST(ItemListing, Values) {
   auto item = MakeItem(7, "itm_mace", "Mace", 0x110010002ull);  // merchandise, cant_use_on_horseback, crush_through
   item->swing_damage = 0x21e;                                     // 30 blunt

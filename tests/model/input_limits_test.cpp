@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SampleModule() { return fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"; }
+using test::SampleModule;
 
 std::string Repeat(std::string_view piece, size_t times) {
   std::string out;
@@ -50,9 +50,9 @@ size_t CountOf(std::string_view text, std::string_view piece) {
 TEST(InputLimits, DeclaredCountBeyondTheFile) {
   test::TempDir dir;
   std::vector<std::string> counted;
-  for (const fs::directory_entry& e : fs::directory_iterator(SampleModule())) {
-    std::string text = test::ReadFile(e.path());
-    const std::string name = e.path().filename().string();
+  for (const fs::path& file : test::SampleModuleFiles()) {
+    std::string text = test::ReadFile(file);
+    const std::string name = file.filename().string();
     if (name != "variables.txt") {
       // The count is the number that starts the first line starting with one.
       for (size_t line = 0; line < text.size();) {

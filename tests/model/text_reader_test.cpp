@@ -153,7 +153,7 @@ TEST(LoaderFrame, HeaderCountAndGaps) {
   EXPECT_EQ(LoadNames(dir.path() / "nothing.txt", layout), nullptr);
   EXPECT_EQ(ReadModuleText(dir.path() / "nothing.txt", &missing), std::nullopt);
   EXPECT_EQ(missing.kind, LoadFailure::Kind::kCannotOpen);
-  EXPECT_EQ(missing.Describe(), "nothing.txt: could not be opened");
+  EXPECT_EQ(missing.Describe(), "nothing.txt: could not be opened: No such file or directory");
 }
 
 TEST(LoaderFrame, EmptyRecordUsesCountButNoIndex) {

@@ -1,11 +1,13 @@
 // A temporary folder removed at the end of a test, and small file helpers.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zce::test {
 
@@ -40,6 +42,22 @@ class TempDir {
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The sample module of examples/, and its module files: only the regular
+// .txt files, so whatever a run leaves in the folder (source_res/,
+// module_*.py) is not taken for part of the module.
+inline std::filesystem::path SampleModule() {
+  return std::filesystem::path(ZCE_SOURCE_DIR) / "examples" / "sample_module";
+}
+
+inline std::vector<std::filesystem::path> SampleModuleFiles() {
+  std::vector<std::filesystem::path> files;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(SampleModule())) {
+    if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // The real module, when the shared folder is there.

@@ -428,7 +428,7 @@ void MainWindowTest::loadFailureShowsReasonsAndDisablesDecoding() {
   QCOMPARE(sink.Texts(), QStringList{U("读取失败!")});
   // The reasons, one line per file, as the command line prints them.
   const QString details = sink.messages[0].details;
-  QVERIFY2(details.startsWith(U("item_kinds1.txt: could not be opened\n")), qPrintable(details));
+  QVERIFY2(details.startsWith(U("item_kinds1.txt: could not be opened: No such file or directory\n")), qPrintable(details));
   QVERIFY(details.contains(U("\nscripts.txt: could not be opened")));
   QCOMPARE(page->FileList()->count(), 0);
   QVERIFY(page->Database() == nullptr);
