@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/report.h"
 #include "codec/format.h"
 #include "codec/parser.h"
 #include "cli/module_system_option.h"
@@ -114,7 +116,7 @@ void ReportLoadFailure(const CModuleDatabase& database, const std::string& folde
     std::cerr << problem << "\n";
     return;
   }
-  for (const LoadFailure& f : database.failures) std::cerr << f.Describe() << "\n";
+  cli::PrintLoadProblems(database);
 }
 
 // Loads the folder; on failure reports it on standard error.
@@ -171,6 +173,8 @@ int RunInfo(const Args& args) {
       listing += "absent: " + (why ? why->Reason() : std::string("not read")) + "\n";
     }
   }
+  cli::PrintLoadProblems(database);
+  ok = cli::AppendWriterOnlyFiles(database, listing) && ok;
   listing += ok ? "读取完成!\n" : "读取失败!\n";
   if (!WriteOut(listing)) return 1;
   return ok ? 0 : 1;
@@ -205,6 +209,7 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args) {
                      ok ? "done" : "failed");
       });
   ReportUndeclaredCoding();
+  cli::PrintDecompileProblems(result);
   if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
   if (!result.folder_failure.empty()) std::cerr << result.folder_failure << "\n";
   if (result.written > 0) std::cerr << result.message << "\n";
@@ -228,8 +233,10 @@ int RunDecompile(const Args& args) {
   bool all_ok = true;
   for (const std::string& name : args.names) {
     Process().quick_string_text_mode = true;
-    bool ok = Generate(database, output, name, &why);
-    all_ok = all_ok && ok;
+    LoadFailure report;
+    bool ok = Generate(database, output, name, &why, &report);
+    cli::PrintRecordProblems(report);
+    all_ok = all_ok && ok && !report;
     if (ok) {
       if (!WriteOut(name + ": Done.\n")) return 1;
     } else {
@@ -250,9 +257,10 @@ int RunItems(const Args& args) {
     std::cerr << "zce: " << why << "\n";
     return 1;
   }
-  std::optional<std::string> listing = BuildItemListing(database.items.get(), *text);
-  if (listing && !WriteOut(*listing)) return 1;
-  return 0;
+  // Item by item: a listing can be far larger than its template.
+  bool written = true;
+  WriteItemListing(database.items.get(), *text, [&](std::string_view part) { written = written && WriteOut(part); });
+  return written ? 0 : 1;
 }
 
 constexpr const char* kTemplateHelp = R"(
@@ -382,5 +390,8 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::fprintf(stderr, "zce: %s\n", e.message.c_str());
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "zce: out of memory\n");
+    return 1;
   }
 }

@@ -138,6 +138,25 @@ std::string ErrorLineText(int32_t line, std::string_view message) {
 
 std::string OperationName(uint32_t opcode) { return NameOf(opcode, ActiveModuleSystemNames()); }
 
+void StatementPrinter::Print(const CModuleCommand& command, std::string& out) {
+  ++count_;
+  OperationInfo scratch;
+  const OperationInfo& info = InfoFor(command.opcode, scratch);
+  int32_t printed = level_;
+  LevelStep(command.opcode, printed, level_);
+  if (printed > 0) out.append(static_cast<size_t>(std::min(printed, kMaxIndentLevel)) * 4, ' ');
+  out += '(';
+  out += info.name;
+  for (size_t i = 0; i < command.parameters.size(); ++i) {
+    out += ", ";
+    ParameterRule rule = i < info.rules.size() ? info.rules[i] : ParameterRuleFor(info.name, static_cast<int32_t>(i));
+    AppendOperand(out, database_, command.parameters[i], rule);
+  }
+  out += "),\r\n";
+}
+
+void StatementPrinter::Finish() { database_.operation_count = count_; }
+
 std::string FormatOperations(const OperationList* list, CModuleDatabase& database, int32_t initial_level) {
   std::string result;
   if (!list) {
@@ -145,25 +164,9 @@ std::string FormatOperations(const OperationList* list, CModuleDatabase& databas
     if (error.line != 0) result = ErrorLineText(error.line, error.message);
     return result;
   }
-  int32_t level = initial_level;
-  int32_t count = 0;
-  OperationInfo scratch;
-  for (const CModuleCommand& command : *list) {
-    ++count;
-    const OperationInfo& info = InfoFor(command.opcode, scratch);
-    int32_t printed = level;
-    LevelStep(command.opcode, printed, level);
-    if (printed > 0) result.append(static_cast<size_t>(std::min(printed, kMaxIndentLevel)) * 4, ' ');
-    result += '(';
-    result += info.name;
-    for (size_t i = 0; i < command.parameters.size(); ++i) {
-      result += ", ";
-      ParameterRule rule = i < info.rules.size() ? info.rules[i] : ParameterRuleFor(info.name, static_cast<int32_t>(i));
-      AppendOperand(result, database, command.parameters[i], rule);
-    }
-    result += "),\r\n";
-  }
-  database.operation_count = count;
+  StatementPrinter printer(database, initial_level);
+  for (const CModuleCommand& command : *list) printer.Print(command, result);
+  printer.Finish();
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "codec/operations.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "model/state.h"
@@ -10,42 +11,81 @@ namespace {
 
 constexpr const char* kWrongParameterCount = "Invalid Operation - Wrong Number of Parameters";
 constexpr const char* kLackOfParameters = "Invalid Operation - Lack of Parameters";
+constexpr const char* kNumberOutOfRange = "Invalid Operation - Number Out of Range";
+constexpr const char* kNoError = "No Error";
 
 void SetReadError(int32_t line, const char* message) {
   Process().read_error.line = line;
   Process().read_error.message = message;
+  if (std::strcmp(message, kNoError) != 0) NoteBlockFailure(line, message);
 }
 
-// Reads operations until `limit` are read or the tokens run out. Shared by the
-// file form (limit = count) and the page form (no limit).
-OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit) {
-  auto list = std::make_unique<OperationList>();
+// Reads operations until `limit` are read or the tokens run out, handing
+// each to visit. Shared by the file form (limit = count) and the page form
+// (no limit); false when the block cannot be read.
+bool ReadCommands(TokenCursor& cursor, int64_t limit, const std::function<void(const CModuleCommand&)>& visit) {
   int32_t operation_number = 0;
+  CModuleCommand command;
   for (int64_t read = 0; read < limit; ++read) {
-    if (!cursor.HasToken()) break;
+    // A counted block that runs out of operations is noted for its record.
+    if (!cursor.HasToken()) {
+      if (limit != INT64_MAX) NoteRecordRanOut();
+      break;
+    }
     std::string_view opcode_token = cursor.Next();
-    if (!cursor.HasToken()) break;  // a trailing opcode without its count is dropped
+    if (!cursor.HasToken()) {  // a trailing opcode without its count is dropped
+      if (limit != INT64_MAX) NoteRecordRanOut();
+      break;
+    }
     ++operation_number;
-    CModuleCommand command;
+    if (!FitsInt64(opcode_token)) {
+      SetReadError(operation_number, kNumberOutOfRange);
+      return false;
+    }
     command.opcode = static_cast<uint32_t>(static_cast<uint64_t>(ParseInt64(opcode_token)));
-    int32_t parameter_count = cursor.NextInteger();
+    command.parameters.clear();
+    int32_t parameter_count = IntegerRule(cursor.Next());
     if (parameter_count > kMaxParameters) {
       SetReadError(operation_number, kWrongParameterCount);
-      return nullptr;
+      return false;
     }
     if (parameter_count < 0) parameter_count = 0;
     command.parameters.reserve(static_cast<size_t>(parameter_count));
     for (int32_t i = 0; i < parameter_count; ++i) {
       if (!cursor.HasToken()) {
         SetReadError(operation_number, kLackOfParameters);
-        return nullptr;
+        return false;
       }
-      command.parameters.push_back(cursor.NextInt64());
+      std::string_view parameter = cursor.Next();
+      if (!FitsInt64(parameter)) {
+        SetReadError(operation_number, kNumberOutOfRange);
+        return false;
+      }
+      command.parameters.push_back(ParseInt64(parameter));
     }
-    list->push_back(std::move(command));
+    visit(command);
   }
+  return true;
+}
+
+OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit) {
+  auto list = std::make_unique<OperationList>();
+  if (!ReadCommands(cursor, limit, [&](const CModuleCommand& command) { list->push_back(command); })) return nullptr;
   list->shrink_to_fit();  // blocks are kept whole until written
   return list;
+}
+
+// The count of a file-form block; false when there is no block to read.
+bool ReadCount(TokenCursor& cursor, int64_t& count) {
+  SetReadError(0, kNoError);
+  if (!cursor.HasToken()) return false;
+  count = cursor.NextInteger();
+  if (count == 0) return false;
+  if (count < 0) {
+    SetReadError(0, "Invalid Operation Count");
+    return false;
+  }
+  return true;
 }
 
 bool IsTrimmedSpace(char c) {
@@ -55,22 +95,24 @@ bool IsTrimmedSpace(char c) {
 }  // namespace
 
 OperationListPtr ReadOperations(TokenCursor& cursor) {
-  SetReadError(0, "No Error");
-  if (!cursor.HasToken()) return nullptr;
-  int32_t count = cursor.NextInteger();
-  if (count == 0) return nullptr;
-  if (count < 0) {
-    SetReadError(0, "Invalid Operation Count");
-    return nullptr;
-  }
+  int64_t count = 0;
+  if (!ReadCount(cursor, count)) return nullptr;
   return ReadCommands(cursor, count);
 }
 
-OperationListPtr ReadOperationsFromText(std::string_view text) {
-  SetReadError(0, "No Error");
+
+bool VisitOperations(TokenCursor& cursor, const std::function<void(const CModuleCommand&)>& visit) {
+  int64_t count = 0;
+  return ReadCount(cursor, count) && ReadCommands(cursor, count, visit);
+}
+
+namespace {
+// The page form's text as the reader splits it (line breaks and tabs made
+// blanks, trimmed); false, with the read error set, when it holds no number.
+bool PreparePage(std::string_view text, std::string& copy, std::string_view& trimmed) {
   // Line breaks and tabs separate numbers, as spaces do: a block pasted one
   // operation per line must not join the last number of a line to the next.
-  std::string copy(text);
+  copy.assign(text);
   bool number_seen = false;
   for (size_t i = 0; i < copy.size(); ++i) {
     char& c = copy[i];
@@ -79,16 +121,34 @@ OperationListPtr ReadOperationsFromText(std::string_view text) {
     const size_t digit = (c == '-' || c == '+') ? i + 1 : i;
     if (starts && digit < text.size() && text[digit] >= '0' && text[digit] <= '9') number_seen = true;
   }
-  std::string_view trimmed = copy;
+  trimmed = copy;
   while (!trimmed.empty() && IsTrimmedSpace(trimmed.front())) trimmed.remove_prefix(1);
   while (!trimmed.empty() && IsTrimmedSpace(trimmed.back())) trimmed.remove_suffix(1);
   // Words without a single number are no block at all.
   if (!trimmed.empty() && !number_seen) {
     SetReadError(1, "No Operation Found");
-    return nullptr;
+    return false;
   }
+  return true;
+}
+}  // namespace
+
+OperationListPtr ReadOperationsFromText(std::string_view text) {
+  SetReadError(0, kNoError);
+  std::string copy;
+  std::string_view trimmed;
+  if (!PreparePage(text, copy, trimmed)) return nullptr;
   TokenCursor cursor = TokenCursor::Borrow(trimmed);
   return ReadCommands(cursor, INT64_MAX);
+}
+
+bool VisitOperationsFromText(std::string_view text, const std::function<void(const CModuleCommand&)>& visit) {
+  SetReadError(0, kNoError);
+  std::string copy;
+  std::string_view trimmed;
+  if (!PreparePage(text, copy, trimmed)) return false;
+  TokenCursor cursor = TokenCursor::Borrow(trimmed);
+  return ReadCommands(cursor, INT64_MAX, visit);
 }
 
 }  // namespace zce

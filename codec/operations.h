@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -107,6 +108,12 @@ using OperationListPtr = std::unique_ptr<OperationList>;
 
 // File form: a count, then the operations; starts at the cursor's current token.
 OperationListPtr ReadOperations(TokenCursor& cursor);
+// The same reading, one operation at a time and nothing kept, for blocks too
+// large to hold: false where ReadOperations gives no list (the read error
+// state says whether that is an error).
+bool VisitOperations(TokenCursor& cursor, const std::function<void(const CModuleCommand&)>& visit);
+// Page form, one operation at a time: false when it cannot be read.
+bool VisitOperationsFromText(std::string_view text, const std::function<void(const CModuleCommand&)>& visit);
 // Page form: no count.
 OperationListPtr ReadOperationsFromText(std::string_view text);
 

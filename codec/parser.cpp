@@ -93,6 +93,8 @@ bool HasBlankOutsideQuotes(std::string_view parameter) {
   return false;
 }
 
+constexpr const char* kNumberOutOfRange = "Number Out of Range";
+
 void SetStatementError(int32_t line, const char* message) {
   Process().statement_error.line = line;
   Process().statement_error.message = message;
@@ -422,6 +424,10 @@ std::string ConvertModuleCodeToText(std::string_view text, CModuleDatabase& data
       database.operation_count = number;
       return ErrorLineText(number, "Unknown Operation");
     }
+    if (!FitsInt64(code)) {
+      database.operation_count = number;
+      return ErrorLineText(number, kNumberOutOfRange);
+    }
     result += code;
     result += ' ';
     result += Decimal(statement.parameter_count());
@@ -437,6 +443,11 @@ std::string ConvertModuleCodeToText(std::string_view text, CModuleDatabase& data
         // A quick-string text is named: it may simply be missing from the module.
         if (parameter.starts_with("\"@")) return ErrorLineText(number, "Unknown Paramter " + parameter);
         return ErrorLineText(number, "Unknown Paramter");
+      }
+      // A number no operand can hold would reach the game as another one.
+      if (!FitsInt64(value)) {
+        database.operation_count = number;
+        return ErrorLineText(number, kNumberOutOfRange);
       }
       result += value;
       result += ' ';

@@ -35,7 +35,7 @@ bool CModuleDatabase::Load(const std::filesystem::path& new_folder) {
   auto step = [this](auto& collection, const char* file, auto load) {
     LoadFailure failure;
     collection = load(FilePath(file), &failure);
-    if (!collection && !failure) failure = LoadFailure{LoadFailure::Kind::kCannotOpen, file};
+    if (!collection && !failure) failure = LoadFailure::Of(LoadFailure::Kind::kCannotOpen, file);
     if (failure) {
       failure.file = file;
       failures.push_back(failure);

@@ -2,9 +2,17 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <random>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "model/codepage.h"
 #include "model/platform.h"
@@ -12,11 +20,113 @@
 
 namespace zce {
 
+namespace {
+
+#ifndef _WIN32
+// Temporary files being written, for the signal handler: fixed slots of
+// plain bytes, since a handler may not allocate or lock.
+constexpr int kSlots = 8;
+constexpr size_t kPathBytes = 4096;
+char slot_paths[kSlots][kPathBytes];
+std::atomic<bool> slot_used[kSlots];
+
+void RemoveTemporaries(int signal_number) {
+  for (int i = 0; i < kSlots; ++i) {
+    if (slot_used[i].load()) unlink(slot_paths[i]);
+  }
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void InstallHandlers() {
+  static std::atomic<bool> installed{false};
+  if (installed.exchange(true)) return;
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    struct sigaction current {};
+    // A handler the program set itself is left alone.
+    if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      struct sigaction action {};
+      action.sa_handler = RemoveTemporaries;
+      sigemptyset(&action.sa_mask);
+      sigaction(signal_number, &action, nullptr);
+    }
+  }
+}
+
+int Register(const std::filesystem::path& temp) {
+  const std::string& text = temp.native();
+  if (text.size() >= kPathBytes) return -1;
+  InstallHandlers();
+  for (int i = 0; i < kSlots; ++i) {
+    if (slot_used[i].load()) continue;
+    std::memcpy(slot_paths[i], text.c_str(), text.size() + 1);
+    slot_used[i].store(true);
+    return i;
+  }
+  return -1;
+}
+
+void Unregister(int slot) {
+  if (slot >= 0) slot_used[slot].store(false);
+}
+
+// Holds SIGINT and SIGTERM back while a temporary file is created and
+// registered: a signal is delivered as the creating call returns, before the
+// handler could know the file.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// The new file reaches the disk before it replaces the old one.
+bool SyncFile(const std::filesystem::path& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  return close(fd) == 0 && ok;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// The replaced file's permission bits carry over to the new one.
+void KeepMode(const std::filesystem::path& temp, const std::filesystem::path& target) {
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) chmod(temp.c_str(), old.st_mode & 07777);
+}
+#else
+struct SignalsHeld {};
+int Register(const std::filesystem::path&) { return -1; }
+void Unregister(int) {}
+bool SyncFile(const std::filesystem::path&) { return true; }
+void SyncFolder(const std::filesystem::path&) {}
+void KeepMode(const std::filesystem::path&, const std::filesystem::path&) {}
+#endif
+
+}  // namespace
+
 OutputFile::OutputFile(std::filesystem::path target)
     : target_(std::move(target)), python_source_(target_.extension() == ".py") {
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
   int error = 0;
+  [[maybe_unused]] SignalsHeld held;
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
     std::filesystem::path name(".");
     name += target_.filename();
@@ -28,6 +138,7 @@ OutputFile::OutputFile(std::filesystem::path target)
     if (!file_ && error != EEXIST) break;  // only a taken name is worth another try
   }
   if (file_) {
+    slot_ = Register(temp_);
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   } else {
     Fail("could not be created", std::strerror(error ? error : EEXIST));
@@ -52,17 +163,19 @@ void OutputFile::Discard() {
   file_ = nullptr;
   std::error_code ec;
   std::filesystem::remove(temp_, ec);
+  Unregister(slot_);
+  slot_ = -1;
 }
 
 OutputFile& OutputFile::put(std::string_view text) {
   if (python_source_) scan_.Feed(text);
-  if (file_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) WriteFailed();
+  if (file_ && !failed_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) WriteFailed();
   return *this;
 }
 
 OutputFile& OutputFile::put(char c) {
   if (python_source_) scan_.Feed(std::string_view(&c, 1));
-  if (file_ && std::fputc(c, file_) == EOF) WriteFailed();
+  if (file_ && !failed_ && std::fputc(c, file_) == EOF) WriteFailed();
   return *this;
 }
 
@@ -135,9 +248,19 @@ bool OutputFile::Commit() {
   }
   file_ = nullptr;
   std::error_code ec;
+  bool coded = ok;
+  if (ok) {
+    [[maybe_unused]] SignalsHeld held;  // the coding line rewrites the file through a second name
+    errno = 0;
+    coded = PrependCodingLine();
+    error = errno;
+  }
   if (!ok) {
     Fail("could not be written", error ? std::strerror(error) : "write error");
-  } else if (errno = 0; !PrependCodingLine()) {
+  } else if (!coded) {
+    ok = false;
+    Fail("could not be written", error ? std::strerror(error) : "write error");
+  } else if (KeepMode(temp_, target_), errno = 0; !SyncFile(temp_)) {
     ok = false;
     Fail("could not be written", errno ? std::strerror(errno) : "write error");
   } else {
@@ -146,6 +269,9 @@ bool OutputFile::Commit() {
     if (!ok) Fail("could not be written", replaced.message());
   }
   if (!ok) std::filesystem::remove(temp_, ec);
+  Unregister(slot_);
+  slot_ = -1;
+  if (ok) SyncFolder(target_.parent_path());
   return ok;
 }
 

@@ -1,7 +1,10 @@
 // The one writer of generated files: bytes as given, "\r\n" line ends, and a
-// temporary file renamed over the target only on Commit. A Python source
-// (a target ending in ".py") that holds a non-ASCII byte gets a first line
-// declaring its coding (see model/python_codec.h).
+// temporary file renamed over the target only on Commit. The new file reaches
+// the disk before the rename (and the rename after it), takes the permission
+// bits of the file it replaces, and is removed when SIGINT or SIGTERM ends the
+// program while it is written. A Python source (a target ending in ".py")
+// that holds a non-ASCII byte gets a first line declaring its coding (see
+// model/python_codec.h).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,8 @@ class OutputFile {
   ~OutputFile();
 
   bool ok() const { return file_ != nullptr; }
+  // A write has failed; later writes are dropped.
+  bool failed() const { return failed_; }
 
   OutputFile& put(std::string_view text);
   OutputFile& put(char c);
@@ -51,6 +56,7 @@ class OutputFile {
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int slot_ = -1;  // where the signal handler finds temp_
   int write_errno_ = 0;  // the first failed write's
   std::string failure_;
   bool python_source_ = false;

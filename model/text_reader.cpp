@@ -1,5 +1,6 @@
 #include "model/text_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -12,18 +13,67 @@
 
 namespace zce {
 
+namespace {
+thread_local LoadFailure* active_report = nullptr;
+}  // namespace
+
+LoadReportScope::LoadReportScope(LoadFailure* report) : previous_(active_report) { active_report = report; }
+LoadReportScope::~LoadReportScope() { active_report = previous_; }
+LoadFailure* ReportFor(LoadFailure* given) { return given ? given : active_report; }
+
+RecordNotes& Notes() {
+  thread_local RecordNotes notes;
+  return notes;
+}
+
+void NoteRecordRanOut() { Notes().ran_out = true; }
+
+void NoteBlockFailure(int32_t line, const char* message) {
+  RecordNotes& notes = Notes();
+  ++notes.block_failures;
+  notes.block_line = line;
+  notes.block_message = message;
+}
+
 std::string LoadFailure::Reason() const {
   const std::string why = system_reason.empty() ? std::string() : ": " + system_reason;
   switch (kind) {
-    case Kind::kNone: return "loaded";
+    case Kind::kNone: {
+      if (records.empty()) return "loaded";
+      const size_t damaged = records.size() + static_cast<size_t>(records_left_off);
+      return std::to_string(damaged) + (damaged == 1 ? " damaged record" : " damaged records");
+    }
     case Kind::kCannotOpen: return "could not be opened" + why;
     case Kind::kShortRead: return "could not be read completely" + why;
     case Kind::kWrongHeader: return "does not begin with its header word";
     case Kind::kTooLarge: return "is too large to read (over 1 GiB)";
     case Kind::kTruncated:
       return "ends after " + std::to_string(present) + " of its " + std::to_string(declared) + " declared records";
+    case Kind::kBadCount: return detail;
+    case Kind::kExtraRecords: return "holds more records than the " + std::to_string(declared) + " it declares";
   }
   return "unknown";
+}
+
+void LoadFailure::AddRecordProblem(int32_t record, int32_t line, std::string reason) {
+  if (records.size() >= kMaxRecordProblems) {
+    ++records_left_off;
+    return;
+  }
+  records.push_back(RecordProblem{record, line, std::move(reason)});
+}
+
+std::vector<std::string> LoadFailure::Lines() const {
+  std::vector<std::string> lines;
+  if (kind != Kind::kNone) lines.push_back(file + ": " + Reason());
+  for (const RecordProblem& p : records) {
+    lines.push_back(file + ": record " + std::to_string(p.record) + " (line " + std::to_string(p.line) +
+                    "): " + p.reason);
+  }
+  if (records_left_off > 0) {
+    lines.push_back(file + ": " + std::to_string(records_left_off) + " more damaged records");
+  }
+  return lines;
 }
 
 bool ReportMissingRecords(LoadFailure* failure, const std::filesystem::path& path, int32_t declared, int32_t missing) {
@@ -38,6 +88,32 @@ bool ReportMissingRecords(LoadFailure* failure, const std::filesystem::path& pat
 }
 
 std::string LoadFailure::Describe() const { return file + ": " + Reason(); }
+
+void NormalizeLineEnds(std::string& text) {
+  // Two quick scans find whether anything needs to change.
+  size_t lone = 0;
+  for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
+    if (i == 0 || text[i - 1] != '\r') ++lone;
+  }
+  for (size_t i = text.find('\r'); i != std::string::npos; i = text.find('\r', i + 1)) {
+    if (i + 1 >= text.size() || text[i + 1] != '\n') ++lone;
+  }
+  if (lone == 0) return;
+  std::string out;
+  out.reserve(text.size() + lone);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r') {
+      out += "\r\n";
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += "\r\n";
+    } else {
+      out += c;
+    }
+  }
+  text.swap(out);
+}
 
 namespace {
 
@@ -77,6 +153,7 @@ std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, L
   if (in.gcount() != length) return fail(LoadFailure::Kind::kShortRead, errno ? std::strerror(errno) : "");
   size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
+  NormalizeLineEnds(text);
   return text;
 }
 
@@ -107,8 +184,9 @@ bool NextLine(std::string_view text, size_t& position) {
   return false;
 }
 
-std::string_view MultiLineRead(std::string_view text, size_t& position, int lines) {
+std::string_view MultiLineRead(std::string_view text, size_t& position, int lines, bool* complete) {
   size_t start = position;
+  if (complete) *complete = true;
   if (start >= text.size()) return {};
   size_t end = start;
   for (int i = 0; i < lines; ++i) {
@@ -119,6 +197,7 @@ std::string_view MultiLineRead(std::string_view text, size_t& position, int line
     } else {
       end = text.size();
       position = text.size();
+      if (complete) *complete = false;
     }
   }
   if (end < start) end = start;
@@ -213,14 +292,54 @@ bool IsNumber(std::string_view token) {
 }
 
 int64_t ParseInt64(std::string_view token) {
-  if (token.size() > 19) token = token.substr(0, 19);
-  bool negative = !token.empty() && token[0] == '-';
+  bool negative = token.starts_with('-');
   if (negative) token.remove_prefix(1);
+  // Leading zeros spell nothing: 0005 is 5, however many there are.
+  while (token.size() > 1 && token[0] == '0') token.remove_prefix(1);
+  if (token.size() == 19 && negative && token == "9223372036854775808") return INT64_MIN;
+  const size_t considered = 19;
+  if (token.size() > considered) token = token.substr(0, considered);
   uint64_t sum = 0;
   for (char ch : token) sum = sum * 10 + static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(ch) - '0'));
   sum &= ~(1ull << 63);
   if (negative) sum = ~sum + 1;
   return static_cast<int64_t>(sum);
+}
+
+namespace {
+// Compares the magnitude of a sign-and-digits token with limit; tokens of
+// other characters are not numbers whose range could be checked.
+bool FitsMagnitude(std::string_view token, uint64_t positive_limit, uint64_t negative_limit) {
+  bool negative = false;
+  if (!token.empty() && (token[0] == '-' || token[0] == '+')) {
+    negative = token[0] == '-';
+    token.remove_prefix(1);
+  }
+  if (token.empty()) return true;
+  for (char c : token)
+    if (c < '0' || c > '9') return true;
+  while (token.size() > 1 && token[0] == '0') token.remove_prefix(1);
+  if (token.size() > 20) return false;
+  uint64_t value = 0;
+  for (char c : token) {
+    uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  return value <= (negative ? negative_limit : positive_limit);
+}
+}  // namespace
+
+// A 32-bit field also holds the unsigned values the compiler writes there
+// (packed numbers up to 4294967295).
+bool FitsInt32(std::string_view token) {
+  if (token.size() <= 9) return true;
+  return FitsMagnitude(token, UINT32_MAX, 2147483648ull);
+}
+
+bool FitsInt64(std::string_view token) {
+  if (token.size() <= 18) return true;
+  return FitsMagnitude(token, INT64_MAX, 9223372036854775808ull);
 }
 
 std::string DisplayText(std::string_view token) {
@@ -264,6 +383,12 @@ TokenCursor TokenCursor::Borrow(std::string_view text) {
   return cursor;
 }
 
+TokenCursor TokenCursor::BorrowStream(std::string_view text) {
+  TokenCursor cursor = Borrow(text);
+  cursor.stream_ = true;
+  return cursor;
+}
+
 TokenCursor TokenCursor::OpenRecord(std::string_view text) {
   TokenCursor cursor;
   cursor.owned_.assign(text);
@@ -287,6 +412,18 @@ void TokenCursor::FindFrom(size_t from) {
   cur_end_ = end == std::string_view::npos ? buffer.size() : end;
 }
 
+int32_t TokenCursor::NextInteger() {
+  std::string_view token = Next();
+  if (!FitsInt32(token)) Notes().unfit_number.assign(token);
+  return IntegerRule(token);
+}
+
+int64_t TokenCursor::NextInt64() {
+  std::string_view token = Next();
+  if (!FitsInt64(token)) Notes().unfit_number.assign(token);
+  return ParseInt64(token);
+}
+
 std::string_view TokenCursor::Next() {
   if (!HasToken()) return {};
   std::string_view token = Current();
@@ -304,6 +441,47 @@ std::string NamesOnlyId(std::string_view record_text) {
   return std::string(rest.substr(0, blank));
 }
 
+namespace {
+// The count line from position: blanks, an optional sign, digits, then the
+// end of the line or a blank. Sets why when it is not such a line.
+int32_t ReadCount(std::string_view text, size_t position, std::string& why) {
+  std::string_view line = text.substr(std::min(position, text.size()));
+  line = line.substr(0, line.find('\n'));
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  size_t i = line.find_first_not_of(" \t");
+  std::string_view number = i == std::string_view::npos ? std::string_view() : line.substr(i);
+  size_t end = number.find_first_of(" \t");
+  if (end != std::string_view::npos) number = number.substr(0, end);
+  size_t digits = number.starts_with('-') || number.starts_with('+') ? 1 : 0;
+  bool readable = number.size() > digits &&
+                  number.find_first_not_of("0123456789", digits) == std::string_view::npos;
+  if (!readable) {
+    std::string shown;
+    for (char c : line.substr(0, 24)) {
+      unsigned char u = static_cast<unsigned char>(c);
+      if (u < 0x20 || u >= 0x7F) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", u);
+        shown += hex;
+      } else {
+        shown += c;
+      }
+    }
+    why = "has an unreadable record count \"" + shown + "\"";
+    return 0;
+  }
+  std::string_view magnitude = number.starts_with('+') ? number.substr(1) : number;
+  const int64_t wide = FitsInt64(magnitude) ? ParseInt64(magnitude) : INT64_MAX;
+  if (wide > INT32_MAX || wide < INT32_MIN) {
+    why = "has a record count that does not fit (" + std::string(number) + ")";
+    return 0;
+  }
+  int32_t count = static_cast<int32_t>(wide);
+  if (count < 0) why = "declares a negative record count (" + std::to_string(count) + ")";
+  return count;
+}
+}  // namespace
+
 std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure) {
   std::optional<std::string> text = ReadModuleText(path, failure);
   if (!text) return std::nullopt;
@@ -316,20 +494,111 @@ std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLay
   }
   Frame frame;
   frame.text = std::move(*text);
+  frame.file = path.filename().string();
   if (layout.lone_cr_to_lf) LoneCrToLf(frame.text);
   std::string_view view = frame.text;
   size_t& pos = frame.position;
+  std::string why;
   if (!layout.header.empty() || layout.skip_first_line) {
+    // A header line with nothing after it declares no records.
     if (NextLine(view, pos)) {
-      frame.count = IntegerRule(view.substr(pos));
+      if (HasTextLeft(view, pos)) frame.count = ReadCount(view, pos, why);
       NextLine(view, pos);
     }
+  } else if (!HasTextLeft(view, 0)) {
+    why = "has no record count";
   } else {
-    frame.count = IntegerRule(view);
+    frame.count = ReadCount(view, 0, why);
     NextLine(view, pos);
+  }
+  if (!why.empty()) {
+    if (failure) {
+      *failure = LoadFailure{};
+      failure->kind = LoadFailure::Kind::kBadCount;
+      failure->file = frame.file;
+      failure->detail = why;
+    }
+    return std::nullopt;
   }
   if (failure) *failure = LoadFailure{};
   return frame;
+}
+
+bool EndsWithLineBreak(std::string_view text) {
+  size_t last = text.find_last_not_of(' ');
+  return last != std::string_view::npos && text[last] == '\n';
+}
+
+bool HasTextLeft(std::string_view text, size_t position) {
+  return position < text.size() && text.find_first_not_of(" \r\n\t", position) != std::string_view::npos;
+}
+
+void RecordWalk::KeepLineStarts(std::string_view text) {
+  for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+    line_starts_.push_back(static_cast<uint32_t>(i + 1));
+  }
+  line_starts_.shrink_to_fit();
+}
+
+int32_t RecordWalk::LineOf(size_t offset) {
+  if (!line_starts_.empty()) {
+    return static_cast<int32_t>(std::upper_bound(line_starts_.begin(), line_starts_.end(), offset) -
+                                line_starts_.begin()) + 1;
+  }
+  std::string_view text = frame_.text;
+  offset = std::min(offset, text.size());
+  if (offset < line_offset_) {
+    line_offset_ = 0;
+    line_ = 1;
+  }
+  line_ += static_cast<int32_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(line_offset_),
+                                           text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  line_offset_ = offset;
+  return line_;
+}
+
+void RecordWalk::Begin(size_t offset) {
+  ++record_;
+  record_offset_ = offset;
+  RecordNotes& notes = Notes();
+  notes.block_failures = 0;
+  notes.unfit_number.clear();
+  notes.ran_out = false;
+}
+
+void RecordWalk::End() {
+  RecordNotes& notes = Notes();
+  if (!failure_) return;
+  if (notes.block_failures == 0 && notes.unfit_number.empty() && !notes.ran_out) return;
+  int32_t line = LineOf(record_offset_);
+  if (notes.block_failures > 0) {
+    char text[200];
+    std::snprintf(text, sizeof text, "an operation block cannot be read: Error found on line %d: %s", notes.block_line,
+                  notes.block_message ? notes.block_message : "");
+    failure_->AddRecordProblem(record_, line, text);
+  }
+  if (!notes.unfit_number.empty()) {
+    failure_->AddRecordProblem(record_, line, "the number " + notes.unfit_number.substr(0, 64) + " does not fit its field");
+  }
+  if (notes.ran_out) failure_->AddRecordProblem(record_, line, "ends before all its fields");
+  if (failure_->file.empty()) failure_->file = frame_.file;
+}
+
+void RecordWalk::CutShort() {
+  if (!failure_ || record_ == 0) return;
+  if (!failure_->records.empty() && failure_->records.back().record == record_) return;
+  failure_->AddRecordProblem(record_, LineOf(record_offset_), "the file ends inside this record");
+  if (failure_->file.empty()) failure_->file = frame_.file;
+}
+
+void RecordWalk::Finish(int32_t missing, bool text_left) {
+  if (!failure_) return;
+  if (ReportMissingRecords(failure_, frame_.file, frame_.count, missing)) return;
+  if (text_left) {
+    failure_->kind = LoadFailure::Kind::kExtraRecords;
+    failure_->file = frame_.file;
+    failure_->declared = frame_.count;
+  }
 }
 
 }  // namespace zce

@@ -7,49 +7,104 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/record.h"
 
 namespace zce {
 
-// Why a file gave no list, or (kTruncated) only part of one: the text ends
-// before the records its count line declares. Front ends print Describe().
+// A record the file declares but that could not be read as it stands.
+struct RecordProblem {
+  int32_t record = 0;  // 1-based among the declared records
+  int32_t line = 0;    // 1-based line the record begins on
+  std::string reason;
+};
+
+// Why a file gave no list, or only part of one (kTruncated: the text ends
+// before the records its count line declares; kExtraRecords: records follow
+// the declared ones), and the records that could not be read. Front ends
+// print Lines().
 struct LoadFailure {
-  enum class Kind { kNone, kCannotOpen, kShortRead, kWrongHeader, kTooLarge, kTruncated };
+  enum class Kind { kNone, kCannotOpen, kShortRead, kWrongHeader, kTooLarge, kTruncated, kBadCount, kExtraRecords };
   Kind kind = Kind::kNone;
   std::string file;  // file name as given to the loader
-  int32_t declared = 0;  // kTruncated: the record count of the file
+  int32_t declared = 0;  // kTruncated, kExtraRecords: the record count of the file
   int32_t present = 0;   // kTruncated: record texts before the end (empty ones included)
   std::string system_reason = {};  // kCannotOpen, kShortRead: the system's words ("No such file or directory")
+  std::string detail;  // kBadCount: what is wrong with the count line
+  std::vector<RecordProblem> records;  // in file order, at most kMaxRecordProblems
+  int32_t records_left_off = 0;        // problems beyond that
 
-  explicit operator bool() const { return kind != Kind::kNone; }
-  std::string Reason() const;    // "could not be opened: Is a directory", ...
+  static constexpr size_t kMaxRecordProblems = 100;
+
+  static LoadFailure Of(Kind kind, std::string file) {
+    LoadFailure failure;
+    failure.kind = kind;
+    failure.file = std::move(file);
+    return failure;
+  }
+
+  explicit operator bool() const { return kind != Kind::kNone || !records.empty(); }
+  // The file as a whole could not be read as declared.
+  bool FileFailed() const { return kind != Kind::kNone; }
+  // "could not be opened: Is a directory", ...; "N damaged records" when only records failed
+  std::string Reason() const;
   std::string Describe() const;  // "<file>: <reason>"
+  // One line per problem: the file's own, then "<file>: record N (line L): <reason>".
+  std::vector<std::string> Lines() const;
+  void AddRecordProblem(int32_t record, int32_t line, std::string reason);
 };
+
+// Loaders called without a failure report (writers loading their own copy)
+// report into the one set here for the scope's lifetime.
+class LoadReportScope {
+ public:
+  explicit LoadReportScope(LoadFailure* report);
+  LoadReportScope(const LoadReportScope&) = delete;
+  LoadReportScope& operator=(const LoadReportScope&) = delete;
+  ~LoadReportScope();
+
+ private:
+  LoadFailure* previous_;
+};
+// The report a loader writes to: the one given, else the scope's (may be null).
+LoadFailure* ReportFor(LoadFailure* given);
 
 // Files above this size are refused rather than cut.
 inline constexpr uint64_t kMaxModuleFileSize = 1ull << 30;
 
 // Reads the whole file as bytes; the usable text ends at the first zero byte.
+// Bare line feeds and bare carriage returns become "\r\n", so that files
+// with any of the three line ends read alike.
 std::optional<std::string> ReadModuleText(const std::filesystem::path& path, LoadFailure* failure);
 
 // Line framing. Positions are byte offsets into text.
 bool NextLine(std::string_view text, size_t& position);
-std::string_view MultiLineRead(std::string_view text, size_t& position, int lines);
+// complete (when given) tells whether all lines ended in a line feed.
+std::string_view MultiLineRead(std::string_view text, size_t& position, int lines, bool* complete = nullptr);
 std::string_view BlankLineRead(std::string_view text, size_t& position);
 
 // Replaces every occurrence of c by a blank; returns the count. Steps over
 // double-byte characters.
 size_t BlankOut(std::string& text, char c);
 void LoneCrToLf(std::string& text);
+// Turns bare "\n" and bare "\r" into "\r\n".
+void NormalizeLineEnds(std::string& text);
 
 // Standard text-to-integer: leading white space, sign, digits; 0 without digits.
 int32_t IntegerRule(std::string_view token);
 double DoubleRule(std::string_view token);
 int64_t ParseInt64(std::string_view token);
 bool IsNumber(std::string_view token);
+// False for a decimal token (sign and digits only, leading zeros ignored)
+// whose value lies outside the field's range; true for anything else.
+bool FitsInt32(std::string_view token);
+bool FitsInt64(std::string_view token);
 std::string DisplayText(std::string_view token);
 std::string_view StripPrefix(std::string_view identifier);
+
+// The record being read asked for a token past its end.
+void NoteRecordRanOut();
 
 // Splits a buffer at blanks. Tokens are never empty; an empty view means none.
 class TokenCursor {
@@ -60,12 +115,21 @@ class TokenCursor {
   // full-mode record text is parsed.
   static TokenCursor OpenRecord(std::string_view text);
 
-  bool HasToken() const { return cur_begin_ < cur_end_; }
+  // The cursor of a whole token-stream file: asked past its end, it notes
+  // that the record being read ran out of tokens.
+  static TokenCursor BorrowStream(std::string_view text);
+
+  bool HasToken() const {
+    if (cur_begin_ < cur_end_) return true;
+    if (stream_) NoteRecordRanOut();
+    return false;
+  }
   std::string_view Current() const { return Buffer().substr(cur_begin_, cur_end_ - cur_begin_); }
   std::string_view Next();
-  int32_t NextInteger() { return IntegerRule(Next()); }
+  // Numbers that do not fit the field are noted for the record being read.
+  int32_t NextInteger();
   double NextFloat() { return DoubleRule(Next()); }
-  int64_t NextInt64() { return ParseInt64(Next()); }
+  int64_t NextInt64();
   // From the current token (with the blanks before it) to the end.
   std::string_view RestText() const { return Buffer().substr(rest_); }
 
@@ -77,10 +141,24 @@ class TokenCursor {
   std::string owned_;
   std::string_view borrowed_;
   bool owns_ = false;
+  bool stream_ = false;
   size_t cur_begin_ = 0;
   size_t cur_end_ = 0;
   size_t rest_ = 0;
 };
+
+// What the record being read ran into, gathered by the loader frame into
+// record problems: blocks that could not be read, numbers that do not fit,
+// tokens that ran out.
+struct RecordNotes {
+  int32_t block_failures = 0;
+  int32_t block_line = 0;
+  const char* block_message = nullptr;
+  std::string unfit_number;
+  bool ran_out = false;
+};
+RecordNotes& Notes();
+void NoteBlockFailure(int32_t line, const char* message);
 
 // Names-only parse of a record text: leading white space removed, the id is
 // the text before the first blank; no blank means no id.
@@ -97,11 +175,13 @@ struct FrameLayout {
   bool lone_cr_to_lf = false;
 };
 
-// Opens, reads and checks the header; leaves position after the count line.
+// Opens, reads and checks the header and the count line; leaves position
+// after the count line. A count that is unreadable or negative fails the file.
 struct Frame {
   std::string text;
   size_t position = 0;
   int32_t count = 0;
+  std::string file;
 };
 std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure);
 
@@ -109,42 +189,83 @@ std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLay
 // not reach) is above 0; returns whether it did.
 bool ReportMissingRecords(LoadFailure* failure, const std::filesystem::path& path, int32_t declared, int32_t missing);
 
+// Follows one loader frame through its records: numbers their lines and turns
+// what each record ran into (RecordNotes) into record problems.
+class RecordWalk {
+ public:
+  RecordWalk(const Frame& frame, LoadFailure* failure) : frame_(frame), failure_(failure) {}
+  // Line numbers of a token stream, whose line breaks are blanked out.
+  void KeepLineStarts(std::string_view text);
+  void Begin(size_t offset);  // a declared record starts at offset of the frame text
+  void End();                 // and has been read
+  void CutShort();            // the text ends inside the record begun last
+  // After the loop: declared records left over, or text left after them.
+  void Finish(int32_t missing, bool text_left);
+  bool FileFailed() const { return failure_ && failure_->FileFailed(); }
+
+ private:
+  int32_t LineOf(size_t offset);
+
+  const Frame& frame_;
+  LoadFailure* failure_;
+  std::vector<uint32_t> line_starts_;  // token streams only
+  size_t line_offset_ = 0;
+  int32_t line_ = 1;
+  int32_t record_ = 0;
+  size_t record_offset_ = 0;
+};
+
+bool EndsWithLineBreak(std::string_view text);
+bool HasTextLeft(std::string_view text, size_t position);
+
 // Walks the record texts of an opened line or blank-line frame; kept(record_text,
 // index) returns whether it made a record, which then takes the index.
-// Returns how many declared records the text ended before (0 when complete).
+// Reports into failure; returns false when the file failed as a whole.
 template <class Kept>
-int32_t ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept) {
+bool ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept, LoadFailure* failure) {
   std::string_view text = frame.text;
   size_t position = frame.position;
   int32_t count = frame.count;
   int32_t index = 0;
+  RecordWalk walk(frame, failure);
+  bool complete = true;
   while (position < text.size()) {
     if (count <= 0) break;
     --count;
+    walk.Begin(position);
     std::string_view record = layout.framing == Framing::kBlankLine ? BlankLineRead(text, position)
-                                                                    : MultiLineRead(text, position, layout.lines);
+                                                                    : MultiLineRead(text, position, layout.lines, &complete);
     if (record.empty()) continue;
     if (kept(record, index)) ++index;
+    walk.End();
   }
-  return count > 0 ? count : 0;
+  bool text_left = count <= 0 && HasTextLeft(text, position);
+  if (count <= 0 && !text_left && frame.count > 0 && (!complete || !EndsWithLineBreak(text))) walk.CutShort();
+  walk.Finish(count > 0 ? count : 0, text_left);
+  return !walk.FileFailed();
 }
 
 // Line and blank-line framing: parse(record_text, index) -> unique_ptr<T> (may be null).
-// A text that ends before its declared records gives the records it has and
-// a kTruncated failure.
+// A text that ends before its declared records, or goes on after them, gives
+// the records it has and a failure; a caller that asked for no report (so
+// that it cannot tell a partial list from a whole one) gets no list then.
 template <class T, class Parse>
 std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                LoadFailure* failure, Parse parse) {
-  std::optional<Frame> frame = OpenFrame(path, layout, failure);
+  LoadFailure* report = ReportFor(failure);
+  std::optional<Frame> frame = OpenFrame(path, layout, report);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
-  int32_t missing = ForEachRecordText(*frame, layout, [&](std::string_view record, int32_t index) {
-    std::unique_ptr<T> r = parse(record, index);
-    if (!r) return false;
-    list->Append(std::move(r));
-    return true;
-  });
-  ReportMissingRecords(failure, path, frame->count, missing);
+  bool whole = ForEachRecordText(
+      *frame, layout,
+      [&](std::string_view record, int32_t index) {
+        std::unique_ptr<T> r = parse(record, index);
+        if (!r) return false;
+        list->Append(std::move(r));
+        return true;
+      },
+      report);
+  if (!whole && !failure) return nullptr;
   return list;
 }
 
@@ -153,26 +274,39 @@ std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path
 template <class T, class Parse>
 std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                 LoadFailure* failure, Parse parse) {
-  std::optional<Frame> frame = OpenFrame(path, layout, failure);
+  LoadFailure* report = ReportFor(failure);
+  std::optional<Frame> frame = OpenFrame(path, layout, report);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
+  RecordWalk walk(*frame, report);
+  walk.KeepLineStarts(frame->text);
+  const bool ends_with_break = EndsWithLineBreak(frame->text);
   BlankOut(frame->text, '\r');
   BlankOut(frame->text, '\n');
-  TokenCursor cursor = TokenCursor::Borrow(std::string_view(frame->text).substr(frame->position));
+  std::string_view rest = std::string_view(frame->text).substr(frame->position);
+  TokenCursor cursor = TokenCursor::BorrowStream(rest);
   int32_t count = frame->count;
   int32_t index = 0;
+  bool stuck = false;
   while (cursor.HasToken()) {
     if (count <= 0) break;
     --count;
     const char* before = cursor.Current().data();
-    if (std::unique_ptr<T> r = parse(cursor, index)) {
+    walk.Begin(frame->position + static_cast<size_t>(before - rest.data()));
+    std::unique_ptr<T> r = parse(cursor, index);
+    walk.End();
+    if (r) {
       list->Append(std::move(r));
       ++index;
     } else if (cursor.Current().data() == before) {
-      return list;  // a parser that reads nothing would never reach the end
+      stuck = true;  // a parser that reads nothing would never reach the end
+      break;
     }
   }
-  if (!cursor.HasToken()) ReportMissingRecords(failure, path, frame->count, count);
+  const bool text_left = !stuck && count <= 0 && cursor.HasToken();
+  if (!stuck && count <= 0 && !text_left && frame->count > 0 && !ends_with_break) walk.CutShort();
+  walk.Finish(stuck || cursor.HasToken() ? 0 : count, text_left);
+  if (walk.FileFailed() && !failure) return nullptr;
   return list;
 }
 

@@ -54,7 +54,9 @@ std::optional<QString> DraggedFolder(const QMimeData* data) {
 
 QString LoadFailureDetails(const CModuleDatabase& database) {
   QStringList lines;
-  for (const LoadFailure& failure : database.failures) lines << QString::fromStdString(failure.Describe());
+  for (const LoadFailure& failure : database.failures) {
+    for (const std::string& line : failure.Lines()) lines << QString::fromStdString(line);
+  }
   return lines.join(QLatin1Char('\n'));
 }
 

@@ -123,7 +123,8 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
                                                      LoadFailure* failure) {
   FrameLayout layout;
   layout.header = "soundsfile";
-  std::optional<Frame> frame = OpenFrame(path, layout, failure);
+  LoadFailure* report = ReportFor(failure);
+  std::optional<Frame> frame = OpenFrame(path, layout, report);
   if (!frame) return nullptr;
   std::string_view text = frame->text;
   size_t position = frame->position;
@@ -131,7 +132,7 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
   RecordList<CModuleSound> table;
   int32_t missing = ReadSection(text, position, frame->count,
                                 [&](std::string_view line, int32_t index) { table.Append(ParseSample(line, index)); });
-  ReportMissingRecords(failure, path, frame->count, missing);
+  ReportMissingRecords(report, path, frame->count, missing);
 
   int32_t sound_count = position < text.size() ? IntegerRule(text.substr(position)) : 0;
   NextLine(text, position);
@@ -139,7 +140,8 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
   missing = ReadSection(text, position, sound_count, [&](std::string_view line, int32_t index) {
     sounds->Append(ParseSound(line, index, mode, table));
   });
-  ReportMissingRecords(failure, path, sound_count, missing);
+  ReportMissingRecords(report, path, sound_count, missing);
+  if (!failure && report && report->FileFailed()) return nullptr;  // a partial list only for a caller told so
   return sounds;
 }
 

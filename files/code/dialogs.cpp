@@ -100,7 +100,24 @@ DialogHead ReadDialogHead(std::string_view line_text) {
   return head;
 }
 
-std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t index) {
+// A block the writer checks and then prints from the line itself, without
+// holding its operations.
+struct LeanBlock {
+  bool read = false;
+  size_t operations = 0;
+  std::string_view text;  // from the block's count on
+};
+
+// lean (when given): the two blocks are only checked, and where they start kept.
+std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t index, LeanBlock* lean = nullptr) {
+  auto block = [&](TokenCursor& cursor, ErrorState& error, int which) -> OperationListPtr {
+    if (!lean) return ReadBlock(cursor, error);
+    LeanBlock& kept = lean[which];
+    kept.text = cursor.RestText();
+    kept.read = VisitOperations(cursor, [&](const CModuleCommand&) { ++kept.operations; });
+    error = kept.read ? ErrorState{} : Process().read_error;
+    return nullptr;
+  };
   auto line = std::make_unique<CModuleDialog>();
   line->index = index;
   // The line holds no line breaks: it is split as it is.
@@ -110,11 +127,11 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
   SplitStateNames(line->id, line->start_name, line->end_name);
 
   if (!cursor.HasToken()) return line;
-  line->partner = IntegerRule(cursor.Next());
+  line->partner = cursor.NextInteger();
   if (!cursor.HasToken()) return line;
   line->starting_state = cursor.NextInteger();
   if (!cursor.HasToken()) return line;
-  line->conditions = ReadBlock(cursor, line->conditions_error);
+  line->conditions = block(cursor, line->conditions_error, 0);
   // A broken block leaves the cursor in the middle of it.
   if (Failed(line->conditions, line->conditions_error)) return line;
   if (!cursor.HasToken()) return line;
@@ -122,7 +139,7 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
   if (!cursor.HasToken()) return line;
   line->ending_state = cursor.NextInteger();
   if (!cursor.HasToken()) return line;
-  line->consequences = ReadBlock(cursor, line->consequences_error);
+  line->consequences = block(cursor, line->consequences_error, 1);
   if (Failed(line->consequences, line->consequences_error)) return line;
   if (!cursor.HasToken()) return line;
   line->voice_over = std::string(cursor.Next());
@@ -132,7 +149,8 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path, LoadFailure* failure) {
-  return LoadLineRecords<CModuleDialog>(path, kDialogsLayout, failure, ParseDialog);
+  return LoadLineRecords<CModuleDialog>(path, kDialogsLayout, failure,
+                                       [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
 }
 
 std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,
@@ -209,37 +227,68 @@ std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDi
   return DialogStates(lines).EndText(*line);
 }
 
+std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailure* failure) {
+  std::optional<Frame> frame = OpenFrame(path, kDialogsLayout, failure);
+  if (!frame) return std::nullopt;
+  size_t lines = 0;
+  ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
+    LeanBlock blocks[2];
+    ParseDialog(line_text, index, blocks);
+    ++lines;
+    return true;
+  }, failure);
+  return lines;
+}
+
 // conversation.txt is large: the state names are gathered in a first pass
 // over the line heads, then each line is written as soon as it is read.
 bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;
-  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kDialogsLayout, nullptr);
+  LoadFailure* report = ReportFor(nullptr);
+  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kDialogsLayout, report);
   if (!frame) return false;
   DialogStates states;
+  LoadFailure first_pass;  // the second pass reports
   ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t) {
     DialogHead head = ReadDialogHead(line_text);
     states.Add(head.starting_state, head.start_name);
     return true;
-  });
+  }, &first_pass);
   out.put(kDialogsPreamble);
-  ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
-    std::unique_ptr<CModuleDialog> parsed = ParseDialog(line_text, index);
+  // A block is printed from the line as it is read again.
+  auto put_block = [&](const LeanBlock& block, const ErrorState& error) {
+    if (!block.read) {
+      out.put(FormatBlock(nullptr, error, database, 1));
+      return;
+    }
+    PutStatements(out, database, 1, [&](const OperationVisitor& visit) {
+      TokenCursor again = TokenCursor::Borrow(block.text);
+      VisitOperations(again, visit);
+    });
+  };
+  bool whole = ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
+    LeanBlock blocks[2];
+    std::unique_ptr<CModuleDialog> parsed = ParseDialog(line_text, index, blocks);
     const CModuleDialog& line = *parsed;
     out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
     out.put(", \"").put(states.StartText(line)).put("\",\r\n[\r\n");
-    out.put(FormatBlock(line.conditions.get(), line.conditions_error, database, 1)).put("],\r\n\"");
+    put_block(blocks[0], line.conditions_error);
+    out.put("],\r\n\"");
     out.put(DisplayText(line.text)).put("\", \"").put(states.EndText(line)).put("\", ");
-    std::string consequences = FormatBlock(line.consequences.get(), line.consequences_error, database, 1);
-    if (consequences.empty()) {
+    const bool no_consequences = blocks[1].read ? blocks[1].operations == 0
+                                                : FormatBlock(nullptr, line.consequences_error, database, 1).empty();
+    if (no_consequences) {
       out.put("[");
     } else {
-      out.put("\r\n[\r\n").put(consequences);
+      out.put("\r\n[\r\n");
+      put_block(blocks[1], line.consequences_error);
     }
     out.put("]],\r\n\r\n");
     return true;
-  });
+  }, report);
+  if (!whole) return false;
   out.put("\r\n]");
   return out.Commit();
 }

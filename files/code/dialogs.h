@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <string_view>
@@ -38,6 +39,9 @@ extern const std::string_view kDialogsPreamble;
 
 std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path,
                                                        LoadFailure* failure = nullptr);
+// Reads every line as the writer does, keeping none: the lines read, or
+// nothing when the file could not be read.
+std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailure* failure);
 
 // The partner expression, e.g. "trp_guard|plyr" or "pt_looters|party_tpl".
 std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,

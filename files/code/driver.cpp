@@ -78,20 +78,44 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
   });
 }
 
-// Through a temporary file, as every output: an interrupted copy leaves the
-// file that stood there before.
-bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+// Through a temporary file, as every output: an interrupted or failed copy
+// leaves the file that stood there before. Only a regular file is read, and
+// the copy stops at the first write error.
+bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(from, ec)) {
+    why = "is not a regular file";
+    return false;
+  }
   std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    why = "could not be opened";
+    return false;
+  }
   OutputFile out(to);
-  if (!out.ok()) return false;
+  if (!out.ok()) {
+    why = "could not be created in the output folder";
+    return false;
+  }
   char chunk[1 << 16];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     out.put(std::string_view(chunk, static_cast<size_t>(in.gcount())));
+    if (out.failed()) break;
   }
-  if (in.bad()) return false;
-  return out.Commit();
+  if (in.bad()) {
+    why = "could not be read completely";
+    return false;
+  }
+  if (!out.Commit()) {
+    why = "could not be written to " + to.string();
+    if (!Process().file_failure.empty()) why += " (" + Process().file_failure + ")";
+    return false;
+  }
+  return true;
 }
+
+constexpr const char* kWriterOnlyFiles[] = {"conversation.txt", "simple_triggers.txt", "info_pages.txt",
+                                            "postfx.txt",       "skills.txt",          "skins.txt"};
 
 }  // namespace
 
@@ -107,22 +131,35 @@ std::span<const std::string> SortedFileList() {
   return names;
 }
 
+std::span<const char* const> WriterOnlyFiles() { return kWriterOnlyFiles; }
+
 bool IsGeneratedFile(std::string_view name) {
   return std::any_of(std::begin(kWriters), std::end(kWriters),
                      [&](const WriterEntry& e) { return name == e.text_file; });
 }
 
 bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
-              std::string* why) {
+              std::string* why, LoadFailure* report) {
   ClearLocalNames();
   Process().read_error = ErrorState{0, "No error."};
   Process().file_failure.clear();
   for (const WriterEntry& entry : kWriters) {
     if (text_file_name != entry.text_file) continue;
     if (!entry.writer) break;
-    if (entry.writer(database, text_file_name, output_folder / entry.python_file)) return true;
-    if (why) *why = Process().file_failure.empty() ? std::string(entry.python_file) + ": could not be written"
-                                                    : Process().file_failure;
+    LoadFailure own;
+    LoadFailure* sink = report ? report : &own;
+    LoadReportScope scope(sink);
+    bool ok = entry.writer(database, text_file_name, output_folder / entry.python_file) && !sink->FileFailed();
+    if (*sink) sink->file = std::string(text_file_name);
+    if (ok) return true;
+    if (why) {
+      if (sink->FileFailed()) {
+        *why = sink->Lines().front();
+      } else {
+        *why = Process().file_failure.empty() ? std::string(entry.python_file) + ": could not be written"
+                                              : Process().file_failure;
+      }
+    }
     return false;
   }
   if (why) *why = std::string(text_file_name) + ": not a module file";
@@ -152,6 +189,34 @@ std::string ModuleFolderProblem(const std::filesystem::path& folder) {
   return {};
 }
 
+FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text_file_name) {
+  FileCheck check;
+  const std::filesystem::path path = database.FilePath(text_file_name);
+  LoadFailure* f = &check.report;
+  auto take = [&](const auto& list) {
+    check.read = list != nullptr;
+    if (list) check.records = list->size();
+  };
+  if (text_file_name == "conversation.txt") {
+    std::optional<size_t> count = CheckDialogs(path, f);
+    check.read = count.has_value();
+    check.records = count.value_or(0);
+  } else if (text_file_name == "simple_triggers.txt") {
+    take(LoadSimpleTriggers(path, f));
+  } else if (text_file_name == "info_pages.txt") {
+    take(LoadInfoPages(path, f));
+  } else if (text_file_name == "postfx.txt") {
+    take(LoadPostEffects(path, f));
+  } else if (text_file_name == "skills.txt") {
+    take(LoadSkills(path, f));
+  } else if (text_file_name == "skins.txt") {
+    take(LoadSkins(path, f));
+  }
+  if (check.report) check.report.file = std::string(text_file_name);
+  if (!check.read && !check.report) check.report = LoadFailure::Of(LoadFailure::Kind::kCannotOpen, std::string(text_file_name));
+  return check;
+}
+
 DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::path& output_folder,
                              const DecompileProgress& progress) {
   DecompileResult result;
@@ -164,16 +229,25 @@ DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::p
   size_t done = 0;
   for (const std::string& name : names) {
     std::string why;
-    bool ok = Generate(database, result.output_folder, name, &why);
+    LoadFailure report;
+    bool ok = Generate(database, result.output_folder, name, &why, &report);
     if (ok) {
       ++result.written;
     } else {
       result.failures.emplace_back(name, why);
     }
-    if (progress) progress(name, ok, ++done, names.size());
+    // A file that failed as a whole is in failures; its damaged records here.
+    std::vector<std::string> lines = report.Lines();
+    for (size_t i = report.FileFailed() ? 1 : 0; i < lines.size(); ++i) result.problems.push_back(std::move(lines[i]));
+    if (progress) progress(name, ok && !report, ++done, names.size());
   }
-  const bool all_ok = result.failures.empty();
-  if (all_ok) CopyReplacing(database.FilePath("variables.txt"), result.output_folder / "variables.txt");
+  bool copied = false;
+  if (result.failures.empty()) {
+    std::string why;
+    copied = CopyReplacing(database.FilePath("variables.txt"), result.output_folder / "variables.txt", why);
+    if (!copied) result.problems.push_back("variables.txt: " + why);
+  }
+  const bool all_ok = result.failures.empty() && copied && result.problems.empty();
   result.ok = all_ok;
   result.message = std::string(all_ok ? kDecompileDone : kDecompileFailed) + PathToUtf8(result.output_folder);
   return result;

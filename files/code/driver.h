@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/text_reader.h"
+
 namespace zce {
 
 class CModuleDatabase;
@@ -29,9 +31,12 @@ std::span<const std::string> SortedFileList();
 
 // Empties the local names, resets the read error state and runs the writer
 // for text_file_name; false for an unknown name (nothing is touched). On
-// failure *why (when given) says which file failed and why.
+// failure *why (when given) says which file failed and why. What the
+// writer's file could not give goes into report: a file that fails as a
+// whole (truncated, unreadable count, ...) is not written and gives false;
+// damaged records are written as far as they go and only reported.
 bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
-              std::string* why = nullptr);
+              std::string* why = nullptr, LoadFailure* report = nullptr);
 
 // Whether name is one of the 27 text files Generate knows.
 bool IsGeneratedFile(std::string_view name);
@@ -44,11 +49,23 @@ bool EnsureFolder(const std::filesystem::path& folder, std::string* why);
 // not a folder, or holds none of the module files; empty when it may be one.
 std::string ModuleFolderProblem(const std::filesystem::path& folder);
 
+// The checks the writer's load of a writer-only file makes, without writing
+// anything: records read (when the file was read) and what went wrong.
+struct FileCheck {
+  bool read = false;
+  size_t records = 0;
+  LoadFailure report;
+};
+FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text_file_name);
+// The files that only their writer reads (the load sequence does not).
+std::span<const char* const> WriterOnlyFiles();
+
 inline constexpr std::string_view kDecompileDone = "Done. Find the decoded source in the following folder:\r\n";
 inline constexpr std::string_view kDecompileFailed = "Failed. Find the decoded source in the following folder:\r\n";
 
 struct DecompileResult {
-  bool ok = false;
+  bool ok = false;  // every file written, nothing reported
+  std::vector<std::string> problems;  // one line each: "<file>: ..."
   std::filesystem::path output_folder;
   std::string message;  // one of the two texts above, then the folder
   std::string folder_failure;  // the output folder could not be created: why
@@ -60,7 +77,8 @@ struct DecompileResult {
 // "N of 27 files written; failed: x.txt (reason), ..."
 std::string DecompileSummary(const DecompileResult& result);
 
-// Called after each file: name and whether it was written.
+// Called after each file: name, whether it was written (and then also
+// reported nothing), count so far and total.
 using DecompileProgress = std::function<void(std::string_view text_file, bool ok, size_t done, size_t total)>;
 
 // Decompile all: quick-string text mode on, every listed file into

@@ -94,7 +94,7 @@ std::unique_ptr<CModuleMenu> ParseMenu(std::string_view record, int32_t index) {
   // Each missing option is written as a placeholder line; a count beyond the
   // record's length cannot be real and is cut to it.
   const int64_t longest = static_cast<int64_t>(record.size());
-  menu->option_count = static_cast<int32_t>(std::min<int64_t>(IntegerRule(cursor.Next()), longest));
+  menu->option_count = static_cast<int32_t>(std::min<int64_t>(cursor.NextInteger(), longest));
   menu->options = std::make_unique<RecordList<CModuleMenuOption>>();
   for (int32_t read = 0; read < menu->option_count && cursor.HasToken(); ++read) {
     menu->options->Append(ParseOption(cursor));
@@ -105,13 +105,15 @@ std::unique_ptr<CModuleMenu> ParseMenu(std::string_view record, int32_t index) {
 void WriteOption(OutputFile& out, const CModuleMenuOption& option, CModuleDatabase& database) {
   out.put("    (\"").put(WithoutPrefix(option.id, "mno_")).put("\", ");
   if (option.conditions) {
-    out.put("\r\n    [\r\n").put(FormatBlock(option.conditions.get(), option.conditions_error, database, 2));
+    out.put("\r\n    [\r\n");
+    PutBlock(out, option.conditions.get(), option.conditions_error, database, 2);
     out.put("    ],\r\n    \"");
   } else {
     out.put("[],\r\n    \"");
   }
   out.put(option.text).put("\",\r\n    [\r\n");
-  out.put(FormatBlock(option.consequences.get(), option.consequences_error, database, 2)).put("    ]");
+  PutBlock(out, option.consequences.get(), option.consequences_error, database, 2);
+  out.put("    ]");
   if (!option.door.empty()) out.put(", \"").put(option.door).put("\"");
   out.put("),\r\n\r\n");
 }
@@ -161,7 +163,8 @@ bool WriteMenus(CModuleDatabase& database, std::string_view text_file_name,
     out.put("(\"").put(WithoutPrefix(menu.id, "mnu_")).put("\", ").put(MenuFlagsText(menu));
     out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
     if (menu.block) {
-      out.put("\", \r\n[\r\n").put(FormatBlock(menu.block.get(), menu.block_error, database, 1));
+      out.put("\", \r\n[\r\n");
+      PutBlock(out, menu.block.get(), menu.block_error, database, 1);
     } else {
       out.put("\", [");
     }

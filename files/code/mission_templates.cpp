@@ -237,7 +237,7 @@ bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::pat
         out.put("    (").put(IntervalText(trigger.check_interval));
         out.put(", ").put(IntervalText(trigger.delay_interval));
         out.put(", ").put(IntervalText(trigger.rearm_interval)).put(", \r\n    [\r\n");
-        out.put(FormatBlock(trigger.conditions.get(), trigger.conditions_error, database, 2));
+        PutBlock(out, trigger.conditions.get(), trigger.conditions_error, database, 2);
         out.put("    ],\r\n    [\r\n");
         out.put(FormatConsequences(trigger, database));
         out.put("    ]),\r\n\r\n");

@@ -49,9 +49,9 @@ std::unique_ptr<CModulePresentation> ParsePresentation(std::string_view record, 
   if (!cursor.HasToken()) return presentation;
   presentation->id = std::string(cursor.Next());
   if (!cursor.HasToken()) return presentation;
-  presentation->flags = IntegerRule(cursor.Next());
+  presentation->flags = cursor.NextInteger();
   if (!cursor.HasToken()) return presentation;
-  presentation->mesh = IntegerRule(cursor.Next());
+  presentation->mesh = cursor.NextInteger();
   if (!cursor.HasToken()) return presentation;
   int32_t count = cursor.NextInteger();
   if (count <= 0) return presentation;
@@ -110,7 +110,8 @@ bool WritePresentations(CModuleDatabase& database, std::string_view text_file_na
     if (presentation.triggers) {
       for (const CModuleSimpleTrigger& trigger : *presentation.triggers) {
         out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
-        out.put(FormatBlock(trigger.block.get(), trigger.block_error, database, 2)).put("    ]),\r\n");
+        PutBlock(out, trigger.block.get(), trigger.block_error, database, 2);
+        out.put("    ]),\r\n");
       }
     }
     out.put("]),\r\n\r\n");

@@ -1,5 +1,6 @@
 #include "files/code/scripts.h"
 
+#include "codec/format.h"
 #include "files/code/simple_triggers.h"
 #include "model/database.h"
 #include "model/output.h"
@@ -69,16 +70,26 @@ bool WriteScripts(CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;
-  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kScriptsLayout, nullptr);
+  LoadFailure* report = ReportFor(nullptr);
+  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kScriptsLayout, report);
   if (!frame) return false;
   out.put(kPreamble);
-  ForEachRecordText(*frame, kScriptsLayout, [&](std::string_view record_text, int32_t index) {
-    std::unique_ptr<CModuleScript> script = ParseFull(record_text, index);
-    out.put("(\"").put(script->id).put("\",\r\n[\r\n");
-    out.put(FormatBlock(script->block.get(), script->block_error, database, 1));
+  bool whole = ForEachRecordText(*frame, kScriptsLayout, [&](std::string_view record_text, int32_t) {
+    // Read twice and held never: once to know that the block can be read,
+    // once to print it, so that a huge block costs no more than its text.
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    out.put("(\"").put(cursor.Next()).put("\",\r\n[\r\n");
+    if (cursor.HasToken()) cursor.Next();  // the value, never printed
+    TokenCursor check = TokenCursor::Borrow(cursor.RestText());
+    if (cursor.HasToken() && VisitOperations(check, [](const CModuleCommand&) {})) {
+      PutStatements(out, database, 1, [&](const OperationVisitor& visit) { VisitOperations(cursor, visit); });
+    } else if (cursor.HasToken()) {
+      out.put(FormatBlock(nullptr, Process().read_error, database, 1));
+    }
     out.put("\r\n]),\r\n\r\n");
     return true;
-  });
+  }, report);
+  if (!whole) return false;  // the old file stays rather than a part of the new one
   out.put("\r\n]");
   return out.Commit();
 }

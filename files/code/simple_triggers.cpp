@@ -52,13 +52,11 @@ std::unique_ptr<CModuleSimpleTrigger> ParseLine(std::string_view record_text, in
 
 }  // namespace
 
+const FrameLayout kSimpleTriggersLayout{.header = "simple_triggers_file", .framing = Framing::kLines, .lines = 1};
+
 std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
                                                                      LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "simple_triggers_file";
-  layout.framing = Framing::kLines;
-  layout.lines = 1;
-  return LoadLineRecords<CModuleSimpleTrigger>(path, layout, failure, ParseLine);
+  return LoadLineRecords<CModuleSimpleTrigger>(path, kSimpleTriggersLayout, failure, ParseLine);
 }
 
 std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index) {
@@ -110,18 +108,57 @@ std::string FormatBlock(const OperationList* block, const ErrorState& error, CMo
   return result;
 }
 
+void PutStatements(OutputFile& out, CModuleDatabase& database, int32_t level,
+                   const std::function<void(const OperationVisitor&)>& read) {
+  std::string chunk;
+  StatementPrinter printer(database, level);
+  read([&](const CModuleCommand& command) {
+    printer.Print(command, chunk);
+    if (chunk.size() >= (1 << 16)) {
+      out.put(chunk);
+      chunk.clear();
+    }
+  });
+  printer.Finish();
+  out.put(chunk);
+}
+
+void PutBlock(OutputFile& out, const OperationList* block, const ErrorState& error, CModuleDatabase& database,
+              int32_t level) {
+  if (!block) {
+    out.put(FormatBlock(block, error, database, level));
+    return;
+  }
+  PutStatements(out, database, level, [&](const OperationVisitor& visit) {
+    for (const CModuleCommand& command : *block) visit(command);
+  });
+}
+
 bool WriteSimpleTriggers(CModuleDatabase& database, std::string_view text_file_name,
                          const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;
-  auto triggers = LoadSimpleTriggers(database.FilePath(text_file_name));
-  if (!triggers) return false;
+  LoadFailure* report = ReportFor(nullptr);
+  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kSimpleTriggersLayout, report);
+  if (!frame) return false;
   out.put(kPreamble);
-  for (const CModuleSimpleTrigger& trigger : *triggers) {
-    out.put("(").put(IntervalText(trigger.interval)).put(",\r\n[\r\n");
-    out.put(FormatBlock(trigger.block.get(), trigger.block_error, database, 1));
+  // Each line is written as it is read, its block read twice and never held
+  // (as scripts are), so that a huge block costs no more than its text.
+  bool whole = ForEachRecordText(*frame, kSimpleTriggersLayout, [&](std::string_view record_text, int32_t) {
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    out.put("(").put(IntervalText(static_cast<float>(cursor.NextFloat()))).put(",\r\n[\r\n");
+    if (cursor.HasToken() && cursor.NextInteger() > 0 && cursor.HasToken()) {
+      if (VisitOperationsFromText(cursor.RestText(), [](const CModuleCommand&) {})) {
+        PutStatements(out, database, 1,
+                      [&](const OperationVisitor& visit) { VisitOperationsFromText(cursor.RestText(), visit); });
+      } else {
+        out.put(FormatBlock(nullptr, Process().read_error, database, 1));
+      }
+    }
     out.put("\r\n]),\r\n\r\n");
-  }
+    return true;
+  }, report);
+  if (!whole) return false;
   out.put("\r\n]");
   return out.Commit();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 namespace zce {
 
 class CModuleDatabase;
+class OutputFile;
 
 class CModuleSimpleTrigger : public CModuleObject {
  public:
@@ -41,6 +43,14 @@ OperationListPtr ReadBlock(TokenCursor& cursor, ErrorState& error);
 // output stays valid Python. Nothing for an empty or missing block.
 std::string FormatBlock(const OperationList* block, const ErrorState& error, CModuleDatabase& database,
                         int32_t level);
+// The same, written to out as it is formatted, so that a huge block is never
+// held as text.
+void PutBlock(OutputFile& out, const OperationList* block, const ErrorState& error, CModuleDatabase& database,
+              int32_t level);
+// Prints each operation that read hands to its visitor, in chunks, into out.
+using OperationVisitor = std::function<void(const CModuleCommand&)>;
+void PutStatements(OutputFile& out, CModuleDatabase& database, int32_t level,
+                   const std::function<void(const OperationVisitor&)>& read);
 
 bool WriteSimpleTriggers(CModuleDatabase& database, std::string_view text_file_name,
                          const std::filesystem::path& output_path);

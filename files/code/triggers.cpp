@@ -76,9 +76,9 @@ bool WriteTriggers(CModuleDatabase& database, std::string_view text_file_name,
     out.put("(").put(IntervalText(trigger.check_interval));
     out.put(", ").put(IntervalText(trigger.delay_interval));
     out.put(", ").put(IntervalText(trigger.rearm_interval)).put(",\r\n[\r\n");
-    out.put(FormatBlock(trigger.conditions.get(), trigger.conditions_error, database, 1));
+    PutBlock(out, trigger.conditions.get(), trigger.conditions_error, database, 1);
     out.put("],\r\n[\r\n");
-    out.put(FormatBlock(trigger.consequences.get(), trigger.consequences_error, database, 1));
+    PutBlock(out, trigger.consequences.get(), trigger.consequences_error, database, 1);
     out.put("]),\r\n\r\n");
   }
   out.put("\r\n]");

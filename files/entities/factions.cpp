@@ -85,7 +85,8 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
   layout.lines = 2;
   // Each record reads as many relation values as the file has factions, so
   // the frame's count is needed inside the parse.
-  std::optional<Frame> frame = OpenFrame(path, layout, failure);
+  LoadFailure* report = ReportFor(failure);
+  std::optional<Frame> frame = OpenFrame(path, layout, report);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<CModuleFaction>>();
   std::string_view text = frame->text;
@@ -102,7 +103,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
       ++index;
     }
   }
-  ReportMissingRecords(failure, path, frame->count, count > 0 ? count : 0);
+  if (ReportMissingRecords(report, path, frame->count, count > 0 ? count : 0) && !failure) return nullptr;
   return list;
 }
 

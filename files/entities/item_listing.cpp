@@ -153,16 +153,22 @@ std::string_view ListingLineEnd(std::string_view template_text) {
   return any ? "\n" : "\r\n";
 }
 
-std::optional<std::string> BuildItemListing(const RecordList<CModuleItem>* items, std::string_view template_text) {
-  if (!items) return std::nullopt;
+bool WriteItemListing(const RecordList<CModuleItem>* items, std::string_view template_text,
+                      const std::function<void(std::string_view)>& put) {
+  if (!items) return false;
   const std::string_view line_end = ListingLineEnd(template_text);
-  std::string listing;
   for (const CModuleItem& item : *items) {
     std::string filled = FillItemTemplate(item, template_text);
     if (filled.empty()) continue;
-    listing += filled;
-    listing += line_end;
+    filled += line_end;
+    put(filled);
   }
+  return true;
+}
+
+std::optional<std::string> BuildItemListing(const RecordList<CModuleItem>* items, std::string_view template_text) {
+  std::string listing;
+  if (!WriteItemListing(items, template_text, [&](std::string_view filled) { listing += filled; })) return std::nullopt;
   return listing;
 }
 

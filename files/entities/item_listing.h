@@ -1,6 +1,7 @@
 // Item listing templates: one filled-in copy of a template per item.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,10 @@ std::string FillItemTemplate(const CModuleItem& item, std::string_view template_
 // leaves its window as it was).
 std::string_view ListingLineEnd(std::string_view template_text);
 std::optional<std::string> BuildItemListing(const RecordList<CModuleItem>* items, std::string_view template_text);
+// The same listing handed to put one item at a time, so that it is never
+// held whole; false when there is no list.
+bool WriteItemListing(const RecordList<CModuleItem>* items, std::string_view template_text,
+                      const std::function<void(std::string_view)>& put);
 
 // The 55 variable names shown to the user, in the order they are added to
 // the (sorted) variable list. "{can_crush_through}" works but is not listed.

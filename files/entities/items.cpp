@@ -384,7 +384,7 @@ bool WriteItems(CModuleDatabase& database, std::string_view text_file_name,
       out.put(", [\r\n");
       for (const CModuleSimpleTrigger& trigger : *item.triggers) {
         out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
-        out.put(FormatBlock(trigger.block.get(), trigger.block_error, database, 2));
+        PutBlock(out, trigger.block.get(), trigger.block_error, database, 2);
         out.put("    ]),\r\n");
       }
       out.put("]");

@@ -1,6 +1,7 @@
 // zce decompile killed at arbitrary moments: every module_*.py in the output
 // folder, and the copy of variables.txt, is then either the complete new
-// version or the one that stood there.
+// version or the one that stood there. Ended by SIGINT or SIGTERM, it leaves
+// no temporary file behind; a new version keeps the old one's permissions.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -83,16 +84,23 @@ TEST(DecompileKill, EveryFileIsOldOrCompleteNew) {
     for (const auto& [name, text] : fresh) {
       old[name] = "# the version of " + name + " that stood here before\r\n";
       std::ofstream(out / name, std::ios::binary) << old[name];
+      fs::permissions(out / name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     }
     const std::string old_variables = "old_variable\r\n";
     std::ofstream(out / "variables.txt", std::ios::binary) << old_variables;
     // Spread over the whole run, each at a random point of its own slice.
     std::uniform_real_distribution<double> within(run / double(kRuns), (run + 1) / double(kRuns));
     const auto delay = std::chrono::duration_cast<Clock::duration>(whole * within(random));
+    const int signal_number = run % 3 == 0 ? SIGKILL : run % 3 == 1 ? SIGTERM : SIGINT;
     pid = StartDecompile(module, out);
     std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
+    ::kill(pid, signal_number);
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (signal_number != SIGKILL) {
+      for (const fs::directory_entry& e : fs::directory_iterator(out)) {
+        EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path() << " left by signal " << signal_number << " status " << status;
+      }
+    }
 
     const std::map<std::string, std::string> left = ModuleSources(out);
     EXPECT_EQ(left.size(), 27u) << "seed " << seed << ", run " << run;
@@ -103,6 +111,9 @@ TEST(DecompileKill, EveryFileIsOldOrCompleteNew) {
       EXPECT_TRUE(is_old || is_new) << name << " is neither version (" << text.size() << " bytes), seed " << seed
                                     << ", run " << run;
       renewed += is_new;
+      EXPECT_EQ(fs::status(out / name).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+          << name;
     }
     const std::string copied = test::ReadFile(out / "variables.txt");
     EXPECT_TRUE(copied == old_variables || copied == variables) << "variables.txt, seed " << seed << ", run " << run;

@@ -43,7 +43,7 @@ TEST(InfoCliAcceptance, RealModuleLoadsEveryCollection) {
   std::map<std::string, std::string> lines = InfoLines(r.out);
   int present = 0;
   for (const auto& [file, rest] : lines) present += rest.rfind("present", 0) == 0;
-  EXPECT_EQ(present, 23);
+  EXPECT_EQ(present, 29);  // the 23 loaded and the 6 only their writers read
   EXPECT_NE(r.out.find("读取完成!"), std::string::npos);
 
   struct LineFile {

@@ -60,8 +60,11 @@ TEST_F(BlockReaderTest, PageForm) {
       {"2147483679 2 1 2", "2147483679:1,2;", 0, "No Error"},  // flags stay in the opcode
       {"4294967297 0", "1:;", 0, "No Error"},                  // low 32 bits of the opcode
       {"31 2 -1 1224979098644774912", "31:-1,1224979098644774912;", 0, "No Error"},
-      {"31 2 12345678901234567890 9999999999999999999", "31:1234567890123456789,776627963145224191;", 0,
-       "No Error"},
+      // Numbers that do not fit 64 bits are an error; leading zeros spell nothing.
+      {"31 2 12345678901234567890 9999999999999999999", "none", 1, "Invalid Operation - Number Out of Range"},
+      {"31 2 1 99999999999999999999", "none", 1, "Invalid Operation - Number Out of Range"},
+      {"31 2 00000000000000000000005 -0007", "31:5,-7;", 0, "No Error"},
+      {"31 1 -9223372036854775808", "31:-9223372036854775808;", 0, "No Error"},
   };
   for (const ReadCase& c : cases) {
     Process().read_error = {99, "stale"};

@@ -36,8 +36,10 @@ TEST(FactionFlagText, HideLabelAndRating) {
 
 TEST(LoadFactions, FullRecords) {
   TempDir dir;
-  auto factions = LoadFactions(dir.Write("factions.txt", kFactions), LoadMode::kFull);
+  LoadFailure failure;
+  auto factions = LoadFactions(dir.Write("factions.txt", kFactions), LoadMode::kFull, &failure);
   ASSERT_TRUE(factions);
+  EXPECT_EQ(failure.kind, LoadFailure::Kind::kTruncated);  // kept, and reported
   ASSERT_EQ(factions->size(), 3u);
   const CModuleFaction& outlaws = (*factions)[1];
   EXPECT_EQ(outlaws.id, "fac_outlaws");  // the leading number is skipped
@@ -77,7 +79,10 @@ TEST(LoadFactions, NamesOnlyAndMissingIds) {
 
 TEST(WriteFactions, ByteExact) {
   TempDir dir;
-  dir.Write("factions.txt", kFactions);
+  // The writer takes only a file that holds all it declares.
+  std::string whole = kFactions;
+  whole.replace(whole.find("\r\n4\r\n"), 5, "\r\n3\r\n");
+  dir.Write("factions.txt", whole);
   CModuleDatabase database;
   database.folder = dir.path();
   ASSERT_TRUE(WriteFactions(database, "factions.txt", dir.path() / "module_factions.py"));

@@ -45,14 +45,15 @@ TEST(LoadSkills, FiveTokensPerSkillWhateverTheLines) {
   EXPECT_EQ((*skills)[2].maximum_level, 0);
   EXPECT_TRUE((*skills)[2].description.empty());
 
-  // A count of 42 with tokens for two skills gives two; a first line that is
-  // not a number gives none.
-  auto few = LoadSkills(dir.Write("skills.txt", "42\r\nskl_a A 0 1 a\r\nskl_b B 0 1 b\r\n"));
+  // A count of 42 with tokens for two skills gives two and a failure; a first
+  // line that is not a number gives none.
+  LoadFailure failure;
+  auto few = LoadSkills(dir.Write("skills.txt", "42\r\nskl_a A 0 1 a\r\nskl_b B 0 1 b\r\n"), &failure);
   ASSERT_TRUE(few);
   EXPECT_EQ(few->size(), 2u);
-  auto none = LoadSkills(dir.Write("skills.txt", "skills\r\nskl_a A 0 1 a\r\n"));
-  ASSERT_TRUE(none);
-  EXPECT_TRUE(none->empty());
+  EXPECT_EQ(failure.Describe(), "skills.txt: ends after 2 of its 42 declared records");
+  EXPECT_FALSE(LoadSkills(dir.Write("skills.txt", "skills\r\nskl_a A 0 1 a\r\n"), &failure));
+  EXPECT_EQ(failure.Describe(), "skills.txt: has an unreadable record count \"skills\"");
   EXPECT_FALSE(LoadSkills(dir.path() / "missing.txt"));
 }
 

@@ -163,9 +163,9 @@ TEST(WriteSkins, BloodParticlesWithoutARecordPrintZero) {
   EXPECT_NE(test::ReadFile(output).find("\"sk\", 1.000000,\r\n3, 0, \r\n[]\r\n),"), std::string::npos);
 }
 
-TEST(WriteSkins, NoCountGivesNoSkins) {
+TEST(WriteSkins, NoSkins) {
   test::TempDir dir;
-  dir.Write("skins.txt", "skins_file version 1\r\nnone\r\nman 0 b c h hd\r\n");
+  dir.Write("skins.txt", "skins_file version 1\r\n0\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path output = dir.path() / "module_skins.py";
@@ -175,6 +175,15 @@ TEST(WriteSkins, NoCountGivesNoSkins) {
   EXPECT_TRUE(out.ends_with("skins = [\r\n\r\n\r\n]"));
   EXPECT_FALSE(WriteSkins(database, "missing.txt", dir.path() / "module_other.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_other.py"));
+}
+
+TEST(WriteSkins, UnreadableCountWritesNothing) {
+  test::TempDir dir;
+  dir.Write("skins.txt", "skins_file version 1\r\nnone\r\nman 0 b c h hd\r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  EXPECT_FALSE(WriteSkins(database, "skins.txt", dir.path() / "module_skins.py"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_skins.py"));
 }
 
 TEST(WriteSkins, RealModule) {

@@ -116,17 +116,18 @@ TEST(LoadQuickStrings, CountAndLines) {
     const char* text;
     std::vector<Entry> expected;
   } cases[] = {
-      {"0\r\nqstr_a A\r\n", {}},
-      {"not a number\r\nqstr_a A\r\n", {}},
+      {"0\r\n", {}},
       {"2\r\nqstr_a A_a\r\nqstr_b B\r\nqstr_c C\r\n", {{0, "qstr_a", "A a"}, {1, "qstr_b", "B"}}},
       // A count beyond the lines; blank lines use up count but take no index.
       {"9\r\nqstr_a A\r\n\r\n  \r\nqstr_\"q\" Say_\"hi\"", {{0, "qstr_a", "A"}, {1, "qstr_\"q\"", "Say \\\"hi\\\""}}},
   };
   for (const Case& c : cases) {
-    auto list = LoadQuickStrings(dir.Write("quick_strings.txt", c.text));
+    LoadFailure failure;  // the count of 9 is reported; the records read are kept
+    auto list = LoadQuickStrings(dir.Write("quick_strings.txt", c.text), &failure);
     ASSERT_TRUE(list) << c.text;
     EXPECT_EQ(Entries(*list), c.expected) << c.text;
   }
+  EXPECT_FALSE(LoadQuickStrings(dir.Write("quick_strings.txt", "not a number\r\nqstr_a A\r\n")));
   EXPECT_FALSE(LoadQuickStrings(dir.path() / "missing.txt"));
 }
 

@@ -29,7 +29,7 @@ TEST(LoadVariables, LinesBecomeNumberedNames) {
       {"a\r\nb\r\n\r\nc\r\n", {{0, "a"}, {1, "b"}, {2, "c"}}},   // an empty line takes no number
       {"  my_var  \r\n", {{0, "my_var"}}},                        // blanks removed
       {"a\r\n   \r\nb", {{0, "a"}, {1, ""}, {2, "b"}}},          // blanks only: a number, no name
-      {"x\ny\rz\r\n", {{0, "x"}, {1, "yz"}}},                     // a lone CR is no line end
+      {"x\ny\rz\r\n", {{0, "x"}, {1, "y"}, {2, "z"}}},              // LF, CR and CRLF all end lines
       {"", {}},
   };
   for (const Case& c : cases) {

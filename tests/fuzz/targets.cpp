@@ -140,10 +140,39 @@ void RunBlock(const Target&, std::string_view data) {
   BlankOut(record, '\n');
   TokenCursor cursor = TokenCursor::Borrow(record);
   OperationListPtr counted = ReadOperations(cursor);
+  std::string whole;
   if (counted) {
     CheckBlock(*counted);
-    FormatOperations(counted.get(), database, 2);
+    whole = FormatOperations(counted.get(), database, 2);
   }
+  // Read one operation at a time, as big scripts are printed: the same block
+  // (a block that fails part way has handed over the operations before).
+  TokenCursor again = TokenCursor::Borrow(record);
+  std::string streamed;
+  StatementPrinter printer(database, 2);
+  OperationList visited;
+  const bool read = VisitOperations(again, [&](const CModuleCommand& command) {
+    visited.push_back(command);
+    printer.Print(command, streamed);
+  });
+  Expect(read == (counted != nullptr), "read one at a time exactly when read whole");
+  if (counted) {
+    Expect(visited.size() == counted->size() && streamed == whole, "the same statements");
+    for (size_t i = 0; i < visited.size() && i < counted->size(); ++i) {
+      Expect(visited[i].opcode == (*counted)[i].opcode && visited[i].parameters == (*counted)[i].parameters,
+             "the same operations in order");
+    }
+  }
+
+  // Any line ends read as CRLF; the count line and what follows are checked.
+  std::string normal(data);
+  NormalizeLineEnds(normal);
+  for (size_t at = normal.find_first_of("\r\n"); at != std::string::npos; at = normal.find_first_of("\r\n", at + 2)) {
+    Expect(normal[at] == '\r' && at + 1 < normal.size() && normal[at + 1] == '\n', "only CRLF line ends are left");
+  }
+  std::string twice = normal;
+  NormalizeLineEnds(twice);
+  Expect(twice == normal, "normal line ends stay as they are");
 }
 
 // --- statements --------------------------------------------------------------
@@ -207,6 +236,9 @@ void RunListing(const Target&, std::string_view data) {
   const CModuleDatabase& database = S().database;
   std::optional<std::string> listing = BuildItemListing(database.items.get(), data);
   Expect(listing.has_value(), "the sample module has items");
+  std::string streamed;
+  WriteItemListing(database.items.get(), data, [&](std::string_view part) { streamed += part; });
+  Expect(streamed == *listing, "the listing written item by item is the listing");
   BuildItemListing(&S().odd_items, data);
 }
 
@@ -315,8 +347,13 @@ Loaded Result(const List& list, const LoadFailure& failure) {
   r.size = list ? list->size() : 0;
   r.failure = failure;
   Expect(r.present || failure, "a load without a list says why");
-  Expect(!r.present || !failure || failure.kind == LoadFailure::Kind::kTruncated,
-         "a list comes with no failure but truncation");
+  Expect(!r.present || failure.kind == LoadFailure::Kind::kNone || failure.kind == LoadFailure::Kind::kTruncated ||
+             failure.kind == LoadFailure::Kind::kExtraRecords,
+         "a list comes with no file failure but truncation or records past the count");
+  Expect(r.present || failure.records.empty(), "damaged records come with a list");
+  for (const RecordProblem& p : failure.records) {
+    Expect(p.record >= 1 && p.line >= 1 && !p.reason.empty(), "a damaged record says where and why");
+  }
   if (failure.kind == LoadFailure::Kind::kTruncated) {
     Expect(failure.present >= 0 && failure.present < failure.declared, "a truncated file has fewer records than declared");
   }
@@ -437,11 +474,24 @@ void RunLoader(const Target& target, std::string_view data) {
   for (const WriterEntry& e : WriterTable())
     if (target.text_file == e.text_file) entry = &e;
   Expect(entry != nullptr, "a writer for every written file");
+  // The files only their writers read are checked for info as the writer reads them.
+  for (const char* name : WriterOnlyFiles()) {
+    if (target.text_file != name) continue;
+    FileCheck check = CheckWriterFile(state.database, name);
+    Expect(check.read == loaded.present, "the check reads the file exactly when it loads");
+    Expect(check.records == loaded.size, "the check counts the records the load gives");
+    Expect(check.report.FileFailed() == loaded.failure.FileFailed(), "the check fails the file as the load does");
+  }
   Process().quick_string_text_mode = true;
-  bool written = Generate(state.database, state.output, target.text_file);
-  if (target.text_file == "mission_templates.txt") state.database.mission_templates = std::move(state.sample_missions);
+  LoadFailure report;
+  bool written = Generate(state.database, state.output, target.text_file, nullptr, &report);
+  const bool from_database = target.text_file == "mission_templates.txt";
+  if (from_database) state.database.mission_templates = std::move(state.sample_missions);
 
-  Expect(written == loaded.present, "the writer succeeds exactly when its file loads");
+  // A file that cannot be read whole is not written (mission templates print the database's copy).
+  const bool whole = loaded.present && (from_database || !loaded.failure.FileFailed());
+  Expect(written == whole, "the writer succeeds exactly when its file loads whole");
+  Expect(written || report || from_database, "a writer that fails says why");
   const fs::path python = state.output / entry->python_file;
   size_t files = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(state.output)) {

@@ -102,7 +102,8 @@ TEST(InputLimits, DeclaredCountBeyondTheFile) {
 
   test::TempDir out;
   DecompileResult result = DecompileAll(database, out.path());
-  EXPECT_TRUE(result.ok);  // each writer prints what its file holds
+  EXPECT_FALSE(result.ok);  // a writer does not replace its file with a part of it
+  EXPECT_FALSE(result.failures.empty());
 }
 
 TEST(InputLimits, OperationCountsBeyondTheTokens) {

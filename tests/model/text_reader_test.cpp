@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string_view>
+#include <tuple>
 
 #include "model/codepage.h"
 #include "tests/support/temp_dir.h"
@@ -29,8 +30,35 @@ TEST(ParseInt64, Cases) {
       {"-", 0},
       {"", 0},
       {"72057594037927937", 72057594037927937LL},
+      // Leading zeros spell nothing; every number that fits reads as itself.
+      {"00000000000000000000005", 5},
+      {"-0000000000000000000000012", -12},
+      {"0", 0},
+      {"-9223372036854775808", INT64_MIN},
+      {"-9223372036854775807", -9223372036854775807LL},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseInt64(c.token), c.expected) << c.token;
+}
+
+TEST(NumberFits, FieldRanges) {
+  const std::tuple<const char*, bool, bool> cases[] = {
+      // token, fits 32 bits (signed or unsigned), fits 64 bits (signed)
+      {"2147483647", true, true},
+      {"4294967295", true, true},
+      {"4294967296", false, true},
+      {"-2147483648", true, true},
+      {"-2147483649", false, true},
+      {"9223372036854775807", false, true},
+      {"9223372036854775808", false, false},
+      {"-9223372036854775808", false, true},
+      {"99999999999999999999", false, false},
+      {"000000000000000000000000000001", true, true},
+      {"12a45678901234567890123", true, true},  // not a number: nothing to check
+  };
+  for (const auto& [token, fits32, fits64] : cases) {
+    EXPECT_EQ(FitsInt32(token), fits32) << token;
+    EXPECT_EQ(FitsInt64(token), fits64) << token;
+  }
 }
 
 TEST(IntegerRule, Cases) {
@@ -102,8 +130,9 @@ TEST(TokenCursor, TabsAreNotDelimitersAndRestTextReadsOn) {
 
 struct Rec : CModuleObject {};
 
-std::unique_ptr<RecordList<Rec>> LoadNames(const std::filesystem::path& path, const FrameLayout& layout) {
-  return LoadLineRecords<Rec>(path, layout, nullptr, [](std::string_view text, int32_t index) {
+std::unique_ptr<RecordList<Rec>> LoadNames(const std::filesystem::path& path, const FrameLayout& layout,
+                                          LoadFailure* failure = nullptr) {
+  return LoadLineRecords<Rec>(path, layout, failure, [](std::string_view text, int32_t index) {
     auto r = std::make_unique<Rec>();
     r->index = index;
     r->id = NamesOnlyId(text);
@@ -124,9 +153,15 @@ TEST(LoaderFrame, HeaderCountAndGaps) {
       {"byte order mark", "\xEF\xBB\xBFscriptsfile version 1\r\n1\r\na 1\r\n", -1, LoadFailure::Kind::kWrongHeader},
       {"header only", "scriptsfile version 1\r\n", 0, LoadFailure::Kind::kNone},
       {"no line feed", "scriptsfile", 0, LoadFailure::Kind::kNone},
-      {"count zero", "scriptsfile\r\n0\r\na 1\r\n", 0, LoadFailure::Kind::kNone},
-      {"count negative", "scriptsfile\r\n-4\r\na 1\r\n", 0, LoadFailure::Kind::kNone},
-      {"count smaller", "scriptsfile\r\n3\r\na 1\r\nb 1\r\nc 1\r\nd 1\r\ne 1\r\n", 3, LoadFailure::Kind::kNone},
+      {"count zero", "scriptsfile\r\n0\r\n", 0, LoadFailure::Kind::kNone},
+      // Records after the declared ones, and counts that are no count, are reported.
+      {"records beyond zero", "scriptsfile\r\n0\r\na 1\r\n", 0, LoadFailure::Kind::kExtraRecords},
+      {"count negative", "scriptsfile\r\n-4\r\na 1\r\n", -1, LoadFailure::Kind::kBadCount},
+      {"count beyond 31 bits", "scriptsfile\r\n3000000000\r\n", -1, LoadFailure::Kind::kBadCount},
+      {"count unreadable", "scriptsfile\r\n12a\r\na 1\r\n", -1, LoadFailure::Kind::kBadCount},
+      {"count with sign and zeros", "scriptsfile\r\n+002 more\r\na 1\r\nb 1\r\n", 2, LoadFailure::Kind::kNone},
+      {"count smaller", "scriptsfile\r\n3\r\na 1\r\nb 1\r\nc 1\r\nd 1\r\ne 1\r\n", 3,
+       LoadFailure::Kind::kExtraRecords},
       // A text that ends before its declared records keeps what it has but is reported.
       {"count larger", "scriptsfile\r\n9\r\na 1\r\nb 1\r\n", 2, LoadFailure::Kind::kTruncated},
       {"zero byte ends text", "scriptsfile\r\n3\r\na 1\r\n\0b 1\r\n"sv, 1,
@@ -166,12 +201,17 @@ TEST(LoaderFrame, EmptyRecordUsesCountButNoIndex) {
   EXPECT_EQ(list->FindByIndex(2), nullptr);
 }
 
-TEST(LoaderFrame, BareLineFeedBlankLineFileIsOneRecord) {
+TEST(LoaderFrame, LineEndsReadAlike) {
   test::TempDir dir;
-  auto path = dir.Write("f.txt", "troopsfile\n2\na x\n\nb y\n");
-  auto list = LoadNames(path, {"troopsfile", Framing::kBlankLine});
-  ASSERT_EQ(list->size(), 1u);
-  EXPECT_EQ((*list)[0].id, "a");
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    std::string text = std::string("troopsfile") + end + "2" + end + "a x" + end + end + "b y" + end;
+    LoadFailure failure;
+    auto list = LoadNames(dir.Write("f.txt", text), {"troopsfile", Framing::kBlankLine}, &failure);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), 2u) << text;
+    EXPECT_EQ((*list)[1].id, "b");
+    EXPECT_FALSE(failure) << failure.Describe();
+  }
 }
 
 TEST(LoaderFrame, WithoutHeaderCountIsFirstLine) {

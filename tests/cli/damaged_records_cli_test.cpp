@@ -1,0 +1,250 @@
+// Damaged records and failed writes: every record a file declares is written
+// or reported (file, record, line, reason) with exit status 1, and a file
+// that cannot be read whole never replaces the output already there.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "tests/support/run.h"
+#include "tests/support/temp_dir.h"
+
+namespace zce {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunZce;
+using test::ShellQuote;
+
+fs::path SampleModule() { return fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"; }
+
+void CopySample(const fs::path& dir) {
+  fs::create_directories(dir);
+  for (const fs::directory_entry& e : fs::directory_iterator(SampleModule())) {
+    if (e.is_regular_file()) fs::copy_file(e.path(), dir / e.path().filename());
+  }
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::map<std::string, std::string> ReadOutputs(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    files[e.path().filename().string()] = test::ReadFile(e.path());
+  }
+  return files;
+}
+
+struct DamageCase {
+  const char* name;
+  const char* file;
+  std::function<std::string(const std::string&)> change;  // null: the file is removed
+  const char* message;      // on standard error
+  int info_status;          // 1 when info can see it
+  const char* output;       // the module_*.py of the file
+  bool output_replaced;     // false: the old one stays (or the new one is the same)
+  const char* output_text;  // what the new output holds (when replaced)
+};
+
+const DamageCase kCases[] = {
+    {"dialogs cut short", "conversation.txt", [](const std::string& t) { return t.substr(0, t.size() / 2); },
+     "conversation.txt: ends after ", 1, "module_dialogs.py", false, nullptr},
+    {"simple triggers missing", "simple_triggers.txt", nullptr, "simple_triggers.txt: could not be opened", 1,
+     "module_simple_triggers.py", false, nullptr},
+    {"info pages header", "info_pages.txt", [](const std::string& t) { return "x" + t; },
+     "info_pages.txt: does not begin with its header word", 1, "module_info_pages.py", false, nullptr},
+    {"post effects empty", "postfx.txt", [](const std::string&) { return std::string(); },
+     "postfx.txt: does not begin with its header word", 1, "module_postfx.py", false, nullptr},
+    {"skills only a byte-order mark", "skills.txt", [](const std::string&) { return std::string("\xEF\xBB\xBF"); },
+     "skills.txt: has an unreadable record count \"\\xEF\\xBB\\xBF\"", 1, "module_skills.py", false, nullptr},
+    {"skins cut in the last record", "skins.txt", [](const std::string& t) { return t.substr(0, t.size() - 12); },
+     "skins.txt: record 2 (line ", 1, "module_skins.py", true, nullptr},
+    {"last script cut", "scripts.txt", [](const std::string& t) { return t.substr(0, t.size() - 30); },
+     "scripts.txt: record 4 (line 9): the file ends inside this record", 1, "module_scripts.py", false, nullptr},
+    {"count negative", "scripts.txt",
+     [](const std::string& t) { return Replace(t, "version 1\r\n4\r\n", "version 1\r\n-5\r\n"); },
+     "scripts.txt: declares a negative record count (-5)", 1, "module_scripts.py", false, nullptr},
+    {"count unreadable", "scripts.txt",
+     [](const std::string& t) { return Replace(t, "version 1\r\n4\r\n", "version 1\r\nfour\r\n"); },
+     "scripts.txt: has an unreadable record count \"four\"", 1, "module_scripts.py", false, nullptr},
+    {"count too small", "scripts.txt",
+     [](const std::string& t) { return Replace(t, "version 1\r\n4\r\n", "version 1\r\n3\r\n"); },
+     "scripts.txt: holds more records than the 3 it declares", 1, "module_scripts.py", false, nullptr},
+    {"count too large to fit", "skills.txt", [](const std::string& t) { return Replace(t, "6\r\n", "99999999999\r\n"); },
+     "skills.txt: has a record count that does not fit (99999999999)", 1, "module_skills.py", false, nullptr},
+    // Written, with the comment in place of the block, and reported; the
+    // load reads no blocks, so info cannot see it.
+    {"block unreadable", "scripts.txt",
+     [](const std::string& t) { return Replace(t, " 4 2133 2 144115188075855879", " 4 2133 25 144115188075855879"); },
+     "scripts.txt: record 1 (line 3): an operation block cannot be read: Error found on line 1: Invalid Operation - "
+     "Wrong Number of Parameters",
+     0, "module_scripts.py", true, "    # Error found on line 1: Invalid Operation - Wrong Number of Parameters\r\n"},
+    {"operand too large", "scripts.txt",
+     [](const std::string& t) { return Replace(t, "2133 2 144115188075855879", "2133 2 99999999999999999999"); },
+     "scripts.txt: record 1 (line 3): an operation block cannot be read: Error found on line 1: Invalid Operation - "
+     "Number Out of Range",
+     0, "module_scripts.py", true, "# Error found on line 1: Invalid Operation - Number Out of Range"},
+    {"block shorter than its count", "scripts.txt",
+     [](const std::string& t) { return Replace(t, "show_greeting -1\r\n 2 1106", "show_greeting -1\r\n 3 1106"); },
+     "scripts.txt: record 4 (line 9): ends before all its fields", 0, "module_scripts.py", false, nullptr},
+    // Items are read whole by the load.
+    {"item number too large", "item_kinds1.txt",
+     [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2.000000 99999999999"); },
+     "item_kinds1.txt: record 1 (line 3): the number 99999999999 does not fit its field", 1, "module_items.py", false,
+     nullptr},
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedRecords : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedRecords, ReportedWithExitOneAndNothingLost) {
+  const DamageCase& c = GetParam();
+  test::TempDir dir;
+  const fs::path module = dir.path() / "module";
+  const fs::path out = dir.path() / "out";
+  CopySample(module);
+  // A complete earlier run in the output folder.
+  ASSERT_EQ(RunZce("decompile " + ShellQuote(module.string()) + " -o " + ShellQuote(out.string())).status, 0);
+  const std::map<std::string, std::string> before = ReadOutputs(out);
+
+  const fs::path damaged = module / c.file;
+  if (c.change) {
+    std::string text = c.change(test::ReadFile(damaged));
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << text;
+  } else {
+    fs::remove(damaged);
+  }
+
+  test::RunResult info = RunZce("info " + ShellQuote(module.string()));
+  EXPECT_EQ(info.status, c.info_status) << info.out << info.err;
+  if (c.info_status != 0) {
+    EXPECT_NE(info.err.find(c.message), std::string::npos) << info.err;
+  }
+
+  test::RunResult run = RunZce("decompile " + ShellQuote(module.string()) + " -o " + ShellQuote(out.string()));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  // A file of the load fails the load, and nothing is written; the others fail their own output.
+  const bool loaded = std::string(c.file) == "scripts.txt" || std::string(c.file) == "item_kinds1.txt";
+  const bool load_fails = loaded && c.info_status == 1;
+  EXPECT_NE(run.err.find(load_fails ? "" : "Failed."), std::string::npos) << run.err;
+  if (load_fails) {
+    EXPECT_NE(run.err.find("读取失败!"), std::string::npos) << run.err;
+  }
+
+  const std::map<std::string, std::string> after = ReadOutputs(out);
+  EXPECT_EQ(after.size(), before.size());  // nothing lost, no temporary file left
+  for (const auto& [name, text] : before) {
+    ASSERT_TRUE(after.count(name)) << name;
+    if (name == c.output) continue;
+    // A folder that failed to load is not written at all; the others are rewritten alike.
+    EXPECT_EQ(after.at(name), text) << name;
+  }
+  if (c.output_replaced) {
+    EXPECT_NE(after.at(c.output), before.at(c.output));
+    if (c.output_text) {
+      EXPECT_NE(after.at(c.output).find(c.output_text), std::string::npos) << after.at(c.output);
+    }
+  } else {
+    EXPECT_EQ(after.at(c.output), before.at(c.output));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedRecords, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                           return name;
+                         });
+
+// LF and CR line ends read as CRLF ones: the same records, the same output.
+TEST(LineEnds, AllThreeGiveTheSameSource) {
+  test::TempDir dir;
+  std::map<std::string, std::string> outputs[3];
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  for (int i = 0; i < 3; ++i) {
+    const fs::path module = dir.path() / ("module" + std::to_string(i));
+    CopySample(module);
+    for (const fs::directory_entry& e : fs::directory_iterator(module)) {
+      std::string text = ReplaceAll(test::ReadFile(e.path()), "\r\n", "\x01");
+      text = ReplaceAll(text, "\x01", ends[i]);
+      std::ofstream(e.path(), std::ios::binary | std::ios::trunc) << text;
+    }
+    test::RunResult info = RunZce("info " + ShellQuote(module.string()));
+    EXPECT_EQ(info.status, 0) << ends[i] << info.out << info.err;
+    test::RunResult run = RunZce("decompile " + ShellQuote(module.string()) + " -o " +
+                                 ShellQuote((dir.path() / ("out" + std::to_string(i))).string()));
+    EXPECT_EQ(run.status, 0) << run.err;
+    outputs[i] = ReadOutputs(dir.path() / ("out" + std::to_string(i)));
+  }
+  outputs[0].erase("variables.txt");  // copied as it is
+  outputs[1].erase("variables.txt");
+  outputs[2].erase("variables.txt");
+  EXPECT_EQ(outputs[1], outputs[0]);
+  EXPECT_EQ(outputs[2], outputs[0]);
+  EXPECT_EQ(outputs[0].size(), 27u);
+}
+
+TEST(VariablesCopy, AFolderInItsPlaceFailsTheRun) {
+  test::TempDir dir;
+  const fs::path out = dir.path() / "out";
+  fs::create_directories(out / "variables.txt");
+  test::RunResult run = RunZce("decompile " + ShellQuote(SampleModule().string()) + " -o " + ShellQuote(out.string()));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("variables.txt: could not be written"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Failed."), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(out / "variables.txt"));
+}
+
+TEST(StandardOutput, AFullDeviceExitsOne) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  test::TempDir dir;
+  const std::string sample = ShellQuote(SampleModule().string());
+  const std::string tmpl = ShellQuote(dir.Write("t.txt", std::string(300000, 'x') + "{itemname}\r\n").string());
+  const std::string block = ShellQuote(dir.Write("b.txt", "2133 2 1 5").string());
+  const std::string statements = ShellQuote(dir.Write("s.txt", "(assign, reg1, 5),").string());
+  for (const std::string& args : {"to-module " + block, "to-text " + statements, "info " + sample,
+                                  "items " + sample + " " + tmpl, "decompile " + sample + " -o " +
+                                  ShellQuote((dir.path() / "o").string())}) {
+    std::string command = ShellQuote(ZCE_CLI_PATH) + " " + args + " > /dev/full 2> " +
+                          ShellQuote((dir.path() / "err.txt").string());
+    int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << args;
+    EXPECT_NE(test::ReadFile(dir.path() / "err.txt").find("standard output: cannot be written: No space left on device"),
+              std::string::npos)
+        << args;
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers reserve more address space than the limit
+TEST(Memory, AnAllocationFailureIsAMessageAndExitOne) {
+  test::TempDir dir;
+  const fs::path input = dir.Write("big.txt", std::string(40 * 1000 * 1000, '7'));
+  std::string command = "ulimit -v 60000; " + ShellQuote(ZCE_CLI_PATH) + " to-module " + ShellQuote(input.string()) +
+                        " > /dev/null 2> " + ShellQuote((dir.path() / "err.txt").string());
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(test::ReadFile(dir.path() / "err.txt"), "zce: out of memory\n");
+}
+#endif
+
+}  // namespace
+}  // namespace zce
