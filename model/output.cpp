@@ -90,14 +90,6 @@ class SignalsHeld {
   sigset_t previous_;
 };
 
-// The new file reaches the disk before it replaces the old one.
-bool SyncFile(const std::filesystem::path& path) {
-  int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  return close(fd) == 0 && ok;
-}
-
 void SyncFolder(const std::filesystem::path& folder) {
   int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -114,7 +106,6 @@ void KeepMode(const std::filesystem::path& temp, const std::filesystem::path& ta
 struct SignalsHeld {};
 int Register(const std::filesystem::path&) { return -1; }
 void Unregister(int) {}
-bool SyncFile(const std::filesystem::path&) { return true; }
 void SyncFolder(const std::filesystem::path&) {}
 void KeepMode(const std::filesystem::path&, const std::filesystem::path&) {}
 #endif
@@ -260,7 +251,7 @@ bool OutputFile::Commit() {
   } else if (!coded) {
     ok = false;
     Fail("could not be written", error ? std::strerror(error) : "write error");
-  } else if (KeepMode(temp_, target_), errno = 0; !SyncFile(temp_)) {
+  } else if (KeepMode(temp_, target_), errno = 0; !SyncToDisk(temp_)) {
     ok = false;
     Fail("could not be written", errno ? std::strerror(errno) : "write error");
   } else {

@@ -21,6 +21,9 @@ std::FILE* OpenForReading(const std::filesystem::path& path);
 // file cannot be created.
 std::FILE* CreateNewFile(const std::filesystem::path& path);
 
+// Waits until the file's content is on the disk; false when that failed.
+bool SyncToDisk(const std::filesystem::path& path);
+
 // Puts the file from in the place of to in one step; the reason when that
 // failed, and then to keeps what it held (or stays absent) and from is left for
 // the caller to remove.
