@@ -15,8 +15,8 @@
 #endif
 
 #include "model/codepage.h"
+#include "model/context.h"
 #include "model/platform.h"
-#include "model/state.h"
 
 namespace zce {
 
@@ -138,7 +138,7 @@ OutputFile::OutputFile(std::filesystem::path target)
 
 void OutputFile::Fail(const char* what, const std::string& system_reason) {
   failure_ = PathToUtf8(target_.filename()) + ": " + what + ": " + system_reason;
-  Process().file_failure = failure_;
+  Context().file_failure = failure_;
 }
 
 void OutputFile::WriteFailed() {
@@ -204,7 +204,7 @@ bool OutputFile::PrependCodingLine() {
   if (!python_source_ || !scan_.non_ascii()) return true;
   const std::string coding = CodingLine(scan_, CodePage());
   if (coding.empty()) {
-    Process().undeclared_coding.push_back(PathToUtf8(target_.filename()));
+    Context().undeclared_coding.push_back(PathToUtf8(target_.filename()));
     return true;
   }
   std::filesystem::path body = temp_;

@@ -8,12 +8,13 @@
 #include <fstream>
 
 #include "model/codepage.h"
+#include "model/context.h"
 #include "model/platform.h"
-#include "model/state.h"
 
 namespace zce {
 
 namespace {
+// Per thread, as the conversion context: which report a load on this thread fills.
 thread_local LoadFailure* active_report = nullptr;
 }  // namespace
 
@@ -159,7 +160,7 @@ std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, L
 
 // Keeps the reason where the caller asked for it and where Generate finds it.
 void Report(const LoadFailure& failure, LoadFailure* wanted) {
-  Process().file_failure = failure.Describe();
+  Context().file_failure = failure.Describe();
   if (wanted) *wanted = failure;
 }
 
@@ -494,7 +495,7 @@ std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLay
   }
   Frame frame;
   frame.text = std::move(*text);
-  frame.file = path.filename().string();
+  frame.file = PathToUtf8(path.filename());
   if (layout.lone_cr_to_lf) LoneCrToLf(frame.text);
   std::string_view view = frame.text;
   size_t& pos = frame.position;

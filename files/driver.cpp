@@ -1,0 +1,207 @@
+#include "files/driver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "model/database.h"
+#include "model/output.h"
+#include "model/platform.h"
+#include "model/context.h"
+
+namespace zce {
+namespace {
+
+// Built once from the module-file table and never changed after.
+const std::vector<WriterEntry>& Writers() {
+  static const std::vector<WriterEntry> writers = [] {
+    std::vector<WriterEntry> v;
+    for (const ModuleFile& file : ModuleFiles())
+      if (file.writer) v.push_back({file.text_file, file.python_file, file.writer});
+    return v;
+  }();
+  return writers;
+}
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// Through a temporary file, as every output: an interrupted or failed copy
+// leaves the file that stood there before. Only a regular file is read, and
+// the copy stops at the first write error.
+bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(from, ec)) {
+    why = "is not a regular file";
+    return false;
+  }
+  std::ifstream in(from, std::ios::binary);
+  if (!in) {
+    why = "could not be opened";
+    return false;
+  }
+  OutputFile out(to);
+  if (!out.ok()) {
+    why = "could not be created in the output folder";
+    return false;
+  }
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    out.put(std::string_view(chunk, static_cast<size_t>(in.gcount())));
+    if (out.failed()) break;
+  }
+  if (in.bad()) {
+    why = "could not be read completely";
+    return false;
+  }
+  if (!out.Commit()) {
+    why = "could not be written to " + PathToUtf8(to);
+    if (!Context().file_failure.empty()) why += " (" + Context().file_failure + ")";
+    return false;
+  }
+  return true;
+}
+
+const std::vector<const char*>& WriterOnly() {
+  static const std::vector<const char*> names = [] {
+    std::vector<const char*> v;
+    for (const ModuleFile& file : ModuleFiles())
+      if (file.load == LoadKind::kWriterOnly) v.push_back(file.text_file);
+    return v;
+  }();
+  return names;
+}
+
+}  // namespace
+
+std::span<const WriterEntry> WriterTable() { return Writers(); }
+
+std::span<const std::string> SortedFileList() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (const WriterEntry& e : Writers()) v.emplace_back(e.text_file);
+    std::stable_sort(v.begin(), v.end(), LessIgnoringCase);
+    return v;
+  }();
+  return names;
+}
+
+std::span<const char* const> WriterOnlyFiles() { return WriterOnly(); }
+
+bool IsGeneratedFile(std::string_view name) {
+  const ModuleFile* file = FindModuleFile(name);
+  return file && file->writer;
+}
+
+bool Generate(const CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
+              std::string* why, LoadFailure* report, ConversionContext* caller) {
+  ConversionContext& settings = caller ? *caller : Context();
+  // Left as a writer leaves it, as when writers shared one state.
+  settings.ClearLocalNames();
+  for (const WriterEntry& entry : Writers()) {
+    if (text_file_name != entry.text_file) continue;
+    // The writer's own state: nothing of it reaches another writer.
+    ConversionContext context = settings.Fresh();
+    context.read_error = ErrorState{0, "No error."};
+    LoadFailure own;
+    LoadFailure* sink = report ? report : &own;
+    bool ok;
+    {
+      ContextScope context_scope(context);
+      LoadReportScope scope(sink);
+      ok = entry.writer(database, text_file_name, output_folder / entry.python_file) && !sink->FileFailed();
+    }
+    settings.operation_count = context.operation_count;
+    settings.file_failure = context.file_failure;
+    settings.undeclared_coding.insert(settings.undeclared_coding.end(), context.undeclared_coding.begin(),
+                                      context.undeclared_coding.end());
+    if (*sink) sink->file = std::string(text_file_name);
+    if (ok) return true;
+    if (why) {
+      if (sink->FileFailed()) {
+        *why = sink->Lines().front();
+      } else {
+        *why = context.file_failure.empty() ? std::string(entry.python_file) + ": could not be written"
+                                            : context.file_failure;
+      }
+    }
+    return false;
+  }
+  if (why) *why = std::string(text_file_name) + ": not a module file";
+  return false;
+}
+
+bool EnsureFolder(const std::filesystem::path& folder, std::string* why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return true;
+  if (!std::filesystem::exists(folder, ec) && !ec) std::filesystem::create_directories(folder, ec);
+  else if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec && std::filesystem::is_directory(folder, ec)) return true;
+  if (why) *why = PathToUtf8(folder) + ": could not be created: " + (ec ? ec.message() : "not a folder");
+  return false;
+}
+
+std::string ModuleFolderProblem(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(folder, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return PathToUtf8(folder) + ": no such module folder";
+  if (ec) return PathToUtf8(folder) + ": " + ec.message();
+  if (status.type() != std::filesystem::file_type::directory) return PathToUtf8(folder) + ": not a folder";
+  auto present = [&](const char* name) { return std::filesystem::exists(folder / name, ec); };
+  bool any = false;
+  for (const ModuleFile& file : ModuleFiles()) any = any || present(file.text_file);
+  if (!any) return PathToUtf8(folder) + ": holds none of the module files (scripts.txt, troops.txt, ...)";
+  return {};
+}
+
+DecompileResult DecompileAll(const CModuleDatabase& database, const std::filesystem::path& output_folder,
+                             const DecompileProgress& progress) {
+  DecompileResult result;
+  Context().quick_string_text_mode = true;
+  result.output_folder = output_folder.empty() ? database.folder / "source_res" : output_folder;
+  EnsureFolder(result.output_folder, &result.folder_failure);
+
+  std::span<const std::string> names = SortedFileList();
+  result.total = names.size();
+  size_t done = 0;
+  for (const std::string& name : names) {
+    std::string why;
+    LoadFailure report;
+    bool ok = Generate(database, result.output_folder, name, &why, &report);
+    if (ok) {
+      ++result.written;
+    } else {
+      result.failures.emplace_back(name, why);
+    }
+    // A file that failed as a whole is in failures; its damaged records here.
+    std::vector<std::string> lines = report.Lines();
+    for (size_t i = report.FileFailed() ? 1 : 0; i < lines.size(); ++i) result.problems.push_back(std::move(lines[i]));
+    if (progress) progress(name, ok && !report, ++done, names.size());
+  }
+  bool copied = false;
+  if (result.failures.empty()) {
+    std::string why;
+    copied = CopyReplacing(database.FilePath("variables.txt"), result.output_folder / "variables.txt", why);
+    if (!copied) result.problems.push_back("variables.txt: " + why);
+  }
+  const bool all_ok = result.failures.empty() && copied && result.problems.empty();
+  result.ok = all_ok;
+  result.message = std::string(all_ok ? kDecompileDone : kDecompileFailed) + PathToUtf8(result.output_folder);
+  return result;
+}
+
+std::string DecompileSummary(const DecompileResult& result) {
+  std::string line = std::to_string(result.written) + " of " + std::to_string(result.total) + " files written";
+  for (size_t i = 0; i < result.failures.size(); ++i) {
+    line += i == 0 ? "; failed: " : ", ";
+    line += result.failures[i].first + " (" + result.failures[i].second + ")";
+  }
+  return line;
+}
+
+}  // namespace zce
