@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
 #include <cstring>
 #include <random>
 
@@ -17,6 +16,7 @@
 #include "model/codepage.h"
 #include "model/context.h"
 #include "model/platform.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -170,33 +170,19 @@ OutputFile& OutputFile::put(char c) {
   return *this;
 }
 
-OutputFile& OutputFile::line(std::string_view text) { return put(text).put("\r\n"); }
-
-OutputFile& OutputFile::putf(const char* format, ...) {
-  char small[256];
-  va_list args;
-  va_start(args, format);
-  int n = std::vsnprintf(small, sizeof small, format, args);
-  va_end(args);
-  if (n < 0) {
-    WriteFailed();
-  } else if (static_cast<size_t>(n) < sizeof small) {
-    put(std::string_view(small, static_cast<size_t>(n)));
-  } else {
-    std::string big(static_cast<size_t>(n) + 1, '\0');
-    va_start(args, format);
-    std::vsnprintf(big.data(), big.size(), format, args);
-    va_end(args);
-    big.resize(static_cast<size_t>(n));
-    put(big);
-  }
-  return *this;
+// Numbers as the text writer formats them, so that a streamed number and an
+// appended one can never differ.
+OutputFile& OutputFile::putInt(int64_t value) {
+  std::string text;
+  AppendInt(text, value);
+  return put(text);
 }
 
-OutputFile& OutputFile::putInt(int64_t value) { return putf("%lld", static_cast<long long>(value)); }
-OutputFile& OutputFile::putUInt(uint64_t value) { return putf("%llu", static_cast<unsigned long long>(value)); }
-OutputFile& OutputFile::putFloat(double value) { return putf("%f", value); }
-OutputFile& OutputFile::putHex(uint64_t value) { return putf("0x%llX", static_cast<unsigned long long>(value)); }
+OutputFile& OutputFile::putUInt(uint64_t value) {
+  std::string text;
+  AppendUnsigned(text, value);
+  return put(text);
+}
 
 // The declaration has to come first, so the text written so far moves to a
 // second temporary file behind it; plain ASCII files are left alone.

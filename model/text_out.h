@@ -1,10 +1,24 @@
-// Small text helpers shared by the writers.
+// The text writer every generated text goes through: numbers in the exact
+// conversions, quoted and escaped texts, prefixes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zce {
+
+// %d, %u and 0x%x of 64-bit values.
+void AppendInt(std::string& out, int64_t value);
+void AppendUnsigned(std::string& out, uint64_t value);
+void AppendHex(std::string& out, uint64_t value);
+
+// "prefix text", as it is.
+void AppendQuoted(std::string& out, std::string_view text);
+void AppendQuoted(std::string& out, std::string_view prefix, std::string_view text);
+
+// id without prefix when it starts with it.
+std::string_view WithoutPrefix(std::string_view id, std::string_view prefix);
 
 // Every occurrence of from, left to right, without rescanning replacements.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);

@@ -1,12 +1,46 @@
-#include "files/text_out.h"
+#include "model/text_out.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-
-#include "model/codepage.h"
 #include <utility>
 
+#include "model/codepage.h"
+
 namespace zce {
+
+void AppendInt(std::string& out, int64_t value) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+void AppendUnsigned(std::string& out, uint64_t value) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+void AppendHex(std::string& out, uint64_t value) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
+  out += "0x";
+  out.append(buffer, end);
+}
+
+void AppendQuoted(std::string& out, std::string_view text) { AppendQuoted(out, {}, text); }
+
+void AppendQuoted(std::string& out, std::string_view prefix, std::string_view text) {
+  out += '"';
+  out += prefix;
+  out += text;
+  out += '"';
+}
+
+std::string_view WithoutPrefix(std::string_view id, std::string_view prefix) {
+  if (id.starts_with(prefix)) id.remove_prefix(prefix.size());
+  return id;
+}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   if (from.empty()) return;
