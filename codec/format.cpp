@@ -70,13 +70,12 @@ std::string NameOf(uint32_t opcode, const ModuleSystemNames* user) {
   return out;
 }
 
-const OperationInfo& InfoFor(uint32_t opcode, OperationInfo& scratch) {
+const OperationInfo& InfoFor(uint32_t opcode, OperationInfo& scratch, const ModuleSystemNames* user) {
   // Bounded so that a block of random opcodes cannot grow it without limit.
   constexpr size_t kMaxCached = 4096;
   // Per thread, dropped when other names are installed: threads share nothing.
   thread_local std::unordered_map<uint32_t, OperationInfo> cache;
   thread_local uint64_t cached_generation = 0;
-  const ModuleSystemNames* user = ActiveModuleSystemNames();
   const uint64_t generation = user ? user->Generation() : 0;
   if (generation != cached_generation) {
     cache.clear();
@@ -139,7 +138,7 @@ std::string OperationName(uint32_t opcode) { return NameOf(opcode, ActiveModuleS
 void StatementPrinter::Print(const CModuleCommand& command, std::string& out) {
   ++count_;
   OperationInfo scratch;
-  const OperationInfo& info = InfoFor(command.opcode, scratch);
+  const OperationInfo& info = InfoFor(command.opcode, scratch, context_.module_system);
   int32_t printed = level_;
   LevelStep(command.opcode, printed, level_);
   if (printed > 0) out.append(static_cast<size_t>(std::min(printed, kMaxIndentLevel)) * 4, ' ');
@@ -148,21 +147,22 @@ void StatementPrinter::Print(const CModuleCommand& command, std::string& out) {
   for (size_t i = 0; i < command.parameters.size(); ++i) {
     out += ", ";
     ParameterRule rule = i < info.rules.size() ? info.rules[i] : ParameterRuleFor(info.name, static_cast<int32_t>(i));
-    AppendOperand(out, database_, command.parameters[i], rule);
+    AppendOperand(out, database_, command.parameters[i], rule, context_);
   }
   out += "),\r\n";
 }
 
-void StatementPrinter::Finish() { Context().operation_count = count_; }
+void StatementPrinter::Finish() { context_.operation_count = count_; }
 
-std::string FormatOperations(const OperationList* list, const CModuleDatabase& database, int32_t initial_level) {
+std::string FormatOperations(const OperationList* list, const CModuleDatabase& database, int32_t initial_level,
+                             ConversionContext& context) {
   std::string result;
   if (!list) {
-    const ErrorState& error = Context().read_error;
+    const ErrorState& error = context.read_error;
     if (error.line != 0) result = ErrorLineText(error.line, error.message);
     return result;
   }
-  StatementPrinter printer(database, initial_level);
+  StatementPrinter printer(database, initial_level, context);
   for (const CModuleCommand& command : *list) printer.Print(command, result);
   printer.Finish();
   return result;
@@ -186,7 +186,7 @@ ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDa
   if (!list && context.read_error.line != 0) {
     return ConversionResult::Failure(context.read_error.line, context.read_error.message, context.operation_count);
   }
-  result.text = FormatOperations(list.get(), database, 0);
+  result.text = FormatOperations(list.get(), database, 0, context);
   result.operation_count = context.operation_count;
   return result;
 }

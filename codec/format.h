@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "codec/operations.h"
+#include "model/context.h"
 
 namespace zce {
 
@@ -14,20 +15,23 @@ class CModuleDatabase;
 std::string OperationName(uint32_t opcode);
 // "Error found on line <line>: <message>"
 std::string ErrorLineText(int32_t line, std::string_view message);
-// Null list: the read error line, or empty. Sets Context().operation_count.
-std::string FormatOperations(const OperationList* list, const CModuleDatabase& database, int32_t initial_level);
+// Null list: the read error line, or empty. Sets context.operation_count.
+std::string FormatOperations(const OperationList* list, const CModuleDatabase& database, int32_t initial_level,
+                             ConversionContext& context = Context());
 
 // The statements of a block one operation at a time, as FormatOperations
 // prints them, for blocks that are printed as they are read.
 class StatementPrinter {
  public:
-  StatementPrinter(const CModuleDatabase& database, int32_t initial_level) : database_(database), level_(initial_level) {}
+  StatementPrinter(const CModuleDatabase& database, int32_t initial_level, ConversionContext& context = Context())
+      : database_(database), context_(context), level_(initial_level) {}
   void Print(const CModuleCommand& command, std::string& out);
-  // Sets Context().operation_count.
+  // Sets the context's operation_count.
   void Finish();
 
  private:
   const CModuleDatabase& database_;
+  ConversionContext& context_;
   int32_t level_;
   int32_t count_ = 0;
 };

@@ -32,7 +32,8 @@ void AppendFallback(std::string& out, int tag, uint32_t index) {
   out += '"';
 }
 
-void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOperand operand) {
+void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOperand operand,
+                  const ConversionContext& context) {
   const int tag = operand.tag;
   const uint32_t index = operand.index;
   switch (tag) {
@@ -41,8 +42,8 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
       AppendUnsigned(out, index);
       return;
     case kTagLocalVariable:
-      if (index < static_cast<uint32_t>(kLocalNameSlots) && !Context().local_names[index].empty()) {
-        AppendQuoted(out, "", Context().local_names[index]);
+      if (index < static_cast<uint32_t>(kLocalNameSlots) && !context.local_names[index].empty()) {
+        AppendQuoted(out, "", context.local_names[index]);
       } else {
         AppendFallback(out, tag, index);
       }
@@ -63,7 +64,7 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
     AppendFallback(out, tag, index);
     return;
   }
-  if (tag == kTagQuickString && Context().quick_string_text_mode) {
+  if (tag == kTagQuickString && context.quick_string_text_mode) {
     AppendQuoted(out, "@", static_cast<const CModuleQuickString*>(record)->text);
   } else if (tag == kTagTableauMaterial && std::string_view(record->id).starts_with("tab_")) {
     AppendQuoted(out, "tableau_", std::string_view(record->id).substr(4));
@@ -74,11 +75,12 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
 
 }  // namespace
 
-void AppendOperand(std::string& out, const CModuleDatabase& database, int64_t operand, ParameterRule rule) {
+void AppendOperand(std::string& out, const CModuleDatabase& database, int64_t operand, ParameterRule rule,
+                   const ConversionContext& context) {
   DecodedOperand decoded = DecodeOperand(operand);
   if (decoded.tag != kTagNone) {
     // Tagged texts are never plain numbers, so no naming applies.
-    AppendTagged(out, database, decoded);
+    AppendTagged(out, database, decoded, context);
     return;
   }
   char buffer[24];
@@ -87,11 +89,11 @@ void AppendOperand(std::string& out, const CModuleDatabase& database, int64_t op
 }
 
 std::string RenderOperand(const CModuleDatabase& database, int64_t operand, int32_t parameter_index,
-                          std::string_view operation_name) {
+                          std::string_view operation_name, const ConversionContext& context) {
   std::string out;
   ParameterRule rule =
       DecodeOperand(operand).tag == kTagNone ? ParameterRuleFor(operation_name, parameter_index) : ParameterRule::kNone;
-  AppendOperand(out, database, operand, rule);
+  AppendOperand(out, database, operand, rule, context);
   return out;
 }
 

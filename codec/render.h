@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "codec/naming.h"
+#include "model/context.h"
 
 namespace zce {
 
@@ -42,9 +43,11 @@ constexpr int64_t EncodeOperand(int tag, int64_t index) { return tag * kTagUnit 
 
 // The operand as an author would write it, then named by its context.
 std::string RenderOperand(const CModuleDatabase& database, int64_t operand, int32_t parameter_index,
-                          std::string_view operation_name);
+                          std::string_view operation_name, const ConversionContext& context = Context());
 
 // Appends the rendering; `rule` is ParameterRuleFor(operation name, parameter index).
-void AppendOperand(std::string& out, const CModuleDatabase& database, int64_t operand, ParameterRule rule);
+// Local names and the quick-string mode come from context.
+void AppendOperand(std::string& out, const CModuleDatabase& database, int64_t operand, ParameterRule rule,
+                   const ConversionContext& context);
 
 }  // namespace zce

@@ -1,5 +1,7 @@
 #include "files/assets/scene_props.h"
 
+#include "files/flag_words.h"
+
 #include <algorithm>
 
 #include "model/text_out.h"
@@ -106,11 +108,7 @@ std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesyst
 std::string ScenePropFlagText(uint64_t flags) {
   uint64_t rest = flags;
   std::string text;
-  for (const FlagName& flag : kScenePropFlags) {
-    if ((rest & flag.value) != flag.value) continue;
-    AppendTerm(text, flag.name);
-    rest &= ~flag.value;
-  }
+  AppendFlagNames(text, rest, kScenePropFlags, [](const FlagName&) { return true; });
   // Both fields are read from the stored flags, so a table bit inside the
   // hit-point field shows in both places. Bits left in rest are dropped.
   if (unsigned hit_points = (flags >> 20) & 0xff) AppendTerm(text, "spr_hit_points(" + std::to_string(hit_points) + ")");

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "files/entities/references.h"
+#include "files/flag_words.h"
 #include "codec/vocabulary.h"
 #include "model/text_out.h"
 #include "model/database.h"
@@ -106,20 +107,6 @@ std::unique_ptr<CModuleParty> ParseParty(std::string_view record_text, int32_t i
   return party;
 }
 
-// Appends the names of the rows whose bits are all in remaining (a row of 0
-// always matches unless skip_zero), clearing their bits.
-void AppendMatches(std::string& text, uint32_t& remaining, const std::vector<ConstRow>& rows, bool skip_zero) {
-  for (const ConstRow& row : rows) {
-    const uint64_t value = static_cast<uint64_t>(row.value);
-    if ((value >> 32) != 0 || (skip_zero && value == 0)) continue;
-    const uint32_t bits = static_cast<uint32_t>(value);
-    if ((remaining & bits) != bits) continue;
-    if (!text.empty()) text += '|';
-    text += row.name;
-    remaining &= ~bits;
-  }
-}
-
 void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatabase& database) {
   std::string_view id = party.id;
   if (id.starts_with("p_")) id.remove_prefix(2);
@@ -180,8 +167,8 @@ std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::pat
 std::string PartyFlagText(uint64_t flags) {
   static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"pf_"});
   std::string text;
-  uint32_t remaining = static_cast<uint32_t>(flags) & ~0xFFu;
-  AppendMatches(text, remaining, rows, /*skip_zero=*/true);
+  uint64_t remaining = static_cast<uint32_t>(flags) & ~0xFFu;
+  AppendFlagNames(text, remaining, rows, [](const ConstRow& row) { return kFits32(row) && row.value != 0; });
   const unsigned goods = static_cast<unsigned>((flags >> 48) & 0xFF);
   const unsigned gold = static_cast<unsigned>((flags >> 56) & 0xFF);
   if (goods != 0) {
@@ -199,8 +186,8 @@ std::string PartyFlagText(uint64_t flags) {
 std::string PartyPersonalityText(uint32_t personality) {
   static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"courage_", "aggressiveness_"});
   std::string text;
-  uint32_t remaining = personality;
-  AppendMatches(text, remaining, rows, /*skip_zero=*/false);
+  uint64_t remaining = personality;
+  AppendFlagNames(text, remaining, rows, kFits32);
   if (text.empty()) return "0";
   return text;
 }
@@ -208,8 +195,8 @@ std::string PartyPersonalityText(uint32_t personality) {
 std::string AiBehaviorText(uint32_t ai_behavior) {
   static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"ai_bhvr_"});
   std::string text;
-  uint32_t remaining = ai_behavior;
-  AppendMatches(text, remaining, rows, /*skip_zero=*/false);
+  uint64_t remaining = ai_behavior;
+  AppendFlagNames(text, remaining, rows, kFits32);
   if (text.empty() || remaining != 0) return std::to_string(ai_behavior);
   return text;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/entities/references.h"
+#include "files/flag_words.h"
 #include "model/text_out.h"
 #include "codec/vocabulary.h"
 #include "files/entities/parties.h"
@@ -107,16 +108,8 @@ std::string TemplatePersonalityText(uint32_t personality) {
     return selected;
   }();
   std::string text;
-  uint32_t remaining = personality;
-  for (const ConstRow& row : rows) {
-    const uint64_t value = static_cast<uint64_t>(row.value);
-    if ((value >> 32) != 0) continue;
-    const uint32_t bits = static_cast<uint32_t>(value);
-    if ((remaining & bits) != bits) continue;
-    if (!text.empty()) text += '|';
-    text += row.name;
-    remaining &= ~bits;
-  }
+  uint64_t remaining = personality;
+  AppendFlagNames(text, remaining, rows, kFits32);
   if (text.empty() || remaining != 0) return std::to_string(static_cast<int32_t>(personality));
   return text;
 }
