@@ -1,6 +1,7 @@
 #include "model/output.h"
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -20,6 +21,8 @@
 namespace zce {
 
 namespace {
+
+constexpr size_t kBufferBytes = 1 << 16;
 
 #ifndef _WIN32
 // Temporary files being written, for the signal handler: fixed slots of
@@ -139,7 +142,8 @@ OutputFile::OutputFile(std::filesystem::path target)
   }
   if (file_) {
     slot_ = Register(temp_);
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    std::setvbuf(file_, nullptr, _IONBF, 0);  // buffer_ does the buffering
+    buffer_.reserve(kBufferBytes);
   } else {
     Fail("could not be created", std::strerror(error ? error : EEXIST));
   }
@@ -167,17 +171,31 @@ void OutputFile::Discard() {
   slot_ = -1;
 }
 
+bool OutputFile::Flush() {
+  if (buffer_.empty()) return true;
+  if (python_source_) scan_.Feed(buffer_);
+  const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+  buffer_.clear();
+  if (!ok) WriteFailed();
+  return ok;
+}
+
 OutputFile& OutputFile::put(std::string_view text) {
-  if (python_source_) scan_.Feed(text);
-  if (file_ && !failed_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) WriteFailed();
+  if (!file_ || failed_) return *this;
+  if (buffer_.size() + text.size() > kBufferBytes) {
+    if (!Flush()) return *this;
+    if (text.size() >= kBufferBytes) {
+      // A large piece goes straight through.
+      if (python_source_) scan_.Feed(text);
+      if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) WriteFailed();
+      return *this;
+    }
+  }
+  buffer_.append(text);
   return *this;
 }
 
-OutputFile& OutputFile::put(char c) {
-  if (python_source_) scan_.Feed(std::string_view(&c, 1));
-  if (file_ && !failed_ && std::fputc(c, file_) == EOF) WriteFailed();
-  return *this;
-}
+OutputFile& OutputFile::put(char c) { return put(std::string_view(&c, 1)); }
 
 OutputFile& OutputFile::line(std::string_view text) { return put(text).put("\r\n"); }
 
@@ -202,10 +220,32 @@ OutputFile& OutputFile::putf(const char* format, ...) {
   return *this;
 }
 
-OutputFile& OutputFile::putInt(int64_t value) { return putf("%lld", static_cast<long long>(value)); }
-OutputFile& OutputFile::putUInt(uint64_t value) { return putf("%llu", static_cast<unsigned long long>(value)); }
+namespace {
+template <class... Format>
+std::string_view Chars(char (&text)[32], std::string_view prefix, auto value, Format... format) {
+  std::memcpy(text, prefix.data(), prefix.size());
+  auto result = std::to_chars(text + prefix.size(), text + sizeof text, value, format...);
+  return std::string_view(text, static_cast<size_t>(result.ptr - text));
+}
+}  // namespace
+
+OutputFile& OutputFile::putInt(int64_t value) {
+  char text[32];
+  return put(Chars(text, {}, value));
+}
+OutputFile& OutputFile::putUInt(uint64_t value) {
+  char text[32];
+  return put(Chars(text, {}, value));
+}
 OutputFile& OutputFile::putFloat(double value) { return putf("%f", value); }
-OutputFile& OutputFile::putHex(uint64_t value) { return putf("0x%llX", static_cast<unsigned long long>(value)); }
+OutputFile& OutputFile::putHex(uint64_t value) {
+  char text[32];
+  std::string_view digits = Chars(text, "0x", value, 16);
+  for (size_t i = 2; i < digits.size(); ++i) {
+    if (text[i] >= 'a') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+  }
+  return put(digits);
+}
 
 // The declaration has to come first, so the text written so far moves to a
 // second temporary file behind it; plain ASCII files are left alone.
@@ -240,7 +280,7 @@ bool OutputFile::PrependCodingLine() {
 bool OutputFile::Commit() {
   if (!file_) return false;
   errno = 0;
-  bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+  bool ok = !failed_ && Flush() && std::fflush(file_) == 0 && !std::ferror(file_);
   int error = failed_ ? write_errno_ : errno;
   if (std::fclose(file_) != 0 && ok) {
     ok = false;
