@@ -1,7 +1,7 @@
 #include "files/text_out.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "model/codepage.h"
 #include <utility>
@@ -43,23 +43,26 @@ std::string IdFileName(std::string_view id) {
   return name;
 }
 
+void AppendFixed(std::string& out, double value) {
+  // Large doubles have hundreds of digits before the point.
+  char text[400];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  out.append(text, result.ptr);
+}
+
+void AppendInt(std::string& out, int64_t value) {
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  out.append(text, result.ptr);
+}
+
 void AppendFloat(std::string& out, double value) {
   if (std::isnan(value)) {
     out += "float('nan')";
   } else if (std::isinf(value)) {
     out += value < 0 ? "float('-inf')" : "float('inf')";
   } else {
-    char small[64];
-    int n = std::snprintf(small, sizeof small, "%f", value);
-    if (n < 0) return;
-    if (static_cast<size_t>(n) < sizeof small) {
-      out.append(small, static_cast<size_t>(n));
-    } else {
-      // Large doubles have hundreds of digits before the point.
-      std::string big(static_cast<size_t>(n) + 1, '\0');
-      std::snprintf(big.data(), big.size(), "%f", value);
-      out.append(big.data(), static_cast<size_t>(n));
-    }
+    AppendFixed(out, value);
   }
 }
 

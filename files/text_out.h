@@ -1,6 +1,7 @@
 // Small text helpers shared by the writers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ void AppendEscaped(std::string& out, std::string_view text);
 // bare reference must name it: lower case (the compiler folds the letters of
 // the identifiers it writes there).
 std::string IdFileName(std::string_view id);
+
+// "%f" of value exactly as printf gives it, "inf" and "nan" included.
+void AppendFixed(std::string& out, double value);
+// "%lld" of value.
+void AppendInt(std::string& out, int64_t value);
 
 // "%f" of value. Python has no literal for infinity or NaN, so those are
 // written float('inf'), float('-inf') and float('nan').

@@ -204,12 +204,6 @@ constexpr FlagName kAnimationFlags[] = {
 };
 static_assert(std::size(kAnimationFlags) == 104);
 
-void AppendInt(std::string& out, int64_t value) {
-  char text[32];
-  int n = std::snprintf(text, sizeof text, "%" PRId64, value);
-  if (n > 0) out.append(text, static_cast<size_t>(n));
-}
-
 // The compiler's text for an optional float that the source left out.
 constexpr std::string_view kLeftOut = "0.0";
 

@@ -1,6 +1,7 @@
 #include "files/assets/skins.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -93,9 +94,9 @@ constexpr std::string_view kSkinFlagNames[] = {
 static_assert(std::size(kSkinFlagNames) == 7);
 
 void AppendHex(std::string& out, uint64_t value) {
-  char text[32];
-  int n = std::snprintf(text, sizeof text, "0x%" PRIx64, value);
-  if (n > 0) out.append(text, static_cast<size_t>(n));
+  char text[16];
+  out += "0x";
+  out.append(text, std::to_chars(text, text + sizeof text, value, 16).ptr);
 }
 
 void AppendQuoted(std::string& out, std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include "codec/format.h"
 #include "codec/vocabulary.h"
+#include "files/text_out.h"
 #include "model/database.h"
 #include "model/output.h"
 
@@ -80,13 +81,9 @@ std::string IntervalText(double interval) {
   }
   // Nor for NaN, which "%f" would print as a bare name.
   if (std::isnan(interval)) return "float('nan')";
-  char text[64];
-  int n = std::snprintf(text, sizeof text, "%f", interval);
-  if (n >= 0 && static_cast<size_t>(n) < sizeof text) return std::string(text, static_cast<size_t>(n));
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), "%f", interval);
-  big.resize(static_cast<size_t>(n));
-  return big;
+  std::string text;
+  AppendFixed(text, interval);
+  return text;
 }
 
 OperationListPtr ReadBlock(TokenCursor& cursor, ErrorState& error) {
