@@ -401,14 +401,15 @@ TokenCursor TokenCursor::OpenRecord(std::string_view text) {
 void TokenCursor::FindFrom(size_t from) {
   std::string_view buffer = Buffer();
   rest_ = from;
-  size_t begin = buffer.find_first_not_of(' ', from);
-  if (begin == std::string_view::npos) {
-    cur_begin_ = cur_end_ = buffer.size();
-    return;
-  }
-  size_t end = buffer.find(' ', begin);
+  // Tokens are short: a plain loop beats a library search call per token.
+  const char* const data = buffer.data();
+  const size_t size = buffer.size();
+  size_t begin = from;
+  while (begin < size && data[begin] == ' ') ++begin;
+  size_t end = begin;
+  while (end < size && data[end] != ' ') ++end;
   cur_begin_ = begin;
-  cur_end_ = end == std::string_view::npos ? buffer.size() : end;
+  cur_end_ = end;
 }
 
 int32_t TokenCursor::NextInteger() {
