@@ -1,8 +1,5 @@
 // zce: the command-line front end.
 #include <CLI/CLI.hpp>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/release_memory.h"
 #include "cli/report.h"
 #include "codec/format.h"
 #include "codec/parser.h"
@@ -200,9 +198,7 @@ void CheckFileNames(const std::vector<std::string>& names) {
 int RunDecompileAll(CModuleDatabase& database, const Args& args) {
   DecompileResult result = DecompileAll(
       database, fs::path(args.output_dir), [](std::string_view name, bool ok, size_t done, size_t total) {
-#ifdef __GLIBC__
-        malloc_trim(0);  // hand each writer's freed memory back before the next one
-#endif
+        cli::ReleaseFreedMemory();
         std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
                      ok ? "done" : "failed");
       });
