@@ -27,10 +27,11 @@ constexpr size_t kBufferBytes = 1 << 16;
 #ifndef _WIN32
 // Temporary files being written, for the signal handler: fixed slots of
 // plain bytes, since a handler may not allocate or lock.
-constexpr int kSlots = 8;
+constexpr int kSlots = 64;
 constexpr size_t kPathBytes = 4096;
 char slot_paths[kSlots][kPathBytes];
-std::atomic<bool> slot_used[kSlots];
+std::atomic<bool> slot_used[kSlots];   // the handler may remove slot_paths[i]
+std::atomic<bool> slot_taken[kSlots];  // a writer owns the slot
 
 void RemoveTemporaries(int signal_number) {
   for (int i = 0; i < kSlots; ++i) {
@@ -59,8 +60,10 @@ int Register(const std::filesystem::path& temp) {
   const std::string& text = temp.native();
   if (text.size() >= kPathBytes) return -1;
   InstallHandlers();
+  // Taken first, shown to the handler once its path is in place.
   for (int i = 0; i < kSlots; ++i) {
-    if (slot_used[i].load()) continue;
+    bool free = false;
+    if (!slot_taken[i].compare_exchange_strong(free, true)) continue;
     std::memcpy(slot_paths[i], text.c_str(), text.size() + 1);
     slot_used[i].store(true);
     return i;
@@ -69,7 +72,9 @@ int Register(const std::filesystem::path& temp) {
 }
 
 void Unregister(int slot) {
-  if (slot >= 0) slot_used[slot].store(false);
+  if (slot < 0) return;
+  slot_used[slot].store(false);
+  slot_taken[slot].store(false);
 }
 
 // Holds SIGINT and SIGTERM back while a temporary file is created and
@@ -135,13 +140,20 @@ OutputFile::OutputFile(std::filesystem::path target)
     name += ".tmp-";
     name += std::to_string(counter++);
     temp_ = target_.parent_path() / name;
+    // Known to the handler before it exists: holding signals covers only this
+    // thread, and a signal may arrive on another one. The name is ours alone
+    // (fopen "x"), or it is forgotten at once.
+    slot_ = Register(temp_);
     errno = 0;
     file_ = std::fopen(temp_.string().c_str(), "wbx");
     error = errno;
+    if (!file_) {
+      Unregister(slot_);
+      slot_ = -1;
+    }
     if (!file_ && error != EEXIST) break;  // only a taken name is worth another try
   }
   if (file_) {
-    slot_ = Register(temp_);
     std::setvbuf(file_, nullptr, _IONBF, 0);  // buffer_ does the buffering
     buffer_.reserve(kBufferBytes);
   } else {

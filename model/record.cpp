@@ -13,13 +13,17 @@ const CModuleObject* RecordListBase::FindObjectByIndex(int32_t index) const {
 
 const CModuleObject* RecordListBase::FindObjectById(std::string_view id) const {
   if (id.empty()) return nullptr;
+  MapIds();
+  auto it = by_id_.find(id);
+  return it == by_id_.end() ? nullptr : it->second;
+}
+
+void RecordListBase::MapIds() const {
   // The key views the record's own id, which lives as long as the record.
   for (; ids_mapped_ < records_.size(); ++ids_mapped_) {
     const CModuleObject* record = records_[ids_mapped_].get();
     if (!record->id.empty()) by_id_.try_emplace(std::string_view(record->id), record);
   }
-  auto it = by_id_.find(id);
-  return it == by_id_.end() ? nullptr : it->second;
 }
 
 void RecordListBase::AppendObject(std::unique_ptr<CModuleObject> record) {

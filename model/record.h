@@ -36,6 +36,9 @@ class RecordListBase {
   const CModuleObject* ObjectAt(size_t position) const { return records_[position].get(); }
   const CModuleObject* FindObjectByIndex(int32_t index) const;
   const CModuleObject* FindObjectById(std::string_view id) const;
+  // Builds the identifier map now; afterwards lookups only read, so threads
+  // may share the list.
+  void MapIds() const;
 
  protected:
   void AppendObject(std::unique_ptr<CModuleObject> record);

@@ -4,7 +4,15 @@
 
 namespace zce {
 
+namespace {
+thread_local ProcessState* thread_state = nullptr;
+}  // namespace
+
+ProcessStateScope::ProcessStateScope(ProcessState& state) : previous_(thread_state) { thread_state = &state; }
+ProcessStateScope::~ProcessStateScope() { thread_state = previous_; }
+
 ProcessState& Process() {
+  if (thread_state) return *thread_state;
   // Built in place and never destroyed, so that a database destroyed during
   // exit, after this state would have been, can still empty the local names.
   alignas(ProcessState) static unsigned char storage[sizeof(ProcessState)];

@@ -28,7 +28,22 @@ struct ProcessState {
   std::vector<std::string> undeclared_coding;
 };
 
+// The calling thread's state: the process-wide one, unless a
+// ProcessStateScope gave the thread a state of its own.
 ProcessState& Process();
+
+// While it lives, Process() on this thread returns state (writers running
+// side by side each keep their own).
+class ProcessStateScope {
+ public:
+  explicit ProcessStateScope(ProcessState& state);
+  ~ProcessStateScope();
+  ProcessStateScope(const ProcessStateScope&) = delete;
+  ProcessStateScope& operator=(const ProcessStateScope&) = delete;
+
+ private:
+  ProcessState* previous_;
+};
 
 void ClearLocalNames();
 // Everything back to its start values (tests, new sessions).
