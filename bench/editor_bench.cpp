@@ -20,6 +20,7 @@
 
 #include "codec/format.h"
 #include "model/codepage.h"
+#include "model/context.h"
 #include "model/database.h"
 #include "ui/code_edit.h"
 #include "ui/conversion.h"
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
   window.LoadModule();
   CModuleDatabase& database = window.Database();
   const std::string statements = ConvertTextToModuleCode(JoinOperationLines(lines), database);
-  std::printf("block: %d operations, %zu bytes as statements, %zu as numbers\n", database.operation_count,
+  std::printf("block: %d operations, %zu bytes as statements, %zu as numbers\n", Context().operation_count,
               statements.size(), lines.size());
   window.resize(1000, 700);
   window.show();

@@ -15,14 +15,16 @@
 
 #include "cli/release_memory.h"
 #include "cli/report.h"
+#include "codec/conversion.h"
 #include "codec/format.h"
 #include "codec/parser.h"
 #include "cli/module_system_option.h"
-#include "files/code/driver.h"
+#include "files/driver.h"
 #include "files/entities/item_listing.h"
 #include "model/codepage.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace fs = std::filesystem;
 using namespace zce;
@@ -117,7 +119,7 @@ void ReportLoadFailure(const CModuleDatabase& database, const std::string& folde
 
 // Loads the folder; on failure reports it on standard error.
 bool LoadModule(CModuleDatabase& database, const std::string& folder) {
-  if (database.Load(folder)) return true;
+  if (zce::LoadModule(database, fs::path(folder))) return true;
   ReportLoadFailure(database, folder, true);
   return false;
 }
@@ -134,20 +136,22 @@ int RunConvert(const Args& args, bool to_module) {
     return 1;
   }
   // One conversion, as one tab switch in the window.
-  ClearLocalNames();
-  Process().quick_string_text_mode = false;
-  std::string result = to_module ? ConvertTextToModuleCode(*input, database) : ConvertModuleCodeToText(*input, database);
-  if (result.starts_with("Error found on line ")) {
-    std::cerr << result << "\n";
+  ConversionContext& context = Context();
+  context.ClearLocalNames();
+  context.quick_string_text_mode = false;
+  ConversionResult result =
+      to_module ? ConvertToModuleCode(*input, database, context) : ConvertToText(*input, database, context);
+  if (result.failed) {
+    std::cerr << result.text << "\n";
     return 1;
   }
-  return WriteOut(result) ? 0 : 1;
+  return WriteOut(result.text) ? 0 : 1;
 }
 
 int RunInfo(const Args& args) {
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  bool ok = database.Load(args.folder);
+  bool ok = zce::LoadModule(database, fs::path(args.folder));
   if (std::string problem = ok ? std::string() : ModuleFolderProblem(args.folder); !problem.empty()) {
     std::cerr << problem << "\n";
     WriteOut("读取失败!\n");
@@ -155,7 +159,7 @@ int RunInfo(const Args& args) {
   }
   std::string listing;
   char line[256];
-  for (const CollectionInfo& c : database.Collections()) {
+  for (const CollectionInfo& c : Collections(database)) {
     std::snprintf(line, sizeof line, "%-24s", c.file_name);
     listing += line;
     const LoadFailure* why = database.FailureFor(c.file_name);
@@ -178,11 +182,11 @@ int RunInfo(const Args& args) {
 
 // Files whose text needed a coding line that the code page cannot give.
 void ReportUndeclaredCoding() {
-  for (const std::string& file : Process().undeclared_coding) {
+  for (const std::string& file : Context().undeclared_coding) {
     std::fprintf(stderr, "zce: %s: no coding line written: code page %s has no Python codec\n", file.c_str(),
                  CodePage().c_str());
   }
-  Process().undeclared_coding.clear();
+  Context().undeclared_coding.clear();
 }
 
 // Every name must be one of the files a source is written for.
@@ -226,7 +230,7 @@ int RunDecompile(const Args& args) {
   }
   bool all_ok = true;
   for (const std::string& name : args.names) {
-    Process().quick_string_text_mode = true;
+    Context().quick_string_text_mode = true;
     LoadFailure report;
     bool ok = Generate(database, output, name, &why, &report);
     cli::PrintRecordProblems(report);
@@ -368,6 +372,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zce: %s\n", e.what());
     return 2;
   }
+  // The command's conversion state, for everything it runs on this thread.
+  ConversionContext context;
+  ContextScope scope(context);
   try {
     if (to_module->parsed()) return RunConvert(args, true);
     if (to_text->parsed()) return RunConvert(args, false);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/code/driver.h"
+#include "files/driver.h"
 #include "model/database.h"
 
 namespace zce::cli {

@@ -1,5 +1,7 @@
 #include "codec/format.h"
 
+#include "codec/conversion.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,7 +12,7 @@
 #include "codec/render.h"
 #include "codec/vocabulary.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -76,6 +78,7 @@ std::string NameOf(uint32_t opcode, const ModuleSystemNames* user) {
 const OperationInfo& InfoFor(uint32_t opcode, OperationInfo& scratch) {
   // Bounded so that a block of random opcodes cannot grow it without limit.
   constexpr size_t kMaxCached = 4096;
+  // Per thread, dropped when other names are installed: threads share nothing.
   thread_local std::unordered_map<uint32_t, OperationInfo> cache;
   thread_local uint64_t cached_generation = 0;
   const ModuleSystemNames* user = ActiveModuleSystemNames();
@@ -155,12 +158,12 @@ void StatementPrinter::Print(const CModuleCommand& command, std::string& out) {
   out += "),\r\n";
 }
 
-void StatementPrinter::Finish() { database_.operation_count = count_; }
+void StatementPrinter::Finish() { Context().operation_count = count_; }
 
-std::string FormatOperations(const OperationList* list, CModuleDatabase& database, int32_t initial_level) {
+std::string FormatOperations(const OperationList* list, const CModuleDatabase& database, int32_t initial_level) {
   std::string result;
   if (!list) {
-    const ErrorState& error = Process().read_error;
+    const ErrorState& error = Context().read_error;
     if (error.line != 0) result = ErrorLineText(error.line, error.message);
     return result;
   }
@@ -170,11 +173,31 @@ std::string FormatOperations(const OperationList* list, CModuleDatabase& databas
   return result;
 }
 
-std::string ConvertTextToModuleCode(std::string_view page_text, CModuleDatabase& database) {
+ConversionResult ConversionResult::Failure(int32_t line, std::string message, int32_t operation_count) {
+  ConversionResult result;
+  result.text = ErrorLineText(line, message);
+  result.failed = true;
+  result.error_line = line;
+  result.error_message = std::move(message);
+  result.operation_count = operation_count;
+  return result;
+}
+
+ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDatabase& database,
+                                     ConversionContext& context) {
+  ContextScope scope(context);
   OperationListPtr list = ReadOperationsFromText(page_text);
-  std::string text = FormatOperations(list.get(), database, 0);
-  FreeOperationList(list);
-  return text;
+  ConversionResult result;
+  if (!list && context.read_error.line != 0) {
+    return ConversionResult::Failure(context.read_error.line, context.read_error.message, context.operation_count);
+  }
+  result.text = FormatOperations(list.get(), database, 0);
+  result.operation_count = context.operation_count;
+  return result;
+}
+
+std::string ConvertTextToModuleCode(std::string_view page_text, const CModuleDatabase& database) {
+  return ConvertToModuleCode(page_text, database, Context()).text;
 }
 
 }  // namespace zce

@@ -8,6 +8,7 @@
 
 #include "codec/operations.h"
 #include "model/text_reader.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -77,8 +78,8 @@ uint32_t ParseCode(const char* text) {
   return code;
 }
 
+// Numbers each set of names so per-thread caches know when to rebuild.
 std::atomic<uint64_t> next_generation{1};
-const ModuleSystemNames* active_names = nullptr;
 
 }  // namespace
 
@@ -195,7 +196,7 @@ std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModule
   return std::make_unique<ModuleSystemNames>(required[0], required[1], headers);
 }
 
-void SetActiveModuleSystemNames(const ModuleSystemNames* names) { active_names = names; }
-const ModuleSystemNames* ActiveModuleSystemNames() { return active_names; }
+void SetActiveModuleSystemNames(const ModuleSystemNames* names) { Context().module_system = names; }
+const ModuleSystemNames* ActiveModuleSystemNames() { return Context().module_system; }
 
 }  // namespace zce

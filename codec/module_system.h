@@ -6,8 +6,8 @@
 // the other header_*.py files of one folder define, read as plain
 // `name = integer` lines only (the files are never run).
 //
-// The conversion state is process-wide, so for now the names are too: a
-// front end loads them once and installs them with SetActiveModuleSystemNames;
+// The names belong to the conversion context: a front end loads them once
+// and installs them in its context with SetActiveModuleSystemNames;
 // the operation name and code lookups of the formatter and the parser and the
 // constant searches of the operand naming consult ActiveModuleSystemNames().
 // When nothing is installed (the default) those lookups cost one pointer test

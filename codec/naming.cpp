@@ -241,6 +241,7 @@ const char* FindSlotName(int slot_rule, int64_t value) {
   static const SlotMaps built_in = BuildSlotMaps(ConstantNameTable());
   const SlotMaps* maps = &built_in;
   if (const ModuleSystemNames* user = ActiveModuleSystemNames()) {
+    // Per thread, rebuilt when other names are installed: threads share nothing.
     thread_local SlotMaps user_maps;
     thread_local uint64_t user_generation = 0;
     if (user_generation != user->Generation()) {

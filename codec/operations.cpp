@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -15,8 +15,8 @@ constexpr const char* kNumberOutOfRange = "Invalid Operation - Number Out of Ran
 constexpr const char* kNoError = "No Error";
 
 void SetReadError(int32_t line, const char* message) {
-  Process().read_error.line = line;
-  Process().read_error.message = message;
+  Context().read_error.line = line;
+  Context().read_error.message = message;
   if (std::strcmp(message, kNoError) != 0) NoteBlockFailure(line, message);
 }
 

@@ -11,9 +11,10 @@
 #include "codec/module_system.h"
 #include "codec/render.h"
 #include "codec/vocabulary.h"
-#include "files/entities/quick_strings.h"
+#include "codec/conversion.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/quick_string.h"
+#include "model/context.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -96,8 +97,8 @@ bool HasBlankOutsideQuotes(std::string_view parameter) {
 constexpr const char* kNumberOutOfRange = "Number Out of Range";
 
 void SetStatementError(int32_t line, const char* message) {
-  Process().statement_error.line = line;
-  Process().statement_error.message = message;
+  Context().statement_error.line = line;
+  Context().statement_error.message = message;
 }
 
 using NameMap = std::unordered_map<std::string_view, const ConstRow*>;
@@ -335,7 +336,7 @@ std::string OperationCode(std::string_view name) {
 }
 
 int32_t InternLocalName(std::string_view name) {
-  auto& slots = Process().local_names;
+  auto& slots = Context().local_names;
   for (int32_t i = 0; i < kLocalNameSlots; ++i) {
     if (slots[static_cast<size_t>(i)].empty()) {
       slots[static_cast<size_t>(i)].assign(name);
@@ -407,54 +408,55 @@ bool HasContent(std::string_view text) {
 
 }  // namespace
 
-std::string ConvertModuleCodeToText(std::string_view text, CModuleDatabase& database) {
+ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& database, ConversionContext& context) {
+  ContextScope scope(context);
   std::optional<StatementList> statements = SplitStatements(text);
   if (!statements) {
-    const ErrorState& error = Process().statement_error;
-    return ErrorLineText(error.line, error.message);
+    const ErrorState& error = context.statement_error;
+    return ConversionResult::Failure(error.line, error.message, context.operation_count);
   }
-  if (statements->empty() && HasContent(text)) return ErrorLineText(1, "No Statement Found");
-  ClearLocalNames();
-  std::string result;
+  if (statements->empty() && HasContent(text)) {
+    return ConversionResult::Failure(1, "No Statement Found", context.operation_count);
+  }
+  context.ClearLocalNames();
+  ConversionResult result;
   int32_t number = 0;
+  auto fail = [&](std::string message) {
+    context.operation_count = number;
+    return ConversionResult::Failure(number, std::move(message), number);
+  };
   for (const Statement& statement : *statements) {
     ++number;
     std::string code = OperationCode(statement.name);
-    if (code.empty()) {
-      database.operation_count = number;
-      return ErrorLineText(number, "Unknown Operation");
-    }
-    if (!FitsInt64(code)) {
-      database.operation_count = number;
-      return ErrorLineText(number, kNumberOutOfRange);
-    }
-    result += code;
-    result += ' ';
-    result += Decimal(statement.parameter_count());
-    result += ' ';
+    if (code.empty()) return fail("Unknown Operation");
+    if (!FitsInt64(code)) return fail(kNumberOutOfRange);
+    result.text += code;
+    result.text += ' ';
+    result.text += Decimal(statement.parameter_count());
+    result.text += ' ';
     for (const std::string& parameter : statement.parameters) {
       if (HasBlankOutsideQuotes(parameter)) {
-        database.operation_count = number;
-        return ErrorLineText(number, "Invalid Parameter - Words Without a Comma \"" + parameter + "\"");
+        return fail("Invalid Parameter - Words Without a Comma \"" + parameter + "\"");
       }
       std::string value = ResolveParameter(database, parameter);
       if (value.empty()) {
-        database.operation_count = number;
         // A quick-string text is named: it may simply be missing from the module.
-        if (parameter.starts_with("\"@")) return ErrorLineText(number, "Unknown Paramter " + parameter);
-        return ErrorLineText(number, "Unknown Paramter");
+        if (parameter.starts_with("\"@")) return fail("Unknown Paramter " + parameter);
+        return fail("Unknown Paramter");
       }
       // A number no operand can hold would reach the game as another one.
-      if (!FitsInt64(value)) {
-        database.operation_count = number;
-        return ErrorLineText(number, kNumberOutOfRange);
-      }
-      result += value;
-      result += ' ';
+      if (!FitsInt64(value)) return fail(kNumberOutOfRange);
+      result.text += value;
+      result.text += ' ';
     }
   }
-  database.operation_count = number;
+  context.operation_count = number;
+  result.operation_count = number;
   return result;
+}
+
+std::string ConvertModuleCodeToText(std::string_view text, const CModuleDatabase& database) {
+  return ConvertToText(text, database, Context()).text;
 }
 
 }  // namespace zce

@@ -31,6 +31,6 @@ std::string ResolveParameter(const CModuleDatabase& database, std::string_view t
 // Slot of the local variable name (colon included), adding it when new.
 int32_t InternLocalName(std::string_view name);
 // Text_Code page text (every token followed by one space) or one error line.
-std::string ConvertModuleCodeToText(std::string_view text, CModuleDatabase& database);
+std::string ConvertModuleCodeToText(std::string_view text, const CModuleDatabase& database);
 
 }  // namespace zce

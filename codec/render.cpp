@@ -3,9 +3,9 @@
 #include <charconv>
 
 #include "codec/vocabulary.h"
-#include "files/entities/quick_strings.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/quick_string.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -17,34 +17,12 @@ struct TagText {
   std::string_view fallback_prefix;
 };
 
-constexpr TagText kTagTexts[kLastTag + 1] = {
-    {"", ""},               // 0 plain number
-    {"", ""},               // 1 register
-    {"$", "$var_"},         // 2
-    {"", "str_"},           // 3
-    {"", "itm_"},           // 4
-    {"", "trp_"},           // 5
-    {"", "fac_"},           // 6
-    {"", "qst_"},           // 7
-    {"", "pt_"},            // 8
-    {"", "p_"},             // 9
-    {"", "scn_"},           // 10
-    {"mt_", "mt_"},         // 11
-    {"", "mnu_"},           // 12
-    {"script_", "script_"}, // 13
-    {"", "psys_"},          // 14
-    {"", "spr_"},           // 15
-    {"", "snd_"},           // 16
-    {"", ":var_"},          // 17 local variable
-    {"", "icon_"},          // 18
-    {"", "skl_"},           // 19 skill
-    {"", "mesh_"},          // 20
-    {"", "prsnt_"},         // 21
-    {"", "qstr_"},          // 22
-    {"", "track_"},         // 23
-    {"", "tableau_"},       // 24
-    {"", "anim_"},          // 25
+constexpr TagText kTagTexts[] = {
+#define OPERAND_TAG(name, number, collection, found_prefix, fallback_prefix) {found_prefix, fallback_prefix},
+#include "model/tables/operand_tags.def"
+#undef OPERAND_TAG
 };
+static_assert(std::size(kTagTexts) == kLastTag + 1);
 
 void AppendUnsigned(std::string& out, uint32_t value) {
   char buffer[16];
@@ -75,8 +53,8 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
       AppendUnsigned(out, index);
       return;
     case kTagLocalVariable:
-      if (index < static_cast<uint32_t>(kLocalNameSlots) && !Process().local_names[index].empty()) {
-        AppendQuoted(out, "", Process().local_names[index]);
+      if (index < static_cast<uint32_t>(kLocalNameSlots) && !Context().local_names[index].empty()) {
+        AppendQuoted(out, "", Context().local_names[index]);
       } else {
         AppendFallback(out, tag, index);
       }
@@ -97,7 +75,7 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
     AppendFallback(out, tag, index);
     return;
   }
-  if (tag == kTagQuickString && Process().quick_string_text_mode) {
+  if (tag == kTagQuickString && Context().quick_string_text_mode) {
     AppendQuoted(out, "@", static_cast<const CModuleQuickString*>(record)->text);
   } else if (tag == kTagTableauMaterial && std::string_view(record->id).starts_with("tab_")) {
     AppendQuoted(out, "tableau_", std::string_view(record->id).substr(4));

@@ -13,32 +13,9 @@ namespace zce {
 class CModuleDatabase;
 
 enum OperandTag : int {
-  kTagNone = 0,
-  kTagRegister = 1,
-  kTagGlobalVariable = 2,
-  kTagString = 3,
-  kTagItem = 4,
-  kTagTroop = 5,
-  kTagFaction = 6,
-  kTagQuest = 7,
-  kTagPartyTemplate = 8,
-  kTagParty = 9,
-  kTagScene = 10,
-  kTagMissionTemplate = 11,
-  kTagMenu = 12,
-  kTagScript = 13,
-  kTagParticleSystem = 14,
-  kTagSceneProp = 15,
-  kTagSound = 16,
-  kTagLocalVariable = 17,
-  kTagMapIcon = 18,
-  kTagSkill = 19,
-  kTagMesh = 20,
-  kTagPresentation = 21,
-  kTagQuickString = 22,
-  kTagMusic = 23,
-  kTagTableauMaterial = 24,
-  kTagAnimation = 25,
+#define OPERAND_TAG(name, number, collection, found_prefix, fallback_prefix) name = number,
+#include "model/tables/operand_tags.def"
+#undef OPERAND_TAG
 };
 
 inline constexpr int kLastTag = kTagAnimation;

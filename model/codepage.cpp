@@ -16,6 +16,8 @@ struct CodePageState {
   std::string name = "CP1252";
 };
 
+// Process-wide on purpose: a command sets the code page once, before it
+// converts anything; after that it is only read, from any thread.
 CodePageState& State() {
   static CodePageState state;
   return state;

@@ -28,6 +28,8 @@ std::string DefaultCodePageForLocale(std::string_view locale);
 // From LC_ALL, LC_CTYPE or LANG.
 std::string DefaultCodePage();
 
+// Filled by SetCodePage with the code page (see codepage.cpp for why it is
+// process-wide); read-only while conversions run.
 namespace detail {
 inline uint8_t char_length[256] = {};  // 0 or 1: a character alone; 2 to 4: a lead byte
 inline bool any_lead_bytes = false;

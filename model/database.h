@@ -11,34 +11,9 @@
 
 namespace zce {
 
-class CModuleItem;
-class CModuleGlobalVar;
-class CModuleTroop;
-class CModuleFaction;
-class CModuleScript;
-class CModulePresentation;
-class CModuleString;
-class CModuleQuickString;
-class CModuleParty;
-class CModulePartyTemplate;
-class CModuleTrigger;
-class CModuleMenu;
-class CModuleQuest;
-class CModuleParticleSystem;
-class CModuleTableauMaterial;
-class CModuleSound;
-class CModuleAnimation;
-class CModuleScene;
-class CModuleSceneProp;
-class CModuleMesh;
-class CModuleMapIcon;
-class CModuleMissionTemplate;
-class CModuleMusic;
-
-struct CollectionInfo {
-  const char* file_name;
-  const RecordListBase* list;  // null when absent
-};
+#define COLLECTION(member, type) class type;
+#include "model/tables/collections.def"
+#undef COLLECTION
 
 template <class T>
 using ListPtr = std::unique_ptr<RecordList<T>>;
@@ -66,48 +41,22 @@ class CModuleDatabase {
 
   // Frees every collection and empties the local variable name table.
   void Clear();
-  // The load sequence; true when all 23 collections are present and complete.
-  bool Load(const std::filesystem::path& folder);
 
   // Path of a file in the module folder.
   std::filesystem::path FilePath(std::string_view file_name) const { return folder / std::filesystem::path(file_name); }
 
-  // The 23 collections in load order.
-  std::vector<CollectionInfo> Collections() const;
   const LoadFailure* FailureFor(std::string_view file_name) const;
 
   // The collection an operand tag refers to (none for tags without one).
   const RecordListBase* CollectionForTag(int tag) const;
 
   std::filesystem::path folder;
-  int32_t operation_count = 0;
   // Files the last load could not read, or read only in part, in load order.
   std::vector<LoadFailure> failures;
 
-  // Collections loaded names-only hold plain records: index and identifier.
-  ListPtr<CModuleItem> items;
-  ListPtr<CModuleGlobalVar> variables;
-  ListPtr<CModuleObject> troops;
-  ListPtr<CModuleObject> factions;
-  ListPtr<CModuleObject> scripts;
-  ListPtr<CModuleObject> presentations;
-  ListPtr<CModuleString> strings;
-  ListPtr<CModuleQuickString> quick_strings;
-  ListPtr<CModuleObject> parties;
-  ListPtr<CModuleObject> party_templates;
-  ListPtr<CModuleTrigger> triggers;
-  ListPtr<CModuleObject> menus;
-  ListPtr<CModuleObject> quests;
-  ListPtr<CModuleObject> particle_systems;
-  ListPtr<CModuleObject> tableau_materials;
-  ListPtr<CModuleObject> sounds;
-  ListPtr<CModuleAnimation> animations;
-  ListPtr<CModuleObject> scenes;
-  ListPtr<CModuleObject> scene_props;
-  ListPtr<CModuleObject> meshes;
-  ListPtr<CModuleObject> map_icons;
-  ListPtr<CModuleMissionTemplate> mission_templates;
-  ListPtr<CModuleObject> music;
+#define COLLECTION(member, type) ListPtr<type> member;
+#include "model/tables/collections.def"
+#undef COLLECTION
 };
 
 }  // namespace zce

@@ -16,7 +16,7 @@
 #endif
 
 #include "model/codepage.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce {
 
@@ -163,7 +163,7 @@ OutputFile::OutputFile(std::filesystem::path target)
 
 void OutputFile::Fail(const char* what, const std::string& system_reason) {
   failure_ = target_.filename().string() + ": " + what + ": " + system_reason;
-  Process().file_failure = failure_;
+  Context().file_failure = failure_;
 }
 
 void OutputFile::WriteFailed() {
@@ -265,7 +265,7 @@ bool OutputFile::PrependCodingLine() {
   if (!python_source_ || !scan_.non_ascii()) return true;
   const std::string coding = CodingLine(scan_, CodePage());
   if (coding.empty()) {
-    Process().undeclared_coding.push_back(target_.filename().string());
+    Context().undeclared_coding.push_back(target_.filename().string());
     return true;
   }
   std::filesystem::path body = temp_;

@@ -43,7 +43,7 @@ class OutputFile {
   bool Commit();
 
   // Why creating or writing failed: "module_x.py: could not be written: No
-  // space left on device". Also left in Process().file_failure.
+  // space left on device". Also left in Context().file_failure.
   const std::string& failure() const { return failure_; }
 
  private:

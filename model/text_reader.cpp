@@ -8,11 +8,12 @@
 #include <fstream>
 
 #include "model/codepage.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce {
 
 namespace {
+// Per thread, as the conversion context: which report a load on this thread fills.
 thread_local LoadFailure* active_report = nullptr;
 }  // namespace
 
@@ -158,7 +159,7 @@ std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, L
 
 // Keeps the reason where the caller asked for it and where Generate finds it.
 void Report(const LoadFailure& failure, LoadFailure* wanted) {
-  Process().file_failure = failure.Describe();
+  Context().file_failure = failure.Describe();
   if (wanted) *wanted = failure;
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "codec/parser.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "ui/highlighter.h"
 #include "ui/text_codec.h"
 
@@ -35,7 +35,7 @@ int StatementsOnLine(const QString& line) {
   if (line.indexOf(u'(') < 0) return 0;
   std::optional<StatementList> statements = SplitStatements(line.toUtf8().toStdString());
   // A line whose statement fails still starts the statements up to it.
-  return statements ? static_cast<int>(statements->size()) : Process().statement_error.line;
+  return statements ? static_cast<int>(statements->size()) : Context().statement_error.line;
 }
 
 // Operation names of the statements on a line, flags left out.

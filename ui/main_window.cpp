@@ -23,10 +23,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "codec/conversion.h"
 #include "codec/format.h"
+#include "files/load_sequence.h"
 #include "codec/parser.h"
 #include "model/codepage.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "ui/code_edit.h"
 #include "ui/conversion.h"
 #include "ui/find_bar.h"
@@ -277,28 +279,29 @@ void CZorGenerateScriptDlg::ShowFolderHistory(const QString& current) {
 }
 
 void CZorGenerateScriptDlg::ShowLineCount() {
-  line_count_label_->setText(QString::asprintf(texts::kLineCountFormat, database_.operation_count));
+  line_count_label_->setText(QString::asprintf(texts::kLineCountFormat, Context().operation_count));
 }
 
 bool CZorGenerateScriptDlg::ConvertInto(int tab) {
-  std::string result;
+  ConversionContext& context = Context();
+  ConversionResult result;
   if (tab == kModuleCodeTab) {
     std::string text = JoinOperationLines(text_code_page_->Edit()->ModuleText());
-    if (text_code_page_->Edited()) ClearLocalNames();
-    result = ConvertTextToModuleCode(text, database_);
+    if (text_code_page_->Edited()) context.ClearLocalNames();
+    result = ConvertToModuleCode(text, database_, context);
   } else {
-    result = ConvertModuleCodeToText(module_code_page_->Edit()->ModuleText(), database_);
+    result = ConvertToText(module_code_page_->Edit()->ModuleText(), database_, context);
   }
-  if (std::optional<int> line = ConversionErrorLine(result)) {
-    line_count_label_->setText(QString::fromStdString(result));
-    SetError(tab == kModuleCodeTab ? kTextCodeTab : kModuleCodeTab, *line);
+  if (result.failed) {
+    line_count_label_->setText(QString::fromStdString(result.text));
+    SetError(tab == kModuleCodeTab ? kTextCodeTab : kModuleCodeTab, result.error_line);
     return false;
   }
   SetError(-1, 0);
   if (tab == kModuleCodeTab) {
-    module_code_page_->Edit()->ReplaceModuleText(result);
+    module_code_page_->Edit()->ReplaceModuleText(result.text);
   } else {
-    text_code_page_->Edit()->ReplaceModuleText(OperationsPerLine(result));
+    text_code_page_->Edit()->ReplaceModuleText(OperationsPerLine(result.text));
     text_code_page_->SetEdited(false);
   }
   module_code_typed_ = false;
@@ -308,7 +311,7 @@ bool CZorGenerateScriptDlg::ConvertInto(int tab) {
 }
 
 void CZorGenerateScriptDlg::OnTabChanged(int tab) {
-  Process().quick_string_text_mode = false;
+  Context().quick_string_text_mode = false;
   const bool code_tab = tab == kModuleCodeTab || tab == kTextCodeTab;
   // Back from the Decode page, text typed into the page stays as it is.
   const bool typed_here = tab == kModuleCodeTab ? module_code_typed_ : text_code_typed_;
@@ -332,7 +335,7 @@ void CZorGenerateScriptDlg::Browse() {
 
 void CZorGenerateScriptDlg::LoadModule() {
   QByteArray folder = QFile::encodeName(folder_field_->text());
-  if (!database_.Load(std::filesystem::path(folder.toStdString()))) {
+  if (!zce::LoadModule(database_, std::filesystem::path(folder.toStdString()))) {
     // Half-loaded data must not be decoded.
     decode_page_->SetDatabase(nullptr);
     sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadFailed), LoadFailureDetails(database_));

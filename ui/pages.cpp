@@ -16,11 +16,11 @@
 #include <initializer_list>
 #include <optional>
 
-#include "files/code/driver.h"
+#include "files/driver.h"
 #include "files/entities/item_listing.h"
 #include "files/entities/items.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "ui/message_sink.h"
 #include "ui/texts.h"
 
@@ -136,7 +136,7 @@ void CModuleSettingDlg::OutputAsSource() {
   if (busy_ || !database_) return;
   QString name = file_list_->currentText();
   if (name.isEmpty()) return;
-  Process().quick_string_text_mode = true;
+  Context().quick_string_text_mode = true;
   bool ok = Generate(*database_, database_->folder, name.toStdString());
   sink_->ShowMessage(window(), Text(texts::kAppName), Text(ok ? texts::kOutputDone : texts::kOutputFailed));
 }

@@ -261,7 +261,7 @@ std::string AnimationFlagsText(uint64_t value, std::string_view prefix) {
   return FlagWordText(value, kAnimationFlags, prefix.substr(0, 4));
 }
 
-bool WriteAnimations(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteAnimations(const CModuleDatabase& database, std::string_view text_file_name,
                      const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

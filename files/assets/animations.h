@@ -50,7 +50,7 @@ std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesyst
 // matched or bits are left over.
 std::string AnimationFlagsText(uint64_t value, std::string_view prefix);
 
-bool WriteAnimations(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteAnimations(const CModuleDatabase& database, std::string_view text_file_name,
                      const std::filesystem::path& output_path);
 
 }  // namespace zce

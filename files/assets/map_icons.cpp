@@ -108,7 +108,7 @@ std::string MapIconScaleText(double scale) {
   return text;
 }
 
-bool WriteMapIcons(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteMapIcons(const CModuleDatabase& database, std::string_view text_file_name,
                    const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

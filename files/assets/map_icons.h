@@ -34,7 +34,7 @@ class CModuleMapIcon : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure = nullptr);
-bool WriteMapIcons(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteMapIcons(const CModuleDatabase& database, std::string_view text_file_name,
                    const std::filesystem::path& output_path);
 
 // banner_scale, avatar_scale or the scale with "%f".

@@ -83,7 +83,7 @@ std::string MeshModifierText(const CModuleMesh& mesh) {
   return std::to_string(mesh.mesh_modifier);
 }
 
-bool WriteMeshes(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteMeshes(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

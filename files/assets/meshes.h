@@ -33,7 +33,7 @@ class CModuleMesh : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const std::filesystem::path& path, LoadMode mode,
                                                     LoadFailure* failure = nullptr);
-bool WriteMeshes(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteMeshes(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path);
 
 // ixmesh_carry, ixmesh_flying_ammo or ixmesh_inventory for those exact

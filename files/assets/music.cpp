@@ -127,7 +127,7 @@ std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path&
 
 std::string MusicFlagsText(int32_t flags) { return FlagWordText(static_cast<uint32_t>(flags), kMusicFlags); }
 
-bool WriteMusic(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteMusic(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -28,7 +28,7 @@ std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path&
 // mtf_ names joined with "|", or "%u" of the whole value.
 std::string MusicFlagsText(int32_t flags);
 
-bool WriteMusic(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteMusic(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path);
 
 }  // namespace zce

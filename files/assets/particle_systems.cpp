@@ -134,7 +134,7 @@ std::string ParticleSystemFlagText(int32_t flags) {
   return FlagWordText(static_cast<uint32_t>(flags), kParticleFlags);
 }
 
-bool WriteParticleSystems(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteParticleSystems(const CModuleDatabase& database, std::string_view text_file_name,
                           const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -47,7 +47,7 @@ class CModuleParticleSystem : public CModuleObject {
 std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std::filesystem::path& path,
                                                                        LoadMode mode,
                                                                        LoadFailure* failure = nullptr);
-bool WriteParticleSystems(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteParticleSystems(const CModuleDatabase& database, std::string_view text_file_name,
                           const std::filesystem::path& output_path);
 
 // psf_ names joined with "|", or the unsigned number when a bit has no name.

@@ -65,7 +65,7 @@ std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesyste
   return LoadTokenRecords<CModulePostfix>(path, layout, failure, ReadPostEffect);
 }
 
-bool WritePostEffects(CModuleDatabase& database, std::string_view text_file_name,
+bool WritePostEffects(const CModuleDatabase& database, std::string_view text_file_name,
                       const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

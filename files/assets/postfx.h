@@ -30,7 +30,7 @@ class CModulePostfix : public CModuleObject {
 std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesystem::path& path,
                                                             LoadFailure* failure = nullptr);
 
-bool WritePostEffects(CModuleDatabase& database, std::string_view text_file_name,
+bool WritePostEffects(const CModuleDatabase& database, std::string_view text_file_name,
                       const std::filesystem::path& output_path);
 
 }  // namespace zce

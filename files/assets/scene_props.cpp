@@ -139,7 +139,7 @@ std::string ScenePropFlagText(uint64_t flags) {
   return text;
 }
 
-bool WriteSceneProps(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteSceneProps(const CModuleDatabase& database, std::string_view text_file_name,
                      const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -26,7 +26,7 @@ class CModuleSceneProp : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure = nullptr);
-bool WriteSceneProps(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteSceneProps(const CModuleDatabase& database, std::string_view text_file_name,
                      const std::filesystem::path& output_path);
 
 // sokf_ names, then spr_hit_points(n) and spr_use_time(n), joined with "|";

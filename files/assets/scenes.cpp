@@ -157,7 +157,7 @@ std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path
 
 std::string SceneFlagText(uint32_t flags) { return FlagWordText(flags, kSceneFlags); }
 
-bool WriteScenes(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteScenes(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -34,7 +34,7 @@ class CModuleScene : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure = nullptr);
-bool WriteScenes(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteScenes(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path);
 
 // sf_ names joined with "|", or the unsigned number when a bit has no name.

@@ -367,7 +367,7 @@ std::string FaceKeyName(int32_t number) {
   return std::to_string(number);
 }
 
-bool WriteSkins(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteSkins(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -82,7 +82,7 @@ std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const std::filesystem::path& 
 // The face key name of a number (chin_size = 0 ... face_width = 26), else the number.
 std::string FaceKeyName(int32_t number);
 
-bool WriteSkins(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteSkins(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -147,7 +147,7 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
 
 std::string SoundFlagsText(int32_t flags) { return FlagWordText(static_cast<uint32_t>(flags), kSoundFlags); }
 
-bool WriteSounds(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteSounds(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -30,7 +30,7 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
 // sf_ names joined with "|", or "%u" of the whole value.
 std::string SoundFlagsText(int32_t flags);
 
-bool WriteSounds(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteSounds(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -70,7 +70,7 @@ std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const s
       path, frame, failure, [mode](std::string_view line, int32_t index) { return Parse(line, index, mode); });
 }
 
-bool WriteTableauMaterials(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteTableauMaterials(const CModuleDatabase& database, std::string_view text_file_name,
                            const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -10,7 +10,7 @@
 
 #include "codec/operations.h"
 #include "model/record.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -34,7 +34,7 @@ class CModuleTableauMaterial : public CModuleObject {
 std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
                                                                          LoadMode mode,
                                                                          LoadFailure* failure = nullptr);
-bool WriteTableauMaterials(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteTableauMaterials(const CModuleDatabase& database, std::string_view text_file_name,
                            const std::filesystem::path& output_path);
 
 // Everything module_tableau_materials.py holds before its first entry.

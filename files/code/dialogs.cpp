@@ -115,7 +115,7 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
     LeanBlock& kept = lean[which];
     kept.text = cursor.RestText();
     kept.read = VisitOperations(cursor, [&](const CModuleCommand&) { ++kept.operations; });
-    error = kept.read ? ErrorState{} : Process().read_error;
+    error = kept.read ? ErrorState{} : Context().read_error;
     return nullptr;
   };
   auto line = std::make_unique<CModuleDialog>();
@@ -242,7 +242,7 @@ std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailur
 
 // conversation.txt is large: the state names are gathered in a first pass
 // over the line heads, then each line is written as soon as it is read.
-bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteDialogs(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

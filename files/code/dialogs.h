@@ -11,7 +11,7 @@
 
 #include "codec/operations.h"
 #include "model/record.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -66,7 +66,7 @@ class DialogStates {
 std::string StartStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line);
 std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line);
 
-bool WriteDialogs(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteDialogs(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path);
 
 }  // namespace zce

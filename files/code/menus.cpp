@@ -102,7 +102,7 @@ std::unique_ptr<CModuleMenu> ParseMenu(std::string_view record, int32_t index) {
   return menu;
 }
 
-void WriteOption(OutputFile& out, const CModuleMenuOption& option, CModuleDatabase& database) {
+void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModuleDatabase& database) {
   out.put("    (\"").put(WithoutPrefix(option.id, "mno_")).put("\", ");
   if (option.conditions) {
     out.put("\r\n    [\r\n");
@@ -152,7 +152,7 @@ std::string MenuFlagsText(const CModuleMenu& menu) {
   return text.empty() ? "0" : text;
 }
 
-bool WriteMenus(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteMenus(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path) {
   std::unique_ptr<RecordList<CModuleMenu>> menus = LoadMenus(database.FilePath(text_file_name), LoadMode::kFull);
   if (!menus) return false;

@@ -9,7 +9,7 @@
 
 #include "codec/operations.h"
 #include "model/record.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "model/text_reader.h"
 #include "model/wide_integer.h"
 
@@ -50,7 +50,7 @@ std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& 
 // Flag names joined with "|", the decimal word when it is 2^32 or more, "0" when none is set.
 std::string MenuFlagsText(const CModuleMenu& menu);
 
-bool WriteMenus(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteMenus(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path);
 
 }  // namespace zce

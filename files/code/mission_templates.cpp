@@ -118,7 +118,7 @@ bool EndsWithTriggerMarker(const OperationList& block, int32_t trigger_index) {
          last.parameters[1] == trigger_index;
 }
 
-std::string FormatConsequences(const CModuleTrigger& trigger, CModuleDatabase& database) {
+std::string FormatConsequences(const CModuleTrigger& trigger, const CModuleDatabase& database) {
   const OperationList* block = trigger.consequences.get();
   if (!block || !EndsWithTriggerMarker(*block, trigger.index)) {
     return FormatBlock(block, trigger.consequences_error, database, 2);
@@ -203,7 +203,7 @@ std::string AlterFlagsText(const CModuleSpawnRecord& spawn) {
   return FlagWordText(rows, spawn.alter_flags);
 }
 
-bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::path& output_path) {
+bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;
   if (!database.mission_templates) return false;
@@ -249,7 +249,7 @@ bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::pat
   return out.Commit();
 }
 
-bool WriteMissionTemplates(CModuleDatabase& database, std::string_view, const std::filesystem::path& output_path) {
+bool WriteMissionTemplates(const CModuleDatabase& database, std::string_view, const std::filesystem::path& output_path) {
   return WriteMissionTemplates(database, output_path);
 }
 

@@ -46,9 +46,9 @@ std::string SpawnFlagsText(const CModuleSpawnRecord& spawn);
 std::string AlterFlagsText(const CModuleSpawnRecord& spawn);
 
 // Prints the database's collection; it does not reload the file.
-bool WriteMissionTemplates(CModuleDatabase& database, const std::filesystem::path& output_path);
+bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesystem::path& output_path);
 // The driver's common shape; the file name is not used.
-bool WriteMissionTemplates(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteMissionTemplates(const CModuleDatabase& database, std::string_view text_file_name,
                            const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -94,7 +94,7 @@ std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes) {
   return record ? IdFileName(record->id) : "0";
 }
 
-bool WritePresentations(CModuleDatabase& database, std::string_view text_file_name,
+bool WritePresentations(const CModuleDatabase& database, std::string_view text_file_name,
                         const std::filesystem::path& output_path) {
   std::unique_ptr<RecordList<CModulePresentation>> presentations =
       LoadPresentations(database.FilePath(text_file_name), LoadMode::kFull);

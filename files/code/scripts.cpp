@@ -66,7 +66,7 @@ std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::pa
 
 // The largest file of a module: each script is written as soon as it is read,
 // so only one script's records are held at a time.
-bool WriteScripts(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteScripts(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;
@@ -84,7 +84,7 @@ bool WriteScripts(CModuleDatabase& database, std::string_view text_file_name,
     if (cursor.HasToken() && VisitOperations(check, [](const CModuleCommand&) {})) {
       PutStatements(out, database, 1, [&](const OperationVisitor& visit) { VisitOperations(cursor, visit); });
     } else if (cursor.HasToken()) {
-      out.put(FormatBlock(nullptr, Process().read_error, database, 1));
+      out.put(FormatBlock(nullptr, Context().read_error, database, 1));
     }
     out.put("\r\n]),\r\n\r\n");
     return true;

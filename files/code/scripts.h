@@ -8,7 +8,7 @@
 
 #include "codec/operations.h"
 #include "model/record.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -26,7 +26,7 @@ class CModuleScript : public CModuleObject {
 std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
 
-bool WriteScripts(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteScripts(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path);
 
 }  // namespace zce

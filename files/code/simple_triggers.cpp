@@ -46,7 +46,7 @@ std::unique_ptr<CModuleSimpleTrigger> ParseLine(std::string_view record_text, in
   trigger->interval = cursor.NextFloat();
   if (cursor.HasToken() && cursor.NextInteger() > 0 && cursor.HasToken()) {
     trigger->block = ReadOperationsFromText(cursor.RestText());
-    if (!trigger->block) trigger->block_error = Process().read_error;
+    if (!trigger->block) trigger->block_error = Context().read_error;
   }
   return trigger;
 }
@@ -88,11 +88,11 @@ std::string IntervalText(double interval) {
 
 OperationListPtr ReadBlock(TokenCursor& cursor, ErrorState& error) {
   OperationListPtr block = ReadOperations(cursor);
-  error = block ? ErrorState{} : Process().read_error;
+  error = block ? ErrorState{} : Context().read_error;
   return block;
 }
 
-std::string FormatBlock(const OperationList* block, const ErrorState& error, CModuleDatabase& database,
+std::string FormatBlock(const OperationList* block, const ErrorState& error, const CModuleDatabase& database,
                         int32_t level) {
   if (block) return FormatOperations(block, database, level);
   if (error.line == 0) return {};
@@ -105,7 +105,7 @@ std::string FormatBlock(const OperationList* block, const ErrorState& error, CMo
   return result;
 }
 
-void PutStatements(OutputFile& out, CModuleDatabase& database, int32_t level,
+void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level,
                    const std::function<void(const OperationVisitor&)>& read) {
   std::string chunk;
   StatementPrinter printer(database, level);
@@ -120,7 +120,7 @@ void PutStatements(OutputFile& out, CModuleDatabase& database, int32_t level,
   out.put(chunk);
 }
 
-void PutBlock(OutputFile& out, const OperationList* block, const ErrorState& error, CModuleDatabase& database,
+void PutBlock(OutputFile& out, const OperationList* block, const ErrorState& error, const CModuleDatabase& database,
               int32_t level) {
   if (!block) {
     out.put(FormatBlock(block, error, database, level));
@@ -131,7 +131,7 @@ void PutBlock(OutputFile& out, const OperationList* block, const ErrorState& err
   });
 }
 
-bool WriteSimpleTriggers(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteSimpleTriggers(const CModuleDatabase& database, std::string_view text_file_name,
                          const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;
@@ -149,7 +149,7 @@ bool WriteSimpleTriggers(CModuleDatabase& database, std::string_view text_file_n
         PutStatements(out, database, 1,
                       [&](const OperationVisitor& visit) { VisitOperationsFromText(cursor.RestText(), visit); });
       } else {
-        out.put(FormatBlock(nullptr, Process().read_error, database, 1));
+        out.put(FormatBlock(nullptr, Context().read_error, database, 1));
       }
     }
     out.put("\r\n]),\r\n\r\n");

@@ -11,7 +11,7 @@
 
 #include "codec/operations.h"
 #include "model/record.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -41,18 +41,18 @@ OperationListPtr ReadBlock(TokenCursor& cursor, ErrorState& error);
 // A stored block as the writers print it: the statement lines, or for an
 // absent block that failed to read, one comment line naming the error, so the
 // output stays valid Python. Nothing for an empty or missing block.
-std::string FormatBlock(const OperationList* block, const ErrorState& error, CModuleDatabase& database,
+std::string FormatBlock(const OperationList* block, const ErrorState& error, const CModuleDatabase& database,
                         int32_t level);
 // The same, written to out as it is formatted, so that a huge block is never
 // held as text.
-void PutBlock(OutputFile& out, const OperationList* block, const ErrorState& error, CModuleDatabase& database,
+void PutBlock(OutputFile& out, const OperationList* block, const ErrorState& error, const CModuleDatabase& database,
               int32_t level);
 // Prints each operation that read hands to its visitor, in chunks, into out.
 using OperationVisitor = std::function<void(const CModuleCommand&)>;
-void PutStatements(OutputFile& out, CModuleDatabase& database, int32_t level,
+void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level,
                    const std::function<void(const OperationVisitor&)>& read);
 
-bool WriteSimpleTriggers(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteSimpleTriggers(const CModuleDatabase& database, std::string_view text_file_name,
                          const std::filesystem::path& output_path);
 
 }  // namespace zce

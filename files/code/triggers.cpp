@@ -65,7 +65,7 @@ std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::
   return LoadTokenRecords<CModuleTrigger>(path, layout, failure, ReadTrigger);
 }
 
-bool WriteTriggers(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteTriggers(const CModuleDatabase& database, std::string_view text_file_name,
                    const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

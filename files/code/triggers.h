@@ -9,7 +9,7 @@
 
 #include "codec/operations.h"
 #include "model/record.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -33,7 +33,7 @@ std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::
 // One trigger from a token stream; null when no token is left.
 std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index);
 
-bool WriteTriggers(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteTriggers(const CModuleDatabase& database, std::string_view text_file_name,
                    const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -119,7 +119,7 @@ std::string FactionFlagText(uint32_t flags) {
   return text;
 }
 
-bool WriteFactions(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteFactions(const CModuleDatabase& database, std::string_view text_file_name,
                    const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -33,7 +33,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
 // ff_always_hide_label and max_player_rating(n), or 0.
 std::string FactionFlagText(uint32_t flags);
 
-bool WriteFactions(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteFactions(const CModuleDatabase& database, std::string_view text_file_name,
                    const std::filesystem::path& output_path);
 
 }  // namespace zce

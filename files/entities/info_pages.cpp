@@ -38,7 +38,7 @@ std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem
   return LoadTokenRecords<CModuleInfoPage>(path, layout, failure, ParseInfoPage);
 }
 
-bool WriteInfoPages(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteInfoPages(const CModuleDatabase& database, std::string_view text_file_name,
                     const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -24,7 +24,7 @@ extern const std::string_view kInfoPagesPreamble;
 std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem::path& path,
                                                            LoadFailure* failure = nullptr);
 
-bool WriteInfoPages(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteInfoPages(const CModuleDatabase& database, std::string_view text_file_name,
                     const std::filesystem::path& output_path);
 
 }  // namespace zce

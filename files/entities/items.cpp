@@ -363,7 +363,7 @@ std::string ItemStatText(const CModuleItem& item) {
   return text;
 }
 
-bool WriteItems(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

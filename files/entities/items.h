@@ -59,7 +59,7 @@ const char* DamageTypeName(int32_t field);
 
 std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path,
                                                    LoadFailure* failure = nullptr);
-bool WriteItems(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path);
 
 std::string ItemFlagText(const CModuleItem& item);

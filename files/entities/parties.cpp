@@ -250,7 +250,7 @@ std::string DirectionDegreesText(double radians) {
   return text;
 }
 
-bool WriteParties(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteParties(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

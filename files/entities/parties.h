@@ -52,7 +52,7 @@ std::string AiBehaviorText(uint32_t ai_behavior);
 // same text as radians.
 std::string DirectionDegreesText(double radians);
 
-bool WriteParties(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteParties(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path);
 
 }  // namespace zce

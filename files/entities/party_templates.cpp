@@ -121,7 +121,7 @@ std::string TemplatePersonalityText(uint32_t personality) {
   return text;
 }
 
-bool WritePartyTemplates(CModuleDatabase& database, std::string_view text_file_name,
+bool WritePartyTemplates(const CModuleDatabase& database, std::string_view text_file_name,
                          const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -39,7 +39,7 @@ std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::
 // first; the value in decimal when they do not cover it exactly.
 std::string TemplatePersonalityText(uint32_t personality);
 
-bool WritePartyTemplates(CModuleDatabase& database, std::string_view text_file_name,
+bool WritePartyTemplates(const CModuleDatabase& database, std::string_view text_file_name,
                          const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -61,7 +61,7 @@ std::string QuestFlagText(int32_t flags) {
   return text;
 }
 
-bool WriteQuests(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteQuests(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -29,7 +29,7 @@ std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path
 // qf_show_progression and qf_random_quest, or 0.
 std::string QuestFlagText(int32_t flags);
 
-bool WriteQuests(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteQuests(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path);
 
 }  // namespace zce

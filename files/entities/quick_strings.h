@@ -4,15 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "model/quick_string.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
 namespace zce {
-
-class CModuleQuickString : public CModuleObject {
- public:
-  std::string text;  // display form
-};
 
 std::unique_ptr<RecordList<CModuleQuickString>> LoadQuickStrings(const std::filesystem::path& path,
                                                                  LoadFailure* failure = nullptr);

@@ -61,7 +61,7 @@ std::string SkillFlagText(int32_t flags) {
   return text;
 }
 
-bool WriteSkills(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteSkills(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

@@ -30,7 +30,7 @@ std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::pa
   return LoadLineRecords<CModuleString>(path, frame, failure, ParseString);
 }
 
-bool WriteStrings(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteStrings(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

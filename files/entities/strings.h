@@ -20,7 +20,7 @@ class CModuleString : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path,
                                                        LoadFailure* failure = nullptr);
-bool WriteStrings(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteStrings(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path);
 
 }  // namespace zce

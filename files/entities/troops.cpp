@@ -374,7 +374,7 @@ std::string TroopFlagText(uint32_t flags) {
   return text;
 }
 
-bool WriteTroops(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteTroops(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
   OutputFile out(output_path);
   if (!out.ok()) return false;

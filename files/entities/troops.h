@@ -60,7 +60,7 @@ std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path
 // word in decimal when some bit has no name.
 std::string TroopFlagText(uint32_t flags);
 
-bool WriteTroops(CModuleDatabase& database, std::string_view text_file_name,
+bool WriteTroops(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -10,7 +10,7 @@
 #include "files/entities/quick_strings.h"
 #include "model/database.h"
 #include "model/record.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce::codec_test {
 
@@ -44,8 +44,8 @@ inline void AddQuickString(CModuleDatabase& database, int32_t index, std::string
 // Every process-wide state back to its start values around each test.
 class CodecTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetProcessState(); }
-  void TearDown() override { ResetProcessState(); }
+  void SetUp() override { Context().Reset(); }
+  void TearDown() override { Context().Reset(); }
   CModuleDatabase database_;
 };
 

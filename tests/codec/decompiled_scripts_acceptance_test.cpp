@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "codec/parser.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "tests/codec/script_blocks.h"
 #include "tests/support/run.h"
@@ -52,7 +53,7 @@ codec_test::Differences ReadBack(const std::filesystem::path& module, size_t exp
   EXPECT_EQ(scripts.size(), blocks.size());
 
   CModuleDatabase db;
-  EXPECT_TRUE(db.Load(module));
+  EXPECT_TRUE(LoadModule(db, module));
   for (size_t i = 0; i < blocks.size() && i < scripts.size(); ++i) {
     EXPECT_EQ(scripts[i].name, blocks[i].name);
     std::string back = ConvertModuleCodeToText(scripts[i].statements, db);

@@ -5,7 +5,7 @@
 #include "codec/format.h"
 #include "codec/operations.h"
 #include "codec_fixture.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -80,27 +80,27 @@ TEST_F(FormatTest, DeepNestingIndentsAtMostSixtyThreeLevels) {
   ASSERT_GE(text.size(), last.size());
   EXPECT_EQ(text.substr(text.size() - last.size()), last);
   EXPECT_EQ(text[text.size() - last.size() - 1], '\n');
-  EXPECT_EQ(database_.operation_count, 71);
+  EXPECT_EQ(Context().operation_count, 71);
 }
 
 TEST_F(FormatTest, OperationCount) {
-  database_.operation_count = 42;
+  Context().operation_count = 42;
   OperationList empty;
   EXPECT_EQ(FormatOperations(&empty, database_, 0), "");
-  EXPECT_EQ(database_.operation_count, 0);
+  EXPECT_EQ(Context().operation_count, 0);
   ConvertTextToModuleCode("4 0 3 0 2133 2 1 2", database_);
-  EXPECT_EQ(database_.operation_count, 3);
+  EXPECT_EQ(Context().operation_count, 3);
 }
 
 TEST_F(FormatTest, NoListReportsTheReadError) {
-  database_.operation_count = 5;
+  Context().operation_count = 5;
   EXPECT_EQ(ConvertTextToModuleCode("4 0 31 21 1", database_),
             "Error found on line 2: Invalid Operation - Wrong Number of Parameters");
   EXPECT_EQ(ConvertTextToModuleCode("2133 3 1", database_),
             "Error found on line 1: Invalid Operation - Lack of Parameters");
-  EXPECT_EQ(database_.operation_count, 5);
+  EXPECT_EQ(Context().operation_count, 5);
   // No list without a line: nothing to show.
-  Process().read_error = {0, "Invalid Operation Count"};
+  Context().read_error = {0, "Invalid Operation Count"};
   EXPECT_EQ(FormatOperations(nullptr, database_, 0), "");
 }
 

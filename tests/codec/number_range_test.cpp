@@ -7,13 +7,13 @@
 #include "codec/format.h"
 #include "codec/parser.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
 
 TEST(NumberRange, BothDirections) {
-  ResetProcessState();
+  Context().Reset();
   CModuleDatabase database;
   const struct {
     const char* statements;

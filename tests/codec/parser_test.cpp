@@ -5,7 +5,7 @@
 #include "codec/format.h"
 #include "codec/parser.h"
 #include "codec_fixture.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -18,7 +18,7 @@ std::string Tagged(int tag, int64_t index) { return std::to_string((int64_t{tag}
 // "name(p1|p2);" per statement, or "error <line>: <message>".
 std::string Describe(const std::optional<StatementList>& statements) {
   if (!statements) {
-    return "error " + std::to_string(Process().statement_error.line) + ": " + Process().statement_error.message;
+    return "error " + std::to_string(Context().statement_error.line) + ": " + Context().statement_error.message;
   }
   std::string out;
   for (const Statement& statement : *statements) {
@@ -104,9 +104,9 @@ TEST_F(ParserTest, SplitStatements) {
 }
 
 TEST_F(ParserTest, StatementErrorStateIsKeptOnSuccess) {
-  Process().statement_error = {7, "Invalid Operation - Lack of Parameters"};
+  Context().statement_error = {7, "Invalid Operation - Lack of Parameters"};
   ASSERT_TRUE(SplitStatements("(try_begin)"));
-  EXPECT_EQ(Process().statement_error.line, 7);
+  EXPECT_EQ(Context().statement_error.line, 7);
 }
 
 TEST_F(ParserTest, OperationCodes) {
@@ -242,14 +242,14 @@ TEST_F(ParserTest, LocalNamesAreInternedInOrder) {
   EXPECT_EQ(ResolveParameter(database_, "\":target\""), "1224979098644774912");
   EXPECT_EQ(ResolveParameter(database_, "\":other\""), Tagged(17, 1));
   EXPECT_EQ(ResolveParameter(database_, "\":target\""), "1224979098644774912");
-  EXPECT_EQ(Process().local_names[0], ":target");
+  EXPECT_EQ(Context().local_names[0], ":target");
 }
 
 TEST_F(ParserTest, FullLocalNameTableReusesTheLastSlot) {
   for (int i = 0; i < kLocalNameSlots; ++i) EXPECT_EQ(InternLocalName(":v" + std::to_string(i)), i);
   EXPECT_EQ(InternLocalName(":v5"), 5);
   EXPECT_EQ(InternLocalName(":new"), 1023);
-  EXPECT_EQ(Process().local_names[1023], ":new");
+  EXPECT_EQ(Context().local_names[1023], ":new");
   EXPECT_EQ(InternLocalName(":v1023"), 1023);
 }
 
@@ -287,14 +287,14 @@ TEST_F(ParserTest, ConvertModuleCodeToText) {
       {"(eq, 1, , 0)", "Error found on line 1: Invalid Operation - Lack of Parameters", -1},
   };
   for (const Case& c : cases) {
-    database_.operation_count = -1;
+    Context().operation_count = -1;
     EXPECT_EQ(ConvertModuleCodeToText(c.text, database_), c.expected) << c.text;
-    EXPECT_EQ(database_.operation_count, c.count) << c.text;
+    EXPECT_EQ(Context().operation_count, c.count) << c.text;
   }
 }
 
 TEST_F(ParserTest, ConversionEmptiesLocalNamesFirstAndKeepsThemForRendering) {
-  Process().local_names[0] = ":stale";
+  Context().local_names[0] = ":stale";
   std::string page = ConvertModuleCodeToText("(assign, \":count\", 3), (val_add, \":count\", \":step\")", database_);
   EXPECT_EQ(page, "2133 2 1224979098644774912 3 2105 2 1224979098644774912 1224979098644774913 ");
   EXPECT_EQ(ConvertTextToModuleCode(page, database_),

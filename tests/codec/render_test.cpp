@@ -4,7 +4,7 @@
 
 #include "codec/render.h"
 #include "codec_fixture.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -139,16 +139,16 @@ TEST_F(RenderTest, EmptyDatabaseGivesNumberedFallbacks) {
 }
 
 TEST_F(RenderTest, QuickStringTextMode) {
-  Process().quick_string_text_mode = true;
+  Context().quick_string_text_mode = true;
   EXPECT_EQ(RenderOperand(database_, Tagged(22, 0), 0, "str_store_string"), "\"@Hello there\"");
   EXPECT_EQ(RenderOperand(database_, Tagged(22, 1), 0, "str_store_string"), "\"qstr_1\"");
-  Process().quick_string_text_mode = false;
+  Context().quick_string_text_mode = false;
   EXPECT_EQ(RenderOperand(database_, Tagged(22, 0), 0, "str_store_string"), "\"qstr_Hello_there\"");
 }
 
 TEST_F(RenderTest, LocalVariableNames) {
-  Process().local_names[0] = ":target";
-  Process().local_names[1023] = ":last";
+  Context().local_names[0] = ":target";
+  Context().local_names[1023] = ":last";
   EXPECT_EQ(RenderOperand(database_, Tagged(17, 0), 0, "assign"), "\":target\"");
   EXPECT_EQ(RenderOperand(database_, Tagged(17, 1023), 0, "assign"), "\":last\"");
   EXPECT_EQ(RenderOperand(database_, Tagged(17, 1), 0, "assign"), "\":var_1\"");

@@ -4,8 +4,9 @@
 
 #include "codec/format.h"
 #include "codec/parser.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/codec/script_blocks.h"
 #include "tests/support/temp_dir.h"
 
@@ -16,13 +17,13 @@ TEST(RoundTripAcceptance, RealScriptBlocks) {
   std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module)) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase db;
-  ASSERT_TRUE(db.Load(module));
+  ASSERT_TRUE(LoadModule(db, module));
 
   int blocks = 0;
   codec_test::Differences differences;
   for (const codec_test::ScriptBlock& block : codec_test::ReadScriptBlocks(module / "scripts.txt")) {
-    ClearLocalNames();
-    Process().quick_string_text_mode = false;
+    Context().ClearLocalNames();
+    Context().quick_string_text_mode = false;
     std::string statements = ConvertTextToModuleCode(block.page, db);
     std::string back = ConvertModuleCodeToText(statements, db);
     ASSERT_EQ(back.find("Error found"), std::string::npos) << block.name << ": " << back;

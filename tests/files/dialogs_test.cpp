@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/codec/codec_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -108,7 +109,7 @@ TEST(Dialogs, LoadReadsEveryField) {
 }
 
 TEST(Dialogs, WritesEntries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("conversation.txt", kConversation);
   CModuleDatabase database;
@@ -135,7 +136,7 @@ TEST(Dialogs, WritesEntries) {
 // A line that ends after its partner word starts from state 0 like any
 // other: the first such line names the state for the lines after it.
 TEST(Dialogs, LineCutBeforeItsStateStillNamesState0) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("conversation.txt",
             "dialogsfile version 2\r\n2\r\n"
@@ -177,7 +178,7 @@ TEST(Dialogs, RealModule) {
   test::TempDir dir;
   std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
   CModuleDatabase database;
-  database.Load(module);
+  LoadModule(database, module);
   EXPECT_TRUE(WriteDialogs(database, "conversation.txt", out_dir / "module_dialogs.py"));
   std::string text = test::ReadFile(out_dir / "module_dialogs.py");
   EXPECT_TRUE(text.starts_with(kDialogsPreamble));

@@ -11,7 +11,7 @@
 #include "files/code/simple_triggers.h"
 #include "files/entities/factions.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -255,7 +255,7 @@ TEST(ItemStatText, PerType) {
 class WriteItemsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetProcessState();
+    Context().Reset();
     database_.folder = dir_.path();
     database_.factions = std::make_unique<RecordList<CModuleObject>>();
     for (auto [index, id] : {std::pair{0, "fac_commoners"}, std::pair{1, "fac_outlaws"}, std::pair{2, ""}}) {
@@ -367,7 +367,7 @@ TEST(ItemsSample, EveryItemTypeIsThere) {
 TEST(ItemsAcceptance, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "item_kinds1.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
+  Context().Reset();
   TempDir dir;
   CModuleDatabase database;
   database.folder = real;

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/codec/codec_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -79,7 +80,7 @@ TEST(MapIcons, LoadBothModes) {
 }
 
 TEST(WriteMapIcons, Entries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("map_icons.txt", kMapIcons);
   CModuleDatabase database;
@@ -106,7 +107,7 @@ TEST(WriteMapIcons, Entries) {
 }
 
 TEST(WriteMapIcons, WithoutSoundsEverySoundIsZero) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("map_icons.txt", "map_icons_file version 1\r\n1\r\nfort 1 fort_a 1.5 17 0 0 0 0\r\n");
   CModuleDatabase database;
@@ -128,17 +129,17 @@ TEST(WriteMapIcons, MissingFileLeavesNoOutput) {
 TEST(WriteMapIcons, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "map_icons.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
-  Process().quick_string_text_mode = true;
+  Context().Reset();
+  Context().quick_string_text_mode = true;
   CModuleDatabase database;
-  database.Load(real);
+  LoadModule(database, real);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(WriteMapIcons(database, "map_icons.txt", out_dir / "module_map_icons.py"));
   std::string out = test::ReadFile(out_dir / "module_map_icons.py");
   EXPECT_EQ(out.substr(0, kPreambleLength), kMapIconsPreamble);
   EXPECT_TRUE(out.ends_with("),\r\n\r\n]"));
-  ResetProcessState();
+  Context().Reset();
 }
 
 }  // namespace

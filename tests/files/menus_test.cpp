@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -88,7 +89,7 @@ TEST(Menus, LoadBothModes) {
 }
 
 TEST(Menus, WritesEntries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("menus.txt", kMenusText);
   CModuleDatabase database;
@@ -131,7 +132,7 @@ TEST(Menus, RealModule) {
   test::TempDir dir;
   std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
   CModuleDatabase database;
-  database.Load(module);
+  LoadModule(database, module);
   EXPECT_TRUE(WriteMenus(database, "menus.txt", out_dir / "module_game_menus.py"));
   auto names = LoadMenus(module / "menus.txt", LoadMode::kNamesOnly);
   ASSERT_TRUE(names);

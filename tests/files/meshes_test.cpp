@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -88,7 +88,7 @@ TEST(Meshes, MeshModifierText) {
 }
 
 TEST(WriteMeshes, Entries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("meshes.txt", kMeshes);
   CModuleDatabase database;
@@ -123,7 +123,7 @@ TEST(WriteMeshes, MissingFileLeavesNoOutput) {
 TEST(WriteMeshes, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "meshes.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
+  Context().Reset();
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";

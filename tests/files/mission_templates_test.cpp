@@ -6,7 +6,7 @@
 
 #include "files/entities/items.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -136,7 +136,7 @@ TEST(MissionTemplateFlags, Text) {
 }
 
 TEST(WriteMissionTemplates, Entries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
@@ -174,7 +174,7 @@ TEST(WriteMissionTemplates, Entries) {
 // The compiler ends each consequence block with (neg|ge, -1, N), N the
 // trigger's index: only that exact final operation is left out.
 TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
@@ -196,7 +196,7 @@ TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
 
 // The preamble's disguise list names only the items the module has.
 TEST(WriteMissionTemplates, DisguiseListNamesItemsThatExist) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   const auto items_named = [](std::vector<const char*> ids) {
     auto items = std::make_unique<RecordList<CModuleItem>>();
@@ -239,8 +239,8 @@ TEST(WriteMissionTemplates, NoCollection) {
 TEST(WriteMissionTemplates, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "mission_templates.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
-  Process().quick_string_text_mode = true;
+  Context().Reset();
+  Context().quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
   database.items = LoadItems(real / "item_kinds1.txt");
@@ -253,7 +253,7 @@ TEST(WriteMissionTemplates, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_mission_templates.py");
   EXPECT_EQ(out.substr(kPreambleLength - 25, 25), "mission_templates = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  ResetProcessState();
+  Context().Reset();
 }
 
 }  // namespace

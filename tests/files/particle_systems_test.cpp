@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -80,7 +80,7 @@ TEST(ParticleSystems, LoadBothModes) {
 }
 
 TEST(WriteParticleSystems, Entries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("particle_systems.txt", kParticleSystems);
   CModuleDatabase database;
@@ -136,7 +136,7 @@ TEST(WriteParticleSystems, Entries) {
 // "0.0" is the compiler's text for an optional field left out; a trailing
 // run of such fields is left out again, anything else is written.
 TEST(WriteParticleSystems, ShortFormOptionalFieldsLeftOut) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   const std::string lines = " 0 0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0 0 0 0\r\n";
   dir.Write("particle_systems.txt", "particle_systemsfile version 1\r\n3\r\n"
@@ -164,7 +164,7 @@ TEST(WriteParticleSystems, WrongHeaderLeavesNoOutput) {
 TEST(WriteParticleSystems, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "particle_systems.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
+  Context().Reset();
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";

@@ -10,6 +10,7 @@
 #include "files/code/menus.h"
 #include "files/entities/factions.h"
 #include "files/entities/party_templates.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
 
@@ -199,7 +200,7 @@ TEST(WritePartiesRealModule, WritesEveryParty) {
   const std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "parties.txt")) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase database;
-  database.Load(module);
+  LoadModule(database, module);
   TempDir out;
   ASSERT_TRUE(WriteParties(database, "parties.txt", out.path() / "module_parties.py"));
   std::string text = ReadFile(out.path() / "module_parties.py");

@@ -9,6 +9,7 @@
 #include "files/assets/map_icons.h"
 #include "files/code/menus.h"
 #include "files/entities/factions.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
 
@@ -142,7 +143,7 @@ TEST(WritePartyTemplatesRealModule, WritesEveryTemplate) {
     GTEST_SKIP() << "real module not found at " << module;
   }
   CModuleDatabase database;
-  database.Load(module);
+  LoadModule(database, module);
   TempDir out;
   ASSERT_TRUE(WritePartyTemplates(database, "party_templates.txt", out.path() / "module_party_templates.py"));
   std::string text = ReadFile(out.path() / "module_party_templates.py");

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/codec/codec_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -90,7 +91,7 @@ TEST(Presentations, LoadBothModes) {
 }
 
 TEST(Presentations, WritesEntries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("presentations.txt", kPresentationsText);
   CModuleDatabase database;
@@ -130,7 +131,7 @@ TEST(Presentations, RealModule) {
   test::TempDir dir;
   std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
   CModuleDatabase database;
-  database.Load(module);
+  LoadModule(database, module);
   EXPECT_TRUE(WritePresentations(database, "presentations.txt", out_dir / "module_presentations.py"));
   auto names = LoadPresentations(module / "presentations.txt", LoadMode::kNamesOnly);
   ASSERT_TRUE(names);

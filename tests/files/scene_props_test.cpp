@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -102,7 +103,7 @@ TEST(SceneProps, HugeTriggerCountIsCutToTheRecord) {
 }
 
 TEST(WriteSceneProps, Entries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("scene_props.txt", kSceneProps);
   CModuleDatabase database;
@@ -128,7 +129,7 @@ TEST(WriteSceneProps, Entries) {
 }
 
 TEST(WriteSceneProps, BrokenBlockPrintsAComment) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("scene_props.txt", "scene_propsfile version 1\r\n1\r\nspr_a 0 0 a 0 1 -44 1 2133 25 1\r\n");
   CModuleDatabase database;
@@ -157,10 +158,10 @@ TEST(WriteSceneProps, MissingFileLeavesNoOutput) {
 TEST(WriteSceneProps, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scene_props.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
-  Process().quick_string_text_mode = true;
+  Context().Reset();
+  Context().quick_string_text_mode = true;
   CModuleDatabase database;
-  database.Load(real);
+  LoadModule(database, real);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(WriteSceneProps(database, "scene_props.txt", out_dir / "module_scene_props.py"));
@@ -168,7 +169,7 @@ TEST(WriteSceneProps, RealModule) {
   EXPECT_EQ(out.substr(0, kPreambleLength), kScenePropsPreamble);
   EXPECT_EQ(out.find("(\"spr_"), std::string::npos);
   EXPECT_TRUE(out.ends_with("]),\r\n\r\n]"));
-  ResetProcessState();
+  Context().Reset();
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/codec/codec_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -127,7 +128,7 @@ TEST(Scenes, ListCountBeyondTheRecordIsCut) {
 }
 
 TEST(WriteScenes, Entries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("scenes.txt", kScenes);
   CModuleDatabase database;
@@ -165,7 +166,7 @@ TEST(WriteScenes, Entries) {
 }
 
 TEST(WriteScenes, WithoutCollectionsOnlyExitIsNamed) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("scenes.txt",
             "scenesfile version 1\r\n1\r\n"
@@ -194,9 +195,9 @@ TEST(WriteScenes, MissingFileLeavesNoOutput) {
 TEST(WriteScenes, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scenes.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
+  Context().Reset();
   CModuleDatabase database;
-  database.Load(real);
+  LoadModule(database, real);
   ASSERT_TRUE(database.scenes);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
@@ -204,7 +205,7 @@ TEST(WriteScenes, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_scenes.py");
   EXPECT_EQ(out.substr(0, kPreambleLength), kScenesPreamble);
   EXPECT_TRUE(out.ends_with("\r\n),\r\n\r\n]"));
-  ResetProcessState();
+  Context().Reset();
 }
 
 }  // namespace

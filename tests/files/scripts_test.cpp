@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -29,7 +29,7 @@ constexpr std::string_view kScripts =
     " 1 2133 25 1 \r\n";
 
 TEST(LoadScripts, FullModeReadsValueAndBlock) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   auto scripts = LoadScripts(dir.Write("scripts.txt", kScripts), LoadMode::kFull);
   ASSERT_TRUE(scripts);
@@ -89,7 +89,7 @@ TEST(LoadScripts, NoList) {
 }
 
 TEST(WriteScripts, Entries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("scripts.txt", kScripts);
   CModuleDatabase database;
@@ -142,8 +142,8 @@ TEST(WriteScripts, FailureKeepsTheOldFile) {
 TEST(WriteScripts, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scripts.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
-  Process().quick_string_text_mode = true;
+  Context().Reset();
+  Context().quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
   database.scripts = NamesOf(LoadScripts(real / "scripts.txt", LoadMode::kNamesOnly));
@@ -154,7 +154,7 @@ TEST(WriteScripts, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_scripts.py");
   EXPECT_EQ(out.substr(kPreambleLength - 15, 15), "scripts = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  ResetProcessState();
+  Context().Reset();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -52,7 +52,7 @@ TEST(IntervalText, Cases) {
 }
 
 TEST(LoadSimpleTriggers, Lines) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   auto triggers = LoadSimpleTriggers(dir.Write("simple_triggers.txt", kSimpleTriggers));
   ASSERT_TRUE(triggers);
@@ -99,7 +99,7 @@ TEST(ReadEmbeddedSimpleTrigger, FromOwnerCursor) {
 }
 
 TEST(WriteSimpleTriggers, Entries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("simple_triggers.txt", kSimpleTriggers);
   CModuleDatabase database;
@@ -135,8 +135,8 @@ TEST(WriteSimpleTriggers, FailureKeepsTheOldFile) {
 TEST(WriteSimpleTriggers, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "simple_triggers.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
-  Process().quick_string_text_mode = true;
+  Context().Reset();
+  Context().quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
@@ -145,7 +145,7 @@ TEST(WriteSimpleTriggers, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_simple_triggers.py");
   EXPECT_EQ(out.substr(kPreambleLength - 23, 23), "simple_triggers = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  ResetProcessState();
+  Context().Reset();
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -55,7 +56,7 @@ TEST(TableauMaterials, LoadBothModes) {
 }
 
 TEST(WriteTableauMaterials, Entries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("tableau_materials.txt", kTableaus);
   CModuleDatabase database;
@@ -83,7 +84,7 @@ TEST(WriteTableauMaterials, Entries) {
 }
 
 TEST(WriteTableauMaterials, BrokenBlockPrintsAComment) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("tableau_materials.txt", "1\r\ntab_a 0 m 1 1 0 0 1 1 2 2133 2 1 5 2133 3 1\r\n");
   CModuleDatabase database;
@@ -109,10 +110,10 @@ TEST(WriteTableauMaterials, MissingFileLeavesNoOutput) {
 TEST(WriteTableauMaterials, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "tableau_materials.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
-  Process().quick_string_text_mode = true;
+  Context().Reset();
+  Context().quick_string_text_mode = true;
   CModuleDatabase database;
-  database.Load(real);
+  LoadModule(database, real);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(
@@ -121,7 +122,7 @@ TEST(WriteTableauMaterials, RealModule) {
   EXPECT_EQ(out.substr(0, kPreambleLength), kTableauMaterialsPreamble);
   EXPECT_EQ(out.find("(\"tab_"), std::string::npos);
   EXPECT_TRUE(out.ends_with("]),\r\n\r\n\r\n]"));
-  ResetProcessState();
+  Context().Reset();
 }
 
 }  // namespace

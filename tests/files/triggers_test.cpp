@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -53,7 +53,7 @@ TEST(ReadTrigger, NoTokenGivesNone) {
 }
 
 TEST(WriteTriggers, Entries) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   dir.Write("triggers.txt", kTriggers);
   CModuleDatabase database;
@@ -76,7 +76,7 @@ TEST(WriteTriggers, Entries) {
 }
 
 TEST(WriteTriggers, FailedBlockIsACommentLine) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   // The conditions fail; the consequences read after them are empty.
   dir.Write("triggers.txt", "triggersfile version 1\r\n1\r\n0 0 0  1 2133 25 0  0 \r\n");
@@ -103,8 +103,8 @@ TEST(WriteTriggers, FailureKeepsTheOldFile) {
 TEST(WriteTriggers, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "triggers.txt")) GTEST_SKIP() << "real module not found at " << real;
-  ResetProcessState();
-  Process().quick_string_text_mode = true;
+  Context().Reset();
+  Context().quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
@@ -113,7 +113,7 @@ TEST(WriteTriggers, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_triggers.py");
   EXPECT_EQ(out.substr(kPreambleLength - 16, 16), "triggers = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  ResetProcessState();
+  Context().Reset();
 }
 
 }  // namespace

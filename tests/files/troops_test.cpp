@@ -10,6 +10,7 @@
 #include "files/assets/scenes.h"
 #include "files/entities/factions.h"
 #include "files/entities/items.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
 
@@ -288,7 +289,7 @@ TEST(WriteTroopsRealModule, WritesEveryTroop) {
   const std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "troops.txt")) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase database;
-  database.Load(module);
+  LoadModule(database, module);
   TempDir out;
   ASSERT_TRUE(WriteTroops(database, "troops.txt", out.path() / "module_troops.py"));
   std::string text = ReadFile(out.path() / "module_troops.py");

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +29,9 @@
 #include "files/assets/sounds.h"
 #include "files/assets/tableau_materials.h"
 #include "files/code/dialogs.h"
-#include "files/code/driver.h"
+#include "files/driver.h"
+#include "files/load_sequence.h"
+#include "files/module_files.h"
 #include "files/code/menus.h"
 #include "files/code/mission_templates.h"
 #include "files/code/presentations.h"
@@ -48,7 +51,7 @@
 #include "files/entities/troops.h"
 #include "files/entities/variables.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "model/text_reader.h"
 #include "model/wide_integer.h"
 
@@ -123,14 +126,14 @@ void RunBlock(const Target&, std::string_view data) {
   if (page) {
     CheckBlock(*page);
     std::string text = FormatOperations(page.get(), database, 0);
-    Expect(database.operation_count == static_cast<int32_t>(page->size()), "operation count is the list size");
+    Expect(Context().operation_count == static_cast<int32_t>(page->size()), "operation count is the list size");
     Expect(text.empty() == page->empty(), "one statement per operation");
     // The statements parse again (whatever they resolve to).
     ConvertModuleCodeToText(text, database);
   } else {
-    Expect(Process().read_error.line != 0, "a page without a list names the failing operation");
+    Expect(Context().read_error.line != 0, "a page without a list names the failing operation");
   }
-  Process().quick_string_text_mode = !Process().quick_string_text_mode;
+  Context().quick_string_text_mode = !Context().quick_string_text_mode;
   std::string converted = ConvertTextToModuleCode(data, database);
   Expect(!page || converted.rfind("Error found on line ", 0) != 0, "a read page does not convert to an error");
 
@@ -186,14 +189,14 @@ void RunStatements(const Target&, std::string_view data) {
       for (const std::string& parameter : statement.parameters) Expect(!parameter.empty(), "no empty parameter");
     }
   } else {
-    Expect(Process().statement_error.line > 0, "a failed split names the statement");
+    Expect(Context().statement_error.line > 0, "a failed split names the statement");
   }
   std::string text = ConvertModuleCodeToText(data, database);
   if (text.rfind("Error found on line ", 0) != 0) {
     // Page form out, so it reads back as a block with no error.
     OperationListPtr list = ReadOperationsFromText(text);
     Expect(list != nullptr, "converted statements read back");
-    Expect(static_cast<int32_t>(list->size()) == database.operation_count, "every statement reads back");
+    Expect(static_cast<int32_t>(list->size()) == Context().operation_count, "every statement reads back");
     std::string again = FormatOperations(list.get(), database, 0);
     Expect(CountLines(again) >= list->size(), "a line per operation");
   }
@@ -381,9 +384,6 @@ Loaded LoadFile(const std::string& file, const fs::path& path) {
   CModuleDatabase& database = S().database;
   auto two = [&](auto fn) { return LoadBoth(path, [&](const fs::path& p, LoadMode m, LoadFailure* f) { return fn(p, m, f); }); };
   auto one = [&](auto fn) { return LoadOne(path, [&](const fs::path& p, LoadFailure* f) { return fn(p, f); }); };
-  if (file == "scripts.txt") return two(LoadScripts);
-  if (file == "simple_triggers.txt") return one(LoadSimpleTriggers);
-  if (file == "triggers.txt") return one(LoadTriggers);
   if (file == "mission_templates.txt") {
     // Its writer prints the database's copy, as the load sequence leaves it.
     LoadFailure failure;
@@ -391,29 +391,16 @@ Loaded LoadFile(const std::string& file, const fs::path& path) {
     database.mission_templates = LoadMissionTemplates(path, &failure);
     return Result(database.mission_templates, failure);
   }
-  if (file == "conversation.txt") return one(LoadDialogs);
-  if (file == "menus.txt") return two(LoadMenus);
-  if (file == "presentations.txt") return two(LoadPresentations);
-  if (file == "item_kinds1.txt") return one(LoadItems);
-  if (file == "troops.txt") return two(LoadTroops);
-  if (file == "factions.txt") return two(LoadFactions);
-  if (file == "parties.txt") return two(LoadParties);
-  if (file == "party_templates.txt") return two(LoadPartyTemplates);
-  if (file == "quests.txt") return two(LoadQuests);
-  if (file == "strings.txt") return one(LoadStrings);
-  if (file == "info_pages.txt") return one(LoadInfoPages);
-  if (file == "skills.txt") return one(LoadSkills);
-  if (file == "scenes.txt") return two(LoadScenes);
-  if (file == "scene_props.txt") return two(LoadSceneProps);
-  if (file == "map_icons.txt") return two(LoadMapIcons);
-  if (file == "meshes.txt") return two(LoadMeshes);
-  if (file == "particle_systems.txt") return two(LoadParticleSystems);
-  if (file == "tableau_materials.txt") return two(LoadTableauMaterials);
-  if (file == "actions.txt") return one(LoadAnimations);
-  if (file == "sounds.txt") return two(LoadSounds);
-  if (file == "music.txt") return two(LoadMusic);
-  if (file == "skins.txt") return one(LoadSkins);
-  if (file == "postfx.txt") return one(LoadPostEffects);
+#define NAMES(member, loader) two(loader)
+#define FULL(member, loader) one(loader)
+#define WRITER_ONLY(loader) one(loader)
+#define MODULE_FILE(text, header, counts, python, writer, load) \
+  if (file == text) return load;
+#include "files/tables/module_files.def"
+#undef MODULE_FILE
+#undef WRITER_ONLY
+#undef FULL
+#undef NAMES
   Broken("a loader for every target file");
 }
 
@@ -441,7 +428,7 @@ void RunReferencedCollection(const Target& target, const fs::path& path) {
     Result(database.quick_strings, failure);
     size_t n = database.quick_strings ? database.quick_strings->size() : 0;
     for (bool text_mode : {false, true}) {
-      Process().quick_string_text_mode = text_mode;
+      Context().quick_string_text_mode = text_mode;
       std::string out = ConvertTextToModuleCode(ReferencePage(kTagQuickString, n), database);
       ConvertModuleCodeToText(out, database);
     }
@@ -482,7 +469,7 @@ void RunLoader(const Target& target, std::string_view data) {
     Expect(check.records == loaded.size, "the check counts the records the load gives");
     Expect(check.report.FileFailed() == loaded.failure.FileFailed(), "the check fails the file as the load does");
   }
-  Process().quick_string_text_mode = true;
+  Context().quick_string_text_mode = true;
   LoadFailure report;
   bool written = Generate(state.database, state.output, target.text_file, nullptr, &report);
   const bool from_database = target.text_file == "mission_templates.txt";
@@ -515,18 +502,10 @@ std::vector<Target> MakeTargets() {
       {"wide", "", RunWide},
       {"module_system", "", RunModuleSystem},
   };
-  const char* files[] = {
-      "actions.txt",       "conversation.txt",     "factions.txt",     "info_pages.txt",
-      "item_kinds1.txt",   "map_icons.txt",        "menus.txt",        "meshes.txt",
-      "mission_templates.txt", "music.txt",        "particle_systems.txt", "parties.txt",
-      "party_templates.txt", "postfx.txt",         "presentations.txt", "quests.txt",
-      "quick_strings.txt", "scene_props.txt",      "scenes.txt",       "scripts.txt",
-      "simple_triggers.txt", "skills.txt",         "skins.txt",        "sounds.txt",
-      "strings.txt",       "tableau_materials.txt", "triggers.txt",    "troops.txt",
-      "variables.txt",
-  };
-  static_assert(std::size(files) == 29);
-  for (const char* file : files) {
+  std::vector<std::string> files;
+  for (const ModuleFile& file : ModuleFiles()) files.emplace_back(file.text_file);
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) {
     std::string stem(file);
     stem.resize(stem.size() - 4);
     targets.push_back({"load_" + stem, file, RunLoader});
@@ -550,7 +529,7 @@ const Target* FindTarget(std::string_view name) {
 void Setup() {
   if (g_state) return;
   g_state = std::make_unique<State>();
-  if (!g_state->database.Load(SampleModule())) Broken("the sample module loads");
+  if (!LoadModule(g_state->database, SampleModule())) Broken("the sample module loads");
   fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
   g_state->scratch = base / ("zce-fuzz-" + std::to_string(::getpid()));
   g_state->output = g_state->scratch / "out";

@@ -10,7 +10,7 @@
 #include "codec/operations.h"
 #include "codec/parser.h"
 #include "files/code/dialogs.h"
-#include "files/code/driver.h"
+#include "files/driver.h"
 #include "files/code/menus.h"
 #include "files/code/scripts.h"
 #include "files/code/simple_triggers.h"
@@ -20,8 +20,9 @@
 #include "files/entities/item_listing.h"
 #include "files/entities/items.h"
 #include "files/entities/skills.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -72,7 +73,7 @@ TEST(InputLimits, DeclaredCountBeyondTheFile) {
   ASSERT_EQ(counted.size(), 28u);
 
   CModuleDatabase database;
-  EXPECT_FALSE(database.Load(dir.path()));
+  EXPECT_FALSE(LoadModule(database, dir.path()));
   EXPECT_EQ(database.failures.size(), 22u);  // every collection but variables.txt
   for (const LoadFailure& failure : database.failures) {
     EXPECT_EQ(failure.kind, LoadFailure::Kind::kTruncated) << failure.file;
@@ -107,7 +108,7 @@ TEST(InputLimits, DeclaredCountBeyondTheFile) {
 }
 
 TEST(InputLimits, OperationCountsBeyondTheTokens) {
-  ResetProcessState();
+  Context().Reset();
   // A block count far beyond the record reads what is there.
   TokenCursor cursor = TokenCursor::Borrow("2147483647 2133 2 1 5 4 0");
   OperationListPtr list = ReadOperations(cursor);
@@ -125,8 +126,8 @@ TEST(InputLimits, OperationCountsBeyondTheTokens) {
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(ReadOperationsFromText(c.page)) << c.page;
-    EXPECT_EQ(Process().read_error.line, c.line) << c.page;
-    EXPECT_STREQ(Process().read_error.message, c.message) << c.page;
+    EXPECT_EQ(Context().read_error.line, c.line) << c.page;
+    EXPECT_STREQ(Context().read_error.message, c.message) << c.page;
   }
 
   // A statement with far more parameters than the parser takes.
@@ -152,12 +153,12 @@ TEST(InputLimits, MenuOptionCountBeyondTheRecord) {
 
 // Indentation stops growing at 63 levels, so output stays linear in the block.
 TEST(InputLimits, NestingThousandsOfLevelsDeep) {
-  ResetProcessState();
+  Context().Reset();
   constexpr size_t kDepth = 20000;
   std::string page = Repeat("4 0 ", kDepth) + "2133 2 72057594037927937 5 " + Repeat("3 0 ", kDepth);
   CModuleDatabase database;
   std::string text = ConvertTextToModuleCode(page, database);
-  EXPECT_EQ(database.operation_count, static_cast<int32_t>(2 * kDepth + 1));
+  EXPECT_EQ(Context().operation_count, static_cast<int32_t>(2 * kDepth + 1));
   size_t widest = 0;
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find("\r\n", at);
@@ -183,7 +184,7 @@ TEST(InputLimits, FileTooLargeIsRefusedNotCut) {
 // One line of a million tokens through the readers that split lines, the
 // statement parser, the item listing and a writer's prefix replacement.
 TEST(InputLimits, LineOfAMillionTokens) {
-  ResetProcessState();
+  Context().Reset();
   constexpr size_t kTokens = 1000000;
   CModuleDatabase database;
 

@@ -8,7 +8,7 @@
 
 #include "model/codepage.h"
 #include "model/output.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/run.h"
 #include "tests/support/temp_dir.h"
 
@@ -61,7 +61,7 @@ std::string WrittenAs(const test::TempDir& dir, const std::string& name, const s
 }
 
 TEST(OutputFileCoding, DeclaredOnlyWhereNeeded) {
-  ResetProcessState();
+  Context().Reset();
   test::TempDir dir;
   const std::string body = "x = [\r\n";
   EXPECT_EQ(WrittenAs(dir, "a.py", "\"plain\"", "GBK"), body + "\"plain\"\r\n]");
@@ -72,15 +72,15 @@ TEST(OutputFileCoding, DeclaredOnlyWhereNeeded) {
   EXPECT_EQ(WrittenAs(dir, "d.py", "\"caf\xE9\"", "CP1252"), "# -*- coding: CP1252 -*-\r\n" + body + "\"caf\xE9\"\r\n]");
   // Not a Python source: bytes as given.
   EXPECT_EQ(WrittenAs(dir, "variables.txt", "\xD6\xD0", "GBK"), body + "\xD6\xD0\r\n]");
-  EXPECT_TRUE(Process().undeclared_coding.empty());
+  EXPECT_TRUE(Context().undeclared_coding.empty());
   // A code page without a Python codec: no line, and the file is named.
   EXPECT_EQ(WrittenAs(dir, "e.py", "\"\xA1\"", "ARMSCII-8"), body + "\"\xA1\"\r\n]");
-  EXPECT_EQ(Process().undeclared_coding, std::vector<std::string>{"e.py"});
+  EXPECT_EQ(Context().undeclared_coding, std::vector<std::string>{"e.py"});
   // Nothing else is left in the folder.
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
   EXPECT_EQ(files, 6);
-  ResetProcessState();
+  Context().Reset();
   SetCodePage("CP1252");
 }
 

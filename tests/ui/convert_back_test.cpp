@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "model/codepage.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "ui/pages.h"
 #include "ui_test_support.h"
 
@@ -29,7 +29,7 @@ class ConvertBackTest : public QObject {
     NameApplication(*QCoreApplication::instance());
     SetCodePage("GBK");
   }
-  void init() { ResetProcessState(); }
+  void init() { Context().Reset(); }
 
   void decompiledStatementsConvertBack() {
     RecordingSink sink;

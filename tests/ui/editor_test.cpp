@@ -8,7 +8,7 @@
 #include <QTextLayout>
 
 #include "model/codepage.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "ui/code_edit.h"
 #include "ui/find_bar.h"
 #include "ui/highlighter.h"
@@ -60,7 +60,7 @@ class EditorTest : public QObject {
     NameApplication(*QCoreApplication::instance());
     SetCodePage("GBK");
   }
-  void init() { ResetProcessState(); }
+  void init() { Context().Reset(); }
 
   void highlightsStatementText_data();
   void highlightsStatementText();

@@ -17,11 +17,11 @@
 #include <fstream>
 
 #include "codec/format.h"
-#include "files/code/driver.h"
+#include "files/driver.h"
 #include "files/entities/item_listing.h"
 #include "model/codepage.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "ui/pages.h"
 #include "ui/text_codec.h"
 #include "ui_test_support.h"
@@ -90,7 +90,7 @@ void MainWindowTest::initTestCase() {
   SetCodePage("GBK");
 }
 
-void MainWindowTest::init() { ResetProcessState(); }
+void MainWindowTest::init() { Context().Reset(); }
 
 bool MainWindowTest::LoadSampleCopy(CZorGenerateScriptDlg& window, RecordingSink& sink, QTemporaryDir& dir) {
   if (!CopyFolder(SampleModuleDir(), dir.path())) return false;
@@ -306,9 +306,9 @@ void MainWindowTest::tabChangeSwitchesQuickStringTextModeOff() {
   RecordingSink sink;
   CZorGenerateScriptDlg window(&sink);
   for (int tab : {1, 2, 0}) {
-    Process().quick_string_text_mode = true;
+    Context().quick_string_text_mode = true;
     window.Tabs()->setCurrentIndex(tab);
-    QVERIFY2(!Process().quick_string_text_mode, qPrintable(QString::number(tab)));
+    QVERIFY2(!Context().quick_string_text_mode, qPrintable(QString::number(tab)));
   }
 }
 
@@ -369,7 +369,7 @@ void MainWindowTest::pagesHoldLongText() {
   window.TextCodePage()->Edit()->SetModuleText(text);
   QCOMPARE(window.TextCodePage()->Edit()->ModuleText().size(), text.size());
   window.Tabs()->setCurrentIndex(0);
-  const int count = window.Database().operation_count;
+  const int count = Context().operation_count;
   QCOMPARE(static_cast<size_t>(count), text.size() / std::string("2133 2 72057594037927937 5 ").size());
   QCOMPARE(window.LineCountLabel()->text(), U("Number of lines: %1 ").arg(count));
   QCOMPARE(window.ModuleCodePage()->Edit()->document()->blockCount(), count + 1);
@@ -501,7 +501,7 @@ void MainWindowTest::outputAsSourceWritesIntoModuleFolder() {
   QVERIFY(script.exists());
   QVERIFY(script.size() > 0);
   QVERIFY(!QDir(module.path()).exists(U("source_res")));
-  QVERIFY(Process().quick_string_text_mode);
+  QVERIFY(Context().quick_string_text_mode);
 
   // The writer of a file that is gone from the folder fails.
   QFile::remove(QDir(module.path()).filePath(U("conversation.txt")));

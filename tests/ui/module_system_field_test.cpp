@@ -5,7 +5,7 @@
 
 #include "codec/module_system.h"
 #include "model/codepage.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "ui/module_system_field.h"
 #include "ui/pages.h"
 #include "ui/text_codec.h"
@@ -50,7 +50,7 @@ class ModuleSystemFieldTest : public QObject {
     NameApplication(*QCoreApplication::instance());
     SetCodePage("GBK");
   }
-  void init() { ResetProcessState(); }
+  void init() { Context().Reset(); }
 
   void pickedFolderNamesConversionsAndIsRemembered();
   void badFolderIsReportedAndLeavesBuiltInNames();

@@ -13,7 +13,7 @@
 #include <QUrl>
 
 #include "model/codepage.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "ui/pages.h"
 #include "ui_test_support.h"
 
@@ -59,7 +59,7 @@ class UserWorkTest : public QObject {
     NameApplication(*QCoreApplication::instance());
     SetCodePage("GBK");
   }
-  void init() { ResetProcessState(); }
+  void init() { Context().Reset(); }
 
   void failedConversionKeepsTextAndTab();
   void conversionsCanBeUndone();

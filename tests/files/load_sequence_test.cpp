@@ -4,8 +4,9 @@
 
 #include "files/code/scripts.h"
 #include "files/entities/troops.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/state.h"
+#include "model/context.h"
 #include "tests/support/module_fixture.h"
 
 namespace zce {
@@ -13,7 +14,7 @@ namespace {
 
 size_t PresentCount(const CModuleDatabase& db) {
   size_t n = 0;
-  for (const CollectionInfo& c : db.Collections()) n += c.list != nullptr;
+  for (const CollectionInfo& c : Collections(db)) n += c.list != nullptr;
   return n;
 }
 
@@ -21,7 +22,7 @@ TEST(LoadSequence, EmptyModuleLoadsEveryCollection) {
   test::TempDir dir;
   test::WriteEmptyModule(dir);
   CModuleDatabase db;
-  ASSERT_TRUE(db.Load(dir.path()));
+  ASSERT_TRUE(LoadModule(db, dir.path()));
   EXPECT_EQ(PresentCount(db), 23u);
   EXPECT_TRUE(db.failures.empty());
   EXPECT_TRUE(db.scripts->empty());
@@ -45,7 +46,7 @@ TEST(LoadSequence, MissingOrBrokenFilesFailTheLoadAndAreNamed) {
     if (c.content && *c.content) dir.Write(c.file, c.content);
     if (c.content && !*c.content) std::filesystem::create_directory(dir.path() / c.file);
     CModuleDatabase db;
-    EXPECT_FALSE(db.Load(dir.path())) << c.name;
+    EXPECT_FALSE(LoadModule(db, dir.path())) << c.name;
     EXPECT_EQ(PresentCount(db), 22u) << c.name;
     ASSERT_EQ(db.failures.size(), 1u) << c.name;
     EXPECT_EQ(db.failures[0].file, c.file) << c.name;
@@ -62,16 +63,16 @@ TEST(LoadSequence, SecondLoadKeepsNothingOfTheFirst) {
   std::filesystem::remove(dir.path() / "b/scripts.txt");
 
   CModuleDatabase db;
-  ASSERT_TRUE(db.Load(dir.path() / "a"));
+  ASSERT_TRUE(LoadModule(db, dir.path() / "a"));
   ASSERT_NE(FindById(db.scripts, "first_script"), nullptr);
-  Process().local_names[3] = ":kept";
+  Context().local_names[3] = ":kept";
 
-  EXPECT_FALSE(db.Load(dir.path() / "b"));
+  EXPECT_FALSE(LoadModule(db, dir.path() / "b"));
   EXPECT_EQ(db.folder, dir.path() / "b");
   EXPECT_EQ(db.scripts, nullptr);
   ASSERT_NE(db.troops, nullptr);
   EXPECT_EQ(FindById(db.troops, "trp_first"), nullptr);
-  EXPECT_TRUE(Process().local_names[3].empty());
+  EXPECT_TRUE(Context().local_names[3].empty());
   ASSERT_EQ(db.failures.size(), 1u);
   EXPECT_EQ(db.failures[0].file, "scripts.txt");
 }

@@ -1,4 +1,4 @@
-#include "files/code/driver.h"
+#include "files/driver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,70 +10,24 @@
 #include <thread>
 #include <vector>
 
-#include "files/assets/animations.h"
-#include "files/assets/map_icons.h"
-#include "files/assets/meshes.h"
-#include "files/assets/music.h"
-#include "files/assets/particle_systems.h"
-#include "files/assets/postfx.h"
-#include "files/assets/scene_props.h"
-#include "files/assets/scenes.h"
-#include "files/assets/skins.h"
-#include "files/assets/sounds.h"
-#include "files/assets/tableau_materials.h"
-#include "files/code/dialogs.h"
-#include "files/code/menus.h"
-#include "files/code/mission_templates.h"
-#include "files/code/presentations.h"
-#include "files/code/scripts.h"
-#include "files/code/simple_triggers.h"
-#include "files/code/triggers.h"
-#include "files/entities/factions.h"
-#include "files/entities/info_pages.h"
-#include "files/entities/items.h"
-#include "files/entities/parties.h"
-#include "files/entities/party_templates.h"
-#include "files/entities/quests.h"
-#include "files/entities/skills.h"
-#include "files/entities/strings.h"
-#include "files/entities/troops.h"
+#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/output.h"
-#include "model/state.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
 
-const WriterEntry kWriters[] = {
-    {"scripts.txt", "module_scripts.py", WriteScripts},
-    {"simple_triggers.txt", "module_simple_triggers.py", WriteSimpleTriggers},
-    {"mission_templates.txt", "module_mission_templates.py", WriteMissionTemplates},
-    {"menus.txt", "module_game_menus.py", WriteMenus},
-    {"triggers.txt", "module_triggers.py", WriteTriggers},
-    {"conversation.txt", "module_dialogs.py", WriteDialogs},
-    {"presentations.txt", "module_presentations.py", WritePresentations},
-    {"item_kinds1.txt", "module_items.py", WriteItems},
-    {"troops.txt", "module_troops.py", WriteTroops},
-    {"parties.txt", "module_parties.py", WriteParties},
-    {"party_templates.txt", "module_party_templates.py", WritePartyTemplates},
-    {"factions.txt", "module_factions.py", WriteFactions},
-    {"particle_systems.txt", "module_particle_systems.py", WriteParticleSystems},
-    {"scenes.txt", "module_scenes.py", WriteScenes},
-    {"scene_props.txt", "module_scene_props.py", WriteSceneProps},
-    {"map_icons.txt", "module_map_icons.py", WriteMapIcons},
-    {"meshes.txt", "module_meshes.py", WriteMeshes},
-    {"quests.txt", "module_quests.py", WriteQuests},
-    {"tableau_materials.txt", "module_tableau_materials.py", WriteTableauMaterials},
-    {"music.txt", "module_music.py", WriteMusic},
-    {"sounds.txt", "module_sounds.py", WriteSounds},
-    {"strings.txt", "module_strings.py", WriteStrings},
-    {"actions.txt", "module_animations.py", WriteAnimations},
-    {"skills.txt", "module_skills.py", WriteSkills},
-    {"skins.txt", "module_skins.py", WriteSkins},
-    {"info_pages.txt", "module_info_pages.py", WriteInfoPages},
-    {"postfx.txt", "module_postfx.py", WritePostEffects},
-};
-static_assert(std::size(kWriters) == 27);
+// Built once from the module-file table and never changed after.
+const std::vector<WriterEntry>& Writers() {
+  static const std::vector<WriterEntry> writers = [] {
+    std::vector<WriterEntry> v;
+    for (const ModuleFile& file : ModuleFiles())
+      if (file.writer) v.push_back({file.text_file, file.python_file, file.writer});
+    return v;
+  }();
+  return writers;
+}
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -111,56 +65,73 @@ bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
   }
   if (!out.Commit()) {
     why = "could not be written to " + to.string();
-    if (!Process().file_failure.empty()) why += " (" + Process().file_failure + ")";
+    if (!Context().file_failure.empty()) why += " (" + Context().file_failure + ")";
     return false;
   }
   return true;
 }
 
-constexpr const char* kWriterOnlyFiles[] = {"conversation.txt", "simple_triggers.txt", "info_pages.txt",
-                                            "postfx.txt",       "skills.txt",          "skins.txt"};
+const std::vector<const char*>& WriterOnly() {
+  static const std::vector<const char*> names = [] {
+    std::vector<const char*> v;
+    for (const ModuleFile& file : ModuleFiles())
+      if (file.load == LoadKind::kWriterOnly) v.push_back(file.text_file);
+    return v;
+  }();
+  return names;
+}
 
 }  // namespace
 
-std::span<const WriterEntry> WriterTable() { return kWriters; }
+std::span<const WriterEntry> WriterTable() { return Writers(); }
 
 std::span<const std::string> SortedFileList() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
-    for (const WriterEntry& e : kWriters) v.emplace_back(e.text_file);
+    for (const WriterEntry& e : Writers()) v.emplace_back(e.text_file);
     std::stable_sort(v.begin(), v.end(), LessIgnoringCase);
     return v;
   }();
   return names;
 }
 
-std::span<const char* const> WriterOnlyFiles() { return kWriterOnlyFiles; }
+std::span<const char* const> WriterOnlyFiles() { return WriterOnly(); }
 
 bool IsGeneratedFile(std::string_view name) {
-  return std::any_of(std::begin(kWriters), std::end(kWriters),
-                     [&](const WriterEntry& e) { return name == e.text_file; });
+  const ModuleFile* file = FindModuleFile(name);
+  return file && file->writer;
 }
 
-bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
-              std::string* why, LoadFailure* report) {
-  ClearLocalNames();
-  Process().read_error = ErrorState{0, "No error."};
-  Process().file_failure.clear();
-  for (const WriterEntry& entry : kWriters) {
+bool Generate(const CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
+              std::string* why, LoadFailure* report, ConversionContext* caller) {
+  ConversionContext& settings = caller ? *caller : Context();
+  // Left as a writer leaves it, as when writers shared one state.
+  settings.ClearLocalNames();
+  for (const WriterEntry& entry : Writers()) {
     if (text_file_name != entry.text_file) continue;
-    if (!entry.writer) break;
+    // The writer's own state: nothing of it reaches another writer.
+    ConversionContext context = settings.Fresh();
+    context.read_error = ErrorState{0, "No error."};
     LoadFailure own;
     LoadFailure* sink = report ? report : &own;
-    LoadReportScope scope(sink);
-    bool ok = entry.writer(database, text_file_name, output_folder / entry.python_file) && !sink->FileFailed();
+    bool ok;
+    {
+      ContextScope context_scope(context);
+      LoadReportScope scope(sink);
+      ok = entry.writer(database, text_file_name, output_folder / entry.python_file) && !sink->FileFailed();
+    }
+    settings.operation_count = context.operation_count;
+    settings.file_failure = context.file_failure;
+    settings.undeclared_coding.insert(settings.undeclared_coding.end(), context.undeclared_coding.begin(),
+                                      context.undeclared_coding.end());
     if (*sink) sink->file = std::string(text_file_name);
     if (ok) return true;
     if (why) {
       if (sink->FileFailed()) {
         *why = sink->Lines().front();
       } else {
-        *why = Process().file_failure.empty() ? std::string(entry.python_file) + ": could not be written"
-                                              : Process().file_failure;
+        *why = context.file_failure.empty() ? std::string(entry.python_file) + ": could not be written"
+                                            : context.file_failure;
       }
     }
     return false;
@@ -186,38 +157,10 @@ std::string ModuleFolderProblem(const std::filesystem::path& folder) {
   if (ec) return folder.string() + ": " + ec.message();
   if (status.type() != std::filesystem::file_type::directory) return folder.string() + ": not a folder";
   auto present = [&](const char* name) { return std::filesystem::exists(folder / name, ec); };
-  bool any = present("quick_strings.txt") || present("variables.txt");
-  for (const WriterEntry& e : kWriters) any = any || present(e.text_file);
+  bool any = false;
+  for (const ModuleFile& file : ModuleFiles()) any = any || present(file.text_file);
   if (!any) return folder.string() + ": holds none of the module files (scripts.txt, troops.txt, ...)";
   return {};
-}
-
-FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text_file_name) {
-  FileCheck check;
-  const std::filesystem::path path = database.FilePath(text_file_name);
-  LoadFailure* f = &check.report;
-  auto take = [&](const auto& list) {
-    check.read = list != nullptr;
-    if (list) check.records = list->size();
-  };
-  if (text_file_name == "conversation.txt") {
-    std::optional<size_t> count = CheckDialogs(path, f);
-    check.read = count.has_value();
-    check.records = count.value_or(0);
-  } else if (text_file_name == "simple_triggers.txt") {
-    take(LoadSimpleTriggers(path, f));
-  } else if (text_file_name == "info_pages.txt") {
-    take(LoadInfoPages(path, f));
-  } else if (text_file_name == "postfx.txt") {
-    take(LoadPostEffects(path, f));
-  } else if (text_file_name == "skills.txt") {
-    take(LoadSkills(path, f));
-  } else if (text_file_name == "skins.txt") {
-    take(LoadSkins(path, f));
-  }
-  if (check.report) check.report.file = std::string(text_file_name);
-  if (!check.read && !check.report) check.report = LoadFailure::Of(LoadFailure::Kind::kCannotOpen, std::string(text_file_name));
-  return check;
 }
 
 namespace {
@@ -231,20 +174,21 @@ struct WriterOutcome {
   std::exception_ptr error;  // thrown on a worker, rethrown in order
 };
 
-WriterOutcome RunWriter(CModuleDatabase& database, const std::filesystem::path& folder, const std::string& name) {
+WriterOutcome RunWriter(const CModuleDatabase& database, const std::filesystem::path& folder, const std::string& name,
+                        ConversionContext& settings) {
   WriterOutcome outcome;
-  outcome.ok = Generate(database, folder, name, &outcome.why, &outcome.report);
+  outcome.ok = Generate(database, folder, name, &outcome.why, &outcome.report, &settings);
   return outcome;
 }
 
-// Runs the writers for names on a pool of threads, each with a process
-// state of its own; hands each outcome to take on the calling thread, in
+// Runs the writers for names on a pool of threads, each thread with a
+// context of its own under the caller's settings; hands each outcome to take on the calling thread, in
 // the order of names.
-void RunWritersSideBySide(CModuleDatabase& database, const std::filesystem::path& folder,
+void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem::path& folder,
                           std::span<const std::string> names, const DecompileJobs& jobs,
-                          const std::function<void(WriterOutcome&)>& take) {
+                          const ConversionContext& settings, const std::function<void(WriterOutcome&)>& take) {
   // Lookups build their maps lazily: build them before threads share them.
-  for (const CollectionInfo& c : database.Collections()) {
+  for (const CollectionInfo& c : Collections(database)) {
     if (c.list) c.list->MapIds();
   }
   const size_t n = names.size();
@@ -260,14 +204,12 @@ void RunWritersSideBySide(CModuleDatabase& database, const std::filesystem::path
   std::condition_variable changed;
   size_t next = 0;
   uint64_t in_flight = 0;
-  const bool quick_strings = Process().quick_string_text_mode;
   auto may_start = [&] {
     return next == n || in_flight == 0 || jobs.bytes_in_flight == 0 || in_flight + cost[next] <= jobs.bytes_in_flight;
   };
   auto work = [&] {
-    ProcessState own;
-    own.quick_string_text_mode = quick_strings;
-    ProcessStateScope scope(own);
+    ConversionContext own = settings.Fresh();
+    ContextScope scope(own);
     for (;;) {
       std::unique_lock lock(mutex);
       changed.wait(lock, may_start);
@@ -277,7 +219,7 @@ void RunWritersSideBySide(CModuleDatabase& database, const std::filesystem::path
       lock.unlock();
       WriterOutcome outcome;
       try {
-        outcome = RunWriter(database, folder, names[i]);
+        outcome = RunWriter(database, folder, names[i], own);
       } catch (...) {
         outcome.error = std::current_exception();
       }
@@ -312,10 +254,11 @@ void RunWritersSideBySide(CModuleDatabase& database, const std::filesystem::path
 
 }  // namespace
 
-DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::path& output_folder,
+DecompileResult DecompileAll(const CModuleDatabase& database, const std::filesystem::path& output_folder,
                              const DecompileProgress& progress, const DecompileJobs& jobs) {
   DecompileResult result;
-  Process().quick_string_text_mode = true;
+  ConversionContext& settings = Context();
+  settings.quick_string_text_mode = true;
   result.output_folder = output_folder.empty() ? database.folder / "source_res" : output_folder;
   EnsureFolder(result.output_folder, &result.folder_failure);
 
@@ -334,16 +277,16 @@ DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::p
     for (size_t i = outcome.report.FileFailed() ? 1 : 0; i < lines.size(); ++i) {
       result.problems.push_back(std::move(lines[i]));
     }
-    for (std::string& file : outcome.undeclared_coding) Process().undeclared_coding.push_back(std::move(file));
+    for (std::string& file : outcome.undeclared_coding) settings.undeclared_coding.push_back(std::move(file));
     if (progress) progress(name, outcome.ok && !outcome.report, ++done, names.size());
   };
   if (jobs.threads <= 1) {
     for (const std::string& name : names) {
-      WriterOutcome outcome = RunWriter(database, result.output_folder, name);
+      WriterOutcome outcome = RunWriter(database, result.output_folder, name, settings);
       take(outcome);
     }
   } else {
-    RunWritersSideBySide(database, result.output_folder, names, jobs, take);
+    RunWritersSideBySide(database, result.output_folder, names, jobs, settings, take);
   }
   bool copied = false;
   if (result.failures.empty()) {

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "files/module_files.h"
 #include "model/text_reader.h"
 
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
-using WriterFn = bool (*)(CModuleDatabase& database, std::string_view text_file_name,
-                          const std::filesystem::path& output_path);
 
 struct WriterEntry {
   const char* text_file;
@@ -29,14 +29,20 @@ std::span<const WriterEntry> WriterTable();
 // The same names in the order the Decode page lists them (ascending, case-blind).
 std::span<const std::string> SortedFileList();
 
-// Empties the local names, resets the read error state and runs the writer
+// Empties the caller's local names and runs the writer
 // for text_file_name; false for an unknown name (nothing is touched). On
 // failure *why (when given) says which file failed and why. What the
 // writer's file could not give goes into report: a file that fails as a
 // whole (truncated, unreadable count, ...) is not written and gives false;
 // damaged records are written as far as they go and only reported.
-bool Generate(CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
-              std::string* why = nullptr, LoadFailure* report = nullptr);
+//
+// The writer runs in a context of its own made from caller's settings
+// (quick-string mode, module-system names; caller null: Context()), so
+// writers on different threads share nothing; what it leaves for the
+// command (undeclared coding lines, the operation count) goes back to caller.
+bool Generate(const CModuleDatabase& database, const std::filesystem::path& output_folder,
+              std::string_view text_file_name, std::string* why = nullptr, LoadFailure* report = nullptr,
+              ConversionContext* caller = nullptr);
 
 // Whether name is one of the 27 text files Generate knows.
 bool IsGeneratedFile(std::string_view name);
@@ -95,7 +101,7 @@ struct DecompileJobs {
 // missing), then variables.txt copied beside them when all succeeded.
 // Progress is reported on the calling thread in the order of the list,
 // whatever order the writers finish in.
-DecompileResult DecompileAll(CModuleDatabase& database, const std::filesystem::path& output_folder = {},
+DecompileResult DecompileAll(const CModuleDatabase& database, const std::filesystem::path& output_folder = {},
                              const DecompileProgress& progress = {}, const DecompileJobs& jobs = {});
 
 }  // namespace zce

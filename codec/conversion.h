@@ -1,0 +1,30 @@
+// One conversion of a block, as a front end asks for it: the text and
+// whether it failed, rather than an error line to recognise by its prefix.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zce {
+
+class CModuleDatabase;
+struct ConversionContext;
+
+struct ConversionResult {
+  std::string text;  // the converted text, or the one error line when failed
+  bool failed = false;
+  int32_t error_line = 0;     // when failed
+  std::string error_message;  // when failed
+  int32_t operation_count = 0;
+
+  static ConversionResult Failure(int32_t line, std::string message, int32_t operation_count);
+};
+
+// Text_Code page to Module_System_Code statements, with context's names and mode.
+ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDatabase& database,
+                                     ConversionContext& context);
+// Module_System_Code statements to a Text_Code page; context gets the block's local names.
+ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& database, ConversionContext& context);
+
+}  // namespace zce

@@ -1,0 +1,25 @@
+// The load sequence: the module files the database holds, in a fixed order.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "model/record.h"
+
+namespace zce {
+
+class CModuleDatabase;
+
+struct CollectionInfo {
+  const char* file_name;
+  const RecordListBase* list;  // null when absent
+};
+
+// Empties the database and loads folder into it; true when all 23
+// collections are present and complete.
+bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder);
+
+// The 23 collections in load order.
+std::vector<CollectionInfo> Collections(const CModuleDatabase& database);
+
+}  // namespace zce

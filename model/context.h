@@ -1,0 +1,65 @@
+// Conversion state: what the conversions of one front-end command share.
+//
+// Each command (a CLI run, a window action, one writer of a decompile) makes
+// a ConversionContext and installs it with a ContextScope for the thread it
+// runs on; the readers, the formatter, the parser and the output writer use
+// Context(). Two threads therefore never share state, which is what lets
+// independent writers run side by side.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zce {
+
+class ModuleSystemNames;
+
+struct ErrorState {
+  int32_t line = 0;
+  const char* message = "No Error";
+};
+
+inline constexpr int kLocalNameSlots = 1024;
+
+struct ConversionContext {
+  ErrorState read_error;       // set by the block readers
+  ErrorState statement_error;  // set by the statement splitter
+  std::array<std::string, kLocalNameSlots> local_names;  // empty slot = no name
+  bool quick_string_text_mode = false;
+  // Operations in the last block formatted or parsed.
+  int32_t operation_count = 0;
+  // Names from the user's module-system folder; null for the built-in tables.
+  const ModuleSystemNames* module_system = nullptr;
+  // Why the last file that could not be read or written failed, as
+  // "file: reason"; writers report only false, so Generate reads it here.
+  std::string file_failure;
+  // Python sources written with text that is not UTF-8 in a code page Python
+  // has no codec for: they got no coding line.
+  std::vector<std::string> undeclared_coding;
+
+  void ClearLocalNames();
+  // Everything back to its start values; the module-system names are kept.
+  void Reset();
+  // A context for one more piece of work under the same settings: quick-string
+  // mode and module-system names copied, everything else at its start value.
+  ConversionContext Fresh() const;
+};
+
+// The context installed on this thread, or the thread's own when none is.
+ConversionContext& Context();
+
+// Installs a context for this thread until the scope ends.
+class ContextScope {
+ public:
+  explicit ContextScope(ConversionContext& context);
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+  ~ContextScope();
+
+ private:
+  ConversionContext* previous_;
+};
+
+}  // namespace zce
