@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/output.h"
 #include "model/context.h"
@@ -187,10 +186,6 @@ WriterOutcome RunWriter(const CModuleDatabase& database, const std::filesystem::
 void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem::path& folder,
                           std::span<const std::string> names, const DecompileJobs& jobs,
                           const ConversionContext& settings, const std::function<void(WriterOutcome&)>& take) {
-  // Lookups build their maps lazily: build them before threads share them.
-  for (const CollectionInfo& c : Collections(database)) {
-    if (c.list) c.list->MapIds();
-  }
   const size_t n = names.size();
   std::vector<uint64_t> cost(n, 0);
   for (size_t i = 0; i < n; ++i) {
@@ -225,6 +220,7 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
       }
       outcome.undeclared_coding = std::move(own.undeclared_coding);
       own.undeclared_coding.clear();
+      if (jobs.after_writer) jobs.after_writer();
       lock.lock();
       in_flight -= cost[i];
       outcomes[i] = std::move(outcome);
