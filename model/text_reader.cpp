@@ -291,21 +291,6 @@ bool IsNumber(std::string_view token) {
   return consumed == token.size();
 }
 
-int64_t ParseInt64(std::string_view token) {
-  bool negative = token.starts_with('-');
-  if (negative) token.remove_prefix(1);
-  // Leading zeros spell nothing: 0005 is 5, however many there are.
-  while (token.size() > 1 && token[0] == '0') token.remove_prefix(1);
-  if (token.size() == 19 && negative && token == "9223372036854775808") return INT64_MIN;
-  const size_t considered = 19;
-  if (token.size() > considered) token = token.substr(0, considered);
-  uint64_t sum = 0;
-  for (char ch : token) sum = sum * 10 + static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(ch) - '0'));
-  sum &= ~(1ull << 63);
-  if (negative) sum = ~sum + 1;
-  return static_cast<int64_t>(sum);
-}
-
 namespace {
 // Compares the magnitude of a sign-and-digits token with limit; tokens of
 // other characters are not numbers whose range could be checked.
@@ -337,8 +322,7 @@ bool FitsInt32(std::string_view token) {
   return FitsMagnitude(token, UINT32_MAX, 2147483648ull);
 }
 
-bool FitsInt64(std::string_view token) {
-  if (token.size() <= 18) return true;
+bool FitsInt64Slow(std::string_view token) {
   return FitsMagnitude(token, INT64_MAX, 9223372036854775808ull);
 }
 
@@ -399,20 +383,6 @@ TokenCursor TokenCursor::OpenRecord(std::string_view text) {
   return cursor;
 }
 
-void TokenCursor::FindFrom(size_t from) {
-  std::string_view buffer = Buffer();
-  rest_ = from;
-  // Tokens are short: a plain loop beats a library search call per token.
-  const char* const data = buffer.data();
-  const size_t size = buffer.size();
-  size_t begin = from;
-  while (begin < size && data[begin] == ' ') ++begin;
-  size_t end = begin;
-  while (end < size && data[end] != ' ') ++end;
-  cur_begin_ = begin;
-  cur_end_ = end;
-}
-
 int32_t TokenCursor::NextInteger() {
   std::string_view token = Next();
   if (!FitsInt32(token)) Notes().unfit_number.assign(token);
@@ -425,13 +395,6 @@ int64_t TokenCursor::NextInt64() {
   return ParseInt64(token);
 }
 
-std::string_view TokenCursor::Next() {
-  if (!HasToken()) return {};
-  std::string_view token = Current();
-  size_t after = cur_end_ < Buffer().size() ? cur_end_ + 1 : cur_end_;
-  FindFrom(after);
-  return token;
-}
 
 std::string NamesOnlyId(std::string_view record_text) {
   size_t i = 0;
