@@ -329,19 +329,19 @@ bool FitsInt64Slow(std::string_view token) {
 std::string DisplayText(std::string_view token) {
   std::string out;
   out.reserve(token.size() + 8);
+  size_t kept = 0;  // text before this is in out
   for (size_t i = 0; i < token.size();) {
-    size_t len = CharLength(token, i);
-    if (len == 1 && token[i] == '_') {
-      out += ' ';
-    } else if (len == 1 && token[i] == '"') {
-      out += "\\\"";
-    } else if (len == 1 && token[i] == '\\') {
-      out += "\\\\";  // a literal backslash stays literal inside the Python string
-    } else {
-      out.append(token.substr(i, len));
+    const size_t len = CharLength(token, i);
+    const char c = token[i];
+    if (len == 1 && (c == '_' || c == '"' || c == '\\')) {
+      out.append(token, kept, i - kept);
+      // A literal backslash stays literal inside the Python string.
+      out += c == '_' ? std::string_view(" ") : c == '"' ? std::string_view("\\\"") : std::string_view("\\\\");
+      kept = i + 1;
     }
     i += len;
   }
+  out.append(token, kept, token.size() - kept);
   return out;
 }
 
@@ -375,10 +375,17 @@ TokenCursor TokenCursor::BorrowStream(std::string_view text) {
 
 TokenCursor TokenCursor::OpenRecord(std::string_view text) {
   TokenCursor cursor;
-  cursor.owned_.assign(text);
   cursor.owns_ = true;
-  BlankOut(cursor.owned_, '\r');
-  BlankOut(cursor.owned_, '\n');
+  if (HasDoubleByteChars()) {
+    cursor.owned_.assign(text);
+    BlankOut(cursor.owned_, '\r');
+    BlankOut(cursor.owned_, '\n');
+  } else {
+    // Every byte a character: copied and blanked in one pass.
+    cursor.owned_.resize(text.size());
+    char* out = cursor.owned_.data();
+    for (char c : text) *out++ = c == '\r' || c == '\n' ? ' ' : c;
+  }
   cursor.FindFrom(0);
   return cursor;
 }
