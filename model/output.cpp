@@ -235,7 +235,7 @@ OutputFile& OutputFile::putf(const char* format, ...) {
 namespace {
 template <class... Format>
 std::string_view Chars(char (&text)[32], std::string_view prefix, auto value, Format... format) {
-  std::memcpy(text, prefix.data(), prefix.size());
+  if (!prefix.empty()) std::memcpy(text, prefix.data(), prefix.size());
   auto result = std::to_chars(text + prefix.size(), text + sizeof text, value, format...);
   return std::string_view(text, static_cast<size_t>(result.ptr - text));
 }
