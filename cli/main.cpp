@@ -26,6 +26,7 @@
 #include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/context.h"
+#include "model/platform.h"
 
 namespace fs = std::filesystem;
 using namespace zce;
@@ -64,19 +65,20 @@ std::optional<std::string> ReadAll(const std::string& file, std::string& why) {
   std::ifstream stream;
   std::istream* in = &std::cin;
   if (!standard_input) {
+    const fs::path path = PathFromUtf8(file);
     std::error_code ec;
-    if (fs::is_directory(file, ec)) {
+    if (fs::is_directory(path, ec)) {
       why = file + ": cannot be read: " + SystemWords(EISDIR);
       return std::nullopt;
     }
     errno = 0;
-    stream.open(file, std::ios::binary);
+    stream.open(path, std::ios::binary);
     if (!stream) {
       why = file + ": cannot be read: " + SystemWords(errno);
       return std::nullopt;
     }
     in = &stream;
-    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > kMaxModuleFileSize && !ec) {
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > kMaxModuleFileSize && !ec) {
       why = file + " is too large to read (over 1 GiB)";
       return std::nullopt;
     }
@@ -112,7 +114,7 @@ bool WriteOut(std::string_view bytes) {
 // module folder, else one line per file.
 void ReportLoadFailure(const CModuleDatabase& database, const std::string& folder, bool headline) {
   if (headline) std::cerr << "读取失败!\n";
-  if (std::string problem = ModuleFolderProblem(folder); !problem.empty()) {
+  if (std::string problem = ModuleFolderProblem(PathFromUtf8(folder)); !problem.empty()) {
     std::cerr << problem << "\n";
     return;
   }
@@ -121,7 +123,7 @@ void ReportLoadFailure(const CModuleDatabase& database, const std::string& folde
 
 // Loads the folder; on failure reports it on standard error.
 bool LoadModule(CModuleDatabase& database, const std::string& folder) {
-  if (zce::LoadModule(database, fs::path(folder))) return true;
+  if (zce::LoadModule(database, PathFromUtf8(folder))) return true;
   ReportLoadFailure(database, folder, true);
   return false;
 }
@@ -153,8 +155,8 @@ int RunConvert(const Args& args, bool to_module) {
 int RunInfo(const Args& args) {
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  bool ok = zce::LoadModule(database, fs::path(args.folder));
-  if (std::string problem = ok ? std::string() : ModuleFolderProblem(args.folder); !problem.empty()) {
+  bool ok = zce::LoadModule(database, PathFromUtf8(args.folder));
+  if (std::string problem = ok ? std::string() : ModuleFolderProblem(PathFromUtf8(args.folder)); !problem.empty()) {
     std::cerr << problem << "\n";
     WriteOut("读取失败!\n");
     return 1;
@@ -203,7 +205,7 @@ void CheckFileNames(const std::vector<std::string>& names) {
 
 int RunDecompileAll(CModuleDatabase& database, const Args& args) {
   DecompileResult result = DecompileAll(
-      database, fs::path(args.output_dir),
+      database, PathFromUtf8(args.output_dir),
       [](std::string_view name, bool ok, size_t done, size_t total) {
         cli::ReleaseFreedMemory();
         std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
@@ -226,7 +228,7 @@ int RunDecompile(const Args& args) {
   CModuleDatabase database;
   if (!LoadModule(database, args.folder)) return 1;
   if (args.names.empty()) return RunDecompileAll(database, args);
-  fs::path output = args.output_dir.empty() ? fs::path(args.folder) : fs::path(args.output_dir);
+  fs::path output = PathFromUtf8(args.output_dir.empty() ? args.folder : args.output_dir);
   std::string why;
   if (!EnsureFolder(output, &why)) {
     std::cerr << "zce: " << why << "\n";
@@ -301,8 +303,13 @@ gives "Bow: Hunting_Bow, 22 damage" and "Price: 60" for a bow, and only
 )";
 
 constexpr const char* kCodePageHelp =
+#ifdef _WIN32
+    "code page of the module files: a Windows code page (GBK, BIG5, SHIFT_JIS, CP949, CP1252, 936, ...); "
+    "the default is the system's ANSI code page";
+#else
     "code page of the module files: an iconv name (GBK, BIG5, SHIFT_JIS, CP949, CP1252, ...); "
     "the default follows the locale";
+#endif
 
 void AddModuleSystem(CLI::App& command, Args& args) {
   command.add_option("--module-system", args.module_system,
@@ -319,11 +326,13 @@ void AddCodePage(CLI::App& command, Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartProcess(argc, argv);
   CLI::App app{"ZorCodeEditor: converts game operation blocks between Text_Code and Module_System_Code and "
                "writes module-system source from a module folder.",
                "zce"};
   app.set_version_flag("--version", "zce (ZorCodeEditor) 1.0", "show the version");
   app.require_subcommand(1);
+  app.allow_windows_style_options(false);  // "/dir/file" is a path on Windows too
   Args args;
 
   CLI::App* to_module = app.add_subcommand("to-module", "Text_Code -> Module_System_Code");

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "codec/operations.h"
+#include "model/platform.h"
 #include "model/text_reader.h"
 #include "model/context.h"
 
@@ -164,11 +165,11 @@ std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModule
     const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return ModuleSystemFailure{folder.string(), "is not a folder"};
+  if (!fs::is_directory(folder, ec)) return ModuleSystemFailure{PathToUtf8(folder), "is not a folder"};
   auto read = [](const fs::path& path, std::vector<Assignment>& out) -> std::optional<ModuleSystemFailure> {
     LoadFailure failure;
     std::optional<std::string> text = ReadModuleText(path, &failure);
-    if (!text) return ModuleSystemFailure{path.string(), failure.Reason()};
+    if (!text) return ModuleSystemFailure{PathToUtf8(path), failure.Reason()};
     out = ReadAssignments(*text);
     return std::nullopt;
   };
@@ -176,16 +177,16 @@ std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModule
   const char* const kRequired[2] = {"header_operations.py", "module_constants.py"};
   for (int i = 0; i < 2; ++i) {
     const fs::path path = folder / kRequired[i];
-    if (!fs::exists(path, ec)) return ModuleSystemFailure{path.string(), "is missing"};
+    if (!fs::exists(path, ec)) return ModuleSystemFailure{PathToUtf8(path), "is missing"};
     if (std::optional<ModuleSystemFailure> failure = read(path, required[i])) return *failure;
-    if (required[i].empty()) return ModuleSystemFailure{path.string(), "holds no `name = integer` assignment"};
+    if (required[i].empty()) return ModuleSystemFailure{PathToUtf8(path), "holds no `name = integer` assignment"};
   }
   std::vector<fs::path> header_files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = PathToUtf8(it->path().filename());
     if (name.starts_with("header_") && name.ends_with(".py")) header_files.push_back(it->path());
   }
-  if (ec) return ModuleSystemFailure{folder.string(), "could not be listed"};
+  if (ec) return ModuleSystemFailure{PathToUtf8(folder), "could not be listed"};
   std::sort(header_files.begin(), header_files.end());
   std::vector<Assignment> headers;
   for (const fs::path& path : header_files) {

@@ -12,6 +12,7 @@
 
 #include "model/database.h"
 #include "model/output.h"
+#include "model/platform.h"
 #include "model/context.h"
 
 namespace zce {
@@ -63,7 +64,7 @@ bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
     return false;
   }
   if (!out.Commit()) {
-    why = "could not be written to " + to.string();
+    why = "could not be written to " + PathToUtf8(to);
     if (!Context().file_failure.empty()) why += " (" + Context().file_failure + ")";
     return false;
   }
@@ -145,20 +146,20 @@ bool EnsureFolder(const std::filesystem::path& folder, std::string* why) {
   if (!std::filesystem::exists(folder, ec) && !ec) std::filesystem::create_directories(folder, ec);
   else if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
   if (!ec && std::filesystem::is_directory(folder, ec)) return true;
-  if (why) *why = folder.string() + ": could not be created: " + (ec ? ec.message() : "not a folder");
+  if (why) *why = PathToUtf8(folder) + ": could not be created: " + (ec ? ec.message() : "not a folder");
   return false;
 }
 
 std::string ModuleFolderProblem(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::file_status status = std::filesystem::status(folder, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return folder.string() + ": no such module folder";
-  if (ec) return folder.string() + ": " + ec.message();
-  if (status.type() != std::filesystem::file_type::directory) return folder.string() + ": not a folder";
+  if (status.type() == std::filesystem::file_type::not_found) return PathToUtf8(folder) + ": no such module folder";
+  if (ec) return PathToUtf8(folder) + ": " + ec.message();
+  if (status.type() != std::filesystem::file_type::directory) return PathToUtf8(folder) + ": not a folder";
   auto present = [&](const char* name) { return std::filesystem::exists(folder / name, ec); };
   bool any = false;
   for (const ModuleFile& file : ModuleFiles()) any = any || present(file.text_file);
-  if (!any) return folder.string() + ": holds none of the module files (scripts.txt, troops.txt, ...)";
+  if (!any) return PathToUtf8(folder) + ": holds none of the module files (scripts.txt, troops.txt, ...)";
   return {};
 }
 
@@ -292,7 +293,7 @@ DecompileResult DecompileAll(const CModuleDatabase& database, const std::filesys
   }
   const bool all_ok = result.failures.empty() && copied && result.problems.empty();
   result.ok = all_ok;
-  result.message = std::string(all_ok ? kDecompileDone : kDecompileFailed) + result.output_folder.string();
+  result.message = std::string(all_ok ? kDecompileDone : kDecompileFailed) + PathToUtf8(result.output_folder);
   return result;
 }
 

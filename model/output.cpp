@@ -17,6 +17,7 @@
 
 #include "model/codepage.h"
 #include "model/context.h"
+#include "model/platform.h"
 
 namespace zce {
 
@@ -97,14 +98,6 @@ class SignalsHeld {
   sigset_t previous_;
 };
 
-// The new file reaches the disk before it replaces the old one.
-bool SyncFile(const std::filesystem::path& path) {
-  int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  return close(fd) == 0 && ok;
-}
-
 void SyncFolder(const std::filesystem::path& folder) {
   int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -121,7 +114,6 @@ void KeepMode(const std::filesystem::path& temp, const std::filesystem::path& ta
 struct SignalsHeld {};
 int Register(const std::filesystem::path&) { return -1; }
 void Unregister(int) {}
-bool SyncFile(const std::filesystem::path&) { return true; }
 void SyncFolder(const std::filesystem::path&) {}
 void KeepMode(const std::filesystem::path&, const std::filesystem::path&) {}
 #endif
@@ -135,17 +127,16 @@ OutputFile::OutputFile(std::filesystem::path target)
   int error = 0;
   [[maybe_unused]] SignalsHeld held;
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-    std::string name(".");
-    name += target_.filename().string();
-    name += ".tmp-";
-    name += std::to_string(counter++);
+    std::filesystem::path name(".");
+    name += target_.filename();
+    name += ".tmp-" + std::to_string(counter++);
     temp_ = target_.parent_path() / name;
     // Known to the handler before it exists: holding signals covers only this
     // thread, and a signal may arrive on another one. The name is ours alone
     // (fopen "x"), or it is forgotten at once.
     slot_ = Register(temp_);
     errno = 0;
-    file_ = std::fopen(temp_.string().c_str(), "wbx");
+    file_ = CreateNewFile(temp_);
     error = errno;
     if (!file_) {
       Unregister(slot_);
@@ -162,7 +153,7 @@ OutputFile::OutputFile(std::filesystem::path target)
 }
 
 void OutputFile::Fail(const char* what, const std::string& system_reason) {
-  failure_ = target_.filename().string() + ": " + what + ": " + system_reason;
+  failure_ = PathToUtf8(target_.filename()) + ": " + what + ": " + system_reason;
   Context().file_failure = failure_;
 }
 
@@ -265,7 +256,7 @@ bool OutputFile::PrependCodingLine() {
   if (!python_source_ || !scan_.non_ascii()) return true;
   const std::string coding = CodingLine(scan_, CodePage());
   if (coding.empty()) {
-    Context().undeclared_coding.push_back(target_.filename().string());
+    Context().undeclared_coding.push_back(PathToUtf8(target_.filename()));
     return true;
   }
   std::filesystem::path body = temp_;
@@ -273,8 +264,8 @@ bool OutputFile::PrependCodingLine() {
   std::error_code ec;
   std::filesystem::rename(temp_, body, ec);
   if (ec) return false;
-  std::FILE* in = std::fopen(body.string().c_str(), "rb");
-  std::FILE* out = in ? std::fopen(temp_.string().c_str(), "wbx") : nullptr;
+  std::FILE* in = OpenForReading(body);
+  std::FILE* out = in ? CreateNewFile(temp_) : nullptr;
   bool ok = out && std::fwrite(coding.data(), 1, coding.size(), out) == coding.size();
   char buffer[1 << 16];
   while (ok) {
@@ -312,13 +303,13 @@ bool OutputFile::Commit() {
   } else if (!coded) {
     ok = false;
     Fail("could not be written", error ? std::strerror(error) : "write error");
-  } else if (KeepMode(temp_, target_), errno = 0; !SyncFile(temp_)) {
+  } else if (KeepMode(temp_, target_), errno = 0; !SyncToDisk(temp_)) {
     ok = false;
     Fail("could not be written", errno ? std::strerror(errno) : "write error");
   } else {
-    std::filesystem::rename(temp_, target_, ec);
-    ok = !ec;
-    if (!ok) Fail("could not be written", ec.message());
+    const std::error_code replaced = ReplaceWith(temp_, target_);
+    ok = !replaced;
+    if (!ok) Fail("could not be written", replaced.message());
   }
   if (!ok) std::filesystem::remove(temp_, ec);
   Unregister(slot_);

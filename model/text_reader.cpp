@@ -9,6 +9,7 @@
 
 #include "model/codepage.h"
 #include "model/context.h"
+#include "model/platform.h"
 
 namespace zce {
 
@@ -80,7 +81,7 @@ bool ReportMissingRecords(LoadFailure* failure, const std::filesystem::path& pat
   if (missing <= 0) return false;
   if (failure) {
     failure->kind = LoadFailure::Kind::kTruncated;
-    failure->file = path.filename().string();
+    failure->file = PathToUtf8(path.filename());
     failure->declared = declared;
     failure->present = declared - missing;
   }
@@ -132,7 +133,7 @@ std::string NotARegularFile(const std::filesystem::path& path) {
 std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, LoadFailure& failure) {
   auto fail = [&](LoadFailure::Kind kind, std::string system_reason = {}) -> std::optional<std::string> {
     failure.kind = kind;
-    failure.file = path.filename().string();
+    failure.file = PathToUtf8(path.filename());
     failure.system_reason = std::move(system_reason);
     return std::nullopt;
   };
@@ -459,13 +460,13 @@ std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLay
   if (!layout.header.empty() && std::string_view(*text).substr(0, layout.header.size()) != layout.header) {
     LoadFailure why;
     why.kind = LoadFailure::Kind::kWrongHeader;
-    why.file = path.filename().string();
+    why.file = PathToUtf8(path.filename());
     Report(why, failure);
     return std::nullopt;
   }
   Frame frame;
   frame.text = std::move(*text);
-  frame.file = path.filename().string();
+  frame.file = PathToUtf8(path.filename());
   if (layout.lone_cr_to_lf) LoneCrToLf(frame.text);
   std::string_view view = frame.text;
   size_t& pos = frame.position;

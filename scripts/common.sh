@@ -60,3 +60,39 @@ zce_build() {
     return 1
   fi
 }
+
+# The Windows build: MinGW-w64 cross compiler; Wine runs its tests.
+ZCE_WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix libcli11-dev googletest wine wine64)
+ZCE_WINDOWS_ARGS=(-DCMAKE_TOOLCHAIN_FILE="$ZCE_ROOT/cmake/mingw-w64-x86_64.cmake" -DZCE_BUILD_UI=OFF)
+
+# Sets up a Wine prefix of the project's own under build/ (quiet, without the
+# Mono and Gecko installers); non-zero when Wine cannot start a program here.
+zce_wine_start() {
+  export WINEPREFIX="$ZCE_ROOT/build/wine"
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  local log="$ZCE_ROOT/build/wine.log"
+  { wineboot --init && wineserver -w; } >"$log" 2>&1 || return 1
+  [ "$(wine cmd /c echo ready 2>>"$log" | tr -d '\r')" = ready ]
+}
+
+# Decompiles ../shared/modules/real_a with the Linux zce and with zce.exe under
+# Wine and compares every byte; non-zero when they differ.
+zce_compare_real_a() {
+  local real="$ZCE_ROOT/../shared/modules/real_a" out="$ZCE_ROOT/build/windows-compare"
+  if [ ! -d "$real" ]; then
+    echo "real_a not found at $real: Linux/Windows comparison skipped"
+    return 0
+  fi
+  zce_build "$ZCE_ROOT/build/release" -- zce || return 1
+  rm -rf "$out"
+  "$ZCE_ROOT/build/release/zce" decompile "$real" -o "$out/linux" >/dev/null 2>&1 || true
+  wine "$ZCE_ROOT/build/windows/zce.exe" decompile "$real" -o "$out/windows" >/dev/null 2>&1 || true
+  if [ -z "$(ls -A "$out/linux" 2>/dev/null)" ] || ! diff -r "$out/linux" "$out/windows" >&2; then
+    echo "real_a: zce.exe output differs from the Linux build's (see $out)"
+    return 1
+  fi
+  echo "real_a: zce.exe under Wine wrote the Linux build's bytes ($(ls "$out/linux" | wc -l) files)"
+}

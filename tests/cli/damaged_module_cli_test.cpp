@@ -2,7 +2,9 @@
 // which files failed and why, exits 1 and leaves earlier outputs alone.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -57,7 +59,11 @@ const Damage kDamages[] = {
     {"item_kinds1.txt", "does not begin with its header word"},
     {"factions.txt", "does not begin with its header word"},
     {"triggers.txt", "could not be opened: No such file or directory"},
+#ifdef _WIN32
+    {"sounds.txt", "could not be opened: Is a directory"},  // Windows has no named pipes in folders
+#else
     {"sounds.txt", "could not be opened: not a regular file"},  // a pipe: reading it would block
+#endif
 };
 
 void MakeDamagedModule(const fs::path& dir) {
@@ -90,7 +96,11 @@ void MakeDamagedModule(const fs::path& dir) {
   rewrite("factions.txt", [](const std::string& t) { return t.substr(0, 7); });
   fs::remove(dir / "triggers.txt");
   fs::remove(dir / "sounds.txt");
+#ifdef _WIN32
+  fs::create_directory(dir / "sounds.txt");  // Windows has no named pipes in folders
+#else
   ASSERT_EQ(::mkfifo((dir / "sounds.txt").c_str(), 0600), 0);
+#endif
   // Damage the loaders survive without a complaint they could make.
   rewrite("music.txt", [](const std::string&) { return Garbage(300); });
   rewrite("variables.txt", [](const std::string&) { return Garbage(200); });

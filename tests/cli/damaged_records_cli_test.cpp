@@ -213,6 +213,7 @@ TEST(VariablesCopy, AFolderInItsPlaceFailsTheRun) {
   EXPECT_TRUE(fs::is_directory(out / "variables.txt"));
 }
 
+#ifndef _WIN32  // these two run zce from a POSIX shell: /dev/full, ulimit
 TEST(StandardOutput, AFullDeviceExitsOne) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   test::TempDir dir;
@@ -244,6 +245,7 @@ TEST(Memory, AnAllocationFailureIsAMessageAndExitOne) {
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   EXPECT_EQ(test::ReadFile(dir.path() / "err.txt"), "zce: out of memory\n");
 }
+#endif
 #endif
 
 }  // namespace

@@ -42,6 +42,9 @@ TEST_P(DecompileAcceptance, RealModuleFilesAreWellFormed) {
   const Batch& batch = GetParam();
   if (!fs::exists(test::RealModule())) GTEST_SKIP() << "real module not found at " << test::RealModule();
   if (!fs::exists(CheckOutputsTool())) GTEST_SKIP() << "shape checker not found at " << CheckOutputsTool();
+#ifdef _WIN32
+  GTEST_SKIP() << "the shape checker needs python3: it runs in the Linux passes";
+#endif
   test::TempDir out;
   test::RunResult r = RunZce("decompile " + ShellQuote(test::RealModule().string()) + " " + batch.text_files +
                              " -o " + ShellQuote(out.path().string()));
@@ -103,7 +106,9 @@ TEST(DecompileCli, FixtureModuleGivesWellFormedPython) {
   test::RunResult r = RunZce("decompile " + ShellQuote(dir.path().string()));
   ASSERT_EQ(r.status, 0) << r.err;
   const fs::path out = dir.path() / "source_res";
+#ifndef _WIN32  // the shape checker needs python3
   EXPECT_EQ(CheckOutputs(out, ""), "outputs: 27/27 files well-formed");
+#endif
   const std::string music = test::ReadFile(out / "module_music.py");
   EXPECT_NE(music.find("(\"mano_a_mano\", \"Mano-a-Mano.ogg\", 0, 0),\r\n(\"mano_a_mano_2\", \"mano_a_mano.ogg\", 0, 0),\r\n"
                        "(\"x_y_z\", \"x.y-z.mp3\", 0, 0),"),
@@ -197,9 +202,14 @@ TEST(DecompileCli, CodingLineFromTheCodePage) {
   test::RunResult r = RunZce("decompile " + ShellQuote(dir.path().string()) + " strings.txt --codepage WINDOWS-1252");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(test::ReadFile(dir.path() / "module_strings.py").starts_with("# -*- coding: WINDOWS-1252 -*-\r\n"));
-  r = RunZce("decompile " + ShellQuote(dir.path().string()) + " strings.txt --codepage ARMSCII-8");
+#ifdef _WIN32
+  const std::string no_codec = "CP20866";
+#else
+  const std::string no_codec = "ARMSCII-8";
+#endif
+  r = RunZce("decompile " + ShellQuote(dir.path().string()) + " strings.txt --codepage " + no_codec);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "zce: module_strings.py: no coding line written: code page ARMSCII-8 has no Python codec\n");
+  EXPECT_EQ(r.err, "zce: module_strings.py: no coding line written: code page " + no_codec + " has no Python codec\n");
   EXPECT_TRUE(test::ReadFile(dir.path() / "module_strings.py").starts_with("strings = [\r\n"));
 }
 

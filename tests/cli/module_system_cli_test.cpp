@@ -97,7 +97,9 @@ TEST(ModuleSystemCli, SlotNamesOnlyWhereTheFolderDefinesThem) {
     EXPECT_NE(test::ReadFile(written).find(c.operations), std::string::npos) << c.option << test::ReadFile(written);
     const std::string parse = "python3 -c \"import ast,sys; ast.parse(open(sys.argv[1],'rb').read())\" " +
                               ShellQuote(written.string());
-    EXPECT_EQ(std::system(parse.c_str()), 0) << c.option;
+    if (test::PythonRuns()) {
+      EXPECT_EQ(std::system(parse.c_str()), 0) << c.option;
+    }
   }
 }
 
@@ -157,6 +159,7 @@ TEST(ModuleSystemCliAcceptance, RoundTripWithoutAliases) {
   if (!fs::exists(test::RealModule())) GTEST_SKIP() << "real module not found at " << test::RealModule();
   if (!fs::exists(RealModuleSystem())) GTEST_SKIP() << "module-system folder not found at " << RealModuleSystem();
   if (!fs::exists(RoundTripTool())) GTEST_SKIP() << "round-trip harness not found at " << RoundTripTool();
+  if (!test::PythonRuns()) GTEST_SKIP() << "round trip skipped: python3 not found";
   // The two runs are independent; side by side they take half the time.
   auto aliased_run = std::async(std::launch::async, RoundTrip, std::string(), std::string());
   const std::map<std::string, std::string> own = RoundTrip(ModuleSystemOption(RealModuleSystem()), " --no-alias");

@@ -74,7 +74,12 @@ TEST(OutputFileCoding, DeclaredOnlyWhereNeeded) {
   EXPECT_EQ(WrittenAs(dir, "variables.txt", "\xD6\xD0", "GBK"), body + "\xD6\xD0\r\n]");
   EXPECT_TRUE(Context().undeclared_coding.empty());
   // A code page without a Python codec: no line, and the file is named.
-  EXPECT_EQ(WrittenAs(dir, "e.py", "\"\xA1\"", "ARMSCII-8"), body + "\"\xA1\"\r\n]");
+#ifdef _WIN32
+  const char* no_codec = "CP20866";
+#else
+  const char* no_codec = "ARMSCII-8";
+#endif
+  EXPECT_EQ(WrittenAs(dir, "e.py", "\"\xA1\"", no_codec), body + "\"\xA1\"\r\n]");
   EXPECT_EQ(Context().undeclared_coding, std::vector<std::string>{"e.py"});
   // Nothing else is left in the folder.
   int files = 0;

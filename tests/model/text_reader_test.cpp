@@ -272,6 +272,7 @@ TEST(RecordList, FirstRecordWinsAndAbsentListFindsNothing) {
   EXPECT_EQ(FindById(absent, "a"), nullptr);
 }
 
+#ifndef _WIN32  // Windows asks the system for its ANSI code page
 TEST(CodePage, LocaleDefaults) {
   struct Case {
     const char* locale;
@@ -280,6 +281,7 @@ TEST(CodePage, LocaleDefaults) {
                {"ko_KR.UTF-8", "CP949"}, {"en_US.UTF-8", "CP1252"}, {"C", "CP1252"}};
   for (const Case& c : cases) EXPECT_EQ(DefaultCodePageForLocale(c.locale), c.page) << c.locale;
 }
+#endif
 
 }  // namespace
 }  // namespace zce

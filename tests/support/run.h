@@ -1,7 +1,11 @@
 // Runs the zce program and captures what it prints.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -15,6 +19,8 @@ struct RunResult {
   std::string out;  // standard output
   std::string err;  // standard error
 };
+
+#ifndef _WIN32
 
 inline std::string ShellQuote(const std::string& s) {
   std::string q = "'";
@@ -35,6 +41,78 @@ inline RunResult RunZce(const std::string& args, const std::string& stdin_text =
   result.out = ReadFile(scratch.path() / "out.txt");
   result.err = ReadFile(scratch.path() / "err.txt");
   return result;
+}
+
+#else
+
+// One argument as the Windows C runtime splits a command line.
+inline std::string ShellQuote(const std::string& s) {
+  std::string q = "\"";
+  size_t backslashes = 0;
+  for (char c : s) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    q.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    q += c;
+  }
+  q.append(backslashes * 2, '\\');
+  return q + "\"";
+}
+
+inline std::wstring WideFromUtf8(const std::string& text) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+  return out;
+}
+
+// args are quoted by the caller (UTF-8); the program's streams go to files.
+inline RunResult RunZce(const std::string& args, const std::string& stdin_text = {}, bool with_stdin = false) {
+  TempDir scratch;
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  auto open = [&](const std::filesystem::path& path, DWORD access, DWORD disposition) {
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE in = with_stdin ? open(scratch.Write("in.txt", stdin_text), GENERIC_READ, OPEN_EXISTING)
+                         : open(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE out = open(scratch.path() / "out.txt", GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE err = open(scratch.path() / "err.txt", GENERIC_WRITE, CREATE_ALWAYS);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  std::wstring command = WideFromUtf8(ShellQuote(ZCE_CLI_PATH) + " " + args);
+  RunResult result;
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code)) result.status = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  for (HANDLE h : {in, out, err}) CloseHandle(h);
+  result.out = ReadFile(scratch.path() / "out.txt");
+  result.err = ReadFile(scratch.path() / "err.txt");
+  return result;
+}
+
+#endif
+
+// Whether python3 can be started from the tests (never from Windows programs
+// under Wine, which cannot run Linux ones).
+inline bool PythonRuns() {
+#ifdef _WIN32
+  return false;
+#else
+  return std::system("command -v python3 > /dev/null 2>&1") == 0;
+#endif
 }
 
 }  // namespace zce::test

@@ -1,0 +1,36 @@
+// What differs between Linux and Windows: paths from UTF-8 text, creating and
+// replacing output files, the process's arguments and standard streams.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace zce {
+
+// Narrow texts that name files are UTF-8 on every platform.
+std::filesystem::path PathFromUtf8(std::string_view text);
+std::string PathToUtf8(const std::filesystem::path& path);
+
+// An existing file open for binary reading; nullptr when it cannot be opened.
+std::FILE* OpenForReading(const std::filesystem::path& path);
+
+// A new file open for binary writing; nullptr when the name is taken or the
+// file cannot be created.
+std::FILE* CreateNewFile(const std::filesystem::path& path);
+
+// Waits until the file's content is on the disk; false when that failed.
+bool SyncToDisk(const std::filesystem::path& path);
+
+// Puts the file from in the place of to in one step; the reason when that
+// failed, and then to keeps what it held (or stays absent) and from is left for
+// the caller to remove.
+std::error_code ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// At the start of main: on Windows the arguments become UTF-8 and the standard
+// streams pass bytes unchanged; elsewhere nothing changes.
+void StartProcess(int& argc, char**& argv);
+
+}  // namespace zce
