@@ -34,7 +34,17 @@ char slot_paths[kSlots][kPathBytes];
 std::atomic<bool> slot_used[kSlots];   // the handler may remove slot_paths[i]
 std::atomic<bool> slot_taken[kSlots];  // a writer owns the slot
 
+// Threads creating or renaming temporary files right now, and whether a
+// handler has begun to remove them: it waits for those threads to finish,
+// so that no file appears behind its back, and no new one is begun.
+std::atomic<int> files_being_made{0};
+std::atomic<bool> removing{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
 void RemoveTemporaries(int signal_number) {
+  removing.store(true);
+  while (files_being_made.load() > 0) {
+  }
   for (int i = 0; i < kSlots; ++i) {
     if (slot_used[i].load()) unlink(slot_paths[i]);
   }
@@ -98,6 +108,27 @@ class SignalsHeld {
   sigset_t previous_;
 };
 
+// While a temporary file is created and registered, or renamed: signals
+// held on this thread, and a handler running on another thread waits until
+// the section ends. Once a handler runs, no section begins: the thread waits
+// for the end of the process.
+class MakingFiles {
+ public:
+  MakingFiles() {
+    files_being_made.fetch_add(1);
+    if (removing.load()) {
+      files_being_made.fetch_sub(1);
+      for (;;) pause();
+    }
+  }
+  ~MakingFiles() { files_being_made.fetch_sub(1); }
+  MakingFiles(const MakingFiles&) = delete;
+  MakingFiles& operator=(const MakingFiles&) = delete;
+
+ private:
+  SignalsHeld held_;  // first: a handler on this thread would wait for itself
+};
+
 void SyncFolder(const std::filesystem::path& folder) {
   int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -111,7 +142,7 @@ void KeepMode(const std::filesystem::path& temp, const std::filesystem::path& ta
   if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) chmod(temp.c_str(), old.st_mode & 07777);
 }
 #else
-struct SignalsHeld {};
+struct MakingFiles {};
 int Register(const std::filesystem::path&) { return -1; }
 void Unregister(int) {}
 void SyncFolder(const std::filesystem::path&) {}
@@ -125,7 +156,7 @@ OutputFile::OutputFile(std::filesystem::path target)
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
   int error = 0;
-  [[maybe_unused]] SignalsHeld held;
+  [[maybe_unused]] MakingFiles making;
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
     std::filesystem::path name(".");
     name += target_.filename();
@@ -293,7 +324,7 @@ bool OutputFile::Commit() {
   std::error_code ec;
   bool coded = ok;
   if (ok) {
-    [[maybe_unused]] SignalsHeld held;  // the coding line rewrites the file through a second name
+    [[maybe_unused]] MakingFiles making;  // the coding line rewrites the file through a second name
     errno = 0;
     coded = PrependCodingLine();
     error = errno;
