@@ -69,6 +69,10 @@ DecompileJobs JobsFor(const CModuleDatabase& database, unsigned threads) {
   // Each thread's heap keeps what its writers freed: when the largest file
   // does not fit beside what is held, the writers run one after another.
   if (jobs.bytes_in_flight < largest) jobs.threads = 1;
+#ifdef _WIN32
+  // The MinGW runtime's thread-local objects crash as pool threads end.
+  jobs.threads = 1;
+#endif
   return jobs;
 }
 
