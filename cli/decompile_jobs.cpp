@@ -14,7 +14,6 @@
 #include <sched.h>
 #endif
 
-#include "cli/release_memory.h"
 #include "files/module_files.h"
 #include "model/database.h"
 
@@ -54,7 +53,6 @@ unsigned DefaultJobs() {
 DecompileJobs JobsFor(const CModuleDatabase& database, unsigned threads) {
   DecompileJobs jobs;
   jobs.threads = threads;
-  jobs.after_writer = ReleaseFreedMemory;
   uint64_t largest = 0;
   for (const ModuleFile& file : ModuleFiles()) {
     std::error_code ec;

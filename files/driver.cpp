@@ -221,7 +221,6 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
       }
       outcome.undeclared_coding = std::move(own.undeclared_coding);
       own.undeclared_coding.clear();
-      if (jobs.after_writer) jobs.after_writer();
       lock.lock();
       in_flight -= cost[i];
       outcomes[i] = std::move(outcome);

@@ -94,8 +94,6 @@ struct DecompileJobs {
   // running at once, stay within this (a file larger on its own runs alone);
   // 0: no limit.
   uint64_t bytes_in_flight = 0;
-  // Called on the writer's thread after each writer, before the next starts.
-  std::function<void()> after_writer;
 };
 
 // Decompile all: quick-string text mode on, every listed file into
