@@ -12,6 +12,7 @@
 #include "codec/render.h"
 #include "codec/vocabulary.h"
 #include "model/database.h"
+#include "model/text_out.h"
 #include "model/context.h"
 
 namespace zce {
@@ -22,17 +23,11 @@ constexpr uint32_t kMaxInnerCode = 268435454;
 // Deeper levels print at this one, so that indentation stays linear in the block size.
 constexpr int32_t kMaxIndentLevel = 63;
 
-void AppendDecimal(std::string& out, uint32_t value) {
-  char buffer[16];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, end);
-}
-
 void AppendPlainName(std::string& out, uint32_t code, const ModuleSystemNames* user) {
   if (user) {
     if (const std::string* name = user->OperationName(code)) {
       if (name->empty()) {
-        AppendDecimal(out, code);
+        AppendUnsigned(out, code);
       } else {
         out += *name;
       }
@@ -42,7 +37,7 @@ void AppendPlainName(std::string& out, uint32_t code, const ModuleSystemNames* u
   if (const char* name = FindOperationName(code)) {
     out += name;
   } else {
-    AppendDecimal(out, code);
+    AppendUnsigned(out, code);
   }
 }
 

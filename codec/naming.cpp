@@ -24,97 +24,11 @@ struct PositionOperation {
 };
 
 constexpr PositionOperation kPositionOperations[] = {
-    {"mouse_get_position", 1u << 0},
-    {"position_move_x", 1u << 0},
-    {"position_move_y", 1u << 0},
-    {"position_move_z", 1u << 0},
-    {"position_rotate_x", 1u << 0},
-    {"position_rotate_y", 1u << 0},
-    {"position_rotate_z", 1u << 0},
-    {"position_set_x", 1u << 0},
-    {"position_set_y", 1u << 0},
-    {"position_set_z", 1u << 0},
-    {"position_rotate_x_floating", 1u << 0},
-    {"position_rotate_y_floating", 1u << 0},
-    {"position_set_scale_x", 1u << 0},
-    {"position_set_scale_y", 1u << 0},
-    {"position_set_scale_z", 1u << 0},
-    {"party_get_position", 1u << 0},
-    {"agent_get_speed", 1u << 0},
-    {"agent_get_look_position", 1u << 0},
-    {"agent_get_position", 1u << 0},
-    {"agent_get_scripted_destination", 1u << 0},
-    {"entry_point_get_position", 1u << 0},
-    {"team_get_order_position", 1u << 0},
-    {"prop_instance_get_position", 1u << 0},
-    {"prop_instance_get_starting_position", 1u << 0},
-    {"prop_instance_get_scale", 1u << 0},
-    {"set_spawn_position", 1u << 0},
-    {"mission_cam_get_position", 1u << 0},
-    {"mission_cam_set_position", 1u << 0},
-    {"mission_cam_animate_to_position", 1u << 0},
-    {"mission_cam_animate_to_position_and_aperture", 1u << 0},
-
-    {"play_sound_at_position", 1u << 1},
-    {"position_get_x", 1u << 1},
-    {"position_get_y", 1u << 1},
-    {"position_get_z", 1u << 1},
-    {"position_get_scale_x", 1u << 1},
-    {"position_get_scale_y", 1u << 1},
-    {"position_get_scale_z", 1u << 1},
-    {"position_normalize_origin", 1u << 1},
-    {"position_get_distance_to_terrain", 1u << 1},
-    {"position_get_distance_to_ground_level", 1u << 1},
-    {"overlay_set_size", 1u << 1},
-    {"overlay_set_position", 1u << 1},
-    {"overlay_set_area_size", 1u << 1},
-    {"overlay_set_mesh_rotation", 1u << 1},
-    {"show_item_details", 1u << 1},
-    {"party_set_position", 1u << 1},
-    {"party_set_ai_target_position", 1u << 1},
-    {"agent_set_position", 1u << 1},
-    {"agent_set_scripted_destination", 1u << 1},
-    {"agent_set_look_target_position", 1u << 1},
-    {"agent_set_scripted_destination_no_attack", 1u << 1},
-    {"agent_start_running_away", 1u << 1},
-    {"entry_point_set_position", 1u << 1},
-    {"agent_is_in_line_of_sight", 1u << 1},
-    {"prop_instance_set_position", 1u << 1},
-    {"particle_system_add_new", 1u << 1},
-    {"particle_system_burst", 1u << 1},
-    {"particle_system_burst_no_sync", 1u << 1},
-
-    {"overlay_animate_to_size", 1u << 2},
-    {"overlay_animate_to_position", 1u << 2},
-    {"show_item_details_with_modifier", 1u << 2},
-    {"team_set_order_position", 1u << 2},
-    {"prop_instance_add_particle_system", 1u << 2},
-    {"set_game_menu_tableau_mesh", 1u << 2},
-
-    {"get_angle_between_positions", (1u << 1) | (1u << 2)},
-    {"get_distance_between_positions", (1u << 1) | (1u << 2)},
-    {"get_distance_between_positions_in_meters", (1u << 1) | (1u << 2)},
-    {"get_sq_distance_between_positions", (1u << 1) | (1u << 2)},
-    {"get_sq_distance_between_positions_in_meters", (1u << 1) | (1u << 2)},
-    {"get_sq_distance_between_position_heights", (1u << 1) | (1u << 2)},
-    {"map_get_random_position_around_position", (1u << 1) | (1u << 2)},
-    {"map_get_land_position_around_position", (1u << 1) | (1u << 2)},
-    {"map_get_water_position_around_position", (1u << 1) | (1u << 2)},
-
-    {"copy_position", kAllParameters},
-    {"init_position", kAllParameters},
-    {"get_trigger_object_position", kAllParameters},
-    {"position_has_line_of_sight_to_position", kAllParameters},
-    {"position_is_behind_position", kAllParameters},
-    {"position_transform_position_to_parent", kAllParameters},
-    {"position_transform_position_to_local", kAllParameters},
-    {"position_copy_rotation", kAllParameters},
-    {"position_copy_origin", kAllParameters},
-    {"position_get_screen_projection", kAllParameters},
-    {"position_set_z_to_ground_level", kAllParameters},
-    {"get_scene_boundaries", kAllParameters},
-    {"party_get_ai_target_position", kAllParameters},
+#define POSITION_OPERATION(name, parameters) {name, parameters},
+#include "tables/position_operations.def"
+#undef POSITION_OPERATION
 };
+static_assert(std::size(kPositionOperations) == 86);
 
 bool IsPositionParameter(std::string_view name, int32_t index) {
   if (index < 0) return false;
@@ -131,69 +45,20 @@ bool IsPositionParameter(std::string_view name, int32_t index) {
   return index == 1 && Contains(name, "position_get_rotation_around");
 }
 
-// An equality test (whole name) or a containment test, each at one index.
+// A whole-name or containment test of the operation's name, at one parameter index.
 struct NameTest {
+  ParameterRule rule;
   std::string_view text;
   int32_t index;
   bool contains;
 };
 
-bool AnyTest(std::span<const NameTest> tests, std::string_view name, int32_t index) {
-  for (const NameTest& test : tests) {
-    if (test.index != index) continue;
-    if (test.contains ? Contains(name, test.text) : name == test.text) return true;
-  }
-  return false;
-}
-
-struct TableRule {
-  ParameterRule rule;
-  std::span<const NameTest> tests;
+constexpr NameTest kNameTests[] = {
+#define NAME_TEST(rule, text, index, contains) {ParameterRule::rule, text, index, contains},
+#include "tables/parameter_name_tests.def"
+#undef NAME_TEST
 };
-
-constexpr NameTest kSkillTests[] = {
-    {"troop_raise_skill", 1, false}, {"party_get_skill_level", 2, false}, {"store_skill_level", 1, false}};
-constexpr NameTest kProficiencyTests[] = {{"store_proficiency_level", 2, false},
-                                          {"troop_raise_proficiency", 1, false},
-                                          {"troop_raise_proficiency_linear", 1, false}};
-constexpr NameTest kAttributeTests[] = {{"store_attribute_level", 2, false}, {"troop_raise_attribute", 1, false}};
-constexpr NameTest kColourTests[] = {
-    {"display_debug_message", 1, false}, {"display_log_message", 1, false}, {"display_message", 1, false}};
-constexpr NameTest kTroopSlotTests[] = {{"troop_set_slot", 1, false},
-                                        {"troop_get_slot", 2, false},
-                                        {"troop_slot_eq", 1, true},
-                                        {"troop_slot_ge", 1, true}};
-constexpr NameTest kPartySlotTests[] = {{"party_set_slot", 1, false},
-                                        {"party_get_slot", 2, false},
-                                        {"party_slot_eq", 1, true},
-                                        {"party_slot_ge", 1, true}};
-constexpr NameTest kItemSlotTests[] = {
-    {"item_set_slot", 1, false}, {"item_get_slot", 2, false}, {"item_slot_eq", 1, true}, {"item_slot_ge", 1, true}};
-constexpr NameTest kAgentSlotTests[] = {{"agent_set_slot", 1, false},
-                                        {"agent_get_slot", 2, false},
-                                        {"agent_slot_eq", 1, true},
-                                        {"agent_slot_ge", 1, true}};
-constexpr NameTest kFactionSlotTests[] = {{"faction_set_slot", 1, false},
-                                          {"faction_get_slot", 2, false},
-                                          {"faction_slot_eq", 1, true},
-                                          {"faction_slot_ge", 1, true}};
-constexpr NameTest kPartyTemplateSlotTests[] = {{"party_template_set_slot", 1, false},
-                                                {"party_template_get_slot", 2, false},
-                                                {"party_template_slot_eq", 1, true},
-                                                {"party_template_slot_ge", 1, true}};
-
-const TableRule kTableRules[] = {
-    {ParameterRule::kSkill, kSkillTests},
-    {ParameterRule::kProficiency, kProficiencyTests},
-    {ParameterRule::kAttribute, kAttributeTests},
-    {ParameterRule::kColour, kColourTests},
-    {ParameterRule::kTroopSlot, kTroopSlotTests},
-    {ParameterRule::kPartySlot, kPartySlotTests},
-    {ParameterRule::kItemSlot, kItemSlotTests},
-    {ParameterRule::kAgentSlot, kAgentSlotTests},
-    {ParameterRule::kFactionSlot, kFactionSlotTests},
-    {ParameterRule::kPartyTemplateSlot, kPartyTemplateSlotTests},
-};
+static_assert(std::size(kNameTests) == 35);
 
 // Slot rules in ParameterRule order from kTroopSlot.
 constexpr int kSlotRules = 6;
@@ -272,8 +137,9 @@ ParameterRule ParameterRuleFor(std::string_view name, int32_t index) {
   if (index == 0 && (Contains(name, "key_is_down") || Contains(name, "key_clicked") || Contains(name, "omit_key_once"))) {
     return ParameterRule::kKey;
   }
-  for (const TableRule& rule : kTableRules) {
-    if (AnyTest(rule.tests, name, index)) return rule.rule;
+  for (const NameTest& test : kNameTests) {
+    if (test.index != index) continue;
+    if (test.contains ? Contains(name, test.text) : name == test.text) return test.rule;
   }
   if (IsPositionParameter(name, index)) return ParameterRule::kPosition;
   return ParameterRule::kNone;

@@ -4,6 +4,7 @@
 
 #include "codec/vocabulary.h"
 #include "model/database.h"
+#include "model/text_out.h"
 #include "model/quick_string.h"
 #include "model/context.h"
 
@@ -23,19 +24,6 @@ constexpr TagText kTagTexts[] = {
 #undef OPERAND_TAG
 };
 static_assert(std::size(kTagTexts) == kLastTag + 1);
-
-void AppendUnsigned(std::string& out, uint32_t value) {
-  char buffer[16];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, end);
-}
-
-void AppendQuoted(std::string& out, std::string_view prefix, std::string_view text) {
-  out += '"';
-  out += prefix;
-  out += text;
-  out += '"';
-}
 
 void AppendFallback(std::string& out, int tag, uint32_t index) {
   out += '"';

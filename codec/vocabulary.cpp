@@ -207,4 +207,17 @@ const ConstRow* FindConstByName(std::span<const ConstRow> table, std::string_vie
   return nullptr;
 }
 
+std::vector<ConstRow> RowsWithPrefix(std::span<const ConstRow> table, std::initializer_list<std::string_view> prefixes) {
+  std::vector<ConstRow> rows;
+  for (const ConstRow& row : table) {
+    for (std::string_view prefix : prefixes) {
+      if (std::string_view(row.name).starts_with(prefix)) {
+        rows.push_back(row);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
 }  // namespace zce

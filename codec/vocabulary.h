@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace zce {
 
@@ -58,6 +60,8 @@ const char* SkillName(int64_t number);
 int FindSkillNumber(std::string_view name);
 
 const ConstRow* FindConstByValue(std::span<const ConstRow> table, int64_t value);
+// The rows of table whose name starts with one of prefixes, in table order.
+std::vector<ConstRow> RowsWithPrefix(std::span<const ConstRow> table, std::initializer_list<std::string_view> prefixes);
 const ConstRow* FindConstByName(std::span<const ConstRow> table, std::string_view name);
 
 }  // namespace zce

@@ -39,7 +39,7 @@ class CModuleDatabase {
   CModuleDatabase& operator=(const CModuleDatabase&) = delete;
   ~CModuleDatabase();
 
-  // Frees every collection and empties the local variable name table.
+  // Frees every collection.
   void Clear();
 
   // Path of a file in the module folder.

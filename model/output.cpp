@@ -1,10 +1,8 @@
 #include "model/output.h"
 
 #include <atomic>
-#include <charconv>
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
 #include <cstring>
 #include <random>
 
@@ -18,6 +16,7 @@
 #include "model/codepage.h"
 #include "model/context.h"
 #include "model/platform.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -231,54 +230,18 @@ OutputFile& OutputFile::put(std::string_view text) {
 
 OutputFile& OutputFile::put(char c) { return put(std::string_view(&c, 1)); }
 
-OutputFile& OutputFile::line(std::string_view text) { return put(text).put("\r\n"); }
-
-OutputFile& OutputFile::putf(const char* format, ...) {
-  char small[256];
-  va_list args;
-  va_start(args, format);
-  int n = std::vsnprintf(small, sizeof small, format, args);
-  va_end(args);
-  if (n < 0) {
-    WriteFailed();
-  } else if (static_cast<size_t>(n) < sizeof small) {
-    put(std::string_view(small, static_cast<size_t>(n)));
-  } else {
-    std::string big(static_cast<size_t>(n) + 1, '\0');
-    va_start(args, format);
-    std::vsnprintf(big.data(), big.size(), format, args);
-    va_end(args);
-    big.resize(static_cast<size_t>(n));
-    put(big);
-  }
-  return *this;
-}
-
-namespace {
-template <class... Format>
-std::string_view Chars(char (&text)[32], std::string_view prefix, auto value, Format... format) {
-  if (!prefix.empty()) std::memcpy(text, prefix.data(), prefix.size());
-  auto result = std::to_chars(text + prefix.size(), text + sizeof text, value, format...);
-  return std::string_view(text, static_cast<size_t>(result.ptr - text));
-}
-}  // namespace
-
+// Numbers as the text writer formats them, so that a streamed number and an
+// appended one can never differ.
 OutputFile& OutputFile::putInt(int64_t value) {
-  char text[32];
-  return put(Chars(text, {}, value));
+  std::string text;
+  AppendInt(text, value);
+  return put(text);
 }
+
 OutputFile& OutputFile::putUInt(uint64_t value) {
-  char text[32];
-  return put(Chars(text, {}, value));
-}
-OutputFile& OutputFile::putFloat(double value) { return putf("%f", value); }
-OutputFile& OutputFile::putHex(uint64_t value) {
-  char text[32];
-  std::string_view digits = Chars(text, "0x", value, 16);
-  for (size_t i = 2; i < digits.size(); ++i) {
-    if (text[i] >= 'a') text[i] = static_cast<char>(text[i] - 'a' + 'A');
-  }
-  return put(digits);
+  std::string text;
+  AppendUnsigned(text, value);
+  return put(text);
 }
 
 // The declaration has to come first, so the text written so far moves to a

@@ -32,12 +32,8 @@ class OutputFile {
 
   OutputFile& put(std::string_view text);
   OutputFile& put(char c);
-  OutputFile& line(std::string_view text = {});  // text then "\r\n"
-  OutputFile& putf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   OutputFile& putInt(int64_t value);    // %d / %I64d
   OutputFile& putUInt(uint64_t value);  // %u / %I64u
-  OutputFile& putFloat(double value);   // %f
-  OutputFile& putHex(uint64_t value);   // 0x%X
 
   // Flushes, closes and renames into place; false on any write failure.
   bool Commit();

@@ -6,8 +6,6 @@
 namespace zce {
 namespace {
 
-constexpr std::string_view kErrorHead = "Error found on line ";
-
 std::vector<std::string_view> Tokens(std::string_view text) {
   std::vector<std::string_view> tokens;
   size_t i = 0;
@@ -21,15 +19,6 @@ std::vector<std::string_view> Tokens(std::string_view text) {
 }
 
 }  // namespace
-
-std::optional<int> ConversionErrorLine(std::string_view converted) {
-  if (!converted.starts_with(kErrorHead)) return std::nullopt;
-  converted.remove_prefix(kErrorHead.size());
-  int line = 0;
-  auto [end, ec] = std::from_chars(converted.data(), converted.data() + converted.size(), line);
-  if (ec != std::errc()) return 0;
-  return line;
-}
 
 std::string OperationsPerLine(std::string_view page_text) {
   std::vector<std::string_view> tokens = Tokens(page_text);

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <iterator>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "files/flag_words.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -97,110 +98,9 @@ struct FlagName {
 
 // Tried in this order; each match removes its bits.
 constexpr FlagName kAnimationFlags[] = {
-    {"arf_blend_in_0", 0x1},
-    {"arf_blend_in_1", 0x2},
-    {"arf_blend_in_2", 0x3},
-    {"arf_blend_in_3", 0x4},
-    {"arf_blend_in_4", 0x5},
-    {"arf_blend_in_5", 0x6},
-    {"arf_blend_in_6", 0x7},
-    {"arf_blend_in_7", 0x8},
-    {"arf_blend_in_8", 0x9},
-    {"arf_blend_in_9", 0xa},
-    {"arf_blend_in_10", 0xb},
-    {"arf_blend_in_11", 0xc},
-    {"arf_blend_in_12", 0xd},
-    {"arf_blend_in_13", 0xe},
-    {"arf_blend_in_14", 0xf},
-    {"arf_blend_in_15", 0x10},
-    {"arf_blend_in_16", 0x11},
-    {"arf_blend_in_17", 0x12},
-    {"arf_blend_in_18", 0x13},
-    {"arf_blend_in_19", 0x14},
-    {"arf_blend_in_20", 0x15},
-    {"arf_blend_in_21", 0x16},
-    {"arf_blend_in_22", 0x17},
-    {"arf_blend_in_23", 0x18},
-    {"arf_blend_in_24", 0x19},
-    {"arf_blend_in_25", 0x1a},
-    {"arf_blend_in_26", 0x1b},
-    {"arf_blend_in_27", 0x1c},
-    {"arf_blend_in_28", 0x1d},
-    {"arf_blend_in_29", 0x1e},
-    {"arf_blend_in_30", 0x1f},
-    {"arf_blend_in_31", 0x20},
-    {"arf_blend_in_32", 0x21},
-    {"arf_blend_in_48", 0x31},
-    {"arf_blend_in_64", 0x41},
-    {"arf_blend_in_128", 0x81},
-    {"arf_blend_in_254", 0xff},
-    {"arf_make_walk_sound", 0x100},
-    {"arf_make_custom_sound", 0x200},
-    {"arf_two_handed_blade", 0x1000000},
-    {"arf_lancer", 0x2000000},
-    {"arf_stick_item_to_left_hand", 0x4000000},
-    {"arf_cyclic", 0x10000000},
-    {"arf_use_walk_progress", 0x20000000},
-    {"arf_use_stand_progress", 0x40000000},
-    {"arf_use_inv_walk_progress", 0x80000000},
-    {"amf_priority_jump", 2},
-    {"amf_priority_ride", 2},
-    {"amf_priority_continue", 1},
-    {"amf_priority_attack", 10},
-    {"amf_priority_cancel", 12},
-    {"amf_priority_defend", 14},
-    {"amf_priority_defend_parry", 15},
-    {"amf_priority_throw", 15},
-    {"amf_priority_blocked", 15},
-    {"amf_priority_parried", 15},
-    {"amf_priority_kick", 33},
-    {"amf_priority_jump_end", 33},
-    {"amf_priority_reload", 60},
-    {"amf_priority_mount", 64},
-    {"amf_priority_equip", 70},
-    {"amf_priority_rear", 74},
-    {"amf_priority_striked", 80},
-    {"amf_priority_fall_from_horse", 81},
-    {"amf_priority_die", 95},
-    {"amf_rider_rot_defend", 0xb000},
-    {"amf_rider_rot_shield", 0xa000},
-    {"amf_rider_rot_couched_lance", 0x9000},
-    {"amf_rider_rot_swing_left", 0x8000},
-    {"amf_rider_rot_swing_right", 0x7000},
-    {"amf_rider_rot_thrust", 0x6000},
-    {"amf_rider_rot_overswing", 0x5000},
-    {"amf_rider_rot_pistol", 0x4000},
-    {"amf_rider_rot_crossbow", 0x3000},
-    {"amf_rider_rot_throw", 0x2000},
-    {"amf_rider_rot_bow", 0x1000},
-    {"amf_start_instantly", 0x10000},
-    {"amf_use_cycle_period", 0x100000},
-    {"amf_use_weapon_speed", 0x200000},
-    {"amf_use_defend_speed", 0x400000},
-    {"amf_accurate_body", 0x800000},
-    {"amf_client_prediction", 0x1000000},
-    {"amf_play", 0x2000000},
-    {"amf_keep", 0x4000000},
-    {"amf_restart", 0x8000000},
-    {"amf_hide_weapon", 0x10000000},
-    {"amf_client_owner_prediction", 0x20000000},
-    {"amf_use_inertia", 0x40000000},
-    {"amf_continue_to_next", 0x80000000},
-    {"acf_synch_with_horse", 0x1},
-    {"acf_align_with_ground", 0x2},
-    {"acf_enforce_lowerbody", 0x100},
-    {"acf_enforce_rightside", 0x200},
-    {"acf_enforce_all", 0x400},
-    {"acf_parallels_for_look_slope", 0x1000},
-    {"acf_lock_camera", 0x2000},
-    {"acf_displace_position", 0x4000},
-    {"acf_ignore_slope", 0x8000},
-    {"acf_thrust", 0x10000},
-    {"acf_right_cut", 0x20000},
-    {"acf_left_cut", 0x40000},
-    {"acf_overswing", 0x80000},
-    {"acf_rot_vertical_bow", 0x100000},
-    {"acf_rot_vertical_sword", 0x200000},
+#define FLAG(name, value) {name, value},
+#include "tables/animation_flags.def"
+#undef FLAG
 };
 static_assert(std::size(kAnimationFlags) == 104);
 
@@ -263,60 +163,57 @@ std::string AnimationFlagsText(uint64_t value, std::string_view prefix) {
 
 bool WriteAnimations(const CModuleDatabase& database, std::string_view text_file_name,
                      const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  auto animations = LoadAnimations(database.FilePath(text_file_name));
-  if (!animations) return false;
-  out.put(kPreamble);
-  std::string entry;
-  for (const CModuleAnimation& animation : *animations) {
-    entry = "[\"";
-    entry += animation.id;
-    entry += "\", ";
-    entry += AnimationFlagsText(animation.flags, "acf_");
-    entry += ", ";
-    entry += AnimationFlagsText(animation.master_flags, "amf_");
-    entry += ", \r\n";
-    if (animation.sequences) {
-      for (const CModuleAction& sequence : *animation.sequences) {
-        entry += '[';
-        AppendFloat(entry, sequence.duration);
-        entry += ", \"";
-        entry += sequence.resource;
-        entry += "\", ";
-        AppendInt(entry, sequence.begin_frame);
-        entry += ", ";
-        AppendInt(entry, sequence.end_frame);
-        entry += ", ";
-        entry += AnimationFlagsText(sequence.flags, "arf_");
-        entry += ", ";
-        AppendInt(entry, sequence.parameter);
-        if (!sequence.vector_left_out || !sequence.last_value_left_out) {
-          if (sequence.vector_left_out) {
-            entry += ", None";
-          } else {
-            entry += ", (";
-            AppendFloat(entry, sequence.vector_x);
-            entry += ", ";
-            AppendFloat(entry, sequence.vector_y);
-            entry += ", ";
-            AppendFloat(entry, sequence.vector_z);
-            entry += ')';
+  return WriteModuleFile(
+      output_path, kPreamble, [&] { return LoadAnimations(database.FilePath(text_file_name)); },
+      [&](OutputFile& out, const auto& animations) {
+        std::string entry;
+        for (const CModuleAnimation& animation : *animations) {
+          entry = "[\"";
+          entry += animation.id;
+          entry += "\", ";
+          entry += AnimationFlagsText(animation.flags, "acf_");
+          entry += ", ";
+          entry += AnimationFlagsText(animation.master_flags, "amf_");
+          entry += ", \r\n";
+          if (animation.sequences) {
+            for (const CModuleAction& sequence : *animation.sequences) {
+              entry += '[';
+              AppendFloat(entry, sequence.duration);
+              entry += ", \"";
+              entry += sequence.resource;
+              entry += "\", ";
+              AppendInt(entry, sequence.begin_frame);
+              entry += ", ";
+              AppendInt(entry, sequence.end_frame);
+              entry += ", ";
+              entry += AnimationFlagsText(sequence.flags, "arf_");
+              entry += ", ";
+              AppendInt(entry, sequence.parameter);
+              if (!sequence.vector_left_out || !sequence.last_value_left_out) {
+                if (sequence.vector_left_out) {
+                  entry += ", None";
+                } else {
+                  entry += ", (";
+                  AppendFloat(entry, sequence.vector_x);
+                  entry += ", ";
+                  AppendFloat(entry, sequence.vector_y);
+                  entry += ", ";
+                  AppendFloat(entry, sequence.vector_z);
+                  entry += ')';
+                }
+                if (!sequence.last_value_left_out) {
+                  entry += ", ";
+                  AppendFloat(entry, sequence.last_value);
+                }
+              }
+              entry += "],\r\n";
+            }
           }
-          if (!sequence.last_value_left_out) {
-            entry += ", ";
-            AppendFloat(entry, sequence.last_value);
-          }
+          entry += "],\r\n\r\n";
+          ReplaceAll(entry, "[\"anim_", "[\"");
+          out.put(entry);
         }
-        entry += "],\r\n";
-      }
-    }
-    entry += "],\r\n\r\n";
-    ReplaceAll(entry, "[\"anim_", "[\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+      });
 }
 
 }  // namespace zce

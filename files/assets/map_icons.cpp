@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -110,44 +111,38 @@ std::string MapIconScaleText(double scale) {
 
 bool WriteMapIcons(const CModuleDatabase& database, std::string_view text_file_name,
                    const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleMapIcon>> icons = LoadMapIcons(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!icons) return false;
-  out.put(kMapIconsPreamble);
-  std::string entry;
-  for (const CModuleMapIcon& icon : *icons) {
-    entry = "(\"";
-    entry += icon.name;
-    entry += "\", ";
-    entry += (icon.flags & 1) ? "mcn_no_shadow" : "0";
-    entry += ", \"";
-    entry += icon.mesh;
-    entry += "\", ";
-    entry += MapIconScaleText(icon.scale);
-    entry += ", ";
-    entry += SoundText(icon, database);
-    if (!icon.offsets_left_out) {
-      AppendFormatted(entry, ", %f", icon.offset_x);
-      AppendFormatted(entry, ", %f", icon.offset_y);
-      AppendFormatted(entry, ", %f", icon.offset_z);
-    }
-    if (icon.triggers) {
-      entry += ",\r\n[\r\n";
-      for (const CModuleSimpleTrigger& trigger : *icon.triggers) {
-        entry += "    (";
-        entry += IntervalText(trigger.interval);
-        entry += ",\r\n    [\r\n";
-        entry += FormatBlock(trigger.block.get(), trigger.block_error, database, 2);
-        entry += "    ]),";
-      }
-      entry += "\r\n]";
-    }
-    entry += "),\r\n";
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kMapIconsPreamble, [&] { return LoadMapIcons(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& icons) {
+        std::string entry;
+        for (const CModuleMapIcon& icon : *icons) {
+          entry = "(\"";
+          entry += icon.name;
+          entry += "\", ";
+          entry += (icon.flags & 1) ? "mcn_no_shadow" : "0";
+          entry += ", \"";
+          entry += icon.mesh;
+          entry += "\", ";
+          entry += MapIconScaleText(icon.scale);
+          entry += ", ";
+          entry += SoundText(icon, database);
+          if (!icon.offsets_left_out) {
+            AppendFormatted(entry, ", %f", icon.offset_x);
+            AppendFormatted(entry, ", %f", icon.offset_y);
+            AppendFormatted(entry, ", %f", icon.offset_z);
+          }
+          if (icon.triggers) {
+            entry += ",\r\n[\r\n";
+            for (const CModuleSimpleTrigger& trigger : *icon.triggers) {
+              AppendTriggerTuple(entry, trigger, database, ",\r\n    [\r\n");
+              entry += ',';
+            }
+            entry += "\r\n]";
+          }
+          entry += "),\r\n";
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

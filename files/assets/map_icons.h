@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/code/simple_triggers.h"
+#include "codec/block.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -85,30 +86,27 @@ std::string MeshModifierText(const CModuleMesh& mesh) {
 
 bool WriteMeshes(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleMesh>> meshes = LoadMeshes(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!meshes) return false;
-  out.put(kMeshesPreamble);
-  std::string entry;
-  for (const CModuleMesh& mesh : *meshes) {
-    entry = "(\"";
-    entry += mesh.id;
-    entry += "\", ";
-    entry += (mesh.flags & 1) ? "render_order_plus_1" : "0";
-    entry += ", \"";
-    entry += mesh.resource;
-    entry += '"';
-    for (double value : {mesh.translation_x, mesh.translation_y, mesh.translation_z, mesh.rotation_x, mesh.rotation_y,
-                        mesh.rotation_z, mesh.scale_x, mesh.scale_y, mesh.scale_z}) {
-      AppendFormatted(entry, ", %f", value);
-    }
-    entry += "),\r\n";
-    ReplaceAll(entry, "(\"mesh_", "(\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kMeshesPreamble, [&] { return LoadMeshes(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& meshes) {
+        std::string entry;
+        for (const CModuleMesh& mesh : *meshes) {
+          entry = "(\"";
+          entry += mesh.id;
+          entry += "\", ";
+          entry += (mesh.flags & 1) ? "render_order_plus_1" : "0";
+          entry += ", \"";
+          entry += mesh.resource;
+          entry += '"';
+          for (double value : {mesh.translation_x, mesh.translation_y, mesh.translation_z, mesh.rotation_x, mesh.rotation_y,
+                              mesh.rotation_z, mesh.scale_x, mesh.scale_y, mesh.scale_z}) {
+            AppendFormatted(entry, ", %f", value);
+          }
+          entry += "),\r\n";
+          ReplaceAll(entry, "(\"mesh_", "(\"");
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

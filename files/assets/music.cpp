@@ -4,9 +4,10 @@
 #include <string>
 #include <unordered_set>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "files/flag_words.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -35,33 +36,9 @@ struct FlagName {
 
 // The single cultures come first, so mtf_culture_all never prints.
 constexpr FlagName kMusicFlags[] = {
-    {"mtf_culture_1", 0x1},
-    {"mtf_culture_2", 0x2},
-    {"mtf_culture_3", 0x4},
-    {"mtf_culture_4", 0x8},
-    {"mtf_culture_5", 0x10},
-    {"mtf_culture_6", 0x20},
-    {"mtf_culture_all", 0x3f},
-    {"mtf_looping", 0x40},
-    {"mtf_start_immediately", 0x80},
-    {"mtf_persist_until_finished", 0x100},
-    {"mtf_sit_tavern", 0x200},
-    {"mtf_sit_fight", 0x400},
-    {"mtf_sit_multiplayer_fight", 0x800},
-    {"mtf_sit_ambushed", 0x1000},
-    {"mtf_sit_town", 0x2000},
-    {"mtf_sit_town_infiltrate", 0x4000},
-    {"mtf_sit_killed", 0x8000},
-    {"mtf_sit_travel", 0x10000},
-    {"mtf_sit_arena", 0x20000},
-    {"mtf_sit_siege", 0x40000},
-    {"mtf_sit_night", 0x80000},
-    {"mtf_sit_day", 0x100000},
-    {"mtf_sit_encounter_hostile", 0x200000},
-    {"mtf_sit_main_title", 0x400000},
-    {"mtf_sit_victorious", 0x800000},
-    {"mtf_sit_feast", 0x1000000},
-    {"mtf_module_track", 0x10000000},
+#define FLAG(name, value) {name, value},
+#include "tables/music_flags.def"
+#undef FLAG
 };
 static_assert(std::size(kMusicFlags) == 27);
 
@@ -129,27 +106,24 @@ std::string MusicFlagsText(int32_t flags) { return FlagWordText(static_cast<uint
 
 bool WriteMusic(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  auto tracks = LoadMusic(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!tracks) return false;
-  out.put(kPreamble);
-  std::string entry;
-  for (const CModuleMusic& track : *tracks) {
-    entry = "(\"";
-    entry += track.id;
-    entry += "\", \"";
-    entry += track.file;
-    entry += "\", ";
-    entry += MusicFlagsText(track.flags);
-    entry += ", ";
-    entry += MusicFlagsText(track.continue_flags);
-    entry += "),\r\n";
-    ReplaceAll(entry, "(\"track_", "(\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kPreamble, [&] { return LoadMusic(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& tracks) {
+        std::string entry;
+        for (const CModuleMusic& track : *tracks) {
+          entry = "(\"";
+          entry += track.id;
+          entry += "\", \"";
+          entry += track.file;
+          entry += "\", ";
+          entry += MusicFlagsText(track.flags);
+          entry += ", ";
+          entry += MusicFlagsText(track.continue_flags);
+          entry += "),\r\n";
+          ReplaceAll(entry, "(\"track_", "(\"");
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

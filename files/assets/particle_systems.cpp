@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "files/flag_words.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -136,48 +137,44 @@ std::string ParticleSystemFlagText(int32_t flags) {
 
 bool WriteParticleSystems(const CModuleDatabase& database, std::string_view text_file_name,
                           const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleParticleSystem>> systems =
-      LoadParticleSystems(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!systems) return false;
-  out.put(kParticleSystemsPreamble);
-  // Text between the floating values: life to turbulence strength on one
-  // line, each set of keys as two pairs on a line, the two vectors, then one
-  // value a line.
-  static constexpr const char* kAfter[34] = {
-      ", ", ", ", ", ", ", ", ",\r\n(",                    // life .. turbulence strength
-      ", ", "), (", ", ", "),\r\n(",                       // alpha
-      ", ", "), (", ", ", "),\r\n(",                       // red
-      ", ", "), (", ", ", "),\r\n(",                       // green
-      ", ", "), (", ", ", "),\r\n(",                       // blue
-      ", ", "), (", ", ", "),\r\n(",                       // scale
-      ", ", ", ", "),\r\n(",                               // emit box size
-      ", ", ", ", "),\r\n",                                // emit velocity
-      ",\r\n", ",\r\n", "\r\n),\r\n",                      // randomness, rotation speed, rotation damping
-  };
-  std::string entry;
-  for (CModuleParticleSystem& system : *systems) {
-    entry = "(\"";
-    entry += system.id;
-    entry += "\", ";
-    entry += ParticleSystemFlagText(system.flags);
-    entry += ", \"";
-    entry += system.mesh;
-    entry += "\",\r\n";
-    entry += std::to_string(system.particles_per_second);
-    entry += ", ";
-    std::vector<double*> fields = FloatFields(system);
-    const size_t written = fields.size() - static_cast<size_t>(system.trailing_left_out);
-    for (size_t i = 0; i < written; ++i) {
-      AppendFloat(entry, *fields[i]);
-      entry += i + 1 == written ? kAfter[fields.size() - 1] : kAfter[i];
-    }
-    ReplaceAll(entry, "(\"psys_", "(\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kParticleSystemsPreamble, [&] { return LoadParticleSystems(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& systems) {
+        // Text between the floating values: life to turbulence strength on one
+        // line, each set of keys as two pairs on a line, the two vectors, then one
+        // value a line.
+        static constexpr const char* kAfter[34] = {
+            ", ", ", ", ", ", ", ", ",\r\n(",                    // life .. turbulence strength
+            ", ", "), (", ", ", "),\r\n(",                       // alpha
+            ", ", "), (", ", ", "),\r\n(",                       // red
+            ", ", "), (", ", ", "),\r\n(",                       // green
+            ", ", "), (", ", ", "),\r\n(",                       // blue
+            ", ", "), (", ", ", "),\r\n(",                       // scale
+            ", ", ", ", "),\r\n(",                               // emit box size
+            ", ", ", ", "),\r\n",                                // emit velocity
+            ",\r\n", ",\r\n", "\r\n),\r\n",                      // randomness, rotation speed, rotation damping
+        };
+        std::string entry;
+        for (CModuleParticleSystem& system : *systems) {
+          entry = "(\"";
+          entry += system.id;
+          entry += "\", ";
+          entry += ParticleSystemFlagText(system.flags);
+          entry += ", \"";
+          entry += system.mesh;
+          entry += "\",\r\n";
+          entry += std::to_string(system.particles_per_second);
+          entry += ", ";
+          std::vector<double*> fields = FloatFields(system);
+          const size_t written = fields.size() - static_cast<size_t>(system.trailing_left_out);
+          for (size_t i = 0; i < written; ++i) {
+            AppendFloat(entry, *fields[i]);
+            entry += i + 1 == written ? kAfter[fields.size() - 1] : kAfter[i];
+          }
+          ReplaceAll(entry, "(\"psys_", "(\"");
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -67,29 +68,26 @@ std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesyste
 
 bool WritePostEffects(const CModuleDatabase& database, std::string_view text_file_name,
                       const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  auto effects = LoadPostEffects(database.FilePath(text_file_name));
-  if (!effects) return false;
-  out.put(kPreamble);
-  std::string entry;
-  for (const CModulePostfix& effect : *effects) {
-    entry = "(\"";
-    entry += effect.id;
-    entry += "\", ";
-    entry += std::to_string(effect.flags);
-    entry += ", ";
-    entry += std::to_string(effect.tonemap_operator);
-    for (const auto* group : {&effect.parameters_1, &effect.parameters_2, &effect.parameters_3}) {
-      entry += ", ";
-      AppendGroup(entry, *group);
-    }
-    entry += "),\r\n";
-    ReplaceAll(entry, "(\"pfx_", "(\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kPreamble, [&] { return LoadPostEffects(database.FilePath(text_file_name)); },
+      [&](OutputFile& out, const auto& effects) {
+        std::string entry;
+        for (const CModulePostfix& effect : *effects) {
+          entry = "(\"";
+          entry += effect.id;
+          entry += "\", ";
+          entry += std::to_string(effect.flags);
+          entry += ", ";
+          entry += std::to_string(effect.tonemap_operator);
+          for (const auto* group : {&effect.parameters_1, &effect.parameters_2, &effect.parameters_3}) {
+            entry += ", ";
+            AppendGroup(entry, *group);
+          }
+          entry += "),\r\n";
+          ReplaceAll(entry, "(\"pfx_", "(\"");
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

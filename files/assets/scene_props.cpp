@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -39,30 +40,9 @@ struct FlagName {
 // The type entries are values of the low byte, tried from the largest down so
 // that a composite type is not split into smaller ones.
 constexpr FlagName kScenePropFlags[] = {
-    {13, "sokf_type_player_limiter"},
-    {12, "sokf_type_barrier3d"},
-    {11, "sokf_type_ladder"},
-    {10, "sokf_type_barrier_leave"},
-    {9, "sokf_type_barrier"},
-    {8, "sokf_type_ai_limiter"},
-    {5, "sokf_type_container"},
-    {0xff, "sokf_type_mask"},
-    {0x100, "sokf_add_fire"},
-    {0x200, "sokf_add_smoke"},
-    {0x400, "sokf_add_light"},
-    {0x800, "sokf_show_hit_point_bar"},
-    {0x1000, "sokf_place_at_origin"},
-    {0x2000, "sokf_dynamic"},
-    {0x4000, "sokf_invisible"},
-    {0x8000, "sokf_destructible"},
-    {0x10000, "sokf_moveable"},
-    {0x20000, "sokf_face_player"},
-    {0x40000, "sokf_dynamic_physics"},
-    {0x80000, "sokf_missiles_not_attached"},
-    {0x100000, "sokf_enforce_shadows"},
-    {0x200000, "sokf_dont_move_agent_over"},
-    {0x1000000, "sokf_handle_as_flora"},
-    {0x2000000, "sokf_static_movement"},
+#define FLAG(name, value) {value, name},
+#include "tables/scene_prop_flags.def"
+#undef FLAG
 };
 static_assert(std::size(kScenePropFlags) == 24);
 
@@ -141,40 +121,33 @@ std::string ScenePropFlagText(uint64_t flags) {
 
 bool WriteSceneProps(const CModuleDatabase& database, std::string_view text_file_name,
                      const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleSceneProp>> props =
-      LoadSceneProps(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!props) return false;
-  out.put(kScenePropsPreamble);
-  std::string entry;
-  for (const CModuleSceneProp& prop : *props) {
-    entry = "(\"";
-    entry += prop.id;
-    entry += "\", ";
-    entry += ScenePropFlagText(prop.flags);
-    entry += ", \"";
-    entry += prop.mesh;
-    entry += "\", \"";
-    entry += prop.physics_object;
-    entry += "\", [";
-    if (prop.triggers) {
-      entry += "\r\n";
-      for (const CModuleSimpleTrigger& trigger : *prop.triggers) {
-        entry += "    (";
-        entry += IntervalText(trigger.interval);
-        entry += ",\r\n    [\r\n";
-        entry += FormatBlock(trigger.block.get(), trigger.block_error, database, 2);
-        entry += "    ]),";
-      }
-      entry += "\r\n";
-    }
-    entry += "]),\r\n";
-    ReplaceAll(entry, "(\"spr_", "(\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kScenePropsPreamble, [&] { return LoadSceneProps(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& props) {
+        std::string entry;
+        for (const CModuleSceneProp& prop : *props) {
+          entry = "(\"";
+          entry += prop.id;
+          entry += "\", ";
+          entry += ScenePropFlagText(prop.flags);
+          entry += ", \"";
+          entry += prop.mesh;
+          entry += "\", \"";
+          entry += prop.physics_object;
+          entry += "\", [";
+          if (prop.triggers) {
+            entry += "\r\n";
+            for (const CModuleSimpleTrigger& trigger : *prop.triggers) {
+              AppendTriggerTuple(entry, trigger, database, ",\r\n    [\r\n");
+              entry += ',';
+            }
+            entry += "\r\n";
+          }
+          entry += "]),\r\n";
+          ReplaceAll(entry, "(\"spr_", "(\"");
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

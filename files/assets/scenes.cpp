@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "files/flag_words.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -159,43 +160,40 @@ std::string SceneFlagText(uint32_t flags) { return FlagWordText(flags, kSceneFla
 
 bool WriteScenes(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleScene>> scenes = LoadScenes(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!scenes) return false;
-  out.put(kScenesPreamble);
-  std::string entry;
-  for (const CModuleScene& scene : *scenes) {
-    entry = "(\"";
-    entry += scene.name;
-    entry += "\", ";
-    entry += SceneFlagText(scene.flags);
-    entry += ", \"";
-    entry += scene.mesh;
-    entry += "\", \"";
-    entry += scene.body;
-    entry += "\", ";
-    AppendFormatted(entry, "(%f, ", scene.min_x);
-    AppendFormatted(entry, "%f), ", scene.min_y);
-    AppendFormatted(entry, "(%f, ", scene.max_x);
-    AppendFormatted(entry, "%f), ", scene.max_y);
-    AppendFormatted(entry, "%f, \"", scene.water_level);
-    entry += scene.terrain_code;
-    entry += "\",\r\n    [";
-    entry += ReferenceList(scene.passages, database.scenes.get(), true);
-    entry += "],\r\n    [";
-    entry += ReferenceList(scene.chest_troops, database.troops.get(), false);
-    entry += ']';
-    if (!scene.outer_terrain.empty() && scene.outer_terrain != "0") {
-      entry += ",\r\n  \"";
-      entry += scene.outer_terrain;
-      entry += '"';
-    }
-    entry += "\r\n),\r\n";
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kScenesPreamble, [&] { return LoadScenes(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& scenes) {
+        std::string entry;
+        for (const CModuleScene& scene : *scenes) {
+          entry = "(\"";
+          entry += scene.name;
+          entry += "\", ";
+          entry += SceneFlagText(scene.flags);
+          entry += ", \"";
+          entry += scene.mesh;
+          entry += "\", \"";
+          entry += scene.body;
+          entry += "\", ";
+          AppendFormatted(entry, "(%f, ", scene.min_x);
+          AppendFormatted(entry, "%f), ", scene.min_y);
+          AppendFormatted(entry, "(%f, ", scene.max_x);
+          AppendFormatted(entry, "%f), ", scene.max_y);
+          AppendFormatted(entry, "%f, \"", scene.water_level);
+          entry += scene.terrain_code;
+          entry += "\",\r\n    [";
+          entry += ReferenceList(scene.passages, database.scenes.get(), true);
+          entry += "],\r\n    [";
+          entry += ReferenceList(scene.chest_troops, database.troops.get(), false);
+          entry += ']';
+          if (!scene.outer_terrain.empty() && scene.outer_terrain != "0") {
+            entry += ",\r\n  \"";
+            entry += scene.outer_terrain;
+            entry += '"';
+          }
+          entry += "\r\n),\r\n";
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

@@ -1,14 +1,14 @@
 #include "files/assets/skins.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -73,37 +73,25 @@ constexpr std::string_view kPreamble =
     "\r\n";
 
 constexpr std::string_view kFaceKeyNames[] = {
-    "chin_size", "chin_shape", "chin_forward", "jaw_width", "jaw_position", "mouth_nose_distance",
-    "mouth_width", "cheeks", "nose_height", "nose_width", "nose_size", "nose_shape", "nose_bridge",
-    "cheek_bones", "eye_width", "eye_to_eye_dist", "eye_shape", "eye_depth", "eyelids",
-    "eyebrow_position", "eyebrow_height", "eyebrow_depth", "eyebrow_shape", "temple_width",
-    "face_depth", "face_ratio", "face_width",
+#define NAME(name) name,
+#include "tables/face_keys.def"
+#undef NAME
 };
 static_assert(std::size(kFaceKeyNames) == 27);
 
 constexpr std::string_view kVoiceNames[] = {
-    "voice_die", "voice_hit", "voice_grunt", "voice_grunt_long",
-    "voice_yell", "voice_warcry", "voice_victory", "voice_stun",
+#define NAME(name) name,
+#include "tables/voices.def"
+#undef NAME
 };
 static_assert(std::size(kVoiceNames) == 8);
 
 constexpr std::string_view kSkinFlagNames[] = {
-    "skf_use_morph_key_10", "skf_use_morph_key_20", "skf_use_morph_key_30", "skf_use_morph_key_40",
-    "skf_use_morph_key_50", "skf_use_morph_key_60", "skf_use_morph_key_70",
+#define NAME(name) name,
+#include "tables/skin_flags.def"
+#undef NAME
 };
 static_assert(std::size(kSkinFlagNames) == 7);
-
-void AppendHex(std::string& out, uint64_t value) {
-  char text[16];
-  out += "0x";
-  out.append(text, std::to_chars(text, text + sizeof text, value, 16).ptr);
-}
-
-void AppendQuoted(std::string& out, std::string_view text) {
-  out += '"';
-  out += text;
-  out += '"';
-}
 
 // The standard unsigned conversion with a 32-bit result: a value too large
 // gives 0xffffffff, a minus sign wraps.
@@ -369,47 +357,44 @@ std::string FaceKeyName(int32_t number) {
 
 bool WriteSkins(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  auto skins = LoadSkins(database.FilePath(text_file_name));
-  if (!skins) return false;
-  out.put(kPreamble);
-  std::string entry;
-  for (const CModuleSkin& skin : *skins) {
-    entry.assign(1, '(');
-    AppendQuoted(entry, skin.id);
-    entry += ", ";
-    entry += SkinFlagsText(skin.flags);
-    entry += ",\r\n";
-    for (const std::string* mesh : {&skin.body_mesh, &skin.calf_mesh, &skin.hand_mesh, &skin.head_mesh}) {
-      if (mesh != &skin.body_mesh) entry += ", ";
-      AppendQuoted(entry, *mesh);
-    }
-    entry += ",\r\n";
-    AppendFaceKeys(entry, skin.face_keys.get());
-    entry += ",\r\n";
-    for (const auto* names : {&skin.hair_meshes, &skin.beard_meshes, &skin.hair_textures, &skin.beard_textures}) {
-      AppendNameList(entry, names->get());
-      entry += ",\r\n";
-    }
-    AppendFaceTextures(entry, skin.face_textures.get());
-    entry += ",\r\n";
-    AppendVoices(entry, skin.voices.get());
-    entry += ",\r\n";
-    AppendQuoted(entry, skin.skeleton);
-    entry += ", ";
-    AppendFloat(entry, skin.scale);
-    entry += ",\r\n";
-    entry += BloodParticlesText(skin.blood_particles_1, database);
-    entry += ", ";
-    entry += BloodParticlesText(skin.blood_particles_2, database);
-    entry += ", \r\n";
-    AppendConstraints(entry, skin.face_key_constraints.get());
-    entry += "\r\n),\r\n\r\n";
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kPreamble, [&] { return LoadSkins(database.FilePath(text_file_name)); },
+      [&](OutputFile& out, const auto& skins) {
+        std::string entry;
+        for (const CModuleSkin& skin : *skins) {
+          entry.assign(1, '(');
+          AppendQuoted(entry, skin.id);
+          entry += ", ";
+          entry += SkinFlagsText(skin.flags);
+          entry += ",\r\n";
+          for (const std::string* mesh : {&skin.body_mesh, &skin.calf_mesh, &skin.hand_mesh, &skin.head_mesh}) {
+            if (mesh != &skin.body_mesh) entry += ", ";
+            AppendQuoted(entry, *mesh);
+          }
+          entry += ",\r\n";
+          AppendFaceKeys(entry, skin.face_keys.get());
+          entry += ",\r\n";
+          for (const auto* names : {&skin.hair_meshes, &skin.beard_meshes, &skin.hair_textures, &skin.beard_textures}) {
+            AppendNameList(entry, names->get());
+            entry += ",\r\n";
+          }
+          AppendFaceTextures(entry, skin.face_textures.get());
+          entry += ",\r\n";
+          AppendVoices(entry, skin.voices.get());
+          entry += ",\r\n";
+          AppendQuoted(entry, skin.skeleton);
+          entry += ", ";
+          AppendFloat(entry, skin.scale);
+          entry += ",\r\n";
+          entry += BloodParticlesText(skin.blood_particles_1, database);
+          entry += ", ";
+          entry += BloodParticlesText(skin.blood_particles_2, database);
+          entry += ", \r\n";
+          AppendConstraints(entry, skin.face_key_constraints.get());
+          entry += "\r\n),\r\n\r\n";
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

@@ -3,9 +3,10 @@
 #include <iterator>
 #include <optional>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "files/flag_words.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -22,41 +23,9 @@ struct FlagName {
 // Priority and volume run from the largest value down, so each field prints
 // as the one name that holds its value.
 constexpr FlagName kSoundFlags[] = {
-    {"sf_2d", 0x1},
-    {"sf_looping", 0x2},
-    {"sf_start_at_random_pos", 0x4},
-    {"sf_stream_from_hd", 0x8},
-    {"sf_always_send_via_network", 0x100000},
-    {"sf_priority_15", 0xf0},
-    {"sf_priority_14", 0xe0},
-    {"sf_priority_13", 0xd0},
-    {"sf_priority_12", 0xc0},
-    {"sf_priority_11", 0xb0},
-    {"sf_priority_10", 0xa0},
-    {"sf_priority_9", 0x90},
-    {"sf_priority_8", 0x80},
-    {"sf_priority_7", 0x70},
-    {"sf_priority_6", 0x60},
-    {"sf_priority_5", 0x50},
-    {"sf_priority_4", 0x40},
-    {"sf_priority_3", 0x30},
-    {"sf_priority_2", 0x20},
-    {"sf_priority_1", 0x10},
-    {"sf_vol_15", 0xf00},
-    {"sf_vol_14", 0xe00},
-    {"sf_vol_13", 0xd00},
-    {"sf_vol_12", 0xc00},
-    {"sf_vol_11", 0xb00},
-    {"sf_vol_10", 0xa00},
-    {"sf_vol_9", 0x900},
-    {"sf_vol_8", 0x800},
-    {"sf_vol_7", 0x700},
-    {"sf_vol_6", 0x600},
-    {"sf_vol_5", 0x500},
-    {"sf_vol_4", 0x400},
-    {"sf_vol_3", 0x300},
-    {"sf_vol_2", 0x200},
-    {"sf_vol_1", 0x100},
+#define FLAG(name, value) {name, value},
+#include "tables/sound_flags.def"
+#undef FLAG
 };
 static_assert(std::size(kSoundFlags) == 35);
 
@@ -149,34 +118,31 @@ std::string SoundFlagsText(int32_t flags) { return FlagWordText(static_cast<uint
 
 bool WriteSounds(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  auto sounds = LoadSounds(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!sounds) return false;
-  out.put(kPreamble);
-  std::string entry;
-  for (const CModuleSound& sound : *sounds) {
-    entry = "(\"";
-    entry += sound.id;
-    entry += "\", ";
-    entry += SoundFlagsText(sound.flags);
-    entry += ", [";
-    if (sound.samples) {
-      bool first = true;
-      for (const CModuleSound& sample : *sound.samples) {
-        if (!first) entry += ", ";
-        first = false;
-        entry += '"';
-        entry += sample.id;
-        entry += '"';
-      }
-    }
-    entry += "]),\r\n";
-    ReplaceAll(entry, "(\"snd_", "(\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kPreamble, [&] { return LoadSounds(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& sounds) {
+        std::string entry;
+        for (const CModuleSound& sound : *sounds) {
+          entry = "(\"";
+          entry += sound.id;
+          entry += "\", ";
+          entry += SoundFlagsText(sound.flags);
+          entry += ", [";
+          if (sound.samples) {
+            bool first = true;
+            for (const CModuleSound& sample : *sound.samples) {
+              if (!first) entry += ", ";
+              first = false;
+              entry += '"';
+              entry += sample.id;
+              entry += '"';
+            }
+          }
+          entry += "]),\r\n";
+          ReplaceAll(entry, "(\"snd_", "(\"");
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

@@ -1,8 +1,9 @@
 #include "files/assets/tableau_materials.h"
 
-#include "files/text_out.h"
-#include "files/code/simple_triggers.h"
+#include "model/text_out.h"
+#include "codec/block.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -55,7 +56,7 @@ std::unique_ptr<CModuleTableauMaterial> Parse(std::string_view line, int32_t ind
     if (!cursor.HasToken()) return tableau;
     *value = cursor.NextInteger();
   }
-  if (cursor.HasToken()) tableau->operations = ReadBlock(cursor, tableau->operations_error);
+  if (cursor.HasToken()) tableau->operations = ReadBlock(cursor);
   return tableau;
 }
 
@@ -72,32 +73,28 @@ std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const s
 
 bool WriteTableauMaterials(const CModuleDatabase& database, std::string_view text_file_name,
                            const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleTableauMaterial>> tableaus =
-      LoadTableauMaterials(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!tableaus) return false;
-  out.put(kTableauMaterialsPreamble);
-  std::string entry;
-  for (const CModuleTableauMaterial& tableau : *tableaus) {
-    entry = "(\"";
-    entry += tableau.id;
-    entry += "\", 0, \"";  // the flags always print as 0
-    entry += tableau.sample_material;
-    entry += '"';
-    for (int32_t value : {tableau.width, tableau.height, tableau.mesh_min_x, tableau.mesh_min_y, tableau.mesh_max_x,
-                          tableau.mesh_max_y}) {
-      entry += ", ";
-      entry += std::to_string(value);
-    }
-    entry += ",\r\n[\r\n";
-    entry += FormatBlock(tableau.operations.get(), tableau.operations_error, database, 1);
-    entry += "]),\r\n\r\n";
-    ReplaceAll(entry, "(\"tab_", "(\"");
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kTableauMaterialsPreamble, [&] { return LoadTableauMaterials(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& tableaus) {
+        std::string entry;
+        for (const CModuleTableauMaterial& tableau : *tableaus) {
+          entry = "(\"";
+          entry += tableau.id;
+          entry += "\", 0, \"";  // the flags always print as 0
+          entry += tableau.sample_material;
+          entry += '"';
+          for (int32_t value : {tableau.width, tableau.height, tableau.mesh_min_x, tableau.mesh_min_y, tableau.mesh_max_x,
+                                tableau.mesh_max_y}) {
+            entry += ", ";
+            entry += std::to_string(value);
+          }
+          entry += ",\r\n[\r\n";
+          entry += FormatBlock(tableau.operations, database, 1);
+          entry += "]),\r\n\r\n";
+          ReplaceAll(entry, "(\"tab_", "(\"");
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "codec/block.h"
 #include "codec/operations.h"
 #include "model/record.h"
 #include "model/context.h"
@@ -27,8 +28,7 @@ class CModuleTableauMaterial : public CModuleObject {
   int32_t mesh_min_y = 0;
   int32_t mesh_max_x = 0;
   int32_t mesh_max_y = 0;
-  OperationListPtr operations;
-  ErrorState operations_error;  // why the block is absent, when it could not be read
+  StoredBlock operations;
 };
 
 std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "files/code/simple_triggers.h"
-#include "files/text_out.h"
+#include "codec/block.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -67,10 +68,6 @@ constexpr int32_t kAutoProceedBit = 1 << 18;
 constexpr int32_t kMultiLineBit = 1 << 19;
 constexpr int kOtherShift = 20;
 
-bool Failed(const OperationListPtr& block, const ErrorState& error) {
-  return !block && (error.line != 0 || std::string_view(error.message) != ErrorState{}.message);
-}
-
 void SplitStateNames(std::string_view id, std::string& start_name, std::string& end_name) {
   std::string_view name = id;
   if (name.starts_with("dlga_")) name.remove_prefix(5);
@@ -110,13 +107,14 @@ struct LeanBlock {
 
 // lean (when given): the two blocks are only checked, and where they start kept.
 std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t index, LeanBlock* lean = nullptr) {
-  auto block = [&](TokenCursor& cursor, ErrorState& error, int which) -> OperationListPtr {
-    if (!lean) return ReadBlock(cursor, error);
+  auto block = [&](TokenCursor& cursor, int which) -> StoredBlock {
+    if (!lean) return ReadBlock(cursor);
     LeanBlock& kept = lean[which];
     kept.text = cursor.RestText();
     kept.read = VisitOperations(cursor, [&](const CModuleCommand&) { ++kept.operations; });
-    error = kept.read ? ErrorState{} : Context().read_error;
-    return nullptr;
+    StoredBlock checked;
+    if (!kept.read) checked.error = Context().read_error;
+    return checked;
   };
   auto line = std::make_unique<CModuleDialog>();
   line->index = index;
@@ -131,16 +129,16 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
   if (!cursor.HasToken()) return line;
   line->starting_state = cursor.NextInteger();
   if (!cursor.HasToken()) return line;
-  line->conditions = block(cursor, line->conditions_error, 0);
+  line->conditions = block(cursor, 0);
   // A broken block leaves the cursor in the middle of it.
-  if (Failed(line->conditions, line->conditions_error)) return line;
+  if (line->conditions.Failed()) return line;
   if (!cursor.HasToken()) return line;
   line->text = std::string(cursor.Next());
   if (!cursor.HasToken()) return line;
   line->ending_state = cursor.NextInteger();
   if (!cursor.HasToken()) return line;
-  line->consequences = block(cursor, line->consequences_error, 1);
-  if (Failed(line->consequences, line->consequences_error)) return line;
+  line->consequences = block(cursor, 1);
+  if (line->consequences.Failed()) return line;
   if (!cursor.HasToken()) return line;
   line->voice_over = std::string(cursor.Next());
   return line;
@@ -260,7 +258,7 @@ bool WriteDialogs(const CModuleDatabase& database, std::string_view text_file_na
   // A block is printed from the line as it is read again.
   auto put_block = [&](const LeanBlock& block, const ErrorState& error) {
     if (!block.read) {
-      out.put(FormatBlock(nullptr, error, database, 1));
+      out.put(BlockErrorLine(error, 1));
       return;
     }
     PutStatements(out, database, 1, [&](const OperationVisitor& visit) {
@@ -274,23 +272,22 @@ bool WriteDialogs(const CModuleDatabase& database, std::string_view text_file_na
     const CModuleDialog& line = *parsed;
     out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
     out.put(", \"").put(states.StartText(line)).put("\",\r\n[\r\n");
-    put_block(blocks[0], line.conditions_error);
+    put_block(blocks[0], line.conditions.error);
     out.put("],\r\n\"");
     out.put(DisplayText(line.text)).put("\", \"").put(states.EndText(line)).put("\", ");
     const bool no_consequences = blocks[1].read ? blocks[1].operations == 0
-                                                : FormatBlock(nullptr, line.consequences_error, database, 1).empty();
+                                                : BlockErrorLine(line.consequences.error, 1).empty();
     if (no_consequences) {
       out.put("[");
     } else {
       out.put("\r\n[\r\n");
-      put_block(blocks[1], line.consequences_error);
+      put_block(blocks[1], line.consequences.error);
     }
     out.put("]],\r\n\r\n");
     return true;
   }, report);
   if (!whole) return false;
-  out.put("\r\n]");
-  return out.Commit();
+  return CloseModuleFile(out);
 }
 
 }  // namespace zce

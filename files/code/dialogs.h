@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <string_view>
 
+#include "codec/block.h"
 #include "codec/operations.h"
 #include "model/record.h"
 #include "model/context.h"
@@ -23,15 +24,13 @@ class CModuleDialog : public CModuleObject {
   int32_t partner = 0;  // partner word: number, repeat mode and flags
   int32_t starting_state = 0;
   int32_t ending_state = 0;
-  OperationListPtr conditions;
-  OperationListPtr consequences;
+  StoredBlock conditions;
+  StoredBlock consequences;
   std::string text;        // as stored, underscores for blanks
   std::string voice_over;  // read, never written
   std::string start_name;  // id without dlga_, before the first ':'
   std::string end_name;    // after that ':'
   // Why a block is absent, when it could not be read.
-  ErrorState conditions_error;
-  ErrorState consequences_error;
 };
 
 inline constexpr size_t kDialogsPreambleLength = 2871;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "files/code/simple_triggers.h"
+#include "codec/block.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -54,20 +56,15 @@ std::string MenuId(std::string_view token) {
   return std::string(token);
 }
 
-std::string_view WithoutPrefix(std::string_view id, std::string_view prefix) {
-  if (id.starts_with(prefix)) id.remove_prefix(prefix.size());
-  return id;
-}
-
 std::unique_ptr<CModuleMenuOption> ParseOption(TokenCursor& cursor) {
   auto option = std::make_unique<CModuleMenuOption>();
   option->id = std::string(cursor.Next());
   if (!cursor.HasToken()) return option;
-  option->conditions = ReadBlock(cursor, option->conditions_error);
+  option->conditions = ReadBlock(cursor);
   if (!cursor.HasToken()) return option;
   option->text = DisplayText(cursor.Next());
   if (!cursor.HasToken()) return option;
-  option->consequences = ReadBlock(cursor, option->consequences_error);
+  option->consequences = ReadBlock(cursor);
   if (!cursor.HasToken()) return option;
   option->door = DisplayText(cursor.Next());
   return option;
@@ -89,7 +86,7 @@ std::unique_ptr<CModuleMenu> ParseMenu(std::string_view record, int32_t index) {
   if (!cursor.HasToken()) return menu;
   menu->mesh = DisplayText(cursor.Next());
   if (!cursor.HasToken()) return menu;
-  menu->block = ReadBlock(cursor, menu->block_error);
+  menu->block = ReadBlock(cursor);
   if (!cursor.HasToken()) return menu;
   // Each missing option is written as a placeholder line; a count beyond the
   // record's length cannot be real and is cut to it.
@@ -106,13 +103,13 @@ void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModule
   out.put("    (\"").put(WithoutPrefix(option.id, "mno_")).put("\", ");
   if (option.conditions) {
     out.put("\r\n    [\r\n");
-    PutBlock(out, option.conditions.get(), option.conditions_error, database, 2);
+    PutBlock(out, option.conditions, database, 2);
     out.put("    ],\r\n    \"");
   } else {
     out.put("[],\r\n    \"");
   }
   out.put(option.text).put("\",\r\n    [\r\n");
-  PutBlock(out, option.consequences.get(), option.consequences_error, database, 2);
+  PutBlock(out, option.consequences, database, 2);
   out.put("    ]");
   if (!option.door.empty()) out.put(", \"").put(option.door).put("\"");
   out.put("),\r\n\r\n");
@@ -164,7 +161,7 @@ bool WriteMenus(const CModuleDatabase& database, std::string_view text_file_name
     out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
     if (menu.block) {
       out.put("\", \r\n[\r\n");
-      PutBlock(out, menu.block.get(), menu.block_error, database, 1);
+      PutBlock(out, menu.block, database, 1);
     } else {
       out.put("\", [");
     }
@@ -181,8 +178,7 @@ bool WriteMenus(const CModuleDatabase& database, std::string_view text_file_name
     }
     out.put("]),\r\n\r\n");
   }
-  out.put("\r\n]");
-  return out.Commit();
+  return CloseModuleFile(out);
 }
 
 }  // namespace zce

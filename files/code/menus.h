@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "codec/block.h"
 #include "codec/operations.h"
 #include "model/record.h"
 #include "model/context.h"
@@ -20,13 +21,11 @@ class CModuleDatabase;
 class CModuleMenuOption : public CModuleObject {
  public:
   // index stays 0; id is the option's first token (mno_...), as stored.
-  OperationListPtr conditions;
+  StoredBlock conditions;
   std::string text;  // display form
-  OperationListPtr consequences;
+  StoredBlock consequences;
   std::string door;  // display form; empty when the file gives none
   // Why a block is absent, when it could not be read.
-  ErrorState conditions_error;
-  ErrorState consequences_error;
 };
 
 class CModuleMenu : public CModuleObject {
@@ -35,8 +34,7 @@ class CModuleMenu : public CModuleObject {
   WideInteger flags = WideInteger::FromUnsigned64(0);
   std::string text;  // display form
   std::string mesh;  // display form
-  OperationListPtr block;
-  ErrorState block_error;  // why the block is absent, when it could not be read
+  StoredBlock block;
   int32_t option_count = 0;  // as declared by the file, at most the record's length
   std::unique_ptr<RecordList<CModuleMenuOption>> options;
 };

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "files/flag_words.h"
 #include "codec/vocabulary.h"
-#include "files/code/simple_triggers.h"
-#include "files/text_out.h"
+#include "codec/block.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -77,34 +79,9 @@ std::string PilgrimLine(const RecordListBase* items) {
 
 // Constant name rows with the prefix and a 32-bit value, in table order.
 std::vector<ConstRow> FlagRows(std::string_view prefix) {
-  std::vector<ConstRow> rows;
-  for (const ConstRow& row : ConstantNameTable()) {
-    if (std::string_view(row.name).starts_with(prefix) && (static_cast<uint64_t>(row.value) >> 32) == 0) {
-      rows.push_back(row);
-    }
-  }
+  std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {prefix});
+  std::erase_if(rows, [](const ConstRow& row) { return (static_cast<uint64_t>(row.value) >> 32) != 0; });
   return rows;
-}
-
-// Takes names greedily in table order; returns the bits no name covered.
-uint32_t FlagNames(const std::vector<ConstRow>& rows, uint32_t flags, std::string& text) {
-  for (const ConstRow& row : rows) {
-    uint32_t bits = static_cast<uint32_t>(row.value);
-    if ((flags & bits) != bits) continue;
-    if (!text.empty()) text += '|';
-    text += row.name;
-    flags &= ~bits;
-  }
-  return flags;
-}
-
-// Names joined by "|"; the whole value as "%u" when nothing matched or bits
-// have no name, so no bit is lost.
-std::string FlagWordText(const std::vector<ConstRow>& rows, int32_t value) {
-  uint32_t flags = static_cast<uint32_t>(value);
-  std::string text;
-  if (FlagNames(rows, flags, text) != 0 || text.empty()) text = std::to_string(flags);
-  return text;
 }
 
 // The compiler ends every consequence block with (neg|ge, -1, N), N the
@@ -121,10 +98,10 @@ bool EndsWithTriggerMarker(const OperationList& block, int32_t trigger_index) {
 std::string FormatConsequences(const CModuleTrigger& trigger, const CModuleDatabase& database) {
   const OperationList* block = trigger.consequences.get();
   if (!block || !EndsWithTriggerMarker(*block, trigger.index)) {
-    return FormatBlock(block, trigger.consequences_error, database, 2);
+    return FormatBlock(trigger.consequences, database, 2);
   }
   OperationList without_marker(block->begin(), block->end() - 1);
-  return FormatBlock(&without_marker, trigger.consequences_error, database, 2);
+  return FormatBlock(&without_marker, trigger.consequences.error, database, 2);
 }
 
 }  // namespace
@@ -195,12 +172,12 @@ std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const s
 
 std::string SpawnFlagsText(const CModuleSpawnRecord& spawn) {
   static const std::vector<ConstRow> rows = FlagRows("mtef_");
-  return FlagWordText(rows, spawn.spawn_flags);
+  return FlagWordText(static_cast<uint32_t>(spawn.spawn_flags), rows);
 }
 
 std::string AlterFlagsText(const CModuleSpawnRecord& spawn) {
   static const std::vector<ConstRow> rows = FlagRows("af_");
-  return FlagWordText(rows, spawn.alter_flags);
+  return FlagWordText(static_cast<uint32_t>(spawn.alter_flags), rows);
 }
 
 bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesystem::path& output_path) {
@@ -211,13 +188,13 @@ bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesyste
   out.put(kPreamble).put(PilgrimLine(database.items.get())).put(kPreambleEnd);
   for (const CModuleMissionTemplate& mission : *database.mission_templates) {
     out.put("(\r\n");
-    out.put("\"").put(mission.id).putf("\", %d, %d, \r\n", mission.flags, mission.mission_type);
+    out.put("\"").put(mission.id).put("\", ").putInt(mission.flags).put(", ").putInt(mission.mission_type).put(", \r\n");
     out.put("\"").put(mission.description).put("\",\r\n");
     out.put("[");
     if (mission.spawn_records) {
       for (const CModuleSpawnRecord& spawn : *mission.spawn_records) {
-        out.putf("(%d, ", spawn.entry_number).put(SpawnFlagsText(spawn)).put(", ").put(AlterFlagsText(spawn));
-        out.putf(", %d, %d, [", spawn.ai_flags, spawn.troop_count);
+        out.put("(").putInt(spawn.entry_number).put(", ").put(SpawnFlagsText(spawn)).put(", ").put(AlterFlagsText(spawn));
+        out.put(", ").putInt(spawn.ai_flags).put(", ").putInt(spawn.troop_count).put(", [");
         bool first = true;
         if (spawn.equipment) {
           for (const CModuleObject& element : *spawn.equipment) {
@@ -237,7 +214,7 @@ bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesyste
         out.put("    (").put(IntervalText(trigger.check_interval));
         out.put(", ").put(IntervalText(trigger.delay_interval));
         out.put(", ").put(IntervalText(trigger.rearm_interval)).put(", \r\n    [\r\n");
-        PutBlock(out, trigger.conditions.get(), trigger.conditions_error, database, 2);
+        PutBlock(out, trigger.conditions, database, 2);
         out.put("    ],\r\n    [\r\n");
         out.put(FormatConsequences(trigger, database));
         out.put("    ]),\r\n\r\n");
@@ -245,8 +222,7 @@ bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesyste
     }
     out.put("\r\n],),\r\n\r\n");
   }
-  out.put("\r\n]");
-  return out.Commit();
+  return CloseModuleFile(out);
 }
 
 bool WriteMissionTemplates(const CModuleDatabase& database, std::string_view, const std::filesystem::path& output_path) {

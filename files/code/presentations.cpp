@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -109,15 +110,13 @@ bool WritePresentations(const CModuleDatabase& database, std::string_view text_f
     out.put(PresentationMeshText(presentation.mesh, database.meshes.get())).put(", [\r\n");
     if (presentation.triggers) {
       for (const CModuleSimpleTrigger& trigger : *presentation.triggers) {
-        out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
-        PutBlock(out, trigger.block.get(), trigger.block_error, database, 2);
-        out.put("    ]),\r\n");
+        PutTriggerTuple(out, trigger, database, ", [\r\n");
+        out.put(",\r\n");
       }
     }
     out.put("]),\r\n\r\n");
   }
-  out.put("\r\n]");
-  return out.Commit();
+  return CloseModuleFile(out);
 }
 
 }  // namespace zce

@@ -1,8 +1,9 @@
 #include "files/code/scripts.h"
 
 #include "codec/format.h"
-#include "files/code/simple_triggers.h"
+#include "codec/block.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -43,7 +44,7 @@ std::unique_ptr<CModuleScript> ParseFull(std::string_view record_text, int32_t i
   TokenCursor cursor = TokenCursor::OpenRecord(record_text);
   script->id = std::string(cursor.Next());
   if (cursor.HasToken()) script->value = cursor.NextInteger();
-  if (cursor.HasToken()) script->block = ReadBlock(cursor, script->block_error);
+  if (cursor.HasToken()) script->block = ReadBlock(cursor);
   return script;
 }
 
@@ -84,14 +85,13 @@ bool WriteScripts(const CModuleDatabase& database, std::string_view text_file_na
     if (cursor.HasToken() && VisitOperations(check, [](const CModuleCommand&) {})) {
       PutStatements(out, database, 1, [&](const OperationVisitor& visit) { VisitOperations(cursor, visit); });
     } else if (cursor.HasToken()) {
-      out.put(FormatBlock(nullptr, Context().read_error, database, 1));
+      out.put(BlockErrorLine(Context().read_error, 1));
     }
     out.put("\r\n]),\r\n\r\n");
     return true;
   }, report);
   if (!whole) return false;  // the old file stays rather than a part of the new one
-  out.put("\r\n]");
-  return out.Commit();
+  return CloseModuleFile(out);
 }
 
 }  // namespace zce

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "codec/block.h"
 #include "codec/operations.h"
 #include "model/record.h"
 #include "model/context.h"
@@ -19,8 +20,7 @@ class CModuleDatabase;
 class CModuleScript : public CModuleObject {
  public:
   int32_t value = 0;  // the number after the id; never printed
-  OperationListPtr block;
-  ErrorState block_error;  // why the block is absent, when it could not be read
+  StoredBlock block;
 };
 
 std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,

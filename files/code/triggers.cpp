@@ -1,7 +1,8 @@
 #include "files/code/triggers.h"
 
-#include "files/code/simple_triggers.h"
+#include "codec/block.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -52,8 +53,8 @@ std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index) 
   if (cursor.HasToken()) trigger->delay_interval = cursor.NextFloat();
   if (cursor.HasToken()) trigger->rearm_interval = cursor.NextFloat();
   if (cursor.HasToken()) {
-    trigger->conditions = ReadBlock(cursor, trigger->conditions_error);
-    if (cursor.HasToken()) trigger->consequences = ReadBlock(cursor, trigger->consequences_error);
+    trigger->conditions = ReadBlock(cursor);
+    if (cursor.HasToken()) trigger->consequences = ReadBlock(cursor);
   }
   return trigger;
 }
@@ -67,22 +68,19 @@ std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::
 
 bool WriteTriggers(const CModuleDatabase& database, std::string_view text_file_name,
                    const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  auto triggers = LoadTriggers(database.FilePath(text_file_name));
-  if (!triggers) return false;
-  out.put(kPreamble);
-  for (const CModuleTrigger& trigger : *triggers) {
-    out.put("(").put(IntervalText(trigger.check_interval));
-    out.put(", ").put(IntervalText(trigger.delay_interval));
-    out.put(", ").put(IntervalText(trigger.rearm_interval)).put(",\r\n[\r\n");
-    PutBlock(out, trigger.conditions.get(), trigger.conditions_error, database, 1);
-    out.put("],\r\n[\r\n");
-    PutBlock(out, trigger.consequences.get(), trigger.consequences_error, database, 1);
-    out.put("]),\r\n\r\n");
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kPreamble, [&] { return LoadTriggers(database.FilePath(text_file_name)); },
+      [&](OutputFile& out, const auto& triggers) {
+        for (const CModuleTrigger& trigger : *triggers) {
+          out.put("(").put(IntervalText(trigger.check_interval));
+          out.put(", ").put(IntervalText(trigger.delay_interval));
+          out.put(", ").put(IntervalText(trigger.rearm_interval)).put(",\r\n[\r\n");
+          PutBlock(out, trigger.conditions, database, 1);
+          out.put("],\r\n[\r\n");
+          PutBlock(out, trigger.consequences, database, 1);
+          out.put("]),\r\n\r\n");
+        }
+      });
 }
 
 }  // namespace zce

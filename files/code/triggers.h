@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "codec/block.h"
 #include "codec/operations.h"
 #include "model/record.h"
 #include "model/context.h"
@@ -21,11 +22,9 @@ class CModuleTrigger : public CModuleObject {
   double check_interval = 0.0;
   double delay_interval = 0.0;
   double rearm_interval = 0.0;  // ti_once: never re-armed
-  OperationListPtr conditions;
-  OperationListPtr consequences;
+  StoredBlock conditions;
+  StoredBlock consequences;
   // Why a block is absent, when it could not be read.
-  ErrorState conditions_error;
-  ErrorState consequences_error;
 };
 
 std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path,

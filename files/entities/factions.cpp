@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -121,25 +122,21 @@ std::string FactionFlagText(uint32_t flags) {
 
 bool WriteFactions(const CModuleDatabase& database, std::string_view text_file_name,
                    const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleFaction>> factions =
-      LoadFactions(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!factions) return false;
-  out.put(kFactionsPreamble);
-  std::string line;
-  for (const CModuleFaction& faction : *factions) {
-    char color[16];
-    std::snprintf(color, sizeof color, "0x%06X", faction.color);
-    line.assign("(\"").append(faction.id).append("\", \"");
-    AppendEscaped(line, faction.name);
-    line.append("\", ").append(FactionFlagText(faction.flags)).append(", ").append(Fixed(faction.coherence));
-    line.append(", [").append(RelationText(faction, *factions)).append("], [], ").append(color).append("),\r\n");
-    ReplaceAll(line, "(\"fac_", "(\"");
-    out.put(line);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kFactionsPreamble, [&] { return LoadFactions(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& factions) {
+        std::string line;
+        for (const CModuleFaction& faction : *factions) {
+          char color[16];
+          std::snprintf(color, sizeof color, "0x%06X", faction.color);
+          line.assign("(\"").append(faction.id).append("\", \"");
+          AppendEscaped(line, faction.name);
+          line.append("\", ").append(FactionFlagText(faction.flags)).append(", ").append(Fixed(faction.coherence));
+          line.append(", [").append(RelationText(faction, *factions)).append("], [], ").append(color).append("),\r\n");
+          ReplaceAll(line, "(\"fac_", "(\"");
+          out.put(line);
+        }
+      });
 }
 
 }  // namespace zce

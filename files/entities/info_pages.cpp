@@ -1,6 +1,7 @@
 #include "files/entities/info_pages.h"
 
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -40,22 +41,19 @@ std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem
 
 bool WriteInfoPages(const CModuleDatabase& database, std::string_view text_file_name,
                     const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleInfoPage>> pages = LoadInfoPages(database.FilePath(text_file_name));
-  if (!pages) return false;
-  out.put(kInfoPagesPreamble);
-  std::string line;
-  for (const CModuleInfoPage& page : *pages) {
-    // Only the leading prefix goes: the compiler puts back exactly one.
-    std::string_view id = page.id;
-    if (id.starts_with("ip_")) id.remove_prefix(3);
-    line.assign("(\"").append(id).append("\", \"").append(page.name).append("\", \"");
-    line.append(page.text).append("\"),\r\n");
-    out.put(line);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kInfoPagesPreamble, [&] { return LoadInfoPages(database.FilePath(text_file_name)); },
+      [&](OutputFile& out, const auto& pages) {
+        std::string line;
+        for (const CModuleInfoPage& page : *pages) {
+          // Only the leading prefix goes: the compiler puts back exactly one.
+          std::string_view id = page.id;
+          if (id.starts_with("ip_")) id.remove_prefix(3);
+          line.assign("(\"").append(id).append("\", \"").append(page.name).append("\", \"");
+          line.append(page.text).append("\"),\r\n");
+          out.put(line);
+        }
+      });
 }
 
 }  // namespace zce

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <utility>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "files/entities/items.h"
 #include "model/wide_integer.h"
 

@@ -7,10 +7,11 @@
 
 #include "codec/vocabulary.h"
 #include "files/assets/meshes.h"
-#include "files/code/simple_triggers.h"
+#include "codec/block.h"
 #include "files/entities/factions.h"
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -185,8 +186,6 @@ std::unique_ptr<CModuleItem> ParseItem(std::string_view record_text, int32_t ind
   return item;
 }
 
-bool HasPrefix(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 // Flag tests on the low 64 bits: the same answer as masking the wide value
 // and comparing, since a mask has no bits above them. A negative value
 // covers only the empty mask.
@@ -223,24 +222,12 @@ static_assert(std::size(kModifierGroups) == 19);
 
 // The single-bit modifier rows (imodbit_) of the constant name table, in order.
 const std::vector<ConstRow>& ModifierBitRows() {
-  static const std::vector<ConstRow> rows = [] {
-    std::vector<ConstRow> found;
-    for (const ConstRow& row : ConstantNameTable()) {
-      if (HasPrefix(row.name, "imodbit_")) found.push_back(row);
-    }
-    return found;
-  }();
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"imodbit_"});
   return rows;
 }
 
 const std::vector<ConstRow>& ItemFlagRows() {
-  static const std::vector<ConstRow> rows = [] {
-    std::vector<ConstRow> found;
-    for (const ConstRow& row : ItemConstantTable()) {
-      if (HasPrefix(row.name, "itp_")) found.push_back(row);
-    }
-    return found;
-  }();
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ItemConstantTable(), {"itp_"});
   return rows;
 }
 
@@ -365,52 +352,48 @@ std::string ItemStatText(const CModuleItem& item) {
 
 bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name,
                 const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleItem>> items = LoadItems(database.FilePath(text_file_name));
-  if (!items) return false;
-  out.put(kItemsPreamble);
-  for (const CModuleItem& item : *items) {
-    std::string_view id = item.id;
-    if (HasPrefix(id, "itm_")) id.remove_prefix(4);
-    std::string name;
-    AppendEscaped(name, item.name);
-    out.put("[\"").put(id).put("\", \"").put(name).put("\", [");
-    if (item.meshes) {
-      bool first = true;
-      for (const CModuleMesh& mesh : *item.meshes) {
-        if (!first) out.put(", ");
-        first = false;
-        out.put("(\"").put(mesh.id).put("\", ").put(MeshModifierText(mesh)).put(")");
-      }
-    }
-    out.put("], ").put(ItemFlagText(item)).put(", ").put(ItemCapabilityText(item)).put(", ");
-    out.putUInt(static_cast<uint32_t>(item.price));
-    out.put(", ").put(ItemStatText(item)).put(", ").put(ItemModifierText(item));
-    if (item.triggers) {
-      out.put(", [\r\n");
-      for (const CModuleSimpleTrigger& trigger : *item.triggers) {
-        out.put("    (").put(IntervalText(trigger.interval)).put(", [\r\n");
-        PutBlock(out, trigger.block.get(), trigger.block_error, database, 2);
-        out.put("    ]),\r\n");
-      }
-      out.put("]");
-    }
-    if (item.factions) {
-      if (!item.triggers) out.put(", []");
-      out.put(", [");
-      bool first = true;
-      for (const CModuleFaction& faction : *item.factions) {
-        if (!first) out.put(", ");
-        first = false;
-        out.put(FactionText(database, faction.index));
-      }
-      out.put("]");
-    }
-    out.put("], \r\n");
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kItemsPreamble, [&] { return LoadItems(database.FilePath(text_file_name)); },
+      [&](OutputFile& out, const auto& items) {
+        for (const CModuleItem& item : *items) {
+          std::string_view id = item.id;
+          id = WithoutPrefix(id, "itm_");
+          std::string name;
+          AppendEscaped(name, item.name);
+          out.put("[\"").put(id).put("\", \"").put(name).put("\", [");
+          if (item.meshes) {
+            bool first = true;
+            for (const CModuleMesh& mesh : *item.meshes) {
+              if (!first) out.put(", ");
+              first = false;
+              out.put("(\"").put(mesh.id).put("\", ").put(MeshModifierText(mesh)).put(")");
+            }
+          }
+          out.put("], ").put(ItemFlagText(item)).put(", ").put(ItemCapabilityText(item)).put(", ");
+          out.putUInt(static_cast<uint32_t>(item.price));
+          out.put(", ").put(ItemStatText(item)).put(", ").put(ItemModifierText(item));
+          if (item.triggers) {
+            out.put(", [\r\n");
+            for (const CModuleSimpleTrigger& trigger : *item.triggers) {
+              PutTriggerTuple(out, trigger, database, ", [\r\n");
+              out.put(",\r\n");
+            }
+            out.put("]");
+          }
+          if (item.factions) {
+            if (!item.triggers) out.put(", []");
+            out.put(", [");
+            bool first = true;
+            for (const CModuleFaction& faction : *item.factions) {
+              if (!first) out.put(", ");
+              first = false;
+              out.put(FactionText(database, faction.index));
+            }
+            out.put("]");
+          }
+          out.put("], \r\n");
+        }
+      });
 }
 
 }  // namespace zce

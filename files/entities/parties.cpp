@@ -9,8 +9,9 @@
 
 #include "files/entities/references.h"
 #include "codec/vocabulary.h"
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -105,19 +106,6 @@ std::unique_ptr<CModuleParty> ParseParty(std::string_view record_text, int32_t i
   return party;
 }
 
-std::vector<ConstRow> RowsWithPrefix(std::initializer_list<std::string_view> prefixes) {
-  std::vector<ConstRow> rows;
-  for (const ConstRow& row : ConstantNameTable()) {
-    for (std::string_view prefix : prefixes) {
-      if (std::string_view(row.name).starts_with(prefix)) {
-        rows.push_back(row);
-        break;
-      }
-    }
-  }
-  return rows;
-}
-
 // Appends the names of the rows whose bits are all in remaining (a row of 0
 // always matches unless skip_zero), clearing their bits.
 void AppendMatches(std::string& text, uint32_t& remaining, const std::vector<ConstRow>& rows, bool skip_zero) {
@@ -190,7 +178,7 @@ std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::pat
 }
 
 std::string PartyFlagText(uint64_t flags) {
-  static const std::vector<ConstRow> rows = RowsWithPrefix({"pf_"});
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"pf_"});
   std::string text;
   uint32_t remaining = static_cast<uint32_t>(flags) & ~0xFFu;
   AppendMatches(text, remaining, rows, /*skip_zero=*/true);
@@ -209,7 +197,7 @@ std::string PartyFlagText(uint64_t flags) {
 }
 
 std::string PartyPersonalityText(uint32_t personality) {
-  static const std::vector<ConstRow> rows = RowsWithPrefix({"courage_", "aggressiveness_"});
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"courage_", "aggressiveness_"});
   std::string text;
   uint32_t remaining = personality;
   AppendMatches(text, remaining, rows, /*skip_zero=*/false);
@@ -218,7 +206,7 @@ std::string PartyPersonalityText(uint32_t personality) {
 }
 
 std::string AiBehaviorText(uint32_t ai_behavior) {
-  static const std::vector<ConstRow> rows = RowsWithPrefix({"ai_bhvr_"});
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"ai_bhvr_"});
   std::string text;
   uint32_t remaining = ai_behavior;
   AppendMatches(text, remaining, rows, /*skip_zero=*/false);
@@ -252,19 +240,16 @@ std::string DirectionDegreesText(double radians) {
 
 bool WriteParties(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleParty>> parties = LoadParties(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!parties) return false;
-  out.put(kPartiesPreamble);
-  std::string entry;
-  for (const CModuleParty& party : *parties) {
-    entry.clear();
-    AppendParty(entry, party, database);
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kPartiesPreamble, [&] { return LoadParties(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& parties) {
+        std::string entry;
+        for (const CModuleParty& party : *parties) {
+          entry.clear();
+          AppendParty(entry, party, database);
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

@@ -1,10 +1,13 @@
 #include "files/entities/party_templates.h"
 
+#include <algorithm>
+
 #include "files/entities/references.h"
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "codec/vocabulary.h"
 #include "files/entities/parties.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -97,13 +100,10 @@ std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::
 }
 
 std::string TemplatePersonalityText(uint32_t personality) {
+  // Last row first.
   static const std::vector<ConstRow> rows = [] {
-    std::vector<ConstRow> selected;
-    std::span<const ConstRow> table = ConstantNameTable();
-    for (auto row = table.rbegin(); row != table.rend(); ++row) {
-      std::string_view name = row->name;
-      if (name.starts_with("courage_") || name.starts_with("aggressiveness_")) selected.push_back(*row);
-    }
+    std::vector<ConstRow> selected = RowsWithPrefix(ConstantNameTable(), {"courage_", "aggressiveness_"});
+    std::reverse(selected.begin(), selected.end());
     return selected;
   }();
   std::string text;
@@ -123,29 +123,25 @@ std::string TemplatePersonalityText(uint32_t personality) {
 
 bool WritePartyTemplates(const CModuleDatabase& database, std::string_view text_file_name,
                          const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModulePartyTemplate>> templates =
-      LoadPartyTemplates(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!templates) return false;
-  out.put(kPartyTemplatesPreamble);
-  std::string line;
-  for (const CModulePartyTemplate& party_template : *templates) {
-    std::string flags = PartyFlagText(party_template.flags);
-    const int32_t icon = static_cast<int32_t>(party_template.flags & 0xFF);
-    const std::string* icon_id = icon != 0 ? IdByIndex(database.map_icons.get(), icon) : nullptr;
-    if (icon_id) flags = flags == "0" ? *icon_id : flags + "|" + *icon_id;
-    line.assign("(\"").append(party_template.id).append("\", \"").append(party_template.name).append("\", ");
-    line.append(flags).append(", ");
-    line.append(Reference(database.menus.get(), party_template.menu, "0")).append(", ");
-    line.append(Reference(database.factions.get(), party_template.faction, "0")).append(", ");
-    line.append(TemplatePersonalityText(party_template.personality)).append(", [");
-    line.append(StackText(party_template.stacks, database)).append("]),\r\n");
-    ReplaceAll(line, "(\"pt_", "(\"");
-    out.put(line);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kPartyTemplatesPreamble, [&] { return LoadPartyTemplates(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& templates) {
+        std::string line;
+        for (const CModulePartyTemplate& party_template : *templates) {
+          std::string flags = PartyFlagText(party_template.flags);
+          const int32_t icon = static_cast<int32_t>(party_template.flags & 0xFF);
+          const std::string* icon_id = icon != 0 ? IdByIndex(database.map_icons.get(), icon) : nullptr;
+          if (icon_id) flags = flags == "0" ? *icon_id : flags + "|" + *icon_id;
+          line.assign("(\"").append(party_template.id).append("\", \"").append(party_template.name).append("\", ");
+          line.append(flags).append(", ");
+          line.append(Reference(database.menus.get(), party_template.menu, "0")).append(", ");
+          line.append(Reference(database.factions.get(), party_template.faction, "0")).append(", ");
+          line.append(TemplatePersonalityText(party_template.personality)).append(", [");
+          line.append(StackText(party_template.stacks, database)).append("]),\r\n");
+          ReplaceAll(line, "(\"pt_", "(\"");
+          out.put(line);
+        }
+      });
 }
 
 }  // namespace zce

@@ -1,7 +1,8 @@
 #include "files/entities/quests.h"
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -63,20 +64,17 @@ std::string QuestFlagText(int32_t flags) {
 
 bool WriteQuests(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleQuest>> quests = LoadQuests(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!quests) return false;
-  out.put(kQuestsPreamble);
-  std::string line;
-  for (const CModuleQuest& quest : *quests) {
-    line.assign("(\"").append(quest.id).append("\", \"").append(quest.name).append("\", ");
-    line.append(QuestFlagText(quest.flags)).append(", \"").append(quest.description).append("\"),\r\n");
-    ReplaceAll(line, "(\"qst_", "(\"");
-    out.put(line);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kQuestsPreamble, [&] { return LoadQuests(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& quests) {
+        std::string line;
+        for (const CModuleQuest& quest : *quests) {
+          line.assign("(\"").append(quest.id).append("\", \"").append(quest.name).append("\", ");
+          line.append(QuestFlagText(quest.flags)).append(", \"").append(quest.description).append("\"),\r\n");
+          ReplaceAll(line, "(\"qst_", "(\"");
+          out.put(line);
+        }
+      });
 }
 
 }  // namespace zce

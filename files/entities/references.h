@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/record.h"
 
 namespace zce {

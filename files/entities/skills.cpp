@@ -1,7 +1,8 @@
 #include "files/entities/skills.h"
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -63,21 +64,18 @@ std::string SkillFlagText(int32_t flags) {
 
 bool WriteSkills(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleSkill>> skills = LoadSkills(database.FilePath(text_file_name));
-  if (!skills) return false;
-  out.put(kSkillsPreamble);
-  std::string line;
-  for (const CModuleSkill& skill : *skills) {
-    line.assign("(\"").append(skill.id).append("\", \"").append(skill.name).append("\", ");
-    line.append(SkillFlagText(skill.flags)).append(", ").append(std::to_string(skill.maximum_level));
-    line.append(", \"").append(skill.description).append("\"),\r\n");
-    ReplaceAll(line, "(\"skl_", "(\"");
-    out.put(line);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kSkillsPreamble, [&] { return LoadSkills(database.FilePath(text_file_name)); },
+      [&](OutputFile& out, const auto& skills) {
+        std::string line;
+        for (const CModuleSkill& skill : *skills) {
+          line.assign("(\"").append(skill.id).append("\", \"").append(skill.name).append("\", ");
+          line.append(SkillFlagText(skill.flags)).append(", ").append(std::to_string(skill.maximum_level));
+          line.append(", \"").append(skill.description).append("\"),\r\n");
+          ReplaceAll(line, "(\"skl_", "(\"");
+          out.put(line);
+        }
+      });
 }
 
 }  // namespace zce

@@ -1,7 +1,8 @@
 #include "files/entities/strings.h"
 
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -32,19 +33,16 @@ std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::pa
 
 bool WriteStrings(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleString>> strings = LoadStrings(database.FilePath(text_file_name));
-  if (!strings) return false;
-  out.put("strings = [\r\n\r\n");
-  std::string line;
-  for (const CModuleString& string : *strings) {
-    line.assign("(\"").append(string.id).append("\", \"").append(string.text).append("\"),\r\n");
-    ReplaceAll(line, "(\"str_", "(\"");
-    out.put(line);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, "strings = [\r\n\r\n", [&] { return LoadStrings(database.FilePath(text_file_name)); },
+      [&](OutputFile& out, const auto& strings) {
+        std::string line;
+        for (const CModuleString& string : *strings) {
+          line.assign("(\"").append(string.id).append("\", \"").append(string.text).append("\"),\r\n");
+          ReplaceAll(line, "(\"str_", "(\"");
+          out.put(line);
+        }
+      });
 }
 
 }  // namespace zce

@@ -7,9 +7,10 @@
 #include <iterator>
 
 #include "files/entities/references.h"
-#include "files/text_out.h"
+#include "model/text_out.h"
 #include "codec/vocabulary.h"
 #include "model/database.h"
+#include "files/module_file.h"
 #include "model/output.h"
 
 namespace zce {
@@ -134,22 +135,8 @@ const std::string_view kTroopsPreamble =
 
 namespace {
 
-// Skill names of the skills piece, in skill order.
-constexpr const char* kSkillFields[] = {
-    // skills 0-7
-    "trade", "leadership", "prisoner_management", "reserved_1", "reserved_2", "reserved_3", "reserved_4", "persuasion",
-    // skills 8-15
-    "engineer", "first_aid", "surgery", "wound_treatment", "inventory_management", "spotting", "pathfinding", "tactics",
-    // skills 16-23
-    "tracking", "trainer", "reserved_5", "reserved_6", "reserved_7", "reserved_8", "looting", "horse_archery",
-    // skills 24-31
-    "riding", "athletics", "shield", "weapon_master", "reserved_9", "reserved_10", "reserved_11", "reserved_12",
-    // skills 32-39
-    "reserved_13", "power_draw", "power_throw", "power_strike", "ironflesh", "reserved_14", "reserved_15", "reserved_16",
-    // skills 40-41
-    "reserved_17", "reserved_18",
-};
-static_assert(std::size(kSkillFields) == kTroopSkills);
+// The skill fields are the skill identifiers without "skl_", in skill order.
+static_assert(kTroopSkills == 42);
 
 constexpr const char* kProficiencyFields[] = {"wp_one_handed", "wp_two_handed", "wp_polearm", "wp_archery",
                                               "wp_crossbow",   "wp_throwing",   "wp_firearm"};
@@ -244,11 +231,6 @@ std::unique_ptr<CModuleTroop> ParseTroopName(std::string_view record_text, int32
   return troop;
 }
 
-std::string_view WithoutPrefix(std::string_view id, std::string_view prefix) {
-  if (id.substr(0, prefix.size()) == prefix) id.remove_prefix(prefix.size());
-  return id;
-}
-
 void AppendReference(std::string& out, const RecordListBase* list, int32_t index, std::string_view none) {
   out += Reference(list, index, none);
 }
@@ -312,7 +294,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   out += ",\r\n    ";
   for (int i = 0; i < kTroopSkills; ++i) {
     if (i) out += '|';
-    out += kSkillFields[i];
+    out += WithoutPrefix(SkillNameTable()[static_cast<size_t>(i)], "skl_");
     out += '(';
     out += std::to_string(troop.skills[static_cast<size_t>(i)]);
     out += ')';
@@ -342,13 +324,7 @@ std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path
 }
 
 std::string TroopFlagText(uint32_t flags) {
-  static const std::vector<ConstRow> rows = [] {
-    std::vector<ConstRow> selected;
-    for (const ConstRow& row : ConstantNameTable()) {
-      if (std::string_view(row.name).starts_with("tf_")) selected.push_back(row);
-    }
-    return selected;
-  }();
+  static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"tf_"});
   std::string text;
   switch (flags & 0xF) {
     case 0: text = "tf_male"; break;
@@ -376,19 +352,16 @@ std::string TroopFlagText(uint32_t flags) {
 
 bool WriteTroops(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
-  if (!out.ok()) return false;
-  std::unique_ptr<RecordList<CModuleTroop>> troops = LoadTroops(database.FilePath(text_file_name), LoadMode::kFull);
-  if (!troops) return false;
-  out.put(kTroopsPreamble);
-  std::string entry;
-  for (const CModuleTroop& troop : *troops) {
-    entry.clear();
-    AppendTroop(entry, troop, database);
-    out.put(entry);
-  }
-  out.put("\r\n]");
-  return out.Commit();
+  return WriteModuleFile(
+      output_path, kTroopsPreamble, [&] { return LoadTroops(database.FilePath(text_file_name), LoadMode::kFull); },
+      [&](OutputFile& out, const auto& troops) {
+        std::string entry;
+        for (const CModuleTroop& troop : *troops) {
+          entry.clear();
+          AppendTroop(entry, troop, database);
+          out.put(entry);
+        }
+      });
 }
 
 }  // namespace zce

@@ -103,7 +103,7 @@ TEST(Dialogs, LoadReadsEveryField) {
   // A broken conditions block ends the line: nothing after it is taken.
   const CModuleDialog& broken = (*lines)[3];
   EXPECT_FALSE(broken.conditions);
-  EXPECT_EQ(broken.conditions_error.line, 1);
+  EXPECT_EQ(broken.conditions.error.line, 1);
   EXPECT_EQ(broken.text, "");
   EXPECT_EQ(broken.ending_state, 0);
 }

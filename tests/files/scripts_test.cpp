@@ -46,9 +46,9 @@ TEST(LoadScripts, FullModeReadsValueAndBlock) {
     EXPECT_EQ(script.value, expected[i].value) << expected[i].id;
     EXPECT_EQ(script.block ? static_cast<int>(script.block->size()) : -1, expected[i].operations) << expected[i].id;
   }
-  EXPECT_EQ((*scripts)[3].block_error.line, 1);
-  EXPECT_STREQ((*scripts)[3].block_error.message, "Invalid Operation - Wrong Number of Parameters");
-  EXPECT_EQ((*scripts)[1].block_error.line, 0);
+  EXPECT_EQ((*scripts)[3].block.error.line, 1);
+  EXPECT_STREQ((*scripts)[3].block.error.message, "Invalid Operation - Wrong Number of Parameters");
+  EXPECT_EQ((*scripts)[1].block.error.line, 0);
 }
 
 TEST(LoadScripts, ShortRecords) {

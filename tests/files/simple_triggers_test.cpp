@@ -68,8 +68,8 @@ TEST(LoadSimpleTriggers, Lines) {
     EXPECT_EQ(trigger.interval, expected[i].interval) << i;
     EXPECT_EQ(trigger.block ? static_cast<int>(trigger.block->size()) : -1, expected[i].operations) << i;
   }
-  EXPECT_EQ((*triggers)[3].block_error.line, 1);
-  EXPECT_EQ((*triggers)[1].block_error.line, 0);
+  EXPECT_EQ((*triggers)[3].block.error.line, 1);
+  EXPECT_EQ((*triggers)[1].block.error.line, 0);
 }
 
 TEST(LoadSimpleTriggers, NoList) {

@@ -1,4 +1,5 @@
-// Small text helpers shared by the writers.
+// The text writer every generated text goes through: numbers in the exact
+// conversions, quoted and escaped texts, prefixes.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,18 @@
 #include <string_view>
 
 namespace zce {
+
+// %d, %u and 0x%x of 64-bit values.
+void AppendInt(std::string& out, int64_t value);
+void AppendUnsigned(std::string& out, uint64_t value);
+void AppendHex(std::string& out, uint64_t value);
+
+// "prefix text", as it is.
+void AppendQuoted(std::string& out, std::string_view text);
+void AppendQuoted(std::string& out, std::string_view prefix, std::string_view text);
+
+// id without prefix when it starts with it.
+std::string_view WithoutPrefix(std::string_view id, std::string_view prefix);
 
 // Every occurrence of from, left to right, without rescanning replacements.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
@@ -19,14 +32,11 @@ void AppendEscaped(std::string& out, std::string_view text);
 // the identifiers it writes there).
 std::string IdFileName(std::string_view id);
 
-// "%f" of value exactly as printf gives it, "inf" and "nan" included.
-void AppendFixed(std::string& out, double value);
-// "%lld" of value.
-void AppendInt(std::string& out, int64_t value);
-
 // "%f" of value. Python has no literal for infinity or NaN, so those are
 // written float('inf'), float('-inf') and float('nan').
 void AppendFloat(std::string& out, double value);
+// "%f" of value exactly as printf gives it, "inf" and "nan" included.
+void AppendFixed(std::string& out, double value);
 
 // format holds one "%f", replaced as AppendFloat does; the rest is copied.
 void AppendFormatted(std::string& out, std::string_view format, double value);

@@ -1,4 +1,4 @@
-#include "files/text_out.h"
+#include "model/text_out.h"
 
 #include <gtest/gtest.h>
 

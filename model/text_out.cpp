@@ -1,12 +1,45 @@
-#include "files/text_out.h"
+#include "model/text_out.h"
 
 #include <charconv>
 #include <cmath>
-
-#include "model/codepage.h"
 #include <utility>
 
+#include "model/codepage.h"
+
 namespace zce {
+
+void AppendInt(std::string& out, int64_t value) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+void AppendUnsigned(std::string& out, uint64_t value) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+void AppendHex(std::string& out, uint64_t value) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
+  out += "0x";
+  out.append(buffer, end);
+}
+
+void AppendQuoted(std::string& out, std::string_view text) { AppendQuoted(out, {}, text); }
+
+void AppendQuoted(std::string& out, std::string_view prefix, std::string_view text) {
+  out += '"';
+  out += prefix;
+  out += text;
+  out += '"';
+}
+
+std::string_view WithoutPrefix(std::string_view id, std::string_view prefix) {
+  if (id.starts_with(prefix)) id.remove_prefix(prefix.size());
+  return id;
+}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   if (from.empty()) return;
@@ -43,19 +76,6 @@ std::string IdFileName(std::string_view id) {
   return name;
 }
 
-void AppendFixed(std::string& out, double value) {
-  // Large doubles have hundreds of digits before the point.
-  char text[400];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-  out.append(text, result.ptr);
-}
-
-void AppendInt(std::string& out, int64_t value) {
-  char text[24];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
-}
-
 void AppendFloat(std::string& out, double value) {
   if (std::isnan(value)) {
     out += "float('nan')";
@@ -64,6 +84,13 @@ void AppendFloat(std::string& out, double value) {
   } else {
     AppendFixed(out, value);
   }
+}
+
+void AppendFixed(std::string& out, double value) {
+  // Large doubles have hundreds of digits before the point.
+  char text[400];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  out.append(text, result.ptr);
 }
 
 void AppendFormatted(std::string& out, std::string_view format, double value) {

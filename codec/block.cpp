@@ -1,0 +1,117 @@
+#include "codec/block.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "codec/format.h"
+#include "codec/vocabulary.h"
+#include "model/context.h"
+#include "model/output.h"
+#include "model/text_out.h"
+
+namespace zce {
+
+bool StoredBlock::Failed() const {
+  return !operations && (error.line != 0 || std::string_view(error.message) != ErrorState{}.message);
+}
+
+StoredBlock ReadBlock(TokenCursor& cursor) {
+  StoredBlock block;
+  block.operations = ReadOperations(cursor);
+  if (!block.operations) block.error = Context().read_error;
+  return block;
+}
+
+StoredBlock ReadBlockFromText(std::string_view text) {
+  StoredBlock block;
+  block.operations = ReadOperationsFromText(text);
+  if (!block.operations) block.error = Context().read_error;
+  return block;
+}
+
+std::string BlockErrorLine(const ErrorState& error, int32_t level) {
+  if (error.line == 0) return {};
+  char text[160];
+  int n = std::snprintf(text, sizeof text, "Error found on line %d: %s", error.line, error.message);
+  std::string result(level > 0 ? static_cast<size_t>(level) * 4 : 0, ' ');
+  result += "# ";
+  result.append(text, n > 0 ? std::min(static_cast<size_t>(n), sizeof text - 1) : 0);
+  result += "\r\n";
+  return result;
+}
+
+std::string FormatBlock(const OperationList* operations, const ErrorState& error, const CModuleDatabase& database,
+                        int32_t level) {
+  if (operations) return FormatOperations(operations, database, level);
+  return BlockErrorLine(error, level);
+}
+
+std::string FormatBlock(const StoredBlock& block, const CModuleDatabase& database, int32_t level) {
+  return FormatBlock(block.get(), block.error, database, level);
+}
+
+void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level,
+                   const std::function<void(const OperationVisitor&)>& read) {
+  std::string chunk;
+  StatementPrinter printer(database, level);
+  read([&](const CModuleCommand& command) {
+    printer.Print(command, chunk);
+    if (chunk.size() >= (1 << 16)) {
+      out.put(chunk);
+      chunk.clear();
+    }
+  });
+  printer.Finish();
+  out.put(chunk);
+}
+
+void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level) {
+  if (!block) {
+    out.put(BlockErrorLine(block.error, level));
+    return;
+  }
+  PutStatements(out, database, level, [&](const OperationVisitor& visit) {
+    for (const CModuleCommand& command : *block.get()) visit(command);
+  });
+}
+
+std::string IntervalText(double interval) {
+  if (interval < 0.0 || interval > 100000.0) {
+    // Only a value the name stands for exactly takes the name.
+    const float narrow = static_cast<float>(interval);
+    if (static_cast<double>(narrow) == interval) {
+      if (const char* name = FindIntervalName(narrow)) return name;
+    }
+  }
+  // No name: the number itself, as every other interval.
+  std::string text;
+  AppendFloat(text, interval);
+  return text;
+}
+
+std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index) {
+  auto trigger = std::make_unique<CModuleSimpleTrigger>();
+  trigger->index = index;
+  trigger->interval = cursor.NextFloat();
+  if (cursor.HasToken()) trigger->block = ReadBlock(cursor);
+  return trigger;
+}
+
+void AppendTriggerTuple(std::string& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
+                        std::string_view opening) {
+  out += "    (";
+  out += IntervalText(trigger.interval);
+  out += opening;
+  out += FormatBlock(trigger.block, database, 2);
+  out += "    ])";
+}
+
+void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
+                     std::string_view opening) {
+  out.put("    (").put(IntervalText(trigger.interval)).put(opening);
+  PutBlock(out, trigger.block, database, 2);
+  out.put("    ])");
+}
+
+}  // namespace zce

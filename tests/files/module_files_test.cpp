@@ -1,0 +1,114 @@
+// Every row of the module-file table, through the load sequence and the driver.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/driver.h"
+#include "files/load_sequence.h"
+#include "files/module_files.h"
+#include "model/context.h"
+#include "model/database.h"
+#include "tests/support/module_fixture.h"
+
+namespace zce {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> WrittenFiles() {
+  std::vector<std::string> names;
+  for (const ModuleFile& file : ModuleFiles())
+    if (file.writer) names.emplace_back(file.text_file);
+  return names;
+}
+
+class WrittenFile : public ::testing::TestWithParam<std::string> {
+ protected:
+  const ModuleFile& Row() const { return *FindModuleFile(GetParam()); }
+};
+
+TEST_P(WrittenFile, EmptyFileGivesTheEnvelopeOnly) {
+  test::TempDir dir;
+  test::WriteEmptyModule(dir);
+  CModuleDatabase database;
+  ASSERT_TRUE(LoadModule(database, dir.path()));
+  const fs::path out = dir.path() / "out";
+  fs::create_directories(out);
+  std::string why;
+  ASSERT_TRUE(Generate(database, out, GetParam(), &why)) << why;
+  std::string text = test::ReadFile(out / Row().python_file);
+  ASSERT_GE(text.size(), 3u);
+  EXPECT_EQ(text.substr(text.size() - 3), "\r\n]");
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+}
+
+TEST_P(WrittenFile, MissingFileIsNamedAndNothingWritten) {
+  // Mission templates are written from the load sequence's copy.
+  if (GetParam() == "mission_templates.txt") GTEST_SKIP() << "written from the database";
+  test::TempDir dir;
+  test::WriteEmptyModule(dir);
+  CModuleDatabase database;
+  ASSERT_TRUE(LoadModule(database, dir.path()));
+  fs::remove(dir.path() / GetParam());
+  const fs::path out = dir.path() / "out";
+  fs::create_directories(out);
+  std::string why;
+  EXPECT_FALSE(Generate(database, out, GetParam(), &why));
+  EXPECT_NE(why.find(GetParam()), std::string::npos) << why;
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WrittenFile, ::testing::ValuesIn(WrittenFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param.substr(0, info.param.size() - 4);
+                         });
+
+TEST(ModuleFiles, TableRowsAreConsistent) {
+  size_t written = 0, loaded = 0;
+  for (const ModuleFile& file : ModuleFiles()) {
+    EXPECT_EQ(file.writer != nullptr, *file.python_file != '\0') << file.text_file;
+    written += file.writer != nullptr;
+    loaded += file.load != LoadKind::kWriterOnly;
+  }
+  EXPECT_EQ(written, WriterTable().size());
+  EXPECT_EQ(written, 27u);
+  EXPECT_EQ(loaded, 23u);
+  EXPECT_EQ(ModuleFiles().size() - loaded, WriterOnlyFiles().size());
+}
+
+// Each writer runs in a context of its own, so writers on threads of their
+// own give exactly what they give one after the other.
+TEST(ModuleFiles, WritersOnThreadsMatchWritersInTurn) {
+  test::TempDir dir;
+  CModuleDatabase database;
+  ASSERT_TRUE(LoadModule(database, fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"));
+  ConversionContext command;
+  command.quick_string_text_mode = true;
+  const fs::path in_turn = dir.path() / "in_turn";
+  const fs::path threads = dir.path() / "threads";
+  fs::create_directories(in_turn);
+  fs::create_directories(threads);
+  for (const std::string& name : WrittenFiles()) ASSERT_TRUE(Generate(database, in_turn, name, nullptr, nullptr, &command));
+
+  std::vector<std::thread> workers;
+  std::vector<char> ok(WrittenFiles().size(), 0);
+  std::vector<std::string> names = WrittenFiles();
+  for (size_t i = 0; i < names.size(); ++i) {
+    workers.emplace_back([&, i] {
+      ConversionContext own = command.Fresh();
+      ok[i] = Generate(database, threads, names[i], nullptr, nullptr, &own);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_TRUE(ok[i]) << names[i];
+    const char* python = FindModuleFile(names[i])->python_file;
+    EXPECT_EQ(test::ReadFile(threads / python), test::ReadFile(in_turn / python)) << names[i];
+  }
+}
+
+}  // namespace
+}  // namespace zce
