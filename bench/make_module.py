@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Makes a larger module from a module folder by repeating its records.
 
-Usage: make_module.py SOURCE_DIR OUTPUT_DIR FACTOR
+Usage: make_module.py SOURCE_DIR OUTPUT_DIR FACTOR [--keep FILE,FILE...]
 
 Every record is repeated FACTOR times. Copies after the first get their
 identifier renamed (suffix _xN) where the identifier leads the record, and
 every count line is multiplied, so the copies load as records of their own.
 References inside the copies keep pointing at the original records, which
 stay at the same indexes, so every reference remains valid.
+
+--keep copies the named files unchanged: keeping the largest files makes a
+module whose largest file is a small share of the whole.
 """
 import os
 import re
@@ -94,7 +97,13 @@ def scale(name, data, factor):
 
 
 def main():
-    src, dst, factor = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    args = sys.argv[1:]
+    keep = set()
+    if "--keep" in args:
+        at = args.index("--keep")
+        keep = set(args[at + 1].split(","))
+        del args[at:at + 2]
+    src, dst, factor = args[0], args[1], int(args[2])
     os.makedirs(dst, exist_ok=True)
     for name in sorted(os.listdir(src)):
         path = os.path.join(src, name)
@@ -102,7 +111,7 @@ def main():
             continue
         with open(path, "rb") as f:
             data = f.read()
-        if name in FILES or name == "variables.txt":
+        if name not in keep and (name in FILES or name == "variables.txt"):
             data = scale(name, data, factor)
         with open(os.path.join(dst, name), "wb") as f:
             f.write(data)

@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
-"""Decompile-all benchmark: time and peak memory of `zce decompile` on the
-real module, on 5x and 20x copies of it made by make_module.py, and on the
-real module with one extra script of nested try operations (about 21 MB);
-then `zce items` with a 2 MB item listing template. Peak memory must stay
-within 3 times the largest input file plus 50 MB ("limit MB").
+"""Decompile-all benchmark: time and peak memory of `zce decompile` beside
+the I/O floor (reading the module's files and writing as many bytes as the
+output holds, as the same number of files with the same fsyncs, in the same
+folder), on the real module, on 5x and 20x copies of it made by
+make_module.py, on a 20x copy whose two largest files are kept as they are
+(so its largest file is a small share of the whole), and on the real module
+with one extra script of nested try operations (about 21 MB); then `zce
+items` with a 2 MB item listing template. Peak memory must stay within 3
+times the largest input file plus 50 MB ("bound MB"). Each figure is the best
+of --repeat runs (peak memory: the worst).
 
-Usage: bench/run.py [ZCE_BINARY] [--module DIR] [--repeat N] [--factors 1,5,20] [--nested-mb 21]
+Usage: bench/run.py [ZCE_BINARY] [--module DIR] [--repeat N] [--factors 1,5,20]
+                    [--spread 20] [--nested-mb 21] [--jobs N]
 """
 import argparse
 import os
@@ -66,72 +72,126 @@ def make_template(path, megabytes):
         f.write("\r\n".join(out))
 
 
-def report(name, total, largest, load, t, peak, base):
-    limit = 3 * largest + 50 * 1024 * 1024
-    ratio = f"   time ratio {t / base:.1f}" if base else ""
-    mark = "" if peak <= limit else "   OVER LIMIT"
-    print(f"{name:<10} {total / 1e6:8.1f} {largest / 1e6:10.1f} {load:8.3f} {t:12.3f} "
-          f"{peak / 1e6:8.1f} {limit / 1e6:9.1f}{ratio}{mark}")
+def floor_once(folder, sizes, out):
+    """The I/O floor: read every text file of the module, then write files of
+    the given sizes into out, each fsynced, renamed into place and its folder
+    fsynced, as the decompiler's writer does."""
+    start = time.perf_counter()
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".txt"):
+            with open(os.path.join(folder, name), "rb") as f:
+                f.read()
+    os.makedirs(out, exist_ok=True)
+    for k, size in enumerate(sizes):
+        temp = os.path.join(out, f".f{k}.tmp")
+        fd = os.open(temp, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644)
+        block = b"x" * min(size, 1 << 20)
+        left = size
+        while left > 0:
+            left -= os.write(fd, block[:left])
+        os.fsync(fd)
+        os.close(fd)
+        os.rename(temp, os.path.join(out, f"f{k}"))
+        dfd = os.open(out, os.O_RDONLY | os.O_DIRECTORY)
+        os.fsync(dfd)
+        os.close(dfd)
+    return time.perf_counter() - start
+
+
+def output_sizes(out):
+    return [os.path.getsize(os.path.join(out, f)) for f in sorted(os.listdir(out))]
+
+
+def make_input(a, work, name, factor, keep=None):
+    if factor == 0:
+        folder = os.path.join(work, name)
+        make_nested(a.module, folder, a.nested_mb)
+        return folder
+    if factor == 1 and not keep:
+        return a.module
+    folder = os.path.join(work, name)
+    cmd = [sys.executable, os.path.join(HERE, "make_module.py"), a.module, folder, str(factor)]
+    if keep:
+        cmd += ["--keep", keep]
+    subprocess.run(cmd, check=True)
+    return folder
+
+
+HEADER = (f"{'input':<8} {'size MB':>7} {'largest':>7} {'floor s':>8} {'load s':>7} {'decomp s':>8} "
+          f"{'/floor':>6} {'load/x1':>7} {'dec/x1':>6} {'peak MB':>7} {'bound MB':>8}")
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("zce", nargs="?", default=os.path.join(ROOT, "build", "release", "zce"))
     ap.add_argument("--module", default=os.path.join(ROOT, "..", "shared", "modules", "real_a"))
-    ap.add_argument("--repeat", type=int, default=3)
+    ap.add_argument("--repeat", type=int, default=5, help="runs of each measure; the best is shown")
     ap.add_argument("--factors", default="1,5,20")
+    ap.add_argument("--spread", type=int, default=20,
+                    help="factor of a module whose two largest files stay as they are (0: none)")
     ap.add_argument("--nested-mb", type=int, default=21)
     ap.add_argument("--template-mb", type=int, default=2)
+    ap.add_argument("--jobs", help="passed to zce decompile as --jobs")
     a = ap.parse_args()
     if not os.path.isdir(a.module):
         print(f"module folder not found: {a.module}", file=sys.stderr)
         return 1
-    work = tempfile.mkdtemp(prefix="zce-bench-")
+    work = tempfile.mkdtemp(prefix="zce-bench-", dir=os.environ.get("ZCE_BENCH_DIR"))
+    extra = ["--jobs", a.jobs] if a.jobs else []
+    status = 0
     try:
-        print(f"{'input':<10} {'size MB':>8} {'largest MB':>10} {'load s':>8} {'decompile s':>12} {'peak MB':>8} {'limit MB':>9}")
-        base = None
-        inputs = [(f"x{int(f)}", int(f)) for f in a.factors.split(",")]
+        print(f"best of {a.repeat} runs; floor: read the module, write the same bytes as the same files with fsyncs")
+        print(HEADER)
+        inputs = [(f"x{int(f)}", int(f), None) for f in a.factors.split(",")]
+        if a.spread > 0:
+            inputs.append((f"spread{a.spread}", a.spread, "scripts.txt,conversation.txt"))
         if a.nested_mb > 0:
-            inputs.append(("nested", 0))
-        for name, factor in inputs:
-            folder = a.module
-            if factor == 0:
-                folder = os.path.join(work, "nested")
-                make_nested(a.module, folder, a.nested_mb)
-            elif factor != 1:
-                folder = os.path.join(work, f"x{factor}")
-                subprocess.run([sys.executable, os.path.join(HERE, "make_module.py"), a.module, folder, str(factor)],
-                               check=True)
+            inputs.append(("nested", 0, None))
+        base = None
+        for name, factor, keep in inputs:
+            folder = make_input(a, work, name, factor, keep)
             total, largest = folder_size(folder)
             out = os.path.join(work, "out")
-            load_times, times, peaks = [], [], []
+            floor_out = os.path.join(work, "floor")
+            loads, times, floors, peaks = [], [], [], []
             for _ in range(a.repeat):
                 rc, wall, _ = run_once(a.zce, ["info", folder])
-                load_times.append(wall)
+                loads.append(wall)
                 shutil.rmtree(out, ignore_errors=True)
-                rc, wall, peak = run_once(a.zce, ["decompile", folder, "-o", out])
+                rc, wall, peak = run_once(a.zce, ["decompile", folder, "-o", out] + extra)
                 if rc != 0:
                     print(f"zce decompile failed on {name} (exit {rc})", file=sys.stderr)
+                    status = 1
                 times.append(wall)
                 peaks.append(peak)
-            t = min(times)
-            if base is None:
-                base = t
-            report(name, total, largest, min(load_times), t, max(peaks), base if factor else None)
-            if factor == 0:
+                sizes = output_sizes(out)
+                shutil.rmtree(floor_out, ignore_errors=True)
+                floors.append(floor_once(folder, sizes, floor_out))
+            load, t, fl, peak = min(loads), min(times), min(floors), max(peaks)
+            if name == "x1":
+                base = (load, t)
+            limit = 3 * largest + 50 * 1000 * 1000
+            rel = f"{load / base[0]:7.1f} {t / base[1]:6.1f}" if base and factor else f"{'':7} {'':6}"
+            mark = "" if peak <= limit else "  OVER BOUND"
+            print(f"{name:<8} {total / 1e6:7.1f} {largest / 1e6:7.1f} {fl:8.3f} {load:7.3f} {t:8.3f} "
+                  f"{t / fl:6.1f} {rel} {peak / 1e6:7.1f} {limit / 1e6:8.1f}{mark}", flush=True)
+            if folder != a.module:
                 shutil.rmtree(folder, ignore_errors=True)
         if a.template_mb > 0:
             template = os.path.join(work, "template.txt")
             make_template(template, a.template_mb)
-            total, largest = folder_size(a.module)
+            _, largest = folder_size(a.module)
             size = os.path.getsize(template)
             rc, wall, peak = run_once(a.zce, ["items", a.module, template])
             if rc != 0:
                 print(f"zce items failed (exit {rc})", file=sys.stderr)
-            report("items", total + size, max(largest, size), 0.0, wall, peak, None)
+                status = 1
+            limit = 3 * max(largest, size) + 50 * 1000 * 1000
+            print(f"items: {wall:.3f} s, peak {peak / 1e6:.1f} MB of {limit / 1e6:.1f} MB"
+                  + ("" if peak <= limit else "  OVER BOUND"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    return 0
+    return status
 
 
 if __name__ == "__main__":

@@ -1,8 +1,5 @@
 // zce: the command-line front end.
 #include <CLI/CLI.hpp>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/decompile_jobs.h"
+#include "cli/release_memory.h"
 #include "cli/report.h"
 #include "codec/conversion.h"
 #include "codec/format.h"
@@ -47,6 +46,7 @@ struct Args {
   std::string output_dir;  // empty: the default folder
   std::optional<std::string> codepage;
   std::optional<std::string> module_system;
+  unsigned jobs = 0;  // decompile all: writers side by side; 0: one per core
 };
 
 void ApplyCodePage(const std::optional<std::string>& name) {
@@ -205,13 +205,13 @@ void CheckFileNames(const std::vector<std::string>& names) {
 
 int RunDecompileAll(CModuleDatabase& database, const Args& args) {
   DecompileResult result = DecompileAll(
-      database, PathFromUtf8(args.output_dir), [](std::string_view name, bool ok, size_t done, size_t total) {
-#ifdef __GLIBC__
-        malloc_trim(0);  // hand each writer's freed memory back before the next one
-#endif
+      database, PathFromUtf8(args.output_dir),
+      [](std::string_view name, bool ok, size_t done, size_t total) {
+        cli::ReleaseFreedMemory();
         std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
                      ok ? "done" : "failed");
-      });
+      },
+      cli::JobsFor(database, args.jobs ? args.jobs : cli::DefaultJobs()));
   ReportUndeclaredCoding();
   cli::PrintDecompileProblems(result);
   if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
@@ -355,6 +355,11 @@ int main(int argc, char** argv) {
   decompile->add_option("DIR", args.folder, "module folder")->type_name("")->required();
   decompile->add_option("NAME.txt", args.names, "text files to write (scripts.txt ...); none: all")->type_name("");
   decompile->add_option("-o,--output", args.output_dir, "write into this folder instead")->type_name("OUTDIR");
+  decompile
+      ->add_option("-j,--jobs", args.jobs,
+                   "decompile all: files written side by side (default: the number of cores); the output is the same")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
   AddCodePage(*decompile, args);
   AddModuleSystem(*decompile, args);
 

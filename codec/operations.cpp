@@ -23,7 +23,8 @@ void SetReadError(int32_t line, const char* message) {
 // Reads operations until `limit` are read or the tokens run out, handing
 // each to visit. Shared by the file form (limit = count) and the page form
 // (no limit); false when the block cannot be read.
-bool ReadCommands(TokenCursor& cursor, int64_t limit, const std::function<void(const CModuleCommand&)>& visit) {
+template <class Visit>
+bool ReadCommands(TokenCursor& cursor, int64_t limit, const Visit& visit) {
   int32_t operation_number = 0;
   CModuleCommand command;
   for (int64_t read = 0; read < limit; ++read) {
@@ -70,6 +71,10 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, const std::function<void(c
 
 OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit) {
   auto list = std::make_unique<OperationList>();
+  // The declared count, so the list is not grown and copied as it fills;
+  // a damaged count reserves no more than a few thousand.
+  constexpr int64_t kMostReserved = 4096;
+  if (limit != INT64_MAX) list->reserve(static_cast<size_t>(std::min(limit, kMostReserved)));
   if (!ReadCommands(cursor, limit, [&](const CModuleCommand& command) { list->push_back(command); })) return nullptr;
   list->shrink_to_fit();  // blocks are kept whole until written
   return list;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <exception>
 #include <fstream>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "model/database.h"
@@ -159,29 +163,126 @@ std::string ModuleFolderProblem(const std::filesystem::path& folder) {
   return {};
 }
 
+namespace {
+
+// What one writer left: its outcome and what it reported.
+struct WriterOutcome {
+  bool ok = false;
+  std::string why;
+  LoadFailure report;
+  std::vector<std::string> undeclared_coding;
+  std::exception_ptr error;  // thrown on a worker, rethrown in order
+};
+
+WriterOutcome RunWriter(const CModuleDatabase& database, const std::filesystem::path& folder, const std::string& name,
+                        ConversionContext& settings) {
+  WriterOutcome outcome;
+  outcome.ok = Generate(database, folder, name, &outcome.why, &outcome.report, &settings);
+  return outcome;
+}
+
+// Runs the writers for names on a pool of threads, each thread with a
+// context of its own under the caller's settings; hands each outcome to take on the calling thread, in
+// the order of names.
+void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem::path& folder,
+                          std::span<const std::string> names, const DecompileJobs& jobs,
+                          const ConversionContext& settings, const std::function<void(WriterOutcome&)>& take) {
+  const size_t n = names.size();
+  std::vector<uint64_t> cost(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(database.FilePath(names[i]), ec);
+    if (!ec) cost[i] = size;
+  }
+  std::vector<WriterOutcome> outcomes(n);
+  std::vector<char> finished(n, 0);
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t next = 0;
+  uint64_t in_flight = 0;
+  auto may_start = [&] {
+    return next == n || in_flight == 0 || jobs.bytes_in_flight == 0 || in_flight + cost[next] <= jobs.bytes_in_flight;
+  };
+  auto work = [&] {
+    ConversionContext own = settings.Fresh();
+    ContextScope scope(own);
+    for (;;) {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, may_start);
+      if (next == n) return;
+      const size_t i = next++;
+      in_flight += cost[i];
+      lock.unlock();
+      WriterOutcome outcome;
+      try {
+        outcome = RunWriter(database, folder, names[i], own);
+      } catch (...) {
+        outcome.error = std::current_exception();
+      }
+      outcome.undeclared_coding = std::move(own.undeclared_coding);
+      own.undeclared_coding.clear();
+      lock.lock();
+      in_flight -= cost[i];
+      outcomes[i] = std::move(outcome);
+      finished[i] = 1;
+      changed.notify_all();
+    }
+  };
+  std::vector<std::jthread> pool;
+  for (unsigned t = 0; t < std::min<size_t>(jobs.threads, n); ++t) pool.emplace_back(work);
+  for (size_t i = 0; i < n; ++i) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return finished[i] != 0; });
+    lock.unlock();
+    if (outcomes[i].error) {
+      {
+        std::lock_guard stop(mutex);
+        next = n;  // the writers still running finish; no new one starts
+      }
+      changed.notify_all();
+      pool.clear();
+      std::rethrow_exception(outcomes[i].error);
+    }
+    take(outcomes[i]);
+    outcomes[i] = WriterOutcome{};  // its report can be large
+  }
+}
+
+}  // namespace
+
 DecompileResult DecompileAll(const CModuleDatabase& database, const std::filesystem::path& output_folder,
-                             const DecompileProgress& progress) {
+                             const DecompileProgress& progress, const DecompileJobs& jobs) {
   DecompileResult result;
-  Context().quick_string_text_mode = true;
+  ConversionContext& settings = Context();
+  settings.quick_string_text_mode = true;
   result.output_folder = output_folder.empty() ? database.folder / "source_res" : output_folder;
   EnsureFolder(result.output_folder, &result.folder_failure);
 
   std::span<const std::string> names = SortedFileList();
   result.total = names.size();
   size_t done = 0;
-  for (const std::string& name : names) {
-    std::string why;
-    LoadFailure report;
-    bool ok = Generate(database, result.output_folder, name, &why, &report);
-    if (ok) {
+  auto take = [&](WriterOutcome& outcome) {
+    const std::string& name = names[done];
+    if (outcome.ok) {
       ++result.written;
     } else {
-      result.failures.emplace_back(name, why);
+      result.failures.emplace_back(name, outcome.why);
     }
     // A file that failed as a whole is in failures; its damaged records here.
-    std::vector<std::string> lines = report.Lines();
-    for (size_t i = report.FileFailed() ? 1 : 0; i < lines.size(); ++i) result.problems.push_back(std::move(lines[i]));
-    if (progress) progress(name, ok && !report, ++done, names.size());
+    std::vector<std::string> lines = outcome.report.Lines();
+    for (size_t i = outcome.report.FileFailed() ? 1 : 0; i < lines.size(); ++i) {
+      result.problems.push_back(std::move(lines[i]));
+    }
+    for (std::string& file : outcome.undeclared_coding) settings.undeclared_coding.push_back(std::move(file));
+    if (progress) progress(name, outcome.ok && !outcome.report, ++done, names.size());
+  };
+  if (jobs.threads <= 1) {
+    for (const std::string& name : names) {
+      WriterOutcome outcome = RunWriter(database, result.output_folder, name, settings);
+      take(outcome);
+    }
+  } else {
+    RunWritersSideBySide(database, result.output_folder, names, jobs, settings, take);
   }
   bool copied = false;
   if (result.failures.empty()) {

@@ -87,10 +87,21 @@ std::string DecompileSummary(const DecompileResult& result);
 // reported nothing), count so far and total.
 using DecompileProgress = std::function<void(std::string_view text_file, bool ok, size_t done, size_t total)>;
 
+// How many writers run side by side. Their output does not depend on it.
+struct DecompileJobs {
+  unsigned threads = 1;
+  // The sizes of the text files being written from, summed over the writers
+  // running at once, stay within this (a file larger on its own runs alone);
+  // 0: no limit.
+  uint64_t bytes_in_flight = 0;
+};
+
 // Decompile all: quick-string text mode on, every listed file into
 // output_folder (default: the module folder's source_res, created when
 // missing), then variables.txt copied beside them when all succeeded.
+// Progress is reported on the calling thread in the order of the list,
+// whatever order the writers finish in.
 DecompileResult DecompileAll(const CModuleDatabase& database, const std::filesystem::path& output_folder = {},
-                             const DecompileProgress& progress = {});
+                             const DecompileProgress& progress = {}, const DecompileJobs& jobs = {});
 
 }  // namespace zce

@@ -22,15 +22,28 @@ namespace zce {
 
 namespace {
 
+constexpr size_t kBufferBytes = 1 << 16;
+
 #ifndef _WIN32
 // Temporary files being written, for the signal handler: fixed slots of
 // plain bytes, since a handler may not allocate or lock.
-constexpr int kSlots = 8;
+constexpr int kSlots = 64;
 constexpr size_t kPathBytes = 4096;
 char slot_paths[kSlots][kPathBytes];
-std::atomic<bool> slot_used[kSlots];
+std::atomic<bool> slot_used[kSlots];   // the handler may remove slot_paths[i]
+std::atomic<bool> slot_taken[kSlots];  // a writer owns the slot
+
+// Threads creating or renaming temporary files right now, and whether a
+// handler has begun to remove them: it waits for those threads to finish,
+// so that no file appears behind its back, and no new one is begun.
+std::atomic<int> files_being_made{0};
+std::atomic<bool> removing{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 void RemoveTemporaries(int signal_number) {
+  removing.store(true);
+  while (files_being_made.load() > 0) {
+  }
   for (int i = 0; i < kSlots; ++i) {
     if (slot_used[i].load()) unlink(slot_paths[i]);
   }
@@ -57,8 +70,10 @@ int Register(const std::filesystem::path& temp) {
   const std::string& text = temp.native();
   if (text.size() >= kPathBytes) return -1;
   InstallHandlers();
+  // Taken first, shown to the handler once its path is in place.
   for (int i = 0; i < kSlots; ++i) {
-    if (slot_used[i].load()) continue;
+    bool free = false;
+    if (!slot_taken[i].compare_exchange_strong(free, true)) continue;
     std::memcpy(slot_paths[i], text.c_str(), text.size() + 1);
     slot_used[i].store(true);
     return i;
@@ -67,7 +82,9 @@ int Register(const std::filesystem::path& temp) {
 }
 
 void Unregister(int slot) {
-  if (slot >= 0) slot_used[slot].store(false);
+  if (slot < 0) return;
+  slot_used[slot].store(false);
+  slot_taken[slot].store(false);
 }
 
 // Holds SIGINT and SIGTERM back while a temporary file is created and
@@ -90,6 +107,27 @@ class SignalsHeld {
   sigset_t previous_;
 };
 
+// While a temporary file is created and registered, or renamed: signals
+// held on this thread, and a handler running on another thread waits until
+// the section ends. Once a handler runs, no section begins: the thread waits
+// for the end of the process.
+class MakingFiles {
+ public:
+  MakingFiles() {
+    files_being_made.fetch_add(1);
+    if (removing.load()) {
+      files_being_made.fetch_sub(1);
+      for (;;) pause();
+    }
+  }
+  ~MakingFiles() { files_being_made.fetch_sub(1); }
+  MakingFiles(const MakingFiles&) = delete;
+  MakingFiles& operator=(const MakingFiles&) = delete;
+
+ private:
+  SignalsHeld held_;  // first: a handler on this thread would wait for itself
+};
+
 void SyncFolder(const std::filesystem::path& folder) {
   int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -103,7 +141,7 @@ void KeepMode(const std::filesystem::path& temp, const std::filesystem::path& ta
   if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) chmod(temp.c_str(), old.st_mode & 07777);
 }
 #else
-struct SignalsHeld {};
+struct MakingFiles {};
 int Register(const std::filesystem::path&) { return -1; }
 void Unregister(int) {}
 void SyncFolder(const std::filesystem::path&) {}
@@ -117,20 +155,28 @@ OutputFile::OutputFile(std::filesystem::path target)
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
   int error = 0;
-  [[maybe_unused]] SignalsHeld held;
+  [[maybe_unused]] MakingFiles making;
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
     std::filesystem::path name(".");
     name += target_.filename();
     name += ".tmp-" + std::to_string(counter++);
     temp_ = target_.parent_path() / name;
+    // Known to the handler before it exists: holding signals covers only this
+    // thread, and a signal may arrive on another one. The name is ours alone
+    // (fopen "x"), or it is forgotten at once.
+    slot_ = Register(temp_);
     errno = 0;
     file_ = CreateNewFile(temp_);
     error = errno;
+    if (!file_) {
+      Unregister(slot_);
+      slot_ = -1;
+    }
     if (!file_ && error != EEXIST) break;  // only a taken name is worth another try
   }
   if (file_) {
-    slot_ = Register(temp_);
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    std::setvbuf(file_, nullptr, _IONBF, 0);  // buffer_ does the buffering
+    buffer_.reserve(kBufferBytes);
   } else {
     Fail("could not be created", std::strerror(error ? error : EEXIST));
   }
@@ -158,17 +204,31 @@ void OutputFile::Discard() {
   slot_ = -1;
 }
 
+bool OutputFile::Flush() {
+  if (buffer_.empty()) return true;
+  if (python_source_) scan_.Feed(buffer_);
+  const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+  buffer_.clear();
+  if (!ok) WriteFailed();
+  return ok;
+}
+
 OutputFile& OutputFile::put(std::string_view text) {
-  if (python_source_) scan_.Feed(text);
-  if (file_ && !failed_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) WriteFailed();
+  if (!file_ || failed_) return *this;
+  if (buffer_.size() + text.size() > kBufferBytes) {
+    if (!Flush()) return *this;
+    if (text.size() >= kBufferBytes) {
+      // A large piece goes straight through.
+      if (python_source_) scan_.Feed(text);
+      if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) WriteFailed();
+      return *this;
+    }
+  }
+  buffer_.append(text);
   return *this;
 }
 
-OutputFile& OutputFile::put(char c) {
-  if (python_source_) scan_.Feed(std::string_view(&c, 1));
-  if (file_ && !failed_ && std::fputc(c, file_) == EOF) WriteFailed();
-  return *this;
-}
+OutputFile& OutputFile::put(char c) { return put(std::string_view(&c, 1)); }
 
 // Numbers as the text writer formats them, so that a streamed number and an
 // appended one can never differ.
@@ -217,7 +277,7 @@ bool OutputFile::PrependCodingLine() {
 bool OutputFile::Commit() {
   if (!file_) return false;
   errno = 0;
-  bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+  bool ok = !failed_ && Flush() && std::fflush(file_) == 0 && !std::ferror(file_);
   int error = failed_ ? write_errno_ : errno;
   if (std::fclose(file_) != 0 && ok) {
     ok = false;
@@ -227,7 +287,7 @@ bool OutputFile::Commit() {
   std::error_code ec;
   bool coded = ok;
   if (ok) {
-    [[maybe_unused]] SignalsHeld held;  // the coding line rewrites the file through a second name
+    [[maybe_unused]] MakingFiles making;  // the coding line rewrites the file through a second name
     errno = 0;
     coded = PrependCodingLine();
     error = errno;

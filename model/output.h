@@ -47,6 +47,7 @@ class OutputFile {
   void Fail(const char* what, const std::string& system_reason);
   void WriteFailed();
   bool PrependCodingLine();
+  bool Flush();  // hands the buffer to the file; false on a write error
 
   std::filesystem::path target_;
   std::filesystem::path temp_;
@@ -57,6 +58,8 @@ class OutputFile {
   std::string failure_;
   bool python_source_ = false;
   SourceBytesScan scan_;
+  // Pieces gather here and reach the file in large writes.
+  std::string buffer_;
 };
 
 }  // namespace zce

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace zce {
@@ -51,8 +53,18 @@ std::string PythonCodecName(std::string_view code_page) {
 }
 
 void SourceBytesScan::Feed(std::string_view bytes) {
-  for (char c : bytes) {
-    const unsigned char u = static_cast<unsigned char>(c);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    // Plain ASCII eight bytes at a time.
+    if (pending_ == 0) {
+      while (i + 8 <= bytes.size()) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        i += 8;
+      }
+      if (i == bytes.size()) break;
+    }
+    const unsigned char u = static_cast<unsigned char>(bytes[i]);
     if (u < 0x80) {
       if (pending_ != 0) valid_utf8_ = false;
       pending_ = 0;

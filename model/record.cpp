@@ -1,5 +1,7 @@
 #include "model/record.h"
 
+#include <mutex>
+
 namespace zce {
 
 const CModuleObject* RecordListBase::FindObjectByIndex(int32_t index) const {
@@ -13,10 +15,18 @@ const CModuleObject* RecordListBase::FindObjectByIndex(int32_t index) const {
 
 const CModuleObject* RecordListBase::FindObjectById(std::string_view id) const {
   if (id.empty()) return nullptr;
-  // The key views the record's own id, which lives as long as the record.
-  for (; ids_mapped_ < records_.size(); ++ids_mapped_) {
-    const CModuleObject* record = records_[ids_mapped_].get();
-    if (!record->id.empty()) by_id_.try_emplace(std::string_view(record->id), record);
+  if (ids_mapped_.load(std::memory_order_acquire) < records_.size()) {
+    // Built on first use, under one lock for every list: writers running
+    // side by side may ask at the same time.
+    static std::mutex mapping;
+    std::lock_guard lock(mapping);
+    size_t mapped = ids_mapped_.load(std::memory_order_relaxed);
+    // The key views the record's own id, which lives as long as the record.
+    for (; mapped < records_.size(); ++mapped) {
+      const CModuleObject* record = records_[mapped].get();
+      if (!record->id.empty()) by_id_.try_emplace(std::string_view(record->id), record);
+    }
+    ids_mapped_.store(mapped, std::memory_order_release);
   }
   auto it = by_id_.find(id);
   return it == by_id_.end() ? nullptr : it->second;

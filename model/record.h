@@ -1,6 +1,7 @@
 // Record base class and the owning record list every loader returns.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ class RecordListBase {
   bool empty() const { return records_.empty(); }
   const CModuleObject* ObjectAt(size_t position) const { return records_[position].get(); }
   const CModuleObject* FindObjectByIndex(int32_t index) const;
+  // Safe from several threads once the list no longer grows.
   const CModuleObject* FindObjectById(std::string_view id) const;
 
  protected:
@@ -46,7 +48,7 @@ class RecordListBase {
   bool dense_ = true;  // every record's index equals its position
   std::unordered_map<int32_t, const CModuleObject*> by_index_;  // only when not dense
   mutable std::unordered_map<std::string_view, const CModuleObject*> by_id_;
-  mutable size_t ids_mapped_ = 0;  // records already in by_id_
+  mutable std::atomic<size_t> ids_mapped_ = 0;  // records already in by_id_
 };
 
 template <class T>

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "model/codepage.h"
@@ -83,18 +82,15 @@ void AppendFloat(std::string& out, double value) {
   } else if (std::isinf(value)) {
     out += value < 0 ? "float('-inf')" : "float('inf')";
   } else {
-    char small[64];
-    int n = std::snprintf(small, sizeof small, "%f", value);
-    if (n < 0) return;
-    if (static_cast<size_t>(n) < sizeof small) {
-      out.append(small, static_cast<size_t>(n));
-    } else {
-      // Large doubles have hundreds of digits before the point.
-      std::string big(static_cast<size_t>(n) + 1, '\0');
-      std::snprintf(big.data(), big.size(), "%f", value);
-      out.append(big.data(), static_cast<size_t>(n));
-    }
+    AppendFixed(out, value);
   }
+}
+
+void AppendFixed(std::string& out, double value) {
+  // Large doubles have hundreds of digits before the point.
+  char text[400];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  out.append(text, result.ptr);
 }
 
 void AppendFormatted(std::string& out, std::string_view format, double value) {

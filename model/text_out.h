@@ -35,6 +35,8 @@ std::string IdFileName(std::string_view id);
 // "%f" of value. Python has no literal for infinity or NaN, so those are
 // written float('inf'), float('-inf') and float('nan').
 void AppendFloat(std::string& out, double value);
+// "%f" of value exactly as printf gives it, "inf" and "nan" included.
+void AppendFixed(std::string& out, double value);
 
 // format holds one "%f", replaced as AppendFloat does; the rest is copied.
 void AppendFormatted(std::string& out, std::string_view format, double value);

@@ -292,21 +292,6 @@ bool IsNumber(std::string_view token) {
   return consumed == token.size();
 }
 
-int64_t ParseInt64(std::string_view token) {
-  bool negative = token.starts_with('-');
-  if (negative) token.remove_prefix(1);
-  // Leading zeros spell nothing: 0005 is 5, however many there are.
-  while (token.size() > 1 && token[0] == '0') token.remove_prefix(1);
-  if (token.size() == 19 && negative && token == "9223372036854775808") return INT64_MIN;
-  const size_t considered = 19;
-  if (token.size() > considered) token = token.substr(0, considered);
-  uint64_t sum = 0;
-  for (char ch : token) sum = sum * 10 + static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(ch) - '0'));
-  sum &= ~(1ull << 63);
-  if (negative) sum = ~sum + 1;
-  return static_cast<int64_t>(sum);
-}
-
 namespace {
 // Compares the magnitude of a sign-and-digits token with limit; tokens of
 // other characters are not numbers whose range could be checked.
@@ -338,27 +323,26 @@ bool FitsInt32(std::string_view token) {
   return FitsMagnitude(token, UINT32_MAX, 2147483648ull);
 }
 
-bool FitsInt64(std::string_view token) {
-  if (token.size() <= 18) return true;
+bool FitsInt64Slow(std::string_view token) {
   return FitsMagnitude(token, INT64_MAX, 9223372036854775808ull);
 }
 
 std::string DisplayText(std::string_view token) {
   std::string out;
   out.reserve(token.size() + 8);
+  size_t kept = 0;  // text before this is in out
   for (size_t i = 0; i < token.size();) {
-    size_t len = CharLength(token, i);
-    if (len == 1 && token[i] == '_') {
-      out += ' ';
-    } else if (len == 1 && token[i] == '"') {
-      out += "\\\"";
-    } else if (len == 1 && token[i] == '\\') {
-      out += "\\\\";  // a literal backslash stays literal inside the Python string
-    } else {
-      out.append(token.substr(i, len));
+    const size_t len = CharLength(token, i);
+    const char c = token[i];
+    if (len == 1 && (c == '_' || c == '"' || c == '\\')) {
+      out.append(token, kept, i - kept);
+      // A literal backslash stays literal inside the Python string.
+      out += c == '_' ? std::string_view(" ") : c == '"' ? std::string_view("\\\"") : std::string_view("\\\\");
+      kept = i + 1;
     }
     i += len;
   }
+  out.append(token, kept, token.size() - kept);
   return out;
 }
 
@@ -392,25 +376,19 @@ TokenCursor TokenCursor::BorrowStream(std::string_view text) {
 
 TokenCursor TokenCursor::OpenRecord(std::string_view text) {
   TokenCursor cursor;
-  cursor.owned_.assign(text);
   cursor.owns_ = true;
-  BlankOut(cursor.owned_, '\r');
-  BlankOut(cursor.owned_, '\n');
+  if (HasDoubleByteChars()) {
+    cursor.owned_.assign(text);
+    BlankOut(cursor.owned_, '\r');
+    BlankOut(cursor.owned_, '\n');
+  } else {
+    // Every byte a character: copied and blanked in one pass.
+    cursor.owned_.resize(text.size());
+    char* out = cursor.owned_.data();
+    for (char c : text) *out++ = c == '\r' || c == '\n' ? ' ' : c;
+  }
   cursor.FindFrom(0);
   return cursor;
-}
-
-void TokenCursor::FindFrom(size_t from) {
-  std::string_view buffer = Buffer();
-  rest_ = from;
-  size_t begin = buffer.find_first_not_of(' ', from);
-  if (begin == std::string_view::npos) {
-    cur_begin_ = cur_end_ = buffer.size();
-    return;
-  }
-  size_t end = buffer.find(' ', begin);
-  cur_begin_ = begin;
-  cur_end_ = end == std::string_view::npos ? buffer.size() : end;
 }
 
 int32_t TokenCursor::NextInteger() {
@@ -425,13 +403,6 @@ int64_t TokenCursor::NextInt64() {
   return ParseInt64(token);
 }
 
-std::string_view TokenCursor::Next() {
-  if (!HasToken()) return {};
-  std::string_view token = Current();
-  size_t after = cur_end_ < Buffer().size() ? cur_end_ + 1 : cur_end_;
-  FindFrom(after);
-  return token;
-}
 
 std::string NamesOnlyId(std::string_view record_text) {
   size_t i = 0;

@@ -94,12 +94,29 @@ void NormalizeLineEnds(std::string& text);
 // Standard text-to-integer: leading white space, sign, digits; 0 without digits.
 int32_t IntegerRule(std::string_view token);
 double DoubleRule(std::string_view token);
-int64_t ParseInt64(std::string_view token);
+// Digits read as they come (other characters too, each as its code less
+// '0'), the 19 leading ones only, sign bit cleared; "-" negates.
+// Inline: it runs once per number of every block.
+inline int64_t ParseInt64(std::string_view token) {
+  bool negative = token.starts_with('-');
+  if (negative) token.remove_prefix(1);
+  // Leading zeros spell nothing: 0005 is 5, however many there are.
+  while (token.size() > 1 && token[0] == '0') token.remove_prefix(1);
+  if (token.size() == 19 && negative && token == "9223372036854775808") return INT64_MIN;
+  const size_t considered = 19;
+  if (token.size() > considered) token = token.substr(0, considered);
+  uint64_t sum = 0;
+  for (char ch : token) sum = sum * 10 + static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(ch) - '0'));
+  sum &= ~(1ull << 63);
+  if (negative) sum = ~sum + 1;
+  return static_cast<int64_t>(sum);
+}
 bool IsNumber(std::string_view token);
 // False for a decimal token (sign and digits only, leading zeros ignored)
 // whose value lies outside the field's range; true for anything else.
 bool FitsInt32(std::string_view token);
-bool FitsInt64(std::string_view token);
+bool FitsInt64Slow(std::string_view token);
+inline bool FitsInt64(std::string_view token) { return token.size() <= 18 || FitsInt64Slow(token); }
 std::string DisplayText(std::string_view token);
 std::string_view StripPrefix(std::string_view identifier);
 
@@ -125,7 +142,12 @@ class TokenCursor {
     return false;
   }
   std::string_view Current() const { return Buffer().substr(cur_begin_, cur_end_ - cur_begin_); }
-  std::string_view Next();
+  std::string_view Next() {
+    if (!HasToken()) return {};
+    std::string_view token = Current();
+    FindFrom(cur_end_ < Buffer().size() ? cur_end_ + 1 : cur_end_);
+    return token;
+  }
   // Numbers that do not fit the field are noted for the record being read.
   int32_t NextInteger();
   double NextFloat() { return DoubleRule(Next()); }
@@ -136,7 +158,19 @@ class TokenCursor {
  private:
   TokenCursor() = default;
   std::string_view Buffer() const { return owns_ ? std::string_view(owned_) : borrowed_; }
-  void FindFrom(size_t from);
+  void FindFrom(size_t from) {
+    const std::string_view buffer = Buffer();
+    rest_ = from;
+    // Tokens are short: a plain loop beats a library search call per token.
+    const char* const data = buffer.data();
+    const size_t size = buffer.size();
+    size_t begin = from;
+    while (begin < size && data[begin] == ' ') ++begin;
+    size_t end = begin;
+    while (end < size && data[end] != ' ') ++end;
+    cur_begin_ = begin;
+    cur_end_ = end;
+  }
 
   std::string owned_;
   std::string_view borrowed_;

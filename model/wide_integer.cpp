@@ -194,6 +194,13 @@ std::string WideInteger::ToText(int base) const {
   return text;
 }
 
+uint64_t WideInteger::Low64() const {
+  const WideInteger x = InBase16(*this);
+  uint64_t value = 0;
+  for (int i = std::min(x.count_, 16) - 1; i >= 0; --i) value = (value << 4) | x.digits_[static_cast<size_t>(i)];
+  return value;
+}
+
 int32_t WideInteger::ToInt31() const {
   WideInteger low = AndUnsigned64(*this, 0x7fffffffu);
   low.ConvertBase(10);

@@ -32,6 +32,9 @@ class WideInteger {
   static bool Equal(const WideInteger& a, const WideInteger& b);
   static bool GreaterOrEqualUnsigned64(const WideInteger& a, uint64_t value);
 
+  // The low 64 bits of the magnitude (the sign is left out).
+  uint64_t Low64() const;
+
   std::string ToText(int base) const;  // "-", "0x" for base 16, upper-case digits
   int32_t ToInt31() const;
 

@@ -44,9 +44,7 @@ static_assert(std::size(kListedVariables) == 55);
 std::string Signed(int32_t value) { return std::to_string(static_cast<uint64_t>(static_cast<int64_t>(value))); }
 std::string Unsigned(int32_t value) { return std::to_string(static_cast<uint32_t>(value)); }
 
-bool HasBit(const WideInteger& value, uint64_t bit) {
-  return !WideInteger::Equal(WideInteger::AndUnsigned64(value, bit), WideInteger::FromSigned64(0));
-}
+bool HasBit(const WideInteger& value, uint64_t bit) { return (value.Low64() & bit) != 0; }
 std::string Flag(bool set) { return set ? "1" : "0"; }
 
 bool IsBlunt(int32_t field) { return (field & kDamageBlunt) != 0; }

@@ -186,9 +186,15 @@ std::unique_ptr<CModuleItem> ParseItem(std::string_view record_text, int32_t ind
   return item;
 }
 
-bool CoversAll(const WideInteger& value, uint64_t bits) {
-  return WideInteger::Equal(WideInteger::AndUnsigned64(value, bits), WideInteger::FromUnsigned64(bits));
-}
+// Flag tests on the low 64 bits: the same answer as masking the wide value
+// and comparing, since a mask has no bits above them. A negative value
+// covers only the empty mask.
+struct FlagBits {
+  explicit FlagBits(const WideInteger& value) : low(value.Low64()), negative(value.sign() < 0) {}
+  bool CoversAll(uint64_t bits) const { return bits == 0 || (!negative && (low & bits) == bits); }
+  uint64_t low;
+  bool negative;
+};
 
 void AppendName(std::string& text, std::string_view name) {
   if (!text.empty()) text += '|';
@@ -247,9 +253,10 @@ std::string ItemFlagText(const CModuleItem& item) {
   if (item.item_type >= 1 && item.item_type <= 20) {
     if (const ConstRow* row = FindConstByValue(ItemTypeTable(), item.item_type)) text = row->name;
   }
-  WideInteger rest = WideInteger::AndUnsigned64(item.flags, 0xFFFFFFFFFFFFFF00ull);
+  FlagBits rest(item.flags);
+  rest.low &= 0xFFFFFFFFFFFFFF00ull;
   for (const ConstRow& row : ItemFlagRows()) {
-    if (CoversAll(rest, static_cast<uint64_t>(row.value))) AppendName(text, row.name);
+    if (rest.CoversAll(static_cast<uint64_t>(row.value))) AppendName(text, row.name);
   }
   return text.empty() ? "0" : text;
 }
@@ -258,15 +265,15 @@ std::string ItemCapabilityText(const CModuleItem& item) { return item.capabiliti
 
 std::string ItemModifierText(const CModuleItem& item) {
   std::string text;
-  WideInteger rest = item.modifier_bits;
+  FlagBits rest(item.modifier_bits);
   for (const ModifierGroup& group : kModifierGroups) {
-    if (CoversAll(rest, group.value)) {
-      rest = WideInteger::AndWide(rest, WideInteger::Not(WideInteger::FromUnsigned64(group.value)));
+    if (rest.CoversAll(group.value)) {
+      rest.low &= ~group.value;
       AppendName(text, group.name);
     }
   }
   for (const ConstRow& row : ModifierBitRows()) {
-    if (CoversAll(rest, static_cast<uint64_t>(row.value))) AppendName(text, row.name);
+    if (rest.CoversAll(static_cast<uint64_t>(row.value))) AppendName(text, row.name);
   }
   return text.empty() ? "imodbits_none" : text;
 }

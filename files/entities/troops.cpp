@@ -1,6 +1,7 @@
 #include "files/entities/troops.h"
 
 #include <cctype>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <iterator>
@@ -157,9 +158,9 @@ bool TakeUInt(TokenCursor& cursor, uint32_t& field) {
 WideInteger ReadFaceCode(TokenCursor& cursor) {
   std::string digits;
   for (int word = 0; word < 4 && cursor.HasToken(); ++word) {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016" PRIx64, static_cast<uint64_t>(cursor.NextInt64()));
-    digits += hex;
+    char hex[16];
+    const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<uint64_t>(cursor.NextInt64()), 16).ptr;
+    digits.append(static_cast<size_t>(hex + sizeof hex - end), '0').append(hex, end);
   }
   return WideInteger::Parse(digits, 16);
 }

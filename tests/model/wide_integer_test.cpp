@@ -86,5 +86,22 @@ TEST(WideInteger, OverlongTextKeepsLowDigits) {
   EXPECT_EQ(w.ToText(10), std::string(128, '9'));
 }
 
+// Low64 answers every flag test the wide masks answer, for any mask.
+TEST(WideInteger, Low64AgreesWithWideMasks) {
+  const char* texts[] = {"0", "255", "-255", "18446744073709551615", "18446744073709551616",
+                         "340282366920938463463374607431768211457", "-9223372036854775808", "1x2"};
+  const uint64_t masks[] = {0, 1, 0xFF, 0x8000000000000000ull, 0xFFFFFFFFFFFFFF00ull, ~0ull};
+  for (const char* text : texts) {
+    WideInteger w = WideInteger::Parse(text, 10);
+    w.ConvertBase(16);
+    for (uint64_t mask : masks) {
+      const bool covers = WideInteger::Equal(WideInteger::AndUnsigned64(w, mask), WideInteger::FromUnsigned64(mask));
+      const bool any = !WideInteger::AndUnsigned64(w, mask).IsZero();
+      EXPECT_EQ(covers, mask == 0 || (w.sign() > 0 && (w.Low64() & mask) == mask)) << text << " " << mask;
+      EXPECT_EQ(any, (w.Low64() & mask) != 0) << text << " " << mask;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zce

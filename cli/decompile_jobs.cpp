@@ -1,0 +1,77 @@
+#include "cli/decompile_jobs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include "files/module_files.h"
+#include "model/database.h"
+
+namespace zce::cli {
+namespace {
+
+// Memory a writer may use for each byte of its text file.
+constexpr uint64_t kWriterBytesPerInputByte = 4;
+constexpr uint64_t kFixedAllowance = 50'000'000;
+
+// Resident bytes of this process; 0 when the system does not say.
+uint64_t ResidentBytes() {
+#ifndef _WIN32
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  unsigned long long size = 0, resident = 0;
+  const bool read = std::fscanf(statm, "%llu %llu", &size, &resident) == 2;
+  std::fclose(statm);
+  const long page = sysconf(_SC_PAGESIZE);
+  return read && page > 0 ? resident * static_cast<uint64_t>(page) : 0;
+#else
+  return 0;
+#endif
+}
+
+}  // namespace
+
+unsigned DefaultJobs() {
+#ifdef __linux__
+  // The cores this process may run on, which taskset or a container can limit.
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+DecompileJobs JobsFor(const CModuleDatabase& database, unsigned threads) {
+  DecompileJobs jobs;
+  jobs.threads = threads;
+  uint64_t largest = 0;
+  for (const ModuleFile& file : ModuleFiles()) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(database.FilePath(file.text_file), ec);
+    if (!ec) largest = std::max<uint64_t>(largest, size);
+  }
+  const uint64_t bound = 3 * largest + kFixedAllowance;
+  const uint64_t resident = ResidentBytes();
+  // Without a figure for what is held, the largest file alone.
+  const uint64_t spare = resident == 0 ? largest * kWriterBytesPerInputByte : bound - std::min(bound, resident);
+  jobs.bytes_in_flight = std::max<uint64_t>(1, spare / kWriterBytesPerInputByte);
+  // Each thread's heap keeps what its writers freed: when the largest file
+  // does not fit beside what is held, the writers run one after another.
+  if (jobs.bytes_in_flight < largest) jobs.threads = 1;
+#ifdef _WIN32
+  // The MinGW runtime's thread-local objects crash as pool threads end.
+  jobs.threads = 1;
+#endif
+  return jobs;
+}
+
+}  // namespace zce::cli

@@ -1,0 +1,42 @@
+#include "model/text_out.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace zce {
+namespace {
+
+std::string Printf(const char* format, double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// The writers print floats and integers without printf; the text must not
+// change by a byte.
+TEST(TextOut, FixedAndIntMatchPrintf) {
+  const double values[] = {0.0, -0.0, 1.0, -1.5, 0.5, 2.5, 0.0000005, 0.0000015, 0.0000025, -0.0000005,
+                           1e-7, 123456.789012345, 0.1, 0.7, 1.0 / 3, 4503599627370497.0, 1e22, 1e300,
+                           -DBL_MAX, DBL_MAX, DBL_MIN, DBL_TRUE_MIN, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), std::nan("")};
+  for (double value : values) {
+    std::string fixed;
+    AppendFixed(fixed, value);
+    EXPECT_EQ(fixed, Printf("%f", value)) << value;
+  }
+  for (int64_t value : {int64_t{0}, int64_t{-1}, int64_t{42}, INT64_MIN, INT64_MAX}) {
+    std::string text;
+    AppendInt(text, value);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(value));
+    EXPECT_EQ(text, expected);
+  }
+}
+
+}  // namespace
+}  // namespace zce
