@@ -82,6 +82,11 @@ TEST(ModuleFiles, TableRowsAreConsistent) {
 // Each writer runs in a context of its own, so writers on threads of their
 // own give exactly what they give one after the other.
 TEST(ModuleFiles, WritersOnThreadsMatchWritersInTurn) {
+#ifdef _WIN32
+  // The Windows build writes one file after another (threads ending under
+  // Wine crash the MinGW runtime), so there is nothing to compare there.
+  GTEST_SKIP() << "writers run one after another on Windows";
+#endif
   test::TempDir dir;
   CModuleDatabase database;
   ASSERT_TRUE(LoadModule(database, fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"));
