@@ -2,8 +2,11 @@
 
 #include <climits>
 #include <cstdint>
+#include <array>
 #include <iterator>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "model/text_out.h"
 #include "files/entities/items.h"
@@ -92,53 +95,210 @@ void ApplyConditions(std::string& text, int32_t item_type) {
   }
 }
 
+constexpr const char* kValueNames[] = {
+    "{itemType}", "{itemName}", "{itemID}", "{itemNo}", "{price}", "{capabilities}", "{itemFlags}",
+    "{modifierBits}", "{shieldDefence}", "{foodQuality}", "{shootAccuracy}", "{horseManipulation}",
+    "{weaponArrowSpeed}", "{horseSpeed}", "{horseScale}", "{ammoNo}", "{difficulty}", "{swingDamage}",
+    "{originalPrickDamage}", "{originalSwingDamage}", "{prickDamage}", "{weaponLength}", "{adequacy}",
+    "{weaponSpeed}", "{footArmor}", "{bodyArmor}", "{headArmor}", "{weight}", "{HP}", "{shieldWidth}",
+    "{shieldHeight}", "{merchandise}", "{couchable}", "{cant_use_on_horseback}", "{can_slash_on_horseback}",
+    "{can_crush_through}",
+};
+constexpr size_t kValueCount = std::size(kValueNames);
+static_assert(kValueCount == 36);
+// The values that are text of the module rather than numbers.
+constexpr size_t kItemName = 1;
+constexpr size_t kItemId = 2;
+
+using ItemValues = std::array<std::string, kValueCount>;
+
+// The item's values in the order of kValueNames, which is the order they
+// are replaced in.
+ItemValues ValuesOf(const CModuleItem& item) {
+  const bool cant_use_on_horseback = HasBit(item.flags, 0x10000000);
+  return {
+      Signed(item.item_type),
+      item.name,
+      item.id,
+      Signed(item.index),
+      Unsigned(item.price),
+      item.capabilities.ToText(10),
+      item.flags.ToText(10),
+      item.modifier_bits.ToText(10),
+      Unsigned(item.body_armor),
+      Unsigned(item.head_armor),
+      Unsigned(item.leg_armor),
+      Unsigned(item.speed_rating),
+      Unsigned(item.missile_speed),
+      Unsigned(item.missile_speed),
+      Unsigned(item.weapon_length),
+      Unsigned(item.max_ammo),
+      Unsigned(item.difficulty),
+      Signed(WeightedDamage(item.swing_damage)),
+      Signed(ListedDamage(item.thrust_damage)),
+      Signed(ListedDamage(item.swing_damage)),
+      Signed(WeightedDamage(item.thrust_damage)),
+      Unsigned(item.weapon_length),
+      Unsigned(item.abundance),
+      Unsigned(item.speed_rating),
+      Unsigned(item.leg_armor),
+      Unsigned(item.body_armor),
+      Unsigned(item.head_armor),
+      std::to_string(Truncate(item.weight)),
+      Unsigned(item.hit_points),
+      Unsigned(item.weapon_length),
+      Unsigned(item.missile_speed),
+      Flag(HasBit(item.flags, 0x10000)),
+      Flag(HasBit(item.flags, 0x80000000)),
+      Flag(cant_use_on_horseback),
+      Flag((HasBit(item.capabilities, 0x1000000) || HasBit(item.capabilities, 0x800000)) && !cant_use_on_horseback),
+      Flag(HasBit(item.flags, 0x100000000)),
+  };
+}
+
+bool HasBrace(std::string_view text) { return text.find_first_of("{}") != std::string_view::npos; }
+
+// A template read once: where its variables are, and which lines a
+// condition cuts. Filling an item then walks these instead of searching the
+// whole text once per variable. Where that would not give what the
+// step-by-step replacement gives (a line with conditions of two types, text
+// that a deletion could join into a new variable, an item whose name or id
+// holds a brace), the item is filled step by step.
+class CompiledTemplate {
+ public:
+  explicit CompiledTemplate(std::string_view text);
+  void AppendFilled(const CModuleItem& item, std::string& out) const;
+
+ private:
+  // names: conditions first (their index in kConditions), then the values.
+  struct Token {
+    uint32_t pos;
+    uint8_t name;
+  };
+  // A line holding a condition: the condition, where it first occurs and
+  // where the line ends (after its line feed).
+  struct ConditionLine {
+    uint32_t cut;
+    uint32_t end;
+    uint8_t condition;
+  };
+
+  static size_t NameLength(uint8_t name);
+  void AppendRange(uint32_t from, uint32_t to, size_t& token, const ItemValues& values, std::string& out) const;
+
+  std::string_view text_;
+  std::vector<Token> tokens_;
+  std::vector<ConditionLine> lines_;
+  bool step_by_step_ = false;
+};
+
+constexpr size_t kConditionCount = std::size(kConditions);
+
+std::string_view NameOf(uint8_t name) {
+  return name < kConditionCount ? kConditions[name].name : kValueNames[name - kConditionCount];
+}
+
+size_t CompiledTemplate::NameLength(uint8_t name) { return NameOf(name).size(); }
+
+// Whether text, read after an opening brace, could still grow into a
+// variable if more text were joined to it.
+bool StartsAVariable(std::string_view text) {
+  auto starts = [&](std::string_view name) {
+    name = name.substr(1, name.size() - 2);
+    return name.size() >= text.size() && name.compare(0, text.size(), text) == 0;
+  };
+  for (const ConditionVariable& condition : kConditions)
+    if (starts(condition.name)) return true;
+  for (const char* name : kValueNames)
+    if (starts(name)) return true;
+  return false;
+}
+
+CompiledTemplate::CompiledTemplate(std::string_view text) : text_(text) {
+  if (text.size() >= UINT32_MAX) {
+    step_by_step_ = true;
+    return;
+  }
+  std::unordered_map<std::string_view, uint8_t> names;
+  for (uint8_t i = 0; i < kConditionCount + kValueCount; ++i) names.emplace(NameOf(i), i);
+  size_t last_open = std::string_view::npos;  // the last brace seen, when it was an opening one
+  for (size_t at = text.find_first_of("{}"); at != std::string_view::npos; at = text.find_first_of("{}", at + 1)) {
+    if (text[at] == '}') {
+      last_open = std::string_view::npos;
+      continue;
+    }
+    // Text before a variable that deletion or a name could join to what
+    // follows: the plain walk would not see the variable that makes.
+    const bool open_before = last_open != std::string_view::npos &&
+                             StartsAVariable(text.substr(last_open + 1, at - last_open - 1));
+    last_open = at;
+    const size_t close = text.find_first_of("{}", at + 1);
+    if (close == std::string_view::npos || text[close] != '}') continue;
+    auto found = names.find(text.substr(at, close - at + 1));
+    if (found == names.end()) continue;
+    const uint8_t name = found->second;
+    const bool joins = name < kConditionCount || name == kConditionCount + kItemName ||
+                       name == kConditionCount + kItemId;
+    if (joins && open_before) {
+      step_by_step_ = true;
+      return;
+    }
+    tokens_.push_back({static_cast<uint32_t>(at), name});
+    if (name < kConditionCount) {
+      if (!lines_.empty() && at < lines_.back().end) {
+        if (lines_.back().condition != name) {
+          step_by_step_ = true;
+          return;
+        }
+      } else {
+        const size_t line_feed = text.find('\n', at);
+        const size_t end = line_feed == std::string_view::npos ? text.size() : line_feed + 1;
+        lines_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(end), name});
+      }
+    }
+    at = close;
+    last_open = std::string_view::npos;
+  }
+}
+
+// text_[from, to) with its values filled in and its conditions taken out;
+// token is the first token at or after from.
+void CompiledTemplate::AppendRange(uint32_t from, uint32_t to, size_t& token, const ItemValues& values,
+                                   std::string& out) const {
+  for (; token < tokens_.size() && tokens_[token].pos < to; ++token) {
+    const Token& t = tokens_[token];
+    out.append(text_.substr(from, t.pos - from));
+    if (t.name >= kConditionCount) out.append(values[t.name - kConditionCount]);
+    from = static_cast<uint32_t>(t.pos + NameLength(t.name));
+  }
+  out.append(text_.substr(from, to - from));
+}
+
+void CompiledTemplate::AppendFilled(const CModuleItem& item, std::string& out) const {
+  if (step_by_step_ || HasBrace(item.name) || HasBrace(item.id)) {
+    out.append(FillItemTemplate(item, text_));
+    return;
+  }
+  const ItemValues values = ValuesOf(item);
+  uint32_t from = 0;
+  size_t token = 0;
+  for (const ConditionLine& line : lines_) {
+    if (kConditions[line.condition].item_type == item.item_type) continue;
+    // The line from its first condition on goes, and what is before joins the next line.
+    AppendRange(from, line.cut, token, values, out);
+    while (token < tokens_.size() && tokens_[token].pos < line.end) ++token;
+    from = line.end;
+  }
+  AppendRange(from, static_cast<uint32_t>(text_.size()), token, values, out);
+}
+
 }  // namespace
 
 std::string FillItemTemplate(const CModuleItem& item, std::string_view template_text) {
   std::string text(template_text);
   ApplyConditions(text, item.item_type);
-  const bool cant_use_on_horseback = HasBit(item.flags, 0x10000000);
-  const std::pair<const char*, std::string> values[] = {
-      {"{itemType}", Signed(item.item_type)},
-      {"{itemName}", item.name},
-      {"{itemID}", item.id},
-      {"{itemNo}", Signed(item.index)},
-      {"{price}", Unsigned(item.price)},
-      {"{capabilities}", item.capabilities.ToText(10)},
-      {"{itemFlags}", item.flags.ToText(10)},
-      {"{modifierBits}", item.modifier_bits.ToText(10)},
-      {"{shieldDefence}", Unsigned(item.body_armor)},
-      {"{foodQuality}", Unsigned(item.head_armor)},
-      {"{shootAccuracy}", Unsigned(item.leg_armor)},
-      {"{horseManipulation}", Unsigned(item.speed_rating)},
-      {"{weaponArrowSpeed}", Unsigned(item.missile_speed)},
-      {"{horseSpeed}", Unsigned(item.missile_speed)},
-      {"{horseScale}", Unsigned(item.weapon_length)},
-      {"{ammoNo}", Unsigned(item.max_ammo)},
-      {"{difficulty}", Unsigned(item.difficulty)},
-      {"{swingDamage}", Signed(WeightedDamage(item.swing_damage))},
-      {"{originalPrickDamage}", Signed(ListedDamage(item.thrust_damage))},
-      {"{originalSwingDamage}", Signed(ListedDamage(item.swing_damage))},
-      {"{prickDamage}", Signed(WeightedDamage(item.thrust_damage))},
-      {"{weaponLength}", Unsigned(item.weapon_length)},
-      {"{adequacy}", Unsigned(item.abundance)},
-      {"{weaponSpeed}", Unsigned(item.speed_rating)},
-      {"{footArmor}", Unsigned(item.leg_armor)},
-      {"{bodyArmor}", Unsigned(item.body_armor)},
-      {"{headArmor}", Unsigned(item.head_armor)},
-      {"{weight}", std::to_string(Truncate(item.weight))},
-      {"{HP}", Unsigned(item.hit_points)},
-      {"{shieldWidth}", Unsigned(item.weapon_length)},
-      {"{shieldHeight}", Unsigned(item.missile_speed)},
-      {"{merchandise}", Flag(HasBit(item.flags, 0x10000))},
-      {"{couchable}", Flag(HasBit(item.flags, 0x80000000))},
-      {"{cant_use_on_horseback}", Flag(cant_use_on_horseback)},
-      {"{can_slash_on_horseback}",
-       Flag((HasBit(item.capabilities, 0x1000000) || HasBit(item.capabilities, 0x800000)) && !cant_use_on_horseback)},
-      {"{can_crush_through}", Flag(HasBit(item.flags, 0x100000000))},
-  };
-  static_assert(std::size(values) == 36);
-  for (const auto& [name, value] : values) ReplaceAll(text, name, value);
+  const ItemValues values = ValuesOf(item);
+  for (size_t i = 0; i < kValueCount; ++i) ReplaceAll(text, kValueNames[i], values[i]);
   return text;
 }
 
@@ -155,12 +315,20 @@ bool WriteItemListing(const RecordList<CModuleItem>* items, std::string_view tem
                       const std::function<void(std::string_view)>& put) {
   if (!items) return false;
   const std::string_view line_end = ListingLineEnd(template_text);
+  const CompiledTemplate compiled(template_text);
+  constexpr size_t kPiece = 1 << 16;
+  std::string pending;
   for (const CModuleItem& item : *items) {
-    std::string filled = FillItemTemplate(item, template_text);
-    if (filled.empty()) continue;
-    filled += line_end;
-    put(filled);
+    const size_t before = pending.size();
+    compiled.AppendFilled(item, pending);
+    if (pending.size() == before) continue;
+    pending += line_end;
+    if (pending.size() >= kPiece) {
+      put(pending);
+      pending.clear();
+    }
   }
+  if (!pending.empty()) put(pending);
   return true;
 }
 
