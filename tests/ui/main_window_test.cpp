@@ -458,6 +458,16 @@ void MainWindowTest::loadFailureShowsReasonsAndDisablesDecoding() {
   QVERIFY(!QFile::exists(QDir(module.path()).filePath(U("module_scripts.py"))));
   QVERIFY(!QDir(module.path()).exists(U("source_res")));
   QCOMPARE(ModuleText(window), U("(try_begin),\n"));
+
+  // Nor converted against: the pages convert as before any load, not with
+  // whatever part of the folder did load.
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  QCOMPARE(sink.messages.back().text, U("读取失败!"));
+  window.Tabs()->setCurrentIndex(1);
+  // troops.txt loaded; troop 0 is trp_player there.
+  window.TextCodePage()->Edit()->SetPageText(U("2133 2 72057594037927936 360287970189639680 "));
+  window.Tabs()->setCurrentIndex(0);
+  QCOMPARE(ModuleText(window), U("(assign, reg0, \"trp_0\"),\n"));
 }
 
 void MainWindowTest::loadSuccessListsFilesWithNothingSelected() {
