@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <unordered_map>
@@ -29,6 +30,7 @@ constexpr ConditionVariable kConditions[] = {
     {"{is_polearm}", 4},     {"{is_shield}", 7},        {"{is_thrown}", 10},      {"{is_two_handed_wpn}", 3},
 };
 static_assert(std::size(kConditions) == 20);
+constexpr size_t kConditionCount = std::size(kConditions);
 
 constexpr const char* kListedVariables[] = {
     "{is_animal}", "{is_arrows}", "{is_body_armor}", "{is_bolts}", "{is_book}", "{is_bow}", "{is_bullets}",
@@ -158,16 +160,16 @@ ItemValues ValuesOf(const CModuleItem& item) {
 
 bool HasBrace(std::string_view text) { return text.find_first_of("{}") != std::string_view::npos; }
 
-// A template read once: where its variables are, and which lines a
-// condition cuts. Filling an item then walks these instead of searching the
+// A template read once: where its variables are and which lines hold
+// conditions. Filling an item then walks these instead of searching the
 // whole text once per variable. Where that would not give what the
-// step-by-step replacement gives (a line with conditions of two types, text
-// that a deletion could join into a new variable, an item whose name or id
-// holds a brace), the item is filled step by step.
+// step-by-step replacement gives (text that a deletion or a name could join
+// into a new variable, an item whose name or id holds a brace), the item is
+// filled step by step.
 class CompiledTemplate {
  public:
   explicit CompiledTemplate(std::string_view text);
-  void AppendFilled(const CModuleItem& item, std::string& out) const;
+  void AppendFilled(const CModuleItem& item, std::string& out);
 
  private:
   // names: conditions first (their index in kConditions), then the values.
@@ -175,42 +177,45 @@ class CompiledTemplate {
     uint32_t pos;
     uint8_t name;
   };
-  // A line holding a condition: the condition, where it first occurs and
-  // where the line ends (after its line feed).
-  struct ConditionLine {
-    uint32_t cut;
+  // A line that holds a condition, with its line feed.
+  struct Line {
+    uint32_t start;
     uint32_t end;
-    uint8_t condition;
   };
+  struct Occurrence {
+    uint32_t pos;
+    uint32_t line;
+  };
+  static constexpr uint32_t kWhole = UINT32_MAX;
 
-  static size_t NameLength(uint8_t name);
+  void Cut(uint32_t line, uint32_t pos);
   void AppendRange(uint32_t from, uint32_t to, size_t& token, const ItemValues& values, std::string& out) const;
 
   std::string_view text_;
   std::vector<Token> tokens_;
-  std::vector<ConditionLine> lines_;
+  std::vector<Line> lines_;
+  // Each condition's occurrences in text order, the conditions in table order.
+  std::vector<Occurrence> occurrences_;
+  std::array<uint32_t, kConditionCount + 1> first_occurrence_{};
   bool step_by_step_ = false;
+  // For the item being filled, per line: where its deleted part begins
+  // (kWhole: the line is whole, line feed and all) and where it ends, which
+  // is past the line's own end once a deletion has taken later lines too.
+  std::vector<uint32_t> cut_;
+  std::vector<uint32_t> deleted_to_;
 };
-
-constexpr size_t kConditionCount = std::size(kConditions);
 
 std::string_view NameOf(uint8_t name) {
   return name < kConditionCount ? kConditions[name].name : kValueNames[name - kConditionCount];
 }
 
-size_t CompiledTemplate::NameLength(uint8_t name) { return NameOf(name).size(); }
-
 // Whether text, read after an opening brace, could still grow into a
 // variable if more text were joined to it.
 bool StartsAVariable(std::string_view text) {
-  auto starts = [&](std::string_view name) {
-    name = name.substr(1, name.size() - 2);
-    return name.size() >= text.size() && name.compare(0, text.size(), text) == 0;
-  };
-  for (const ConditionVariable& condition : kConditions)
-    if (starts(condition.name)) return true;
-  for (const char* name : kValueNames)
-    if (starts(name)) return true;
+  for (uint8_t i = 0; i < kConditionCount + kValueCount; ++i) {
+    std::string_view name = NameOf(i).substr(1);
+    if (name.size() > text.size() && name.compare(0, text.size(), text) == 0) return true;
+  }
   return false;
 }
 
@@ -221,6 +226,7 @@ CompiledTemplate::CompiledTemplate(std::string_view text) : text_(text) {
   }
   std::unordered_map<std::string_view, uint8_t> names;
   for (uint8_t i = 0; i < kConditionCount + kValueCount; ++i) names.emplace(NameOf(i), i);
+  std::vector<std::pair<uint8_t, Occurrence>> found_conditions;
   size_t last_open = std::string_view::npos;  // the last brace seen, when it was an opening one
   for (size_t at = text.find_first_of("{}"); at != std::string_view::npos; at = text.find_first_of("{}", at + 1)) {
     if (text[at] == '}') {
@@ -245,20 +251,53 @@ CompiledTemplate::CompiledTemplate(std::string_view text) : text_(text) {
     }
     tokens_.push_back({static_cast<uint32_t>(at), name});
     if (name < kConditionCount) {
-      if (!lines_.empty() && at < lines_.back().end) {
-        if (lines_.back().condition != name) {
-          step_by_step_ = true;
-          return;
-        }
-      } else {
+      if (lines_.empty() || at >= lines_.back().end) {
+        const size_t line_feed_before = text.rfind('\n', at);
         const size_t line_feed = text.find('\n', at);
-        const size_t end = line_feed == std::string_view::npos ? text.size() : line_feed + 1;
-        lines_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(end), name});
+        lines_.push_back({line_feed_before == std::string_view::npos ? 0 : static_cast<uint32_t>(line_feed_before + 1),
+                          line_feed == std::string_view::npos ? static_cast<uint32_t>(text.size())
+                                                              : static_cast<uint32_t>(line_feed + 1)});
       }
+      found_conditions.push_back({name, {static_cast<uint32_t>(at), static_cast<uint32_t>(lines_.size() - 1)}});
     }
     at = close;
     last_open = std::string_view::npos;
   }
+  // Grouped by condition, each group in text order.
+  for (const auto& [name, occurrence] : found_conditions) ++first_occurrence_[name + 1];
+  for (size_t c = 0; c < kConditionCount; ++c) first_occurrence_[c + 1] += first_occurrence_[c];
+  occurrences_.resize(found_conditions.size());
+  std::array<uint32_t, kConditionCount> next{};
+  std::copy_n(first_occurrence_.begin(), kConditionCount, next.begin());
+  for (const auto& [name, occurrence] : found_conditions) occurrences_[next[name]++] = occurrence;
+}
+
+// Deletes from pos on line through the next line feed still there, as the
+// step-by-step deletion does: when the line's own line feed is gone already,
+// that is the next line's (or further, past lines whose line feeds are gone).
+void CompiledTemplate::Cut(uint32_t line, uint32_t pos) {
+  const bool line_feed_gone = cut_[line] != kWhole;
+  cut_[line] = pos;
+  if (!line_feed_gone) return;
+  const uint32_t size = static_cast<uint32_t>(text_.size());
+  for (uint32_t at = deleted_to_[line]; at < size;) {
+    auto next = std::lower_bound(lines_.begin(), lines_.end(), at,
+                                 [](const Line& l, uint32_t start) { return l.start < start; });
+    if (next == lines_.end() || next->start != at) {
+      const size_t line_feed = text_.find('\n', at);
+      deleted_to_[line] = line_feed == std::string_view::npos ? size : static_cast<uint32_t>(line_feed + 1);
+      return;
+    }
+    const size_t taken = static_cast<size_t>(next - lines_.begin());
+    const bool gone = cut_[taken] != kWhole;
+    cut_[taken] = next->start;
+    if (!gone) {
+      deleted_to_[line] = next->end;
+      return;
+    }
+    at = deleted_to_[taken];
+  }
+  deleted_to_[line] = size;
 }
 
 // text_[from, to) with its values filled in and its conditions taken out;
@@ -269,25 +308,36 @@ void CompiledTemplate::AppendRange(uint32_t from, uint32_t to, size_t& token, co
     const Token& t = tokens_[token];
     out.append(text_.substr(from, t.pos - from));
     if (t.name >= kConditionCount) out.append(values[t.name - kConditionCount]);
-    from = static_cast<uint32_t>(t.pos + NameLength(t.name));
+    from = static_cast<uint32_t>(t.pos + NameOf(t.name).size());
   }
   out.append(text_.substr(from, to - from));
 }
 
-void CompiledTemplate::AppendFilled(const CModuleItem& item, std::string& out) const {
+void CompiledTemplate::AppendFilled(const CModuleItem& item, std::string& out) {
   if (step_by_step_ || HasBrace(item.name) || HasBrace(item.id)) {
     out.append(FillItemTemplate(item, text_));
     return;
   }
+  cut_.assign(lines_.size(), kWhole);
+  deleted_to_.resize(lines_.size());
+  for (size_t i = 0; i < lines_.size(); ++i) deleted_to_[i] = lines_[i].end;
+  // The conditions of other types, in table order, each occurrence still
+  // there in text order; those of the item's type only go themselves.
+  for (size_t c = 0; c < kConditionCount; ++c) {
+    if (kConditions[c].item_type == item.item_type) continue;
+    for (uint32_t i = first_occurrence_[c]; i < first_occurrence_[c + 1]; ++i) {
+      const Occurrence& occurrence = occurrences_[i];
+      if (occurrence.pos < cut_[occurrence.line]) Cut(occurrence.line, occurrence.pos);
+    }
+  }
   const ItemValues values = ValuesOf(item);
   uint32_t from = 0;
   size_t token = 0;
-  for (const ConditionLine& line : lines_) {
-    if (kConditions[line.condition].item_type == item.item_type) continue;
-    // The line from its first condition on goes, and what is before joins the next line.
-    AppendRange(from, line.cut, token, values, out);
-    while (token < tokens_.size() && tokens_[token].pos < line.end) ++token;
-    from = line.end;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].start < from || cut_[i] == kWhole) continue;
+    AppendRange(from, cut_[i], token, values, out);
+    from = deleted_to_[i];
+    while (token < tokens_.size() && tokens_[token].pos < from) ++token;
   }
   AppendRange(from, static_cast<uint32_t>(text_.size()), token, values, out);
 }
@@ -315,7 +365,7 @@ bool WriteItemListing(const RecordList<CModuleItem>* items, std::string_view tem
                       const std::function<void(std::string_view)>& put) {
   if (!items) return false;
   const std::string_view line_end = ListingLineEnd(template_text);
-  const CompiledTemplate compiled(template_text);
+  CompiledTemplate compiled(template_text);
   constexpr size_t kPiece = 1 << 16;
   std::string pending;
   for (const CModuleItem& item : *items) {

@@ -207,17 +207,24 @@ TEST(ItemListing, ReadOnceGivesWhatStepByStepGives) {
       "",
       "\n\n{is_goods}\n",
   };
-  // And templates pieced together from fragments that meet in odd ways.
-  const char* fragments[] = {"{is_bow}", "{is_horse}", "{is_goods}", "{itemName}", "{itemID}", "{price}",
-                             "{", "}", "pr", "ice}", "{item", "ID}", "\n", "\r\n", "text ", "{HP}"};
+  // And templates pieced together from fragments: some that meet in odd
+  // ways, some that make lines of several conditions whose deletions reach
+  // into the lines after them.
+  const std::vector<std::string_view> odd = {"{is_bow}", "{is_horse}", "{is_goods}", "{itemName}", "{itemID}",
+                                             "{price}",  "{",          "}",          "pr",         "ice}",
+                                             "{item",    "ID}",        "\n",         "\r\n",       "text ", "{HP}"};
+  const std::vector<std::string_view> lines = {"{is_bow}", "{is_horse}", "{is_goods}", "{is_two_handed_wpn}",
+                                               "{itemName}", "{price}", "\n", "\n", "x", "y"};
   uint32_t seed = 12345;
-  for (int t = 0; t < 400; ++t) {
-    std::string text;
-    for (int k = 0; k < 12; ++k) {
-      seed = seed * 1103515245 + 12345;
-      text += fragments[(seed >> 16) % std::size(fragments)];
+  for (const auto* pieces : {&odd, &lines}) {
+    for (int t = 0; t < 400; ++t) {
+      std::string text;
+      for (int k = 0; k < 16; ++k) {
+        seed = seed * 1103515245 + 12345;
+        text += (*pieces)[(seed >> 16) % pieces->size()];
+      }
+      templates.push_back(text);
     }
-    templates.push_back(text);
   }
   for (const std::string& text : templates) EXPECT_EQ(*BuildItemListing(&items, text), step_by_step(text)) << text;
 }
