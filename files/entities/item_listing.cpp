@@ -158,18 +158,44 @@ ItemValues ValuesOf(const CModuleItem& item) {
   };
 }
 
-bool HasBrace(std::string_view text) { return text.find_first_of("{}") != std::string_view::npos; }
+// The listing on its way to put, in pieces of about 64 KiB.
+class PieceWriter {
+ public:
+  explicit PieceWriter(const std::function<void(std::string_view)>& put) : put_(put) {}
+  void Append(std::string_view bytes) {
+    written_ += bytes.size();
+    if (bytes.size() >= kPiece) {
+      Flush();
+      put_(bytes);
+      return;
+    }
+    buffer_.append(bytes);
+    if (buffer_.size() >= kPiece) Flush();
+  }
+  void Flush() {
+    if (buffer_.empty()) return;
+    put_(buffer_);
+    buffer_.clear();
+  }
+  uint64_t written() const { return written_; }
+
+ private:
+  static constexpr size_t kPiece = 1 << 16;
+  const std::function<void(std::string_view)>& put_;
+  std::string buffer_;
+  uint64_t written_ = 0;
+};
 
 // A template read once: where its variables are and which lines hold
 // conditions. Filling an item then walks these instead of searching the
 // whole text once per variable. Where that would not give what the
 // step-by-step replacement gives (text that a deletion or a name could join
-// into a new variable, an item whose name or id holds a brace), the item is
+// into a new variable, a name or id that holds or starts one), the item is
 // filled step by step.
 class CompiledTemplate {
  public:
   explicit CompiledTemplate(std::string_view text);
-  void AppendFilled(const CModuleItem& item, std::string& out);
+  void AppendFilled(const CModuleItem& item, PieceWriter& out);
 
  private:
   // names: conditions first (their index in kConditions), then the values.
@@ -189,7 +215,7 @@ class CompiledTemplate {
   static constexpr uint32_t kWhole = UINT32_MAX;
 
   void Cut(uint32_t line, uint32_t pos);
-  void AppendRange(uint32_t from, uint32_t to, size_t& token, const ItemValues& values, std::string& out) const;
+  void AppendRange(uint32_t from, uint32_t to, size_t& token, const ItemValues& values, PieceWriter& out) const;
 
   std::string_view text_;
   std::vector<Token> tokens_;
@@ -215,6 +241,20 @@ bool StartsAVariable(std::string_view text) {
   for (uint8_t i = 0; i < kConditionCount + kValueCount; ++i) {
     std::string_view name = NameOf(i).substr(1);
     if (name.size() > text.size() && name.compare(0, text.size(), text) == 0) return true;
+  }
+  return false;
+}
+
+// Whether a name or id put into the text could make a variable that a later
+// replacement would replace: it holds one, or ends in the start of one (the
+// template's own text before it is checked when the template is read).
+bool ValueCanJoin(std::string_view value) {
+  for (size_t at = value.find('{'); at != std::string_view::npos; at = value.find('{', at + 1)) {
+    const size_t brace = value.find_first_of("{}", at + 1);
+    if (brace == std::string_view::npos) return StartsAVariable(value.substr(at + 1));
+    if (value[brace] == '{') continue;
+    for (uint8_t i = 0; i < kConditionCount + kValueCount; ++i)
+      if (NameOf(i) == value.substr(at, brace - at + 1)) return true;
   }
   return false;
 }
@@ -303,19 +343,19 @@ void CompiledTemplate::Cut(uint32_t line, uint32_t pos) {
 // text_[from, to) with its values filled in and its conditions taken out;
 // token is the first token at or after from.
 void CompiledTemplate::AppendRange(uint32_t from, uint32_t to, size_t& token, const ItemValues& values,
-                                   std::string& out) const {
+                                   PieceWriter& out) const {
   for (; token < tokens_.size() && tokens_[token].pos < to; ++token) {
     const Token& t = tokens_[token];
-    out.append(text_.substr(from, t.pos - from));
-    if (t.name >= kConditionCount) out.append(values[t.name - kConditionCount]);
+    out.Append(text_.substr(from, t.pos - from));
+    if (t.name >= kConditionCount) out.Append(values[t.name - kConditionCount]);
     from = static_cast<uint32_t>(t.pos + NameOf(t.name).size());
   }
-  out.append(text_.substr(from, to - from));
+  out.Append(text_.substr(from, to - from));
 }
 
-void CompiledTemplate::AppendFilled(const CModuleItem& item, std::string& out) {
-  if (step_by_step_ || HasBrace(item.name) || HasBrace(item.id)) {
-    out.append(FillItemTemplate(item, text_));
+void CompiledTemplate::AppendFilled(const CModuleItem& item, PieceWriter& out) {
+  if (step_by_step_ || ValueCanJoin(item.name) || ValueCanJoin(item.id)) {
+    out.Append(FillItemTemplate(item, text_));
     return;
   }
   cut_.assign(lines_.size(), kWhole);
@@ -366,19 +406,13 @@ bool WriteItemListing(const RecordList<CModuleItem>* items, std::string_view tem
   if (!items) return false;
   const std::string_view line_end = ListingLineEnd(template_text);
   CompiledTemplate compiled(template_text);
-  constexpr size_t kPiece = 1 << 16;
-  std::string pending;
+  PieceWriter out(put);
   for (const CModuleItem& item : *items) {
-    const size_t before = pending.size();
-    compiled.AppendFilled(item, pending);
-    if (pending.size() == before) continue;
-    pending += line_end;
-    if (pending.size() >= kPiece) {
-      put(pending);
-      pending.clear();
-    }
+    const uint64_t before = out.written();
+    compiled.AppendFilled(item, out);
+    if (out.written() != before) out.Append(line_end);
   }
-  if (!pending.empty()) put(pending);
+  out.Flush();
   return true;
 }
 

@@ -178,7 +178,7 @@ TEST(ItemListing, ReadOnceGivesWhatStepByStepGives) {
   RecordList<CModuleItem> items;
   const std::pair<const char*, uint64_t> kinds[] = {
       {"Bow", 8},  {"Horse", 1}, {"", 11},     {"price", 2}, {"{price}", 8},
-      {"{pr", 1},  {"ice}", 0},  {"emID", 3},  {"Sword", 2}, {"x}", 1},
+      {"{pr", 1},  {"ice}", 0},  {"emID", 3},  {"Sword", 2}, {"x}", 1},  {"{!}Mail", 13}, {"a{{price}", 2},
   };
   int32_t index = 0;
   for (const auto& [name, flags] : kinds) {
