@@ -13,21 +13,39 @@
 namespace zce {
 
 bool StoredBlock::Failed() const {
-  return !operations && (error.line != 0 || std::string_view(error.message) != ErrorState{}.message);
+  return !present && (error.line != 0 || std::string_view(error.message) != ErrorState{}.message);
 }
 
-StoredBlock ReadBlock(TokenCursor& cursor) {
+StoredBlock ReadBlock(TokenCursor& cursor, BlockKeep keep) {
   StoredBlock block;
-  block.operations = ReadOperations(cursor);
-  if (!block.operations) block.error = Context().read_error;
+  if (keep == BlockKeep::kOperations) {
+    block.operations = ReadOperations(cursor);
+    block.present = block.operations != nullptr;
+  } else {
+    // Read through, nothing kept: a huge block costs no more than its text.
+    if (keep == BlockKeep::kLocation) block.source = cursor.RestText();
+    block.present = VisitOperations(cursor, [](const CModuleCommand&) {});
+    if (!block.present) block.source = {};
+  }
+  if (!block.present) block.error = Context().read_error;
   return block;
 }
 
 StoredBlock ReadBlockFromText(std::string_view text) {
   StoredBlock block;
   block.operations = ReadOperationsFromText(text);
-  if (!block.operations) block.error = Context().read_error;
+  block.present = block.operations != nullptr;
+  if (!block.present) block.error = Context().read_error;
   return block;
+}
+
+void VisitBlock(const StoredBlock& block, const std::function<void(const CModuleCommand&)>& visit) {
+  if (block.operations) {
+    for (const CModuleCommand& command : *block.operations) visit(command);
+  } else if (block.present && !block.source.empty()) {
+    TokenCursor cursor = TokenCursor::Borrow(block.source);
+    VisitOperations(cursor, visit);
+  }
 }
 
 std::string BlockErrorLine(const ErrorState& error, int32_t level) {
@@ -48,7 +66,12 @@ std::string FormatBlock(const OperationList* operations, const ErrorState& error
 }
 
 std::string FormatBlock(const StoredBlock& block, const CModuleDatabase& database, int32_t level) {
-  return FormatBlock(block.get(), block.error, database, level);
+  if (!block.present || block.operations) return FormatBlock(block.get(), block.error, database, level);
+  std::string text;
+  StatementPrinter printer(database, level);
+  VisitBlock(block, [&](const CModuleCommand& command) { printer.Print(command, text); });
+  printer.Finish();
+  return text;
 }
 
 void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level,
@@ -71,9 +94,7 @@ void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& 
     out.put(BlockErrorLine(block.error, level));
     return;
   }
-  PutStatements(out, database, level, [&](const OperationVisitor& visit) {
-    for (const CModuleCommand& command : *block.get()) visit(command);
-  });
+  PutStatements(out, database, level, [&](const OperationVisitor& visit) { VisitBlock(block, visit); });
 }
 
 std::string IntervalText(double interval) {
@@ -90,11 +111,11 @@ std::string IntervalText(double interval) {
   return text;
 }
 
-std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index) {
+std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index, BlockKeep keep) {
   auto trigger = std::make_unique<CModuleSimpleTrigger>();
   trigger->index = index;
   trigger->interval = cursor.NextFloat();
-  if (cursor.HasToken()) trigger->block = ReadBlock(cursor);
+  if (cursor.HasToken()) trigger->block = ReadBlock(cursor, keep);
   return trigger;
 }
 

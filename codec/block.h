@@ -19,19 +19,32 @@ namespace zce {
 class CModuleDatabase;
 class OutputFile;
 
-struct StoredBlock {
-  OperationListPtr operations;  // null when absent
-  ErrorState error;             // why it is absent, when it could not be read
+// What a reader keeps of a block it has read.
+enum class BlockKeep {
+  kOperations,  // the operation list
+  kLocation,    // where it is, to be read again as it is printed: the text
+                // it was read from must outlive the block
+  kCheck,       // only whether it could be read: such a block prints as nothing
+};
 
-  explicit operator bool() const { return operations != nullptr; }
+struct StoredBlock {
+  OperationListPtr operations;  // kOperations; null otherwise
+  std::string_view source;      // kLocation: the text from the block's count on
+  ErrorState error;             // why it is absent, when it could not be read
+  bool present = false;         // read whole (kept, located or checked)
+
+  explicit operator bool() const { return present; }
   const OperationList* get() const { return operations.get(); }
   const OperationList* operator->() const { return operations.get(); }
   // Absent because it could not be read.
   bool Failed() const;
 };
 
-// File form: a count, then the operations.
-StoredBlock ReadBlock(TokenCursor& cursor);
+// File form: a count, then the operations. Whatever is kept, the cursor ends
+// where a full read ends.
+StoredBlock ReadBlock(TokenCursor& cursor, BlockKeep keep = BlockKeep::kOperations);
+// Hands each operation of a kept or located block to visit, in order.
+void VisitBlock(const StoredBlock& block, const std::function<void(const CModuleCommand&)>& visit);
 // Page form: no count.
 StoredBlock ReadBlockFromText(std::string_view text);
 
@@ -69,6 +82,7 @@ void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const
                      std::string_view opening);
 
 // Interval token, then a counted block. Never null.
-std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index);
+std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index,
+                                                                BlockKeep keep = BlockKeep::kOperations);
 
 }  // namespace zce

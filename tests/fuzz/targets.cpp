@@ -74,7 +74,6 @@ struct State {
   CModuleDatabase database;  // the sample module, names-only, except the folder
   fs::path scratch;          // where a loader target's file is written
   fs::path output;           // where its writer writes
-  ListPtr<CModuleMissionTemplate> sample_missions;  // set aside while a fuzzed file is written
   RecordList<CModuleItem> odd_items;                // values the sample does not have
 };
 
@@ -384,13 +383,6 @@ Loaded LoadFile(const std::string& file, const fs::path& path) {
   CModuleDatabase& database = S().database;
   auto two = [&](auto fn) { return LoadBoth(path, [&](const fs::path& p, LoadMode m, LoadFailure* f) { return fn(p, m, f); }); };
   auto one = [&](auto fn) { return LoadOne(path, [&](const fs::path& p, LoadFailure* f) { return fn(p, f); }); };
-  if (file == "mission_templates.txt") {
-    // Its writer prints the database's copy, as the load sequence leaves it.
-    LoadFailure failure;
-    S().sample_missions = std::move(database.mission_templates);
-    database.mission_templates = LoadMissionTemplates(path, &failure);
-    return Result(database.mission_templates, failure);
-  }
 #define NAMES(member, loader) two(loader)
 #define FULL(member, loader) one(loader)
 #define WRITER_ONLY(loader) one(loader)
@@ -472,13 +464,11 @@ void RunLoader(const Target& target, std::string_view data) {
   Context().quick_string_text_mode = true;
   LoadFailure report;
   bool written = Generate(state.database, state.output, target.text_file, nullptr, &report);
-  const bool from_database = target.text_file == "mission_templates.txt";
-  if (from_database) state.database.mission_templates = std::move(state.sample_missions);
 
-  // A file that cannot be read whole is not written (mission templates print the database's copy).
-  const bool whole = loaded.present && (from_database || !loaded.failure.FileFailed());
+  // A file that cannot be read whole is not written.
+  const bool whole = loaded.present && !loaded.failure.FileFailed();
   Expect(written == whole, "the writer succeeds exactly when its file loads whole");
-  Expect(written || report || from_database, "a writer that fails says why");
+  Expect(written || report, "a writer that fails says why");
   const fs::path python = state.output / entry->python_file;
   size_t files = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(state.output)) {
