@@ -380,12 +380,11 @@ Loaded LoadOne(const fs::path& path, Load load) {
 }
 
 Loaded LoadFile(const std::string& file, const fs::path& path) {
-  CModuleDatabase& database = S().database;
   auto two = [&](auto fn) { return LoadBoth(path, [&](const fs::path& p, LoadMode m, LoadFailure* f) { return fn(p, m, f); }); };
   auto one = [&](auto fn) { return LoadOne(path, [&](const fs::path& p, LoadFailure* f) { return fn(p, f); }); };
 #define NAMES(member, loader) two(loader)
-#define FULL(member, loader) one(loader)
-#define WRITER_ONLY(loader) one(loader)
+#define FULL(member, loader) one([](const fs::path& p, LoadFailure* f) { return loader(p, f); })
+#define WRITER_ONLY(loader) FULL(member, loader)
 #define MODULE_FILE(text, header, counts, python, writer, load) \
   if (file == text) return load;
 #include "files/tables/module_files.def"
