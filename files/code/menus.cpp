@@ -103,7 +103,8 @@ std::unique_ptr<CModuleMenu> ParseMenu(TokenCursor& cursor, std::string_view rec
 
 void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModuleDatabase& database) {
   out.put("    (\"").put(WithoutPrefix(option.id, "mno_")).put("\", ");
-  if (option.conditions) {
+  // A block that could not be read keeps its comment line.
+  if (option.conditions || option.conditions.Failed()) {
     out.put("\r\n    [\r\n");
     PutBlock(out, option.conditions, database, 2);
     out.put("    ],\r\n    \"");
@@ -120,7 +121,7 @@ void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModule
 void PutMenu(OutputFile& out, const CModuleMenu& menu, const CModuleDatabase& database) {
   out.put("(\"").put(WithoutPrefix(menu.id, "mnu_")).put("\", ").put(MenuFlagsText(menu));
   out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
-  if (menu.block) {
+  if (menu.block || menu.block.Failed()) {
     out.put("\", \r\n[\r\n");
     PutBlock(out, menu.block, database, 1);
   } else {

@@ -381,8 +381,17 @@ Loaded LoadOne(const fs::path& path, Load load) {
 
 Loaded LoadFile(const std::string& file, const fs::path& path) {
   auto two = [&](auto fn) { return LoadBoth(path, [&](const fs::path& p, LoadMode m, LoadFailure* f) { return fn(p, m, f); }); };
+  // The checked load (info's) finds the records the full load finds.
+  auto three = [&](auto fn) {
+    LoadFailure checked;
+    Loaded full = two(fn);
+    Result(fn(path, LoadMode::kChecked, &checked), checked);
+    Expect(checked.records.size() == full.failure.records.size(), "the checked load reports every damaged record");
+    return full;
+  };
   auto one = [&](auto fn) { return LoadOne(path, [&](const fs::path& p, LoadFailure* f) { return fn(p, f); }); };
 #define NAMES(member, loader) two(loader)
+#define BLOCKS(member, loader) three(loader)
 #define FULL(member, loader) one([](const fs::path& p, LoadFailure* f) { return loader(p, f); })
 #define WRITER_ONLY(loader) FULL(member, loader)
 #define MODULE_FILE(text, header, counts, python, writer, load) \
@@ -391,6 +400,7 @@ Loaded LoadFile(const std::string& file, const fs::path& path) {
 #undef MODULE_FILE
 #undef WRITER_ONLY
 #undef FULL
+#undef BLOCKS
 #undef NAMES
   Broken("a loader for every target file");
 }
