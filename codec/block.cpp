@@ -59,21 +59,6 @@ std::string BlockErrorLine(const ErrorState& error, int32_t level) {
   return result;
 }
 
-std::string FormatBlock(const OperationList* operations, const ErrorState& error, const CModuleDatabase& database,
-                        int32_t level) {
-  if (operations) return FormatOperations(operations, database, level);
-  return BlockErrorLine(error, level);
-}
-
-std::string FormatBlock(const StoredBlock& block, const CModuleDatabase& database, int32_t level) {
-  if (!block.present || block.operations) return FormatBlock(block.get(), block.error, database, level);
-  std::string text;
-  StatementPrinter printer(database, level);
-  VisitBlock(block, [&](const CModuleCommand& command) { printer.Print(command, text); });
-  printer.Finish();
-  return text;
-}
-
 void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level,
                    const std::function<void(const OperationVisitor&)>& read) {
   std::string chunk;
@@ -117,15 +102,6 @@ std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cur
   trigger->interval = cursor.NextFloat();
   if (cursor.HasToken()) trigger->block = ReadBlock(cursor, keep);
   return trigger;
-}
-
-void AppendTriggerTuple(std::string& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
-                        std::string_view opening) {
-  out += "    (";
-  out += IntervalText(trigger.interval);
-  out += opening;
-  out += FormatBlock(trigger.block, database, 2);
-  out += "    ])";
 }
 
 void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,

@@ -51,13 +51,9 @@ StoredBlock ReadBlockFromText(std::string_view text);
 // For a block that failed to read, one comment line naming the error, so the
 // output stays valid Python; nothing when error names none.
 std::string BlockErrorLine(const ErrorState& error, int32_t level);
-// A stored block as the writers print it: the statement lines, or the error
-// line. Nothing for an empty or missing block.
-std::string FormatBlock(const StoredBlock& block, const CModuleDatabase& database, int32_t level);
-std::string FormatBlock(const OperationList* operations, const ErrorState& error, const CModuleDatabase& database,
-                        int32_t level);
-// The same, written to out as it is formatted, so that a huge block is never
-// held as text.
+// A stored block as the writers print it, written to out as it is
+// formatted, so that a huge block is never held as text: the statement
+// lines, or the error line. Nothing for an empty or missing block.
 void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level);
 // Prints each operation that read hands to its visitor, in chunks, into out.
 using OperationVisitor = std::function<void(const CModuleCommand&)>;
@@ -74,10 +70,8 @@ class CModuleSimpleTrigger : public CModuleObject {
 };
 
 // One embedded trigger: "    (" interval, opening ("[" and its line breaks as
-// the file lays them out), the block, "    ])". Appended to out, or written
-// to it as the block is formatted.
-void AppendTriggerTuple(std::string& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
-                        std::string_view opening);
+// the file lays them out), the block, "    ])", written to out as the block
+// is formatted.
 void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
                      std::string_view opening);
 

@@ -39,7 +39,7 @@ const std::string_view kTableauMaterialsPreamble =
 
 namespace {
 
-const FrameLayout kTableauMaterialsLayout{.framing = Framing::kLines, .lines = 1};
+const FrameLayout kTableauMaterialsLayout{.header = "", .framing = Framing::kLines, .lines = 1};
 
 // A line without tokens gives no record. cursor: TokenCursor::OpenRecord(line),
 // alive as long as a located block.
