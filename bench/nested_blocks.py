@@ -18,6 +18,8 @@ RECORDS = {
     "scene_props.txt": (1, "spr_nested 0 0 0 0 1\r\n-40.000000  {n} {b}\r\n\r\n\r\n"),
     "map_icons.txt": (1, "nested 0 player 0.150000 0 0 0 0 1\r\n1.000000  {n} {b}\r\n\r\n\r\n"),
     "tableau_materials.txt": (0, "tab_nested 0 mat 1024 1024 0 0 266 532 {n} {b}\r\n"),
+    # Written as read already; info checks it with a load of its own.
+    "simple_triggers.txt": (1, "0.000000  {n} {b}\r\n"),
 }
 
 

@@ -31,10 +31,14 @@ StoredBlock ReadBlock(TokenCursor& cursor, BlockKeep keep) {
   return block;
 }
 
-StoredBlock ReadBlockFromText(std::string_view text) {
+StoredBlock ReadBlockFromText(std::string_view text, BlockKeep keep) {
   StoredBlock block;
-  block.operations = ReadOperationsFromText(text);
-  block.present = block.operations != nullptr;
+  if (keep == BlockKeep::kOperations) {
+    block.operations = ReadOperationsFromText(text);
+    block.present = block.operations != nullptr;
+  } else {
+    block.present = VisitOperationsFromText(text, [](const CModuleCommand&) {});
+  }
   if (!block.present) block.error = Context().read_error;
   return block;
 }

@@ -45,8 +45,8 @@ struct StoredBlock {
 StoredBlock ReadBlock(TokenCursor& cursor, BlockKeep keep = BlockKeep::kOperations);
 // Hands each operation of a kept or located block to visit, in order.
 void VisitBlock(const StoredBlock& block, const std::function<void(const CModuleCommand&)>& visit);
-// Page form: no count.
-StoredBlock ReadBlockFromText(std::string_view text);
+// Page form: no count. keep: kOperations or kCheck.
+StoredBlock ReadBlockFromText(std::string_view text, BlockKeep keep = BlockKeep::kOperations);
 
 // For a block that failed to read, one comment line naming the error, so the
 // output stays valid Python; nothing when error names none.

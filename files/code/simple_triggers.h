@@ -14,8 +14,11 @@ namespace zce {
 
 class CModuleDatabase;
 
+// Only info's check reads the file this way (the writer prints each line as
+// it reads it), so the blocks are checked, not kept, unless keep asks.
 std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
-                                                                     LoadFailure* failure = nullptr);
+                                                                     LoadFailure* failure = nullptr,
+                                                                     BlockKeep keep = BlockKeep::kCheck);
 
 bool WriteSimpleTriggers(const CModuleDatabase& database, std::string_view text_file_name,
                          const std::filesystem::path& output_path);
