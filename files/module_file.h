@@ -20,8 +20,9 @@ inline bool CloseModuleFile(OutputFile& out) {
 // load() gives the records (false when it cannot: nothing is written);
 // body(out, records) writes the entries and may return false to drop the file.
 template <class Load, class Body>
-bool WriteModuleFile(const std::filesystem::path& output_path, std::string_view preamble, Load&& load, Body&& body) {
-  OutputFile out(output_path);
+bool WriteModuleFile(const std::filesystem::path& output_path, ConversionContext& context, std::string_view preamble,
+                     Load&& load, Body&& body) {
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   auto records = load();
   if (!records) return false;
