@@ -18,28 +18,30 @@ bool StoredBlock::Failed() const {
 
 StoredBlock ReadBlock(TokenCursor& cursor, BlockKeep keep) {
   StoredBlock block;
+  ErrorState error;
   if (keep == BlockKeep::kOperations) {
-    block.operations = ReadOperations(cursor);
+    block.operations = ReadOperations(cursor, error);
     block.present = block.operations != nullptr;
   } else {
     // Read through, nothing kept: a huge block costs no more than its text.
     if (keep == BlockKeep::kLocation) block.source = cursor.RestText();
-    block.present = VisitOperations(cursor, [](const CModuleCommand&) {});
+    block.present = VisitOperations(cursor, error, [](const CModuleCommand&) {});
     if (!block.present) block.source = {};
   }
-  if (!block.present) block.error = Context().read_error;
+  if (!block.present) block.error = error;
   return block;
 }
 
 StoredBlock ReadBlockFromText(std::string_view text, BlockKeep keep) {
   StoredBlock block;
+  ErrorState error;
   if (keep == BlockKeep::kOperations) {
-    block.operations = ReadOperationsFromText(text);
+    block.operations = ReadOperationsFromText(text, error);
     block.present = block.operations != nullptr;
   } else {
-    block.present = VisitOperationsFromText(text, [](const CModuleCommand&) {});
+    block.present = VisitOperationsFromText(text, error, [](const CModuleCommand&) {});
   }
-  if (!block.present) block.error = Context().read_error;
+  if (!block.present) block.error = error;
   return block;
 }
 
@@ -48,7 +50,8 @@ void VisitBlock(const StoredBlock& block, const std::function<void(const CModule
     for (const CModuleCommand& command : *block.operations) visit(command);
   } else if (block.present && !block.source.empty()) {
     TokenCursor cursor = TokenCursor::Borrow(block.source);
-    VisitOperations(cursor, visit);
+    ErrorState error;
+    VisitOperations(cursor, error, visit);
   }
 }
 
@@ -63,10 +66,10 @@ std::string BlockErrorLine(const ErrorState& error, int32_t level) {
   return result;
 }
 
-void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level,
+void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level, ConversionContext& context,
                    const std::function<void(const OperationVisitor&)>& read) {
   std::string chunk;
-  StatementPrinter printer(database, level);
+  StatementPrinter printer(database, level, context);
   read([&](const CModuleCommand& command) {
     printer.Print(command, chunk);
     if (chunk.size() >= (1 << 16)) {
@@ -78,12 +81,13 @@ void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t lev
   out.put(chunk);
 }
 
-void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level) {
+void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level,
+              ConversionContext& context) {
   if (!block) {
     out.put(BlockErrorLine(block.error, level));
     return;
   }
-  PutStatements(out, database, level, [&](const OperationVisitor& visit) { VisitBlock(block, visit); });
+  PutStatements(out, database, level, context, [&](const OperationVisitor& visit) { VisitBlock(block, visit); });
 }
 
 std::string IntervalText(double interval) {
@@ -109,9 +113,9 @@ std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cur
 }
 
 void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
-                     std::string_view opening) {
+                     ConversionContext& context, std::string_view opening) {
   out.put("    (").put(IntervalText(trigger.interval)).put(opening);
-  PutBlock(out, trigger.block, database, 2);
+  PutBlock(out, trigger.block, database, 2, context);
   out.put("    ])");
 }
 

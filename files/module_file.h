@@ -22,8 +22,9 @@ inline bool CloseModuleFile(OutputFile& out) {
 // load() gives the records (false when it cannot: nothing is written);
 // body(out, records) writes the entries and may return false to drop the file.
 template <class Load, class Body>
-bool WriteModuleFile(const std::filesystem::path& output_path, std::string_view preamble, Load&& load, Body&& body) {
-  OutputFile out(output_path);
+bool WriteModuleFile(const std::filesystem::path& output_path, ConversionContext& context, std::string_view preamble,
+                     Load&& load, Body&& body) {
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   auto records = load();
   if (!records) return false;
@@ -42,10 +43,11 @@ bool WriteModuleFile(const std::filesystem::path& output_path, std::string_view 
 // made a record. A file that fails as a whole is not written.
 template <class Print>
 bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
-                         const std::filesystem::path& output_path, std::string_view preamble, Print&& print) {
+                         const std::filesystem::path& output_path, ConversionContext& context,
+                         std::string_view preamble, Print&& print) {
   LoadFailure* report = ReportFor(nullptr);
   return WriteModuleFile(
-      output_path, preamble, [&] { return OpenFrame(input, layout, report); },
+      output_path, context, preamble, [&] { return OpenFrame(input, layout, report); },
       [&](OutputFile& out, std::optional<Frame>& frame) {
         if constexpr (std::is_invocable_v<Print&, OutputFile&, TokenCursor&, int32_t>) {
           return ForEachTokenRecord(

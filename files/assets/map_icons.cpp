@@ -119,11 +119,11 @@ std::string MapIconScaleText(double scale) {
 
 // Each icon is written as it is read, its blocks read again from the record
 // as they are printed.
-bool WriteMapIcons(const CModuleDatabase& database, std::string_view text_file_name,
-                   const std::filesystem::path& output_path) {
+bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
+                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string head;
   return WriteRecordByRecord(
-      database.FilePath(text_file_name), kMapIconsLayout, output_path, kMapIconsPreamble,
+      input_path, kMapIconsLayout, output_path, context, kMapIconsPreamble,
       [&](OutputFile& out, std::string_view record_text, int32_t index) {
         TokenCursor cursor = TokenCursor::OpenRecord(record_text);
         std::unique_ptr<CModuleMapIcon> icon = Parse(cursor, record_text, index, LoadMode::kFull, BlockKeep::kLocation);
@@ -147,7 +147,7 @@ bool WriteMapIcons(const CModuleDatabase& database, std::string_view text_file_n
         if (icon->triggers) {
           out.put(",\r\n[\r\n");
           for (const CModuleSimpleTrigger& trigger : *icon->triggers) {
-            PutTriggerTuple(out, trigger, database, ",\r\n    [\r\n");
+            PutTriggerTuple(out, trigger, database, context, ",\r\n    [\r\n");
             out.put(",");
           }
           out.put("\r\n]");

@@ -131,11 +131,11 @@ std::string ScenePropFlagText(uint64_t flags) {
 
 // Each prop is written as it is read, its blocks read again from the record
 // as they are printed.
-bool WriteSceneProps(const CModuleDatabase& database, std::string_view text_file_name,
-                     const std::filesystem::path& output_path) {
+bool WriteSceneProps(const CModuleDatabase& database, ConversionContext& context,
+                     const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string head;
   return WriteRecordByRecord(
-      database.FilePath(text_file_name), kScenePropsLayout, output_path, kScenePropsPreamble,
+      input_path, kScenePropsLayout, output_path, context, kScenePropsPreamble,
       [&](OutputFile& out, std::string_view record_text, int32_t index) {
         TokenCursor cursor = TokenCursor::OpenRecord(record_text);
         std::unique_ptr<CModuleSceneProp> prop = ParseFull(cursor, record_text, index, BlockKeep::kLocation);
@@ -154,7 +154,7 @@ bool WriteSceneProps(const CModuleDatabase& database, std::string_view text_file
         if (prop->triggers) {
           out.put("\r\n");
           for (const CModuleSimpleTrigger& trigger : *prop->triggers) {
-            PutTriggerTuple(out, trigger, database, ",\r\n    [\r\n");
+            PutTriggerTuple(out, trigger, database, context, ",\r\n    [\r\n");
             out.put(",");
           }
           out.put("\r\n");

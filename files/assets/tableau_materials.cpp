@@ -76,11 +76,11 @@ std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const s
 
 // Each material is written as it is read, its block read again from the line
 // as it is printed.
-bool WriteTableauMaterials(const CModuleDatabase& database, std::string_view text_file_name,
-                           const std::filesystem::path& output_path) {
+bool WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& context,
+                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string head;
   return WriteRecordByRecord(
-      database.FilePath(text_file_name), kTableauMaterialsLayout, output_path, kTableauMaterialsPreamble,
+      input_path, kTableauMaterialsLayout, output_path, context, kTableauMaterialsPreamble,
       [&](OutputFile& out, std::string_view line, int32_t index) {
         TokenCursor cursor = TokenCursor::OpenRecord(line);
         std::unique_ptr<CModuleTableauMaterial> tableau = Parse(cursor, index, LoadMode::kFull, BlockKeep::kLocation);
@@ -98,7 +98,7 @@ bool WriteTableauMaterials(const CModuleDatabase& database, std::string_view tex
         head += ",\r\n[\r\n";
         ReplaceAll(head, "(\"tab_", "(\"");
         out.put(head);
-        PutBlock(out, tableau->operations, database, 1);
+        PutBlock(out, tableau->operations, database, 1, context);
         out.put("]),\r\n\r\n");
         return true;
       });

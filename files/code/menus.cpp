@@ -101,29 +101,30 @@ std::unique_ptr<CModuleMenu> ParseMenu(TokenCursor& cursor, std::string_view rec
   return menu;
 }
 
-void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModuleDatabase& database) {
+void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModuleDatabase& database,
+                 ConversionContext& context) {
   out.put("    (\"").put(WithoutPrefix(option.id, "mno_")).put("\", ");
   // A block that could not be read keeps its comment line.
   if (option.conditions || option.conditions.Failed()) {
     out.put("\r\n    [\r\n");
-    PutBlock(out, option.conditions, database, 2);
+    PutBlock(out, option.conditions, database, 2, context);
     out.put("    ],\r\n    \"");
   } else {
     out.put("[],\r\n    \"");
   }
   out.put(option.text).put("\",\r\n    [\r\n");
-  PutBlock(out, option.consequences, database, 2);
+  PutBlock(out, option.consequences, database, 2, context);
   out.put("    ]");
   if (!option.door.empty()) out.put(", \"").put(option.door).put("\"");
   out.put("),\r\n\r\n");
 }
 
-void PutMenu(OutputFile& out, const CModuleMenu& menu, const CModuleDatabase& database) {
+void PutMenu(OutputFile& out, const CModuleMenu& menu, const CModuleDatabase& database, ConversionContext& context) {
   out.put("(\"").put(WithoutPrefix(menu.id, "mnu_")).put("\", ").put(MenuFlagsText(menu));
   out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
   if (menu.block || menu.block.Failed()) {
     out.put("\", \r\n[\r\n");
-    PutBlock(out, menu.block, database, 1);
+    PutBlock(out, menu.block, database, 1, context);
   } else {
     out.put("\", [");
   }
@@ -131,7 +132,7 @@ void PutMenu(OutputFile& out, const CModuleMenu& menu, const CModuleDatabase& da
   if (menu.options) {
     for (int32_t i = 0; i < menu.option_count; ++i) {
       if (static_cast<size_t>(i) < menu.options->size()) {
-        WriteOption(out, (*menu.options)[static_cast<size_t>(i)], database);
+        WriteOption(out, (*menu.options)[static_cast<size_t>(i)], database, context);
       } else {
         // A comment keeps the file loadable where the option is missing.
         out.put("    # Option not found\r\n");
@@ -182,12 +183,12 @@ std::string MenuFlagsText(const CModuleMenu& menu) {
 
 // Each menu is written as it is read, its blocks read again from the record
 // as they are printed.
-bool WriteMenus(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path) {
-  return WriteRecordByRecord(database.FilePath(text_file_name), kMenusLayout, output_path, kMenusPreamble,
+bool WriteMenus(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+  return WriteRecordByRecord(input_path, kMenusLayout, output_path, context, kMenusPreamble,
                              [&](OutputFile& out, std::string_view record, int32_t index) {
                                TokenCursor cursor = MenuCursor(record);
-                               PutMenu(out, *ParseMenu(cursor, record, index, BlockKeep::kLocation), database);
+                               PutMenu(out, *ParseMenu(cursor, record, index, BlockKeep::kLocation), database, context);
                                return true;
                              });
 }

@@ -95,12 +95,13 @@ bool IsTriggerMarker(const CModuleCommand& command, int32_t trigger_index) {
 
 // Each operation is printed when the next one is read, so that the last one
 // can be left out when it is the marker.
-void PutConsequences(OutputFile& out, const CModuleTrigger& trigger, const CModuleDatabase& database) {
+void PutConsequences(OutputFile& out, const CModuleTrigger& trigger, const CModuleDatabase& database,
+                     ConversionContext& context) {
   if (!trigger.consequences) {
     out.put(BlockErrorLine(trigger.consequences.error, 2));
     return;
   }
-  PutStatements(out, database, 2, [&](const OperationVisitor& visit) {
+  PutStatements(out, database, 2, context, [&](const OperationVisitor& visit) {
     CModuleCommand held;
     bool holding = false;
     VisitBlock(trigger.consequences, [&](const CModuleCommand& command) {
@@ -114,7 +115,8 @@ void PutConsequences(OutputFile& out, const CModuleTrigger& trigger, const CModu
 
 const FrameLayout kMissionTemplatesLayout{.header = "missionsfile", .framing = Framing::kTokenStream};
 
-void PutMissionTemplate(OutputFile& out, const CModuleMissionTemplate& mission, const CModuleDatabase& database) {
+void PutMissionTemplate(OutputFile& out, const CModuleMissionTemplate& mission, const CModuleDatabase& database,
+                        ConversionContext& context) {
   const RecordListBase* items = database.items.get();
   out.put("(\r\n");
   out.put("\"").put(mission.id).put("\", ").putInt(mission.flags).put(", ").putInt(mission.mission_type).put(", \r\n");
@@ -143,9 +145,9 @@ void PutMissionTemplate(OutputFile& out, const CModuleMissionTemplate& mission, 
       out.put("    (");
       PutTriggerIntervals(out, trigger);
       out.put(", \r\n    [\r\n");
-      PutBlock(out, trigger.conditions, database, 2);
+      PutBlock(out, trigger.conditions, database, 2, context);
       out.put("    ],\r\n    [\r\n");
-      PutConsequences(out, trigger, database);
+      PutConsequences(out, trigger, database, context);
       out.put("    ]),\r\n\r\n");
     }
   }
@@ -230,17 +232,17 @@ std::string AlterFlagsText(const CModuleSpawnRecord& spawn) {
 
 // Each template is written once it is read whole (one cut short is left
 // out), its blocks read again from the file as they are printed.
-bool WriteMissionTemplates(const CModuleDatabase& database, std::string_view text_file_name,
-                           const std::filesystem::path& output_path) {
+bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
+                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string preamble(kPreamble);
   preamble += PilgrimLine(database.items.get());
   preamble += kPreambleEnd;
   return WriteRecordByRecord(
-      database.FilePath(text_file_name), kMissionTemplatesLayout, output_path, preamble,
+      input_path, kMissionTemplatesLayout, output_path, context, preamble,
       [&](OutputFile& out, TokenCursor& cursor, int32_t index) {
         std::unique_ptr<CModuleMissionTemplate> mission = ReadMissionTemplate(cursor, index, BlockKeep::kLocation);
         if (!mission) return false;
-        PutMissionTemplate(out, *mission, database);
+        PutMissionTemplate(out, *mission, database, context);
         return true;
       });
 }

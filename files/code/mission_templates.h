@@ -14,6 +14,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleSpawnRecord : public CModuleObject {
  public:
@@ -49,7 +50,7 @@ std::unique_ptr<CModuleSpawnRecord> ReadSpawnRecord(TokenCursor& cursor, int32_t
 std::string SpawnFlagsText(const CModuleSpawnRecord& spawn);
 std::string AlterFlagsText(const CModuleSpawnRecord& spawn);
 
-bool WriteMissionTemplates(const CModuleDatabase& database, std::string_view text_file_name,
-                           const std::filesystem::path& output_path);
+bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
+                           const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

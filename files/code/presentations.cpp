@@ -103,10 +103,10 @@ std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes) {
 
 // Each presentation is written as it is read, its blocks read again from the
 // record as they are printed.
-bool WritePresentations(const CModuleDatabase& database, std::string_view text_file_name,
-                        const std::filesystem::path& output_path) {
+bool WritePresentations(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
-      database.FilePath(text_file_name), kPresentationsLayout, output_path, kPresentationsPreamble,
+      input_path, kPresentationsLayout, output_path, context, kPresentationsPreamble,
       [&](OutputFile& out, std::string_view record, int32_t index) {
         TokenCursor cursor = TokenCursor::OpenRecord(record);
         std::unique_ptr<CModulePresentation> presentation = ParsePresentation(cursor, index, BlockKeep::kLocation);
@@ -115,7 +115,7 @@ bool WritePresentations(const CModuleDatabase& database, std::string_view text_f
         out.put(PresentationMeshText(presentation->mesh, database.meshes.get())).put(", [\r\n");
         if (presentation->triggers) {
           for (const CModuleSimpleTrigger& trigger : *presentation->triggers) {
-            PutTriggerTuple(out, trigger, database, ", [\r\n");
+            PutTriggerTuple(out, trigger, database, context, ", [\r\n");
             out.put(",\r\n");
           }
         }

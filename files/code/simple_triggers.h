@@ -13,6 +13,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 // Only info's check reads the file this way (the writer prints each line as
 // it reads it), so the blocks are checked, not kept, unless keep asks.
@@ -20,7 +21,7 @@ std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::
                                                                      LoadFailure* failure = nullptr,
                                                                      BlockKeep keep = BlockKeep::kCheck);
 
-bool WriteSimpleTriggers(const CModuleDatabase& database, std::string_view text_file_name,
-                         const std::filesystem::path& output_path);
+bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

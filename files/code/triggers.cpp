@@ -76,19 +76,19 @@ void PutTriggerIntervals(OutputFile& out, const CModuleTrigger& trigger) {
 
 // Each trigger is written as it is read, its blocks read again from the file
 // as they are printed: a huge block costs no more than its text.
-bool WriteTriggers(const CModuleDatabase& database, std::string_view text_file_name,
-                   const std::filesystem::path& output_path) {
+bool WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
+                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
-      database.FilePath(text_file_name), kTriggersLayout, output_path, kPreamble,
+      input_path, kTriggersLayout, output_path, context, kPreamble,
       [&](OutputFile& out, TokenCursor& cursor, int32_t index) {
         std::unique_ptr<CModuleTrigger> trigger = ReadTrigger(cursor, index, BlockKeep::kLocation);
         if (!trigger) return false;
         out.put("(");
         PutTriggerIntervals(out, *trigger);
         out.put(",\r\n[\r\n");
-        PutBlock(out, trigger->conditions, database, 1);
+        PutBlock(out, trigger->conditions, database, 1, context);
         out.put("],\r\n[\r\n");
-        PutBlock(out, trigger->consequences, database, 1);
+        PutBlock(out, trigger->consequences, database, 1, context);
         out.put("]),\r\n\r\n");
         return true;
       });

@@ -37,7 +37,7 @@ std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index,
 // The three intervals: "a, b, c".
 void PutTriggerIntervals(OutputFile& out, const CModuleTrigger& trigger);
 
-bool WriteTriggers(const CModuleDatabase& database, std::string_view text_file_name,
-                   const std::filesystem::path& output_path);
+bool WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
+                   const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -379,10 +379,10 @@ std::string ItemStatText(const CModuleItem& item) {
 
 // Each item is written as it is read, its trigger blocks read again from the
 // record as they are printed.
-bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path) {
+bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
-      database.FilePath(text_file_name), kItemsLayout, output_path, kItemsPreamble,
+      input_path, kItemsLayout, output_path, context, kItemsPreamble,
       [&](OutputFile& out, std::string_view record_text, int32_t index) {
         TokenCursor cursor = TokenCursor::OpenRecord(record_text);
         std::unique_ptr<CModuleItem> record = ParseItem(cursor, record_text, index, BlockKeep::kLocation);
@@ -405,7 +405,7 @@ bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name
         if (item.triggers) {
           out.put(", [\r\n");
           for (const CModuleSimpleTrigger& trigger : *item.triggers) {
-            PutTriggerTuple(out, trigger, database, ", [\r\n");
+            PutTriggerTuple(out, trigger, database, context, ", [\r\n");
             out.put(",\r\n");
           }
           out.put("]");

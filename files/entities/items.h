@@ -15,6 +15,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 class CModuleMesh;
 class CModuleFaction;
 
@@ -62,8 +63,8 @@ const char* DamageTypeName(int32_t field);
 std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path,
                                                    LoadFailure* failure = nullptr,
                                                    BlockKeep keep = BlockKeep::kCheck);
-bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path);
+bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 std::string ItemFlagText(const CModuleItem& item);
 std::string ItemCapabilityText(const CModuleItem& item);
