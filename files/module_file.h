@@ -4,10 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
 #include "model/output.h"
+#include "model/text_reader.h"
 
 namespace zce {
 
@@ -20,8 +22,9 @@ inline bool CloseModuleFile(OutputFile& out) {
 // load() gives the records (false when it cannot: nothing is written);
 // body(out, records) writes the entries and may return false to drop the file.
 template <class Load, class Body>
-bool WriteModuleFile(const std::filesystem::path& output_path, std::string_view preamble, Load&& load, Body&& body) {
-  OutputFile out(output_path);
+bool WriteModuleFile(const std::filesystem::path& output_path, ConversionContext& context, std::string_view preamble,
+                     Load&& load, Body&& body) {
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   auto records = load();
   if (!records) return false;
@@ -32,6 +35,28 @@ bool WriteModuleFile(const std::filesystem::path& output_path, std::string_view 
     if (!body(out, records)) return false;
   }
   return CloseModuleFile(out);
+}
+
+// The same envelope for a file written as its text file is read, one record
+// held at a time: print(out, record_text, index) for line framings,
+// print(out, cursor, index) for a token stream, each returning whether it
+// made a record. A file that fails as a whole is not written.
+template <class Print>
+bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
+                         const std::filesystem::path& output_path, ConversionContext& context,
+                         std::string_view preamble, Print&& print) {
+  LoadFailure* report = ReportFor(nullptr);
+  return WriteModuleFile(
+      output_path, context, preamble, [&] { return OpenFrame(input, layout, report); },
+      [&](OutputFile& out, std::optional<Frame>& frame) {
+        if constexpr (std::is_invocable_v<Print&, OutputFile&, TokenCursor&, int32_t>) {
+          return ForEachTokenRecord(
+              *frame, [&](TokenCursor& cursor, int32_t index) { return print(out, cursor, index); }, report);
+        } else {
+          return ForEachRecordText(
+              *frame, layout, [&](std::string_view text, int32_t index) { return print(out, text, index); }, report);
+        }
+      });
 }
 
 }  // namespace zce

@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "model/codepage.h"
-#include "model/context.h"
 #include "model/platform.h"
 
 namespace zce {
@@ -158,9 +157,7 @@ std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, L
   return text;
 }
 
-// Keeps the reason where the caller asked for it and where Generate finds it.
 void Report(const LoadFailure& failure, LoadFailure* wanted) {
-  Context().file_failure = failure.Describe();
   if (wanted) *wanted = failure;
 }
 
@@ -558,8 +555,13 @@ void RecordWalk::End() {
 
 void RecordWalk::CutShort() {
   if (!failure_ || record_ == 0) return;
-  if (!failure_->records.empty() && failure_->records.back().record == record_) return;
-  failure_->AddRecordProblem(record_, LineOf(record_offset_), "the file ends inside this record");
+  // Said once, even when what the record ran into was already said.
+  constexpr std::string_view kReason = "the file ends inside this record";
+  if (!failure_->records.empty() && failure_->records.back().record == record_ &&
+      (failure_->records.back().reason == kReason || failure_->records.back().reason == "ends before all its fields")) {
+    return;
+  }
+  failure_->AddRecordProblem(record_, LineOf(record_offset_), std::string(kReason));
   if (failure_->file.empty()) failure_->file = frame_.file;
 }
 

@@ -161,10 +161,10 @@ std::string AnimationFlagsText(uint64_t value, std::string_view prefix) {
   return FlagWordText(value, kAnimationFlags, prefix.substr(0, 4));
 }
 
-bool WriteAnimations(const CModuleDatabase& database, std::string_view text_file_name,
-                     const std::filesystem::path& output_path) {
+bool WriteAnimations(const CModuleDatabase& database, ConversionContext& context,
+                     const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kPreamble, [&] { return LoadAnimations(database.FilePath(text_file_name)); },
+      output_path, context, kPreamble, [&] { return LoadAnimations(input_path); },
       [&](OutputFile& out, const auto& animations) {
         std::string entry;
         for (const CModuleAnimation& animation : *animations) {

@@ -38,13 +38,14 @@ constexpr std::string_view kPreamble =
     "\r\n";
 
 // Two lines: "id value", then the counted block.
-std::unique_ptr<CModuleScript> ParseFull(std::string_view record_text, int32_t index) {
+std::unique_ptr<CModuleScript> ParseFull(std::string_view record_text, int32_t index,
+                                         BlockKeep keep = BlockKeep::kOperations) {
   auto script = std::make_unique<CModuleScript>();
   script->index = index;
   TokenCursor cursor = TokenCursor::OpenRecord(record_text);
   script->id = std::string(cursor.Next());
   if (cursor.HasToken()) script->value = cursor.NextInteger();
-  if (cursor.HasToken()) script->block = ReadBlock(cursor);
+  if (cursor.HasToken()) script->block = ReadBlock(cursor, keep);
   return script;
 }
 
@@ -61,18 +62,28 @@ const FrameLayout kScriptsLayout{.header = "scriptsfile", .framing = Framing::kL
 
 std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure) {
-  return mode == LoadMode::kFull ? LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, ParseFull)
-                                 : LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, ParseNamesOnly);
+  switch (mode) {
+    case LoadMode::kFull:
+      return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure,
+                                            [](std::string_view text, int32_t index) { return ParseFull(text, index); });
+    case LoadMode::kChecked:
+      return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, [](std::string_view text, int32_t index) {
+        return ParseFull(text, index, BlockKeep::kCheck);
+      });
+    case LoadMode::kNamesOnly:
+      break;
+  }
+  return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, ParseNamesOnly);
 }
 
 // The largest file of a module: each script is written as soon as it is read,
 // so only one script's records are held at a time.
-bool WriteScripts(const CModuleDatabase& database, std::string_view text_file_name,
-                  const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
+bool WriteScripts(const CModuleDatabase& database, ConversionContext& context,
+                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   LoadFailure* report = ReportFor(nullptr);
-  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kScriptsLayout, report);
+  std::optional<Frame> frame = OpenFrame(input_path, kScriptsLayout, report);
   if (!frame) return false;
   out.put(kPreamble);
   bool whole = ForEachRecordText(*frame, kScriptsLayout, [&](std::string_view record_text, int32_t) {
@@ -82,10 +93,12 @@ bool WriteScripts(const CModuleDatabase& database, std::string_view text_file_na
     out.put("(\"").put(cursor.Next()).put("\",\r\n[\r\n");
     if (cursor.HasToken()) cursor.Next();  // the value, never printed
     TokenCursor check = TokenCursor::Borrow(cursor.RestText());
-    if (cursor.HasToken() && VisitOperations(check, [](const CModuleCommand&) {})) {
-      PutStatements(out, database, 1, [&](const OperationVisitor& visit) { VisitOperations(cursor, visit); });
+    ErrorState error;
+    if (cursor.HasToken() && VisitOperations(check, error, [](const CModuleCommand&) {})) {
+      PutStatements(out, database, 1, context,
+                    [&](const OperationVisitor& visit) { VisitOperations(cursor, error, visit); });
     } else if (cursor.HasToken()) {
-      out.put(BlockErrorLine(Context().read_error, 1));
+      out.put(BlockErrorLine(error, 1));
     }
     out.put("\r\n]),\r\n\r\n");
     return true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "codec/block.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 #include "model/wide_integer.h"
@@ -14,9 +15,9 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 class CModuleMesh;
 class CModuleFaction;
-class CModuleSimpleTrigger;
 
 // Several stats share one field with another item type's stat: head armor is
 // also food quality, leg armor accuracy, speed rating horse maneuver, missile
@@ -57,10 +58,13 @@ inline int32_t DamageAmount(int32_t field) { return field & 0xff; }
 // "blunt", "pierce" or "cut".
 const char* DamageTypeName(int32_t field);
 
+// The database keeps no trigger blocks: they are only checked, unless keep
+// asks for them.
 std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path,
-                                                   LoadFailure* failure = nullptr);
-bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path);
+                                                   LoadFailure* failure = nullptr,
+                                                   BlockKeep keep = BlockKeep::kCheck);
+bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 std::string ItemFlagText(const CModuleItem& item);
 std::string ItemCapabilityText(const CModuleItem& item);

@@ -31,10 +31,10 @@ std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::pa
   return LoadLineRecords<CModuleString>(path, frame, failure, ParseString);
 }
 
-bool WriteStrings(const CModuleDatabase& database, std::string_view text_file_name,
-                  const std::filesystem::path& output_path) {
+bool WriteStrings(const CModuleDatabase& database, ConversionContext& context,
+                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, "strings = [\r\n\r\n", [&] { return LoadStrings(database.FilePath(text_file_name)); },
+      output_path, context, "strings = [\r\n\r\n", [&] { return LoadStrings(input_path); },
       [&](OutputFile& out, const auto& strings) {
         std::string line;
         for (const CModuleString& string : *strings) {

@@ -12,6 +12,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleString : public CModuleObject {
  public:
@@ -20,7 +21,7 @@ class CModuleString : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path,
                                                        LoadFailure* failure = nullptr);
-bool WriteStrings(const CModuleDatabase& database, std::string_view text_file_name,
-                  const std::filesystem::path& output_path);
+bool WriteStrings(const CModuleDatabase& database, ConversionContext& context,
+                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -350,10 +350,10 @@ std::string TroopFlagText(uint32_t flags) {
   return text;
 }
 
-bool WriteTroops(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path) {
+bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kTroopsPreamble, [&] { return LoadTroops(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kTroopsPreamble, [&] { return LoadTroops(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& troops) {
         std::string entry;
         for (const CModuleTroop& troop : *troops) {

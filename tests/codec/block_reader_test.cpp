@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "codec/block.h"
 #include "codec/operations.h"
 #include "codec_fixture.h"
 #include "model/context.h"
@@ -67,11 +68,11 @@ TEST_F(BlockReaderTest, PageForm) {
       {"31 1 -9223372036854775808", "31:-9223372036854775808;", 0, "No Error"},
   };
   for (const ReadCase& c : cases) {
-    Context().read_error = {99, "stale"};
-    OperationListPtr list = ReadOperationsFromText(c.text);
+    context_.read_error = {99, "stale"};
+    OperationListPtr list = ReadOperationsFromText(c.text, context_.read_error);
     EXPECT_EQ(Describe(list.get()), c.expected) << c.text;
-    EXPECT_EQ(Context().read_error.line, c.line) << c.text;
-    EXPECT_STREQ(Context().read_error.message, c.message) << c.text;
+    EXPECT_EQ(context_.read_error.line, c.line) << c.text;
+    EXPECT_STREQ(context_.read_error.message, c.message) << c.text;
   }
 }
 
@@ -96,13 +97,27 @@ TEST_F(BlockReaderTest, FileForm) {
       {"1 30 -3 5", "30:;", 0, "No Error", "5"},
   };
   for (const FileCase& c : cases) {
-    Context().read_error = {99, "stale"};
+    context_.read_error = {99, "stale"};
     TokenCursor cursor = TokenCursor::Open(c.text);
-    OperationListPtr list = ReadOperations(cursor);
+    OperationListPtr list = ReadOperations(cursor, context_.read_error);
     EXPECT_EQ(Describe(list.get()), c.expected) << c.text;
-    EXPECT_EQ(Context().read_error.line, c.line) << c.text;
-    EXPECT_STREQ(Context().read_error.message, c.message) << c.text;
+    EXPECT_EQ(context_.read_error.line, c.line) << c.text;
+    EXPECT_STREQ(context_.read_error.message, c.message) << c.text;
     EXPECT_EQ(std::string(cursor.Current()), c.next_token) << c.text;
+
+    // Kept, located or only checked, a block reads alike and leaves the
+    // cursor where the next field starts; a located one reads back the same.
+    for (BlockKeep keep : {BlockKeep::kOperations, BlockKeep::kLocation, BlockKeep::kCheck}) {
+      TokenCursor again = TokenCursor::Open(c.text);
+      StoredBlock block = ReadBlock(again, keep);
+      EXPECT_EQ(static_cast<bool>(block), list != nullptr) << c.text;
+      EXPECT_EQ(block.error.line, list ? 0 : c.line) << c.text;
+      EXPECT_EQ(std::string(again.Current()), c.next_token) << c.text;
+      if (keep == BlockKeep::kCheck) continue;
+      OperationList visited;
+      VisitBlock(block, [&](const CModuleCommand& command) { visited.push_back(command); });
+      EXPECT_EQ(Describe(block ? &visited : nullptr), c.expected) << c.text;
+    }
   }
 }
 
