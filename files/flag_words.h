@@ -16,6 +16,11 @@ inline bool FlagNameDefined(const ModuleSystemNames* names, std::string_view nam
   return !names || names->Defines(name, static_cast<int64_t>(value));
 }
 
+// name when FlagNameDefined accepts it, else value as a decimal number.
+inline std::string FlagNameOrNumber(const ModuleSystemNames* names, std::string_view name, uint64_t value) {
+  return FlagNameDefined(names, name, value) ? std::string(name) : std::to_string(value);
+}
+
 // Appends bits as a decimal number joined with "|" (nothing when bits is 0).
 inline void AppendFlagNumber(std::string& text, uint64_t bits) {
   if (bits == 0) return;

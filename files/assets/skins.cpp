@@ -8,6 +8,7 @@
 
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -221,8 +222,8 @@ std::unique_ptr<CModuleSkin> ReadSkin(TokenCursor& cursor, int32_t /*index*/) {
   return skin;
 }
 
-std::string SkinFlagsText(int32_t flags) {
-  if (flags >= 1 && flags <= 7) return std::string(kSkinFlagNames[flags - 1]);
+std::string SkinFlagsText(int32_t flags, const ModuleSystemNames* names) {
+  if (flags >= 1 && flags <= 7) return FlagNameOrNumber(names, kSkinFlagNames[flags - 1], static_cast<uint64_t>(flags));
   return std::to_string(static_cast<uint32_t>(flags));
 }
 
@@ -365,7 +366,7 @@ bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
           entry.assign(1, '(');
           AppendQuoted(entry, skin.id);
           entry += ", ";
-          entry += SkinFlagsText(skin.flags);
+          entry += SkinFlagsText(skin.flags, context.module_system);
           entry += ",\r\n";
           for (const std::string* mesh : {&skin.body_mesh, &skin.calf_mesh, &skin.hand_mesh, &skin.head_mesh}) {
             if (mesh != &skin.body_mesh) entry += ", ";

@@ -422,7 +422,7 @@ bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
           for (const CModuleMesh& mesh : *item.meshes) {
             if (!first) out.put(", ");
             first = false;
-            out.put("(\"").put(mesh.id).put("\", ").put(MeshModifierText(mesh)).put(")");
+            out.put("(\"").put(mesh.id).put("\", ").put(MeshModifierText(mesh, context.module_system)).put(")");
           }
         }
         out.put("], ").put(ItemFlagText(item, context.module_system)).put(", ").put(ItemCapabilityText(item)).put(", ");
