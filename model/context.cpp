@@ -8,13 +8,16 @@ void ConversionContext::ClearLocalNames() {
 
 void ConversionContext::Reset() {
   const ModuleSystemNames* names = module_system;
+  CodePage kept = std::move(code_page);
   *this = ConversionContext{};
   module_system = names;
+  code_page = std::move(kept);
 }
 
 ConversionContext ConversionContext::Fresh() const {
   ConversionContext fresh;
   fresh.quick_string_text_mode = quick_string_text_mode;
+  fresh.code_page = code_page;
   fresh.module_system = module_system;
   return fresh;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "model/codepage.h"
+
 namespace zce {
 
 class ModuleSystemNames;
@@ -27,6 +29,9 @@ struct ConversionContext {
   ErrorState statement_error;  // set by the statement splitter
   std::array<std::string, kLocalNameSlots> local_names;  // empty slot = no name
   bool quick_string_text_mode = false;
+  // How texts are read and escaped, and which coding line a Python source
+  // gets: the code page the module is read with.
+  CodePage code_page = ModuleFileCodePage();
   // Operations in the last block formatted or parsed.
   int32_t operation_count = 0;
   // Names from the user's module-system folder; null for the built-in tables.
@@ -42,7 +47,8 @@ struct ConversionContext {
   // Everything back to its start values; the module-system names are kept.
   void Reset();
   // A context for one more piece of work under the same settings: quick-string
-  // mode and module-system names copied, everything else at its start value.
+  // mode, code page and module-system names copied, everything else at its
+  // start value.
   ConversionContext Fresh() const;
 };
 

@@ -59,9 +59,9 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   text = std::move(out);
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
+void AppendEscaped(std::string& out, std::string_view text, const CodePage& code_page) {
   for (size_t i = 0; i < text.size();) {
-    size_t length = CharLength(text, i);
+    size_t length = code_page.CharLength(text, i);
     if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
     out.append(text.substr(i, length));
     i += length;

@@ -8,6 +8,8 @@
 
 namespace zce {
 
+class CodePage;
+
 // %d, %u and 0x%x of 64-bit values.
 void AppendInt(std::string& out, int64_t value);
 void AppendUnsigned(std::string& out, uint64_t value);
@@ -25,7 +27,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 
 // text with a backslash before each double quote and backslash, stepping over
 // double-byte characters: a name kept as read, put inside a Python string.
-void AppendEscaped(std::string& out, std::string_view text);
+void AppendEscaped(std::string& out, std::string_view text, const CodePage& code_page);
 
 // A record id as the module system spells it in its ID files, which is how a
 // bare reference must name it: lower case (the compiler folds the letters of

@@ -215,10 +215,10 @@ std::string_view BlankLineRead(std::string_view text, size_t& position) {
   return text.substr(start, b - start);
 }
 
-size_t BlankOut(std::string& text, char c) {
+size_t BlankOut(std::string& text, char c, const CodePage& code_page) {
   if (c == ' ') return 0;
   size_t count = 0;
-  if (!HasDoubleByteChars()) {
+  if (!code_page.HasDoubleByteChars()) {
     for (size_t i = text.find(c); i != std::string::npos; i = text.find(c, i + 1)) {
       text[i] = ' ';
       ++count;
@@ -226,7 +226,7 @@ size_t BlankOut(std::string& text, char c) {
     return count;
   }
   for (size_t i = 0; i < text.size();) {
-    size_t len = CharLength(text, i);
+    size_t len = code_page.CharLength(text, i);
     if (len == 1 && text[i] == c) {
       text[i] = ' ';
       ++count;
@@ -236,9 +236,9 @@ size_t BlankOut(std::string& text, char c) {
   return count;
 }
 
-void LoneCrToLf(std::string& text) {
+void LoneCrToLf(std::string& text, const CodePage& code_page) {
   for (size_t i = 0; i < text.size();) {
-    size_t len = CharLength(text, i);
+    size_t len = code_page.CharLength(text, i);
     if (len == 1 && text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) text[i] = '\n';
     i += len;
   }
@@ -324,12 +324,12 @@ bool FitsInt64Slow(std::string_view token) {
   return FitsMagnitude(token, INT64_MAX, 9223372036854775808ull);
 }
 
-std::string DisplayText(std::string_view token) {
+std::string DisplayText(std::string_view token, const CodePage& code_page) {
   std::string out;
   out.reserve(token.size() + 8);
   size_t kept = 0;  // text before this is in out
   for (size_t i = 0; i < token.size();) {
-    const size_t len = CharLength(token, i);
+    const size_t len = code_page.CharLength(token, i);
     const char c = token[i];
     if (len == 1 && (c == '_' || c == '"' || c == '\\')) {
       out.append(token, kept, i - kept);
@@ -371,13 +371,13 @@ TokenCursor TokenCursor::BorrowStream(std::string_view text) {
   return cursor;
 }
 
-TokenCursor TokenCursor::OpenRecord(std::string_view text) {
+TokenCursor TokenCursor::OpenRecord(std::string_view text, const CodePage& code_page) {
   TokenCursor cursor;
   cursor.owns_ = true;
-  if (HasDoubleByteChars()) {
+  if (code_page.HasDoubleByteChars()) {
     cursor.owned_.assign(text);
-    BlankOut(cursor.owned_, '\r');
-    BlankOut(cursor.owned_, '\n');
+    BlankOut(cursor.owned_, '\r', code_page);
+    BlankOut(cursor.owned_, '\n', code_page);
   } else {
     // Every byte a character: copied and blanked in one pass.
     cursor.owned_.resize(text.size());

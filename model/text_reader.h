@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/codepage.h"
 #include "model/record.h"
 
 namespace zce {
@@ -84,10 +85,13 @@ bool NextLine(std::string_view text, size_t& position);
 std::string_view MultiLineRead(std::string_view text, size_t& position, int lines, bool* complete = nullptr);
 std::string_view BlankLineRead(std::string_view text, size_t& position);
 
+// The functions that step over double-byte characters take the code page;
+// loaders leave it to the module's (ModuleFileCodePage()).
+
 // Replaces every occurrence of c by a blank; returns the count. Steps over
 // double-byte characters.
-size_t BlankOut(std::string& text, char c);
-void LoneCrToLf(std::string& text);
+size_t BlankOut(std::string& text, char c, const CodePage& code_page = ModuleFileCodePage());
+void LoneCrToLf(std::string& text, const CodePage& code_page = ModuleFileCodePage());
 // Turns bare "\n" and bare "\r" into "\r\n".
 void NormalizeLineEnds(std::string& text);
 
@@ -117,7 +121,7 @@ bool IsNumber(std::string_view token);
 bool FitsInt32(std::string_view token);
 bool FitsInt64Slow(std::string_view token);
 inline bool FitsInt64(std::string_view token) { return token.size() <= 18 || FitsInt64Slow(token); }
-std::string DisplayText(std::string_view token);
+std::string DisplayText(std::string_view token, const CodePage& code_page = ModuleFileCodePage());
 std::string_view StripPrefix(std::string_view identifier);
 
 // The record being read asked for a token past its end.
@@ -130,7 +134,7 @@ class TokenCursor {
   static TokenCursor Borrow(std::string_view text);  // over the caller's text
   // Owned copy with carriage returns and line feeds blanked out: how a
   // full-mode record text is parsed.
-  static TokenCursor OpenRecord(std::string_view text);
+  static TokenCursor OpenRecord(std::string_view text, const CodePage& code_page = ModuleFileCodePage());
 
   // The cursor of a whole token-stream file: asked past its end, it notes
   // that the record being read ran out of tokens.

@@ -285,6 +285,7 @@ void CZorGenerateScriptDlg::ShowLineCount() {
 
 ConversionContext CZorGenerateScriptDlg::CommandContext() const {
   ConversionContext context;
+  context.code_page = code_page_;
   context.module_system = module_system_field_->Names();
   return context;
 }

@@ -185,9 +185,9 @@ std::string UnicodeToModule(QStringView text, const std::string& code_page) {
   return Encode(encoder, text);
 }
 
-QString ModuleToUnicode(std::string_view bytes) { return ModuleToUnicode(bytes, CodePage()); }
+QString ModuleToUnicode(std::string_view bytes) { return ModuleToUnicode(bytes, ModuleFileCodePage().name()); }
 
-std::string UnicodeToModule(QStringView text) { return UnicodeToModule(text, CodePage()); }
+std::string UnicodeToModule(QStringView text) { return UnicodeToModule(text, ModuleFileCodePage().name()); }
 
 std::string PageTextToModule(const QString& page_text) {
   QString text = page_text;

@@ -28,7 +28,7 @@ bool IsKnownCodePage(const std::string& name);
 QString ModuleToUnicode(std::string_view bytes, const std::string& code_page);
 std::string UnicodeToModule(QStringView text, const std::string& code_page);
 
-// The same through the current code page (model/codepage.h).
+// The same through the module code page (model/codepage.h).
 QString ModuleToUnicode(std::string_view bytes);
 std::string UnicodeToModule(QStringView text);
 

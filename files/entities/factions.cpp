@@ -130,7 +130,7 @@ bool WriteFactions(const CModuleDatabase& database, ConversionContext& context,
           char color[16];
           std::snprintf(color, sizeof color, "0x%06X", faction.color);
           line.assign("(\"").append(faction.id).append("\", \"");
-          AppendEscaped(line, faction.name);
+          AppendEscaped(line, faction.name, context.code_page);
           line.append("\", ").append(FactionFlagText(faction.flags)).append(", ").append(Fixed(faction.coherence));
           line.append(", [").append(RelationText(faction, *factions)).append("], [], ").append(color).append("),\r\n");
           ReplaceAll(line, "(\"fac_", "(\"");

@@ -359,7 +359,7 @@ bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
           std::string_view id = item.id;
           id = WithoutPrefix(id, "itm_");
           std::string name;
-          AppendEscaped(name, item.name);
+          AppendEscaped(name, item.name, context.code_page);
           out.put("[\"").put(id).put("\", \"").put(name).put("\", [");
           if (item.meshes) {
             bool first = true;

@@ -107,13 +107,14 @@ std::unique_ptr<CModuleParty> ParseParty(std::string_view record_text, int32_t i
   return party;
 }
 
-void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatabase& database) {
+void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatabase& database,
+                 const CodePage& code_page) {
   std::string_view id = party.id;
   if (id.starts_with("p_")) id.remove_prefix(2);
   out += "(\"";
   out += id;
   out += "\", \"";
-  AppendEscaped(out, party.name);
+  AppendEscaped(out, party.name, code_page);
   out += "\", ";
   std::string flags = PartyFlagText(party.flags);
   const int32_t icon = static_cast<int32_t>(party.flags & 0xFF);
@@ -233,7 +234,7 @@ bool WriteParties(const CModuleDatabase& database, ConversionContext& context,
         std::string entry;
         for (const CModuleParty& party : *parties) {
           entry.clear();
-          AppendParty(entry, party, database);
+          AppendParty(entry, party, database, context.code_page);
           out.put(entry);
         }
       });

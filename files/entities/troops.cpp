@@ -235,7 +235,8 @@ void AppendReference(std::string& out, const RecordListBase* list, int32_t index
   out += Reference(list, index, none);
 }
 
-void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatabase& database) {
+void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatabase& database,
+                 const CodePage& code_page) {
   out += "[\"";
   out += WithoutPrefix(troop.id, "trp_");
   out += "\", \"";
@@ -304,7 +305,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   out += ", ";
   out += troop.face_code_2.ToText(16);
   out += ",\r\n    \"";
-  AppendEscaped(out, troop.image);
+  AppendEscaped(out, troop.image, code_page);
   out += "\", ";
   AppendReference(out, database.troops.get(), troop.upgrade_troop_1, "0");
   out += ", ";
@@ -358,7 +359,7 @@ bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
         std::string entry;
         for (const CModuleTroop& troop : *troops) {
           entry.clear();
-          AppendTroop(entry, troop, database);
+          AppendTroop(entry, troop, database, context.code_page);
           out.put(entry);
         }
       });

@@ -89,7 +89,6 @@ TEST(Meshes, MeshModifierText) {
 
 TEST(WriteMeshes, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("meshes.txt", kMeshes);
   CModuleDatabase database;
@@ -126,7 +125,6 @@ TEST(WriteMeshes, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "meshes.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";

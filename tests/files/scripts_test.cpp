@@ -29,8 +29,6 @@ constexpr std::string_view kScripts =
     " 1 2133 25 1 \r\n";
 
 TEST(LoadScripts, FullModeReadsValueAndBlock) {
-  ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   auto scripts = LoadScripts(dir.Write("scripts.txt", kScripts), LoadMode::kFull);
   ASSERT_TRUE(scripts);
@@ -91,7 +89,6 @@ TEST(LoadScripts, NoList) {
 
 TEST(WriteScripts, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("scripts.txt", kScripts);
   CModuleDatabase database;
@@ -147,7 +144,6 @@ TEST(WriteScripts, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scripts.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
@@ -159,7 +155,6 @@ TEST(WriteScripts, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_scripts.py");
   EXPECT_EQ(out.substr(kPreambleLength - 15, 15), "scripts = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  context.Reset();
 }
 
 }  // namespace

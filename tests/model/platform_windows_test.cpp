@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/codepage.h"
+#include "model/context.h"
 #include "model/output.h"
 #include "model/platform.h"
 #include "tests/support/temp_dir.h"
@@ -25,16 +26,15 @@ TEST(WindowsCodePage, NamesAndLeadBytes) {
                {"WINDOWS-1251", false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(CodePageProblem(c.name), "") << c.name;
-    SetCodePage(c.name);
-    EXPECT_EQ(CodePage(), std::string(c.name) == "936" ? "CP936" : c.name);
-    EXPECT_EQ(IsLeadByte(0x81), c.lead_81) << c.name;
-    EXPECT_EQ(IsLeadByte(0xA1), c.lead_a1) << c.name;
-    EXPECT_FALSE(IsLeadByte('_')) << c.name;
-    EXPECT_EQ(HasDoubleByteChars(), c.lead_81) << c.name;
+    const CodePage page = CodePage::Named(c.name);
+    EXPECT_EQ(page.name(), std::string(c.name) == "936" ? "CP936" : c.name);
+    EXPECT_EQ(page.IsLeadByte(0x81), c.lead_81) << c.name;
+    EXPECT_EQ(page.IsLeadByte(0xA1), c.lead_a1) << c.name;
+    EXPECT_FALSE(page.IsLeadByte('_')) << c.name;
+    EXPECT_EQ(page.HasDoubleByteChars(), c.lead_81) << c.name;
   }
   EXPECT_EQ(DefaultCodePage(), "CP" + std::to_string(GetACP()));
   EXPECT_EQ(CodePageProblem(DefaultCodePage()), "");
-  SetCodePage("CP1252");
 }
 
 // Pages of characters longer than two bytes are measured by decoding.
@@ -46,11 +46,10 @@ TEST(WindowsCodePage, LongerCharacters) {
   } cases[] = {{"UTF-8", 0xC3, 2}, {"UTF-8", 0xE4, 3}, {"UTF-8", 0xF0, 4}, {"UTF-8", 0x80, 1},
                {"CP65001", 'A', 1}};
   for (const Case& c : cases) {
-    SetCodePage(c.name);
-    EXPECT_EQ(CharLength(std::string(1, static_cast<char>(c.byte)) + "\x80\x80\x80", 0), c.length)
+    EXPECT_EQ(CodePage::Named(c.name).CharLength(std::string(1, static_cast<char>(c.byte)) + "\x80\x80\x80", 0),
+              c.length)
         << c.name << " " << int(c.byte);
   }
-  SetCodePage("CP1252");
 }
 
 TEST(WindowsCodePage, Problems) {
@@ -58,16 +57,16 @@ TEST(WindowsCodePage, Problems) {
   for (const char* unknown : {"NO-SUCH-PAGE", "CP", "CP12x", "99999"}) {
     EXPECT_EQ(CodePageProblem(unknown), "unknown code page " + std::string(unknown));
   }
-  SetCodePage("NO-SUCH-PAGE");  // every byte a character of its own
-  EXPECT_FALSE(HasDoubleByteChars());
-  SetCodePage("CP1252");
+  // Every byte a character of its own.
+  EXPECT_FALSE(CodePage::Named("NO-SUCH-PAGE").HasDoubleByteChars());
 }
 
 TEST(WindowsReplace, NewAndExistingTargets) {
+  ConversionContext context;
   test::TempDir dir;
   const fs::path target = dir.path() / PathFromUtf8("目标.py");
   for (const char* content : {"first\r\n", "second\r\n"}) {
-    OutputFile out(target);
+    OutputFile out(target, context);
     out.put(content);
     ASSERT_TRUE(out.Commit());
     EXPECT_EQ(test::ReadFile(target), content);
@@ -78,13 +77,14 @@ TEST(WindowsReplace, NewAndExistingTargets) {
 // A target another program holds open without sharing deletion cannot be
 // replaced: the commit fails and the old file stays whole.
 TEST(WindowsReplace, HeldTargetKeepsItsContent) {
+  ConversionContext context;
   test::TempDir dir;
   const fs::path target = dir.Write("module_scripts.py", "old\r\n");
   HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   {
-    OutputFile out(target);
+    OutputFile out(target, context);
     ASSERT_TRUE(out.ok());
     out.put("new\r\n");
     EXPECT_FALSE(out.Commit());
