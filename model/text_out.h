@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace zce {
 
@@ -14,6 +15,20 @@ class CodePage;
 void AppendInt(std::string& out, int64_t value);
 void AppendUnsigned(std::string& out, uint64_t value);
 void AppendHex(std::string& out, uint64_t value);
+
+// An integer of any width as decimal text, signed or unsigned as its type:
+// what AppendInt and AppendUnsigned append.
+template <class T>
+  requires std::is_integral_v<T>
+std::string DecimalText(T value) {
+  std::string text;
+  if constexpr (std::is_signed_v<T>) {
+    AppendInt(text, static_cast<int64_t>(value));
+  } else {
+    AppendUnsigned(text, static_cast<uint64_t>(value));
+  }
+  return text;
+}
 
 // "prefix text", as it is.
 void AppendQuoted(std::string& out, std::string_view text);

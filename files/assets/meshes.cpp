@@ -81,7 +81,7 @@ std::string MeshModifierText(const CModuleMesh& mesh) {
     case 0x2000000000000000ull: return "ixmesh_flying_ammo";
     case 0x1000000000000000ull: return "ixmesh_inventory";
   }
-  return std::to_string(mesh.mesh_modifier);
+  return DecimalText(mesh.mesh_modifier);
 }
 
 bool WriteMeshes(const CModuleDatabase& database, ConversionContext& context,

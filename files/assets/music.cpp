@@ -61,7 +61,7 @@ void MakeIdsUnique(RecordList<CModuleMusic>& tracks) {
     std::string& id = tracks[i].id;
     if (taken.insert(id).second) continue;
     for (int suffix = 2;; ++suffix) {
-      std::string candidate = id + "_" + std::to_string(suffix);
+      std::string candidate = id + "_" + DecimalText(suffix);
       if (taken.insert(candidate).second) {
         id = std::move(candidate);
         break;

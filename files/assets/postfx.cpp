@@ -76,9 +76,9 @@ bool WritePostEffects(const CModuleDatabase& database, ConversionContext& contex
           entry = "(\"";
           entry += effect.id;
           entry += "\", ";
-          entry += std::to_string(effect.flags);
+          entry += DecimalText(effect.flags);
           entry += ", ";
-          entry += std::to_string(effect.tonemap_operator);
+          entry += DecimalText(effect.tonemap_operator);
           for (const auto* group : {&effect.parameters_1, &effect.parameters_2, &effect.parameters_3}) {
             entry += ", ";
             AppendGroup(entry, *group);

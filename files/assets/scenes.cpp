@@ -69,8 +69,9 @@ struct FlagName {
 };
 
 constexpr FlagName kSceneFlags[] = {
-    {0x1, "sf_indoors"},           {0x2, "sf_force_skybox"}, {0x100, "sf_generate"},       {0x200, "sf_randomize"},
-    {0x400, "sf_auto_entry_points"}, {0x800, "sf_no_horses"},  {0x1000, "sf_muddy_water"},
+#define FLAG(name, value) {value, name},
+#include "tables/scene_flags.def"
+#undef FLAG
 };
 static_assert(std::size(kSceneFlags) == 7);
 

@@ -114,7 +114,7 @@ std::string FactionFlagText(uint32_t flags) {
   const uint32_t rating_bits = (flags >> 8) & 0xFF;
   if (rating_bits != 0) {
     if (!text.empty()) text += '|';
-    text += "max_player_rating(" + std::to_string(100 - static_cast<int>(rating_bits)) + ")";
+    text += "max_player_rating(" + DecimalText(100 - static_cast<int>(rating_bits)) + ")";
   }
   if (text.empty()) return "0";
   return text;

@@ -148,7 +148,7 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
     const std::string* troop = IdByIndex(database.troops.get(), stack.index);
     out += '(';
     out += troop ? IdFileName(*troop) : std::string("0");
-    out += ", " + std::to_string(stack.stack_size) + ", " + std::to_string(stack.stack_flags) + ")";
+    out += ", " + DecimalText(stack.stack_size) + ", " + DecimalText(stack.stack_flags) + ")";
   }
   out += "], " + DirectionDegreesText(party.direction) + "),\r\n";
 }
@@ -174,11 +174,11 @@ std::string PartyFlagText(uint64_t flags) {
   const unsigned gold = static_cast<unsigned>((flags >> 56) & 0xFF);
   if (goods != 0) {
     if (!text.empty()) text += '|';
-    text += "carries_goods(" + std::to_string(goods) + ")";
+    text += "carries_goods(" + DecimalText(goods) + ")";
   }
   if (gold != 0) {
     if (!text.empty()) text += '|';
-    text += "carries_gold(" + std::to_string(gold * 20) + ")";
+    text += "carries_gold(" + DecimalText(gold * 20) + ")";
   }
   if (text.empty()) return "0";
   return text;
@@ -198,7 +198,7 @@ std::string AiBehaviorText(uint32_t ai_behavior) {
   std::string text;
   uint64_t remaining = ai_behavior;
   AppendFlagNames(text, remaining, rows, kFits32);
-  if (text.empty() || remaining != 0) return std::to_string(ai_behavior);
+  if (text.empty() || remaining != 0) return DecimalText(ai_behavior);
   return text;
 }
 

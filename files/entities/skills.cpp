@@ -70,7 +70,7 @@ bool WriteSkills(const CModuleDatabase& database, ConversionContext& context,
         std::string line;
         for (const CModuleSkill& skill : *skills) {
           line.assign("(\"").append(skill.id).append("\", \"").append(skill.name).append("\", ");
-          line.append(SkillFlagText(skill.flags)).append(", ").append(std::to_string(skill.maximum_level));
+          line.append(SkillFlagText(skill.flags)).append(", ").append(DecimalText(skill.maximum_level));
           line.append(", \"").append(skill.description).append("\"),\r\n");
           ReplaceAll(line, "(\"skl_", "(\"");
           out.put(line);
