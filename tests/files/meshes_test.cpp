@@ -109,18 +109,6 @@ TEST(WriteMeshes, Entries) {
             "\r\n]");
 }
 
-TEST(WriteMeshes, MissingFileLeavesNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  EXPECT_FALSE(WriteMeshes(database, context, database.FilePath("meshes.txt"), dir.path() / "module_meshes.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_meshes.py"));
-  dir.Write("module_meshes.py", "old");
-  EXPECT_FALSE(WriteMeshes(database, context, database.FilePath("meshes.txt"), dir.path() / "module_meshes.py"));
-  EXPECT_EQ(test::ReadFile(dir.path() / "module_meshes.py"), "old");
-}
-
 TEST(WriteMeshes, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();

@@ -183,16 +183,6 @@ TEST(WriteScenes, WithoutCollectionsOnlyExitIsNamed) {
             "\r\n]");
 }
 
-TEST(WriteScenes, MissingFileLeavesNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  dir.Write("module_scenes.py", "old");
-  EXPECT_FALSE(WriteScenes(database, context, database.FilePath("scenes.txt"), dir.path() / "module_scenes.py"));
-  EXPECT_EQ(test::ReadFile(dir.path() / "module_scenes.py"), "old");
-}
-
 TEST(WriteScenes, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();

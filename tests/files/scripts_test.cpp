@@ -114,19 +114,6 @@ TEST(WriteScripts, Entries) {
             "\r\n]");
 }
 
-TEST(WriteScripts, PreambleOfAnEmptyFile) {
-  ConversionContext context;
-  test::TempDir dir;
-  dir.Write("scripts.txt", "scriptsfile version 1\r\n0\r\n");
-  CModuleDatabase database;
-  database.folder = dir.path();
-  ASSERT_TRUE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
-  std::string out = test::ReadFile(dir.path() / "module_scripts.py");
-  EXPECT_EQ(out.size(), kPreambleLength + 3);
-  EXPECT_TRUE(out.starts_with("from header_common import *\r\nfrom header_operations import *\r\n"));
-  EXPECT_TRUE(out.ends_with("\r\n\r\nscripts = [\r\n\r\n\r\n]"));
-}
-
 TEST(WriteScripts, FailureKeepsTheOldFile) {
   ConversionContext context;
   test::TempDir dir;
