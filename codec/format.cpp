@@ -71,9 +71,11 @@ std::string NameOf(uint32_t opcode, const ModuleSystemNames* user) {
 }
 
 const OperationInfo& InfoFor(uint32_t opcode, OperationInfo& scratch, const ModuleSystemNames* user) {
-  // Bounded so that a block of random opcodes cannot grow it without limit.
+  // A cache only: printing millions of operations would otherwise build each
+  // name and its naming rules again. Bounded so that a block of random
+  // opcodes cannot grow it without limit; per thread, dropped for other
+  // names: threads share nothing.
   constexpr size_t kMaxCached = 4096;
-  // Per thread, dropped when other names are installed: threads share nothing.
   thread_local std::unordered_map<uint32_t, OperationInfo> cache;
   thread_local uint64_t cached_generation = 0;
   const uint64_t generation = user ? user->Generation() : 0;

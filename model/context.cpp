@@ -6,14 +6,6 @@ void ConversionContext::ClearLocalNames() {
   for (std::string& name : local_names) name.clear();
 }
 
-void ConversionContext::Reset() {
-  const ModuleSystemNames* names = module_system;
-  CodePage kept = std::move(code_page);
-  *this = ConversionContext{};
-  module_system = names;
-  code_page = std::move(kept);
-}
-
 ConversionContext ConversionContext::Fresh() const {
   ConversionContext fresh;
   fresh.quick_string_text_mode = quick_string_text_mode;

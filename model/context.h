@@ -44,8 +44,6 @@ struct ConversionContext {
   std::vector<std::string> undeclared_coding;
 
   void ClearLocalNames();
-  // Everything back to its start values; the module-system names are kept.
-  void Reset();
   // A context for one more piece of work under the same settings: quick-string
   // mode, code page and module-system names copied, everything else at its
   // start value.
