@@ -125,16 +125,6 @@ void LevelStep(uint32_t opcode, int32_t& printed, int32_t& level) {
 
 }  // namespace
 
-std::string ErrorLineText(int32_t line, std::string_view message) {
-  std::string out = "Error found on line ";
-  char buffer[16];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, line);
-  out.append(buffer, end);
-  out += ": ";
-  out += message;
-  return out;
-}
-
 std::string OperationName(uint32_t opcode, const ModuleSystemNames* names) { return NameOf(opcode, names); }
 
 void StatementPrinter::Print(const CModuleCommand& command, std::string& out) {

@@ -27,6 +27,14 @@ void AppendHex(std::string& out, uint64_t value) {
   out.append(buffer, end);
 }
 
+std::string ErrorLineText(int32_t line, std::string_view message) {
+  std::string out = "Error found on line ";
+  AppendInt(out, line);
+  out += ": ";
+  out += message;
+  return out;
+}
+
 void AppendQuoted(std::string& out, std::string_view text) { AppendQuoted(out, {}, text); }
 
 void AppendQuoted(std::string& out, std::string_view prefix, std::string_view text) {

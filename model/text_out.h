@@ -30,6 +30,10 @@ std::string DecimalText(T value) {
   return text;
 }
 
+// "Error found on line <line>: <message>": how a block that cannot be
+// converted or read names the operation that failed.
+std::string ErrorLineText(int32_t line, std::string_view message);
+
 // "prefix text", as it is.
 void AppendQuoted(std::string& out, std::string_view text);
 void AppendQuoted(std::string& out, std::string_view prefix, std::string_view text);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "model/codepage.h"
+#include "model/text_out.h"
 #include "model/platform.h"
 
 namespace zce {
@@ -547,10 +548,9 @@ void RecordWalk::End() {
   if (notes.block_failures == 0 && notes.unfit_number.empty() && !notes.ran_out) return;
   int32_t line = LineOf(record_offset_);
   if (notes.block_failures > 0) {
-    char text[200];
-    std::snprintf(text, sizeof text, "an operation block cannot be read: Error found on line %d: %s", notes.block_line,
-                  notes.block_message ? notes.block_message : "");
-    failure_->AddRecordProblem(record_, line, text);
+    failure_->AddRecordProblem(record_, line,
+                               "an operation block cannot be read: " +
+                                   ErrorLineText(notes.block_line, notes.block_message ? notes.block_message : ""));
   }
   if (!notes.unfit_number.empty()) {
     failure_->AddRecordProblem(record_, line, "the number " + notes.unfit_number.substr(0, 64) + " does not fit its field");
