@@ -1,6 +1,5 @@
 #include "codec/block.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "codec/format.h"
