@@ -307,8 +307,46 @@ std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path
   return list;
 }
 
-// Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no token is left.
-// Tokens that run out before the declared records give a kTruncated failure.
+// Walks the records of an opened token-stream frame, whose line breaks it
+// blanks out; read(cursor, index) reads one record and returns whether it
+// made one, which then takes the index. Tokens that run out before the
+// declared records give a kTruncated failure. Reports into failure; returns
+// false when the file failed as a whole.
+template <class Read>
+bool ForEachTokenRecord(Frame& frame, Read read, LoadFailure* failure) {
+  RecordWalk walk(frame, failure);
+  walk.KeepLineStarts(frame.text);
+  const bool ends_with_break = EndsWithLineBreak(frame.text);
+  BlankOut(frame.text, '\r');
+  BlankOut(frame.text, '\n');
+  std::string_view rest = std::string_view(frame.text).substr(frame.position);
+  TokenCursor cursor = TokenCursor::BorrowStream(rest);
+  int32_t count = frame.count;
+  int32_t index = 0;
+  bool stuck = false;
+  while (cursor.HasToken()) {
+    if (count <= 0) break;
+    --count;
+    const char* before = cursor.Current().data();
+    walk.Begin(frame.position + static_cast<size_t>(before - rest.data()));
+    const bool made = read(cursor, index);
+    walk.End();
+    if (made) {
+      ++index;
+    } else if (cursor.Current().data() == before) {
+      stuck = true;  // a reader that reads nothing would never reach the end
+      break;
+    }
+  }
+  const bool text_left = !stuck && count <= 0 && cursor.HasToken();
+  if (!stuck && count <= 0 && !text_left && frame.count > 0 && !ends_with_break) walk.CutShort();
+  walk.Finish(stuck || cursor.HasToken() ? 0 : count, text_left);
+  return !walk.FileFailed();
+}
+
+// Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no
+// token is left; a caller that asked for no report gets no list when the
+// file failed as a whole.
 template <class T, class Parse>
 std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                 LoadFailure* failure, Parse parse) {
@@ -316,35 +354,16 @@ std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& pat
   std::optional<Frame> frame = OpenFrame(path, layout, report);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
-  RecordWalk walk(*frame, report);
-  walk.KeepLineStarts(frame->text);
-  const bool ends_with_break = EndsWithLineBreak(frame->text);
-  BlankOut(frame->text, '\r');
-  BlankOut(frame->text, '\n');
-  std::string_view rest = std::string_view(frame->text).substr(frame->position);
-  TokenCursor cursor = TokenCursor::BorrowStream(rest);
-  int32_t count = frame->count;
-  int32_t index = 0;
-  bool stuck = false;
-  while (cursor.HasToken()) {
-    if (count <= 0) break;
-    --count;
-    const char* before = cursor.Current().data();
-    walk.Begin(frame->position + static_cast<size_t>(before - rest.data()));
-    std::unique_ptr<T> r = parse(cursor, index);
-    walk.End();
-    if (r) {
-      list->Append(std::move(r));
-      ++index;
-    } else if (cursor.Current().data() == before) {
-      stuck = true;  // a parser that reads nothing would never reach the end
-      break;
-    }
-  }
-  const bool text_left = !stuck && count <= 0 && cursor.HasToken();
-  if (!stuck && count <= 0 && !text_left && frame->count > 0 && !ends_with_break) walk.CutShort();
-  walk.Finish(stuck || cursor.HasToken() ? 0 : count, text_left);
-  if (walk.FileFailed() && !failure) return nullptr;
+  const bool whole = ForEachTokenRecord(
+      *frame,
+      [&](TokenCursor& cursor, int32_t index) {
+        std::unique_ptr<T> r = parse(cursor, index);
+        if (!r) return false;
+        list->Append(std::move(r));
+        return true;
+      },
+      report);
+  if (!whole && !failure) return nullptr;
   return list;
 }
 

@@ -53,7 +53,7 @@ TEST(IntervalText, Cases) {
 
 TEST(LoadSimpleTriggers, Lines) {
   test::TempDir dir;
-  auto triggers = LoadSimpleTriggers(dir.Write("simple_triggers.txt", kSimpleTriggers));
+  auto triggers = LoadSimpleTriggers(dir.Write("simple_triggers.txt", kSimpleTriggers), nullptr, BlockKeep::kOperations);
   ASSERT_TRUE(triggers);
   ASSERT_EQ(triggers->size(), 5u);
   struct Expect {
