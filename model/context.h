@@ -16,6 +16,7 @@
 namespace zce {
 
 class ModuleSystemNames;
+struct LoadFailure;
 
 struct ErrorState {
   int32_t line = 0;
@@ -36,6 +37,10 @@ struct ConversionContext {
   int32_t operation_count = 0;
   // Names from the user's module-system folder; null for the built-in tables.
   const ModuleSystemNames* module_system = nullptr;
+  // Where reading a writer's own text file reports what it could not give
+  // (the driver's report); null: nowhere, and a file that fails as a whole
+  // gives no records.
+  LoadFailure* report = nullptr;
   // Why the last file that could not be read or written failed, as
   // "file: reason"; writers report only false, so Generate reads it here.
   std::string file_failure;

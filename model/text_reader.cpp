@@ -13,17 +13,6 @@
 
 namespace zce {
 
-namespace {
-// Which report a load on this thread fills when its caller gave none: the
-// driver's, for the loads a writer makes of its own file. Per thread, so
-// that writers side by side report apart.
-thread_local LoadFailure* active_report = nullptr;
-}  // namespace
-
-LoadReportScope::LoadReportScope(LoadFailure* report) : previous_(active_report) { active_report = report; }
-LoadReportScope::~LoadReportScope() { active_report = previous_; }
-LoadFailure* ReportFor(LoadFailure* given) { return given ? given : active_report; }
-
 // What the record being read ran into, from the block readers and the token
 // cursor down inside a record's parse up to the loader frame around it. Per
 // thread, so that loads side by side note apart; the frame clears it for

@@ -56,20 +56,6 @@ struct LoadFailure {
   void AddRecordProblem(int32_t record, int32_t line, std::string reason);
 };
 
-// Loaders called without a failure report (writers loading their own copy)
-// report into the one set here for the scope's lifetime.
-class LoadReportScope {
- public:
-  explicit LoadReportScope(LoadFailure* report);
-  LoadReportScope(const LoadReportScope&) = delete;
-  LoadReportScope& operator=(const LoadReportScope&) = delete;
-  ~LoadReportScope();
-
- private:
-  LoadFailure* previous_;
-};
-// The report a loader writes to: the one given, else the scope's (may be null).
-LoadFailure* ReportFor(LoadFailure* given);
 
 // Files above this size are refused rather than cut.
 inline constexpr uint64_t kMaxModuleFileSize = 1ull << 30;
@@ -285,16 +271,15 @@ bool ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept,
 
 // Line and blank-line framing: parse(record_text, index) -> unique_ptr<T> (may be null).
 // A text that ends before its declared records, or goes on after them, gives
-// the records it has and a failure; a caller that asked for no report (so
-// that it cannot tell a partial list from a whole one) gets no list then.
+// the records it has and a failure in the report; a caller that needs the
+// whole file (a writer) checks the report's FileFailed().
 template <class T, class Parse>
 std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                LoadFailure* failure, Parse parse) {
-  LoadFailure* report = ReportFor(failure);
-  std::optional<Frame> frame = OpenFrame(path, layout, report);
+  std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
-  bool whole = ForEachRecordText(
+  ForEachRecordText(
       *frame, layout,
       [&](std::string_view record, int32_t index) {
         std::unique_ptr<T> r = parse(record, index);
@@ -302,8 +287,7 @@ std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path
         list->Append(std::move(r));
         return true;
       },
-      report);
-  if (!whole && !failure) return nullptr;
+      failure);
   return list;
 }
 
@@ -345,16 +329,15 @@ bool ForEachTokenRecord(Frame& frame, Read read, LoadFailure* failure) {
 }
 
 // Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no
-// token is left; a caller that asked for no report gets no list when the
-// file failed as a whole.
+// token is left; as with line framing, a file that failed as a whole still
+// gives the records read, and the failure goes into the report.
 template <class T, class Parse>
 std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                 LoadFailure* failure, Parse parse) {
-  LoadFailure* report = ReportFor(failure);
-  std::optional<Frame> frame = OpenFrame(path, layout, report);
+  std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
-  const bool whole = ForEachTokenRecord(
+  ForEachTokenRecord(
       *frame,
       [&](TokenCursor& cursor, int32_t index) {
         std::unique_ptr<T> r = parse(cursor, index);
@@ -362,8 +345,7 @@ std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& pat
         list->Append(std::move(r));
         return true;
       },
-      report);
-  if (!whole && !failure) return nullptr;
+      failure);
   return list;
 }
 

@@ -87,7 +87,7 @@ std::string MeshModifierText(const CModuleMesh& mesh) {
 bool WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kMeshesPreamble, [&] { return LoadMeshes(input_path, LoadMode::kFull); },
+      output_path, context, kMeshesPreamble, [&] { return LoadMeshes(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& meshes) {
         std::string entry;
         for (const CModuleMesh& mesh : *meshes) {

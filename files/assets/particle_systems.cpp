@@ -135,7 +135,7 @@ std::string ParticleSystemFlagText(int32_t flags) {
 bool WriteParticleSystems(const CModuleDatabase& database, ConversionContext& context,
                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kParticleSystemsPreamble, [&] { return LoadParticleSystems(input_path, LoadMode::kFull); },
+      output_path, context, kParticleSystemsPreamble, [&] { return LoadParticleSystems(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& systems) {
         // Text between the floating values: life to turbulence strength on one
         // line, each set of keys as two pairs on a line, the two vectors, then one

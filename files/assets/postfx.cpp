@@ -69,7 +69,7 @@ std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesyste
 bool WritePostEffects(const CModuleDatabase& database, ConversionContext& context,
                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadPostEffects(input_path); },
+      output_path, context, kPreamble, [&] { return LoadPostEffects(input_path, context.report); },
       [&](OutputFile& out, const auto& effects) {
         std::string entry;
         for (const CModulePostfix& effect : *effects) {

@@ -162,7 +162,7 @@ std::string SceneFlagText(uint32_t flags) { return FlagWordText(flags, kSceneFla
 bool WriteScenes(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kScenesPreamble, [&] { return LoadScenes(input_path, LoadMode::kFull); },
+      output_path, context, kScenesPreamble, [&] { return LoadScenes(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& scenes) {
         std::string entry;
         for (const CModuleScene& scene : *scenes) {

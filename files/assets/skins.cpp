@@ -358,7 +358,7 @@ std::string FaceKeyName(int32_t number) {
 bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadSkins(input_path); },
+      output_path, context, kPreamble, [&] { return LoadSkins(input_path, context.report); },
       [&](OutputFile& out, const auto& skins) {
         std::string entry;
         for (const CModuleSkin& skin : *skins) {

@@ -82,7 +82,7 @@ bool WriteScripts(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   OutputFile out(output_path, context);
   if (!out.ok()) return false;
-  LoadFailure* report = ReportFor(nullptr);
+  LoadFailure* report = context.report;
   std::optional<Frame> frame = OpenFrame(input_path, kScriptsLayout, report);
   if (!frame) return false;
   out.put(kPreamble);

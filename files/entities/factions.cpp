@@ -86,7 +86,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
   layout.lines = 2;
   // Each record reads as many relation values as the file has factions, so
   // the frame's count is needed inside the parse.
-  LoadFailure* report = ReportFor(failure);
+  LoadFailure* report = failure;
   std::optional<Frame> frame = OpenFrame(path, layout, report);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<CModuleFaction>>();
@@ -123,7 +123,7 @@ std::string FactionFlagText(uint32_t flags) {
 bool WriteFactions(const CModuleDatabase& database, ConversionContext& context,
                    const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kFactionsPreamble, [&] { return LoadFactions(input_path, LoadMode::kFull); },
+      output_path, context, kFactionsPreamble, [&] { return LoadFactions(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& factions) {
         std::string line;
         for (const CModuleFaction& faction : *factions) {

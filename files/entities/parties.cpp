@@ -229,7 +229,7 @@ std::string DirectionDegreesText(double radians) {
 bool WriteParties(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPartiesPreamble, [&] { return LoadParties(input_path, LoadMode::kFull); },
+      output_path, context, kPartiesPreamble, [&] { return LoadParties(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& parties) {
         std::string entry;
         for (const CModuleParty& party : *parties) {

@@ -117,7 +117,7 @@ std::string TemplatePersonalityText(uint32_t personality) {
 bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPartyTemplatesPreamble, [&] { return LoadPartyTemplates(input_path, LoadMode::kFull); },
+      output_path, context, kPartyTemplatesPreamble, [&] { return LoadPartyTemplates(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& templates) {
         std::string line;
         for (const CModulePartyTemplate& party_template : *templates) {

@@ -65,7 +65,7 @@ std::string SkillFlagText(int32_t flags) {
 bool WriteSkills(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kSkillsPreamble, [&] { return LoadSkills(input_path); },
+      output_path, context, kSkillsPreamble, [&] { return LoadSkills(input_path, context.report); },
       [&](OutputFile& out, const auto& skills) {
         std::string line;
         for (const CModuleSkill& skill : *skills) {

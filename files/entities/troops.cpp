@@ -357,7 +357,7 @@ std::string TroopFlagText(uint32_t flags) {
 bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kTroopsPreamble, [&] { return LoadTroops(input_path, LoadMode::kFull); },
+      output_path, context, kTroopsPreamble, [&] { return LoadTroops(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& troops) {
         std::string entry;
         for (const CModuleTroop& troop : *troops) {
