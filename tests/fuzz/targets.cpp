@@ -247,6 +247,12 @@ void RunListing(const Target&, std::string_view data) {
   std::string streamed;
   WriteItemListing(database.items.get(), data, [&](std::string_view part) { streamed += part; });
   Expect(streamed == *listing, "the listing written item by item is the listing");
+  std::string step_by_step;
+  for (const CModuleItem& item : *database.items) {
+    std::string filled = FillItemTemplate(item, data);
+    if (!filled.empty()) step_by_step += filled + std::string(ListingLineEnd(data));
+  }
+  Expect(step_by_step == *listing, "the listing is what filling each item step by step gives");
   BuildItemListing(&S().odd_items, data);
 }
 
