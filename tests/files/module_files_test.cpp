@@ -46,8 +46,7 @@ TEST_P(WrittenFile, EmptyFileGivesTheEnvelopeOnly) {
   ASSERT_TRUE(text.ends_with(" = [\r\n\r\n\r\n]")) << text.substr(text.size() > 40 ? text.size() - 40 : 0);
   const std::string preamble = text.substr(0, text.size() - 3);
   const std::string golden = test::ReadFile(fs::path(ZCE_SOURCE_DIR) / "tests" / "golden" / Row().python_file);
-  // The mission templates preamble names the module's items, which the empty module lacks.
-  if (GetParam() != "mission_templates.txt") EXPECT_TRUE(golden.starts_with(preamble)) << Row().python_file;
+  EXPECT_TRUE(golden.starts_with(preamble)) << Row().python_file;
   EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
 }
 
