@@ -33,7 +33,9 @@ QString ModuleToUnicode(std::string_view bytes);
 std::string UnicodeToModule(QStringView text);
 
 // Page text as the window holds it ("\n" line ends) <-> module text
-// ("\r\n" line ends), through the current code page.
+// ("\r\n" line ends), through the code page given or the module's.
+std::string PageTextToModule(const QString& page_text, const std::string& code_page);
+QString ModuleToPageText(std::string_view module_text, const std::string& code_page);
 std::string PageTextToModule(const QString& page_text);
 QString ModuleToPageText(std::string_view module_text);
 
