@@ -27,7 +27,7 @@ inline constexpr int kLocalNameSlots = 1024;
 
 struct ConversionContext {
   ErrorState read_error;       // of the last page read by a conversion
-  ErrorState statement_error;  // set by the statement splitter
+  ErrorState statement_error;  // of the last statements converted
   std::array<std::string, kLocalNameSlots> local_names;  // empty slot = no name
   bool quick_string_text_mode = false;
   // How texts are read and escaped, and which coding line a Python source
@@ -38,8 +38,8 @@ struct ConversionContext {
   // Names from the user's module-system folder; null for the built-in tables.
   const ModuleSystemNames* module_system = nullptr;
   // Where reading a writer's own text file reports what it could not give
-  // (the driver's report); null: nowhere, and a file that fails as a whole
-  // gives no records.
+  // (the driver's report); a file it marks failed as a whole is not written.
+  // Null: nowhere, for a writer run on its own.
   LoadFailure* report = nullptr;
   // Why the last file that could not be read or written failed, as
   // "file: reason"; writers report only false, so Generate reads it here.
