@@ -62,9 +62,9 @@ TEST(WindowsCodePage, Problems) {
 }
 
 TEST(WindowsReplace, NewAndExistingTargets) {
-  ConversionContext context;
   test::TempDir dir;
   const fs::path target = dir.path() / PathFromUtf8("目标.py");
+  ConversionContext context;
   for (const char* content : {"first\r\n", "second\r\n"}) {
     OutputFile out(target, context);
     out.put(content);
@@ -77,13 +77,13 @@ TEST(WindowsReplace, NewAndExistingTargets) {
 // A target another program holds open without sharing deletion cannot be
 // replaced: the commit fails and the old file stays whole.
 TEST(WindowsReplace, HeldTargetKeepsItsContent) {
-  ConversionContext context;
   test::TempDir dir;
   const fs::path target = dir.Write("module_scripts.py", "old\r\n");
   HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   {
+    ConversionContext context;
     OutputFile out(target, context);
     ASSERT_TRUE(out.ok());
     out.put("new\r\n");
