@@ -137,6 +137,7 @@ ModuleSystemNames::ModuleSystemNames(const std::vector<Assignment>& operations,
     if (constant_by_name_.count(row.name)) continue;  // the user's row came first, or its value differs
     if (Defines(row.name, row.value)) search_rows_.push_back(row);
   }
+  slots_ = std::make_unique<const SlotNames>(search_rows_);
 }
 
 bool ModuleSystemNames::Defines(std::string_view name, int64_t value) const {

@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "codec/naming.h"
 #include "codec/vocabulary.h"
 
 namespace zce {
@@ -72,6 +73,8 @@ class ModuleSystemNames {
   // Whether the folder defines name with value: module_constants.py's last
   // definition when it has one, else any definition in a header_*.py file.
   bool Defines(std::string_view name, int64_t value) const;
+  // The slot names those rows give, built with the names.
+  const SlotNames& Slots() const { return *slots_; }
 
   // Distinct for every object made, so caches can tell which names they hold.
   uint64_t Generation() const { return generation_; }
@@ -88,6 +91,7 @@ class ModuleSystemNames {
   std::unordered_map<std::string_view, int64_t> constant_by_name_;
   std::vector<ConstRow> search_rows_;
   std::unordered_multimap<std::string, int64_t, NameHash, std::equal_to<>> header_values_;
+  std::unique_ptr<const SlotNames> slots_;
   uint64_t generation_;
 };
 

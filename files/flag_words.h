@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "codec/module_system.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -18,14 +19,14 @@ inline bool FlagNameDefined(const ModuleSystemNames* names, std::string_view nam
 
 // name when FlagNameDefined accepts it, else value as a decimal number.
 inline std::string FlagNameOrNumber(const ModuleSystemNames* names, std::string_view name, uint64_t value) {
-  return FlagNameDefined(names, name, value) ? std::string(name) : std::to_string(value);
+  return FlagNameDefined(names, name, value) ? std::string(name) : DecimalText(value);
 }
 
 // Appends bits as a decimal number joined with "|" (nothing when bits is 0).
 inline void AppendFlagNumber(std::string& text, uint64_t bits) {
   if (bits == 0) return;
   if (!text.empty()) text += '|';
-  text += std::to_string(bits);
+  text += DecimalText(bits);
 }
 
 // Walks rows (with .name and .value) in order, appending the name of each row
@@ -66,7 +67,7 @@ std::string FlagWordText(uint64_t value, const Rows& rows, std::string_view pref
   AppendFlagNames(
       text, rest, rows,
       [&](const auto& row) { return prefix.empty() || std::string_view(row.name).starts_with(prefix); }, names);
-  if (text.empty() || rest != 0) return std::to_string(value);
+  if (text.empty() || rest != 0) return DecimalText(value);
   return text;
 }
 
