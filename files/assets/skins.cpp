@@ -227,8 +227,10 @@ std::string SkinFlagsText(int32_t flags, const ModuleSystemNames* names) {
   return DecimalText(static_cast<uint32_t>(flags));
 }
 
-std::string VoiceName(int32_t type) {
-  if (type >= 0 && type < static_cast<int32_t>(std::size(kVoiceNames))) return std::string(kVoiceNames[type]);
+std::string VoiceName(int32_t type, const ModuleSystemNames* names) {
+  if (type >= 0 && type < static_cast<int32_t>(std::size(kVoiceNames))) {
+    return FlagNameOrNumber(names, kVoiceNames[type], static_cast<uint64_t>(type));
+  }
   return DecimalText(type);
 }
 
@@ -287,13 +289,13 @@ void AppendFaceTextures(std::string& out, const RecordList<CModuleFaceTexture>* 
   out += ']';
 }
 
-void AppendVoices(std::string& out, const RecordList<CModuleSound>* voices) {
+void AppendVoices(std::string& out, const RecordList<CModuleSound>* voices, const ModuleSystemNames* names) {
   out += '[';
   if (voices) {
     for (size_t i = 0; i < voices->size(); ++i) {
       const CModuleSound& voice = (*voices)[i];
       out += '(';
-      out += VoiceName(voice.index);
+      out += VoiceName(voice.index, names);
       out += ", ";
       AppendQuoted(out, voice.id);
       out += ')';
@@ -381,7 +383,7 @@ bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
           }
           AppendFaceTextures(entry, skin.face_textures.get());
           entry += ",\r\n";
-          AppendVoices(entry, skin.voices.get());
+          AppendVoices(entry, skin.voices.get(), context.module_system);
           entry += ",\r\n";
           AppendQuoted(entry, skin.skeleton);
           entry += ", ";

@@ -122,7 +122,7 @@ TEST(ModuleSystemCli, FlagNamesOnlyWhereTheFolderDefinesThem) {
       "defined = set(sys.argv[2].split(\",\"))\n"
       "prefixes = (\"tf_\", \"itp_\", \"imodbit_\", \"pf_\", \"courage_\", \"aggressiveness_\", \"ai_bhvr_\", \"acf_\", \"amf_\", \"arf_\",\n"
       "            \"sf_\", \"mtef_\", \"af_\", \"sokf_\", \"psf_\", \"mtf_\", \"qf_\", \"ff_\", \"prsntf_\", \"mnf_\", \"skf_\", \"mcn_\",\n"
-      "            \"ixmesh_\", \"render_order_plus_1\")\n"
+      "            \"ixmesh_\", \"render_order_plus_1\", \"voice_\")\n"
       "bad = []\n"
       "for path in sorted(out.glob(\"module_*.py\")):\n"
       "    tree = ast.parse(path.read_bytes())\n"
