@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -31,6 +32,20 @@ bool WriteModuleFile(const std::filesystem::path& output_path, std::string_view 
   } else {
     if (!body(out, records)) return false;
   }
+  return CloseModuleFile(out);
+}
+
+// For records written as soon as they are read, so that only the file's
+// text and one record are held: read(out) reads the file, printing each
+// record, and gives what ForEachLineRecord and ForEachTokenRecord give.
+// A file that could not be opened or was not read as a whole is not written.
+template <class Read>
+bool StreamModuleFile(const std::filesystem::path& output_path, std::string_view preamble, Read&& read) {
+  OutputFile out(output_path);
+  if (!out.ok()) return false;
+  out.put(preamble);
+  const std::optional<bool> whole = read(out);
+  if (!whole || !*whole) return false;  // the old file stays rather than a part of the new one
   return CloseModuleFile(out);
 }
 

@@ -279,39 +279,50 @@ bool ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept,
   return !walk.FileFailed();
 }
 
-// Line and blank-line framing: parse(record_text, index) -> unique_ptr<T> (may be null).
-// A text that ends before its declared records, or goes on after them, gives
-// the records it has and a failure; a caller that asked for no report (so
-// that it cannot tell a partial list from a whole one) gets no list then.
-template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameLayout& layout,
-                                               LoadFailure* failure, Parse parse) {
-  LoadFailure* report = ReportFor(failure);
+// Line and blank-line framing: parse(record_text, index) -> unique_ptr<T>
+// (may be null); each record goes to keep(unique_ptr<T>) as soon as it is
+// read. Returns nothing when the file could not be opened, else whether it
+// was read as a whole.
+template <class T, class Parse, class Keep>
+std::optional<bool> ForEachLineRecord(const std::filesystem::path& path, const FrameLayout& layout,
+                                      LoadFailure* report, Parse parse, Keep keep) {
   std::optional<Frame> frame = OpenFrame(path, layout, report);
-  if (!frame) return nullptr;
-  auto list = std::make_unique<RecordList<T>>();
-  bool whole = ForEachRecordText(
+  if (!frame) return std::nullopt;
+  return ForEachRecordText(
       *frame, layout,
       [&](std::string_view record, int32_t index) {
         std::unique_ptr<T> r = parse(record, index);
         if (!r) return false;
-        list->Append(std::move(r));
+        keep(std::move(r));
         return true;
       },
       report);
-  if (!whole && !failure) return nullptr;
+}
+
+// The line records as a list. A text that ends before its declared records,
+// or goes on after them, gives the records it has and a failure; a caller
+// that asked for no report (so that it cannot tell a partial list from a
+// whole one) gets no list then.
+template <class T, class Parse>
+std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameLayout& layout,
+                                               LoadFailure* failure, Parse parse) {
+  auto list = std::make_unique<RecordList<T>>();
+  std::optional<bool> whole = ForEachLineRecord<T>(path, layout, ReportFor(failure), parse,
+                                                   [&](std::unique_ptr<T> r) { list->Append(std::move(r)); });
+  if (!whole || (!*whole && !failure)) return nullptr;
   return list;
 }
 
-// Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no token is left.
-// Tokens that run out before the declared records give a kTruncated failure.
-template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameLayout& layout,
-                                                LoadFailure* failure, Parse parse) {
-  LoadFailure* report = ReportFor(failure);
+// Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no
+// token is left; each record goes to keep(unique_ptr<T>) as soon as it is
+// read. Tokens that run out before the declared records give a kTruncated
+// failure. Returns nothing when the file could not be opened, else whether
+// it was read as a whole.
+template <class T, class Parse, class Keep>
+std::optional<bool> ForEachTokenRecord(const std::filesystem::path& path, const FrameLayout& layout,
+                                       LoadFailure* report, Parse parse, Keep keep) {
   std::optional<Frame> frame = OpenFrame(path, layout, report);
-  if (!frame) return nullptr;
-  auto list = std::make_unique<RecordList<T>>();
+  if (!frame) return std::nullopt;
   RecordWalk walk(*frame, report);
   walk.KeepLineStarts(frame->text);
   const bool ends_with_break = EndsWithLineBreak(frame->text);
@@ -330,7 +341,7 @@ std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& pat
     std::unique_ptr<T> r = parse(cursor, index);
     walk.End();
     if (r) {
-      list->Append(std::move(r));
+      keep(std::move(r));
       ++index;
     } else if (cursor.Current().data() == before) {
       stuck = true;  // a parser that reads nothing would never reach the end
@@ -340,7 +351,17 @@ std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& pat
   const bool text_left = !stuck && count <= 0 && cursor.HasToken();
   if (!stuck && count <= 0 && !text_left && frame->count > 0 && !ends_with_break) walk.CutShort();
   walk.Finish(stuck || cursor.HasToken() ? 0 : count, text_left);
-  if (walk.FileFailed() && !failure) return nullptr;
+  return !walk.FileFailed();
+}
+
+// The token stream's records as a list.
+template <class T, class Parse>
+std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameLayout& layout,
+                                                LoadFailure* failure, Parse parse) {
+  auto list = std::make_unique<RecordList<T>>();
+  std::optional<bool> whole = ForEachTokenRecord<T>(path, layout, ReportFor(failure), parse,
+                                                    [&](std::unique_ptr<T> r) { list->Append(std::move(r)); });
+  if (!whole || (!*whole && !failure)) return nullptr;
   return list;
 }
 

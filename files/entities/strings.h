@@ -18,7 +18,8 @@ class CModuleString : public CModuleObject {
   std::string text;  // display form
 };
 
-std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path,
+// Names only: index and id, the text left empty.
+std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
 bool WriteStrings(const CModuleDatabase& database, std::string_view text_file_name,
                   const std::filesystem::path& output_path);
