@@ -314,13 +314,12 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
 
 }  // namespace
 
+const FrameLayout kTroopsLayout{.header = "troopsfile", .framing = Framing::kBlankLine};
+
 std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "troopsfile";
-  layout.framing = Framing::kBlankLine;
-  if (mode == LoadMode::kNamesOnly) return LoadLineRecords<CModuleTroop>(path, layout, failure, ParseTroopName);
-  return LoadLineRecords<CModuleTroop>(path, layout, failure, ParseTroop);
+  if (mode == LoadMode::kNamesOnly) return LoadLineRecords<CModuleTroop>(path, kTroopsLayout, failure, ParseTroopName);
+  return LoadLineRecords<CModuleTroop>(path, kTroopsLayout, failure, ParseTroop);
 }
 
 std::string TroopFlagText(uint32_t flags) {
@@ -352,16 +351,15 @@ std::string TroopFlagText(uint32_t flags) {
 
 bool WriteTroops(const CModuleDatabase& database, std::string_view text_file_name,
                  const std::filesystem::path& output_path) {
-  return WriteModuleFile(
-      output_path, kTroopsPreamble, [&] { return LoadTroops(database.FilePath(text_file_name), LoadMode::kFull); },
-      [&](OutputFile& out, const auto& troops) {
-        std::string entry;
-        for (const CModuleTroop& troop : *troops) {
-          entry.clear();
-          AppendTroop(entry, troop, database);
-          out.put(entry);
-        }
-      });
+  return StreamModuleFile(output_path, kTroopsPreamble, [&](OutputFile& out) {
+    std::string entry;
+    return ForEachLineRecord<CModuleTroop>(database.FilePath(text_file_name), kTroopsLayout, ReportFor(nullptr),
+                                           ParseTroop, [&](std::unique_ptr<CModuleTroop> troop) {
+                                             entry.clear();
+                                             AppendTroop(entry, *troop, database);
+                                             out.put(entry);
+                                           });
+  });
 }
 
 }  // namespace zce
