@@ -1,10 +1,11 @@
 // Load memory: what each collection of the database holds once a module is
 // loaded (heap bytes freed when it is dropped), the heap in use after the
-// load, and the peak resident size. glibc only (mallinfo2).
+// load, the peak and final resident size. glibc only (mallinfo2).
 //
 // Usage: zce_load_memory MODULE_DIR
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,15 @@ using namespace zce;
 namespace {
 
 double HeapMb() { return static_cast<double>(mallinfo2().uordblks) / 1e6; }
+
+double ResidentMb() {
+  unsigned long long size = 0, resident = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%llu %llu", &size, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE))) / 1e6;
+}
 
 }  // namespace
 
@@ -33,8 +43,10 @@ int main(int argc, char** argv) {
   const double loaded = HeapMb();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("load %.3f s, heap %.1f MB, peak resident %.1f MB\n", seconds, loaded - before,
-              static_cast<double>(usage.ru_maxrss) / 1e3);
+  const double resident = ResidentMb();
+  malloc_trim(0);
+  std::printf("load %.3f s, heap %.1f MB, peak resident %.1f MB, resident %.1f MB (%.1f MB trimmed)\n", seconds,
+              loaded - before, static_cast<double>(usage.ru_maxrss) / 1e3, resident, ResidentMb());
   std::printf("%-24s %8s %8s %8s\n", "collection", "records", "MB", "B/record");
   double last = loaded;
 #define COLLECTION(member, type)                                                                             \
