@@ -140,8 +140,9 @@ int main(int argc, char** argv) {
   window.FolderField()->setText(folder);
   window.LoadModule();
   CModuleDatabase& database = window.Database();
-  const std::string statements = ConvertTextToModuleCode(JoinOperationLines(lines), database);
-  std::printf("block: %d operations, %zu bytes as statements, %zu as numbers\n", Context().operation_count,
+  ConversionContext context = window.CommandContext();
+  const std::string statements = ConvertTextToModuleCode(JoinOperationLines(lines), database, context);
+  std::printf("block: %d operations, %zu bytes as statements, %zu as numbers\n", context.operation_count,
               statements.size(), lines.size());
   window.resize(1000, 700);
   window.show();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/context.h"
+#include "codec/module_system.h"
 #include "model/platform.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +49,17 @@ struct Args {
   std::optional<std::string> codepage;
   std::optional<std::string> module_system;
   unsigned jobs = 0;  // decompile all: writers side by side; 0: one per core
+};
+
+// What one command's conversions share: the context, and the user's
+// module-system names it points at.
+struct Command {
+  ConversionContext context;
+  std::unique_ptr<ModuleSystemNames> names;
+
+  bool UseModuleSystem(const std::optional<std::string>& folder) {
+    return zce::UseModuleSystem(folder, names, context);
+  }
 };
 
 void ApplyCodePage(const std::optional<std::string>& name) {
@@ -128,9 +141,9 @@ bool LoadModule(CModuleDatabase& database, const std::string& folder) {
   return false;
 }
 
-int RunConvert(const Args& args, bool to_module) {
+int RunConvert(const Args& args, bool to_module, Command& command) {
   ApplyCodePage(args.codepage);
-  if (!UseModuleSystem(args.module_system)) return 1;
+  if (!command.UseModuleSystem(args.module_system)) return 1;
   CModuleDatabase database;
   if (!args.module_dir.empty() && !LoadModule(database, args.module_dir)) return 1;
   std::string why;
@@ -140,7 +153,7 @@ int RunConvert(const Args& args, bool to_module) {
     return 1;
   }
   // One conversion, as one tab switch in the window.
-  ConversionContext& context = Context();
+  ConversionContext& context = command.context;
   context.ClearLocalNames();
   context.quick_string_text_mode = false;
   ConversionResult result =
@@ -185,12 +198,12 @@ int RunInfo(const Args& args) {
 }
 
 // Files whose text needed a coding line that the code page cannot give.
-void ReportUndeclaredCoding() {
-  for (const std::string& file : Context().undeclared_coding) {
+void ReportUndeclaredCoding(ConversionContext& context) {
+  for (const std::string& file : context.undeclared_coding) {
     std::fprintf(stderr, "zce: %s: no coding line written: code page %s has no Python codec\n", file.c_str(),
                  CodePage().c_str());
   }
-  Context().undeclared_coding.clear();
+  context.undeclared_coding.clear();
 }
 
 // Every name must be one of the files a source is written for.
@@ -203,16 +216,16 @@ void CheckFileNames(const std::vector<std::string>& names) {
   }
 }
 
-int RunDecompileAll(CModuleDatabase& database, const Args& args) {
+int RunDecompileAll(CModuleDatabase& database, const Args& args, ConversionContext& context) {
   DecompileResult result = DecompileAll(
-      database, PathFromUtf8(args.output_dir),
+      database, context, PathFromUtf8(args.output_dir),
       [](std::string_view name, bool ok, size_t done, size_t total) {
         cli::ReleaseFreedMemory();
         std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
                      ok ? "done" : "failed");
       },
       cli::JobsFor(database, args.jobs ? args.jobs : cli::DefaultJobs()));
-  ReportUndeclaredCoding();
+  ReportUndeclaredCoding(context);
   cli::PrintDecompileProblems(result);
   if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
   if (!result.folder_failure.empty()) std::cerr << result.folder_failure << "\n";
@@ -221,13 +234,14 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args) {
   return 1;
 }
 
-int RunDecompile(const Args& args) {
+int RunDecompile(const Args& args, Command& command) {
   CheckFileNames(args.names);
   ApplyCodePage(args.codepage);
-  if (!UseModuleSystem(args.module_system)) return 1;
+  if (!command.UseModuleSystem(args.module_system)) return 1;
   CModuleDatabase database;
   if (!LoadModule(database, args.folder)) return 1;
-  if (args.names.empty()) return RunDecompileAll(database, args);
+  ConversionContext& context = command.context;
+  if (args.names.empty()) return RunDecompileAll(database, args, context);
   fs::path output = PathFromUtf8(args.output_dir.empty() ? args.folder : args.output_dir);
   std::string why;
   if (!EnsureFolder(output, &why)) {
@@ -236,9 +250,9 @@ int RunDecompile(const Args& args) {
   }
   bool all_ok = true;
   for (const std::string& name : args.names) {
-    Context().quick_string_text_mode = true;
+    context.quick_string_text_mode = true;
     LoadFailure report;
-    bool ok = Generate(database, output, name, &why, &report);
+    bool ok = Generate(database, context, output, name, &why, &report);
     cli::PrintRecordProblems(report);
     all_ok = all_ok && ok && !report;
     if (ok) {
@@ -247,7 +261,7 @@ int RunDecompile(const Args& args) {
       std::cerr << name << ": Failed to create file. (" << why << ")\n";
     }
   }
-  ReportUndeclaredCoding();
+  ReportUndeclaredCoding(context);
   return all_ok ? 0 : 1;
 }
 
@@ -390,14 +404,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zce: %s\n", e.what());
     return 2;
   }
-  // The command's conversion state, for everything it runs on this thread.
-  ConversionContext context;
-  ContextScope scope(context);
+  // The command's conversion state, handed to everything it runs.
+  Command command;
   try {
-    if (to_module->parsed()) return RunConvert(args, true);
-    if (to_text->parsed()) return RunConvert(args, false);
+    if (to_module->parsed()) return RunConvert(args, true, command);
+    if (to_text->parsed()) return RunConvert(args, false, command);
     if (info->parsed()) return RunInfo(args);
-    if (decompile->parsed()) return RunDecompile(args);
+    if (decompile->parsed()) return RunDecompile(args, command);
     return RunItems(args);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "zce: %s\n", e.message.c_str());

@@ -4,21 +4,21 @@
 #include <memory>
 
 #include "codec/module_system.h"
+#include "model/context.h"
 #include "model/platform.h"
 
 namespace zce {
 
-bool UseModuleSystem(const std::optional<std::string>& folder) {
+bool UseModuleSystem(const std::optional<std::string>& folder, std::unique_ptr<ModuleSystemNames>& names,
+                     ConversionContext& context) {
   if (!folder) return true;
-  // Installed for the whole run, so it lives as long as the process.
-  static std::unique_ptr<ModuleSystemNames> names;
   auto loaded = LoadModuleSystemNames(PathFromUtf8(*folder));
   if (auto* failure = std::get_if<ModuleSystemFailure>(&loaded)) {
     std::cerr << "zce: " << failure->Describe() << "\n";
     return false;
   }
   names = std::move(std::get<std::unique_ptr<ModuleSystemNames>>(loaded));
-  SetActiveModuleSystemNames(names.get());
+  context.module_system = names.get();
   return true;
 }
 

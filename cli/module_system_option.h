@@ -1,10 +1,14 @@
 // The --module-system option of the converting and writing commands.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace zce {
+
+class ModuleSystemNames;
+struct ConversionContext;
 
 inline constexpr const char* kModuleSystemHelp =
     "\n"
@@ -14,9 +18,10 @@ inline constexpr const char* kModuleSystemHelp =
     "number). Only plain `name = number` lines are read; the files are never run. Without\n"
     "it, names follow the standard module system.\n";
 
-// Loads the folder's names and installs them for the rest of the run (no
-// folder: nothing to do). False, with the file and reason on standard error,
-// when they cannot be read.
-bool UseModuleSystem(const std::optional<std::string>& folder);
+// Loads the folder's names into names and makes them the context's (no
+// folder: nothing to do); names must outlive the context's use of them.
+// False, with the file and reason on standard error, when they cannot be read.
+bool UseModuleSystem(const std::optional<std::string>& folder, std::unique_ptr<ModuleSystemNames>& names,
+                     ConversionContext& context);
 
 }  // namespace zce

@@ -18,15 +18,17 @@ bool StoredBlock::Failed() const {
 
 StoredBlock ReadBlock(TokenCursor& cursor) {
   StoredBlock block;
-  block.operations = ReadOperations(cursor);
-  if (!block.operations) block.error = Context().read_error;
+  ErrorState error;
+  block.operations = ReadOperations(cursor, error);
+  if (!block.operations) block.error = error;
   return block;
 }
 
 StoredBlock ReadBlockFromText(std::string_view text) {
   StoredBlock block;
-  block.operations = ReadOperationsFromText(text);
-  if (!block.operations) block.error = Context().read_error;
+  ErrorState error;
+  block.operations = ReadOperationsFromText(text, error);
+  if (!block.operations) block.error = error;
   return block;
 }
 
@@ -42,19 +44,20 @@ std::string BlockErrorLine(const ErrorState& error, int32_t level) {
 }
 
 std::string FormatBlock(const OperationList* operations, const ErrorState& error, const CModuleDatabase& database,
-                        int32_t level) {
-  if (operations) return FormatOperations(operations, database, level);
+                        int32_t level, ConversionContext& context) {
+  if (operations) return FormatOperations(operations, database, level, context);
   return BlockErrorLine(error, level);
 }
 
-std::string FormatBlock(const StoredBlock& block, const CModuleDatabase& database, int32_t level) {
-  return FormatBlock(block.get(), block.error, database, level);
+std::string FormatBlock(const StoredBlock& block, const CModuleDatabase& database, int32_t level,
+                        ConversionContext& context) {
+  return FormatBlock(block.get(), block.error, database, level, context);
 }
 
-void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level,
+void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level, ConversionContext& context,
                    const std::function<void(const OperationVisitor&)>& read) {
   std::string chunk;
-  StatementPrinter printer(database, level);
+  StatementPrinter printer(database, level, context);
   read([&](const CModuleCommand& command) {
     printer.Print(command, chunk);
     if (chunk.size() >= (1 << 16)) {
@@ -66,12 +69,13 @@ void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t lev
   out.put(chunk);
 }
 
-void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level) {
+void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level,
+              ConversionContext& context) {
   if (!block) {
     out.put(BlockErrorLine(block.error, level));
     return;
   }
-  PutStatements(out, database, level, [&](const OperationVisitor& visit) {
+  PutStatements(out, database, level, context, [&](const OperationVisitor& visit) {
     for (const CModuleCommand& command : *block.get()) visit(command);
   });
 }
@@ -99,18 +103,18 @@ std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cur
 }
 
 void AppendTriggerTuple(std::string& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
-                        std::string_view opening) {
+                        ConversionContext& context, std::string_view opening) {
   out += "    (";
   out += IntervalText(trigger.interval);
   out += opening;
-  out += FormatBlock(trigger.block, database, 2);
+  out += FormatBlock(trigger.block, database, 2, context);
   out += "    ])";
 }
 
 void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
-                     std::string_view opening) {
+                     ConversionContext& context, std::string_view opening) {
   out.put("    (").put(IntervalText(trigger.interval)).put(opening);
-  PutBlock(out, trigger.block, database, 2);
+  PutBlock(out, trigger.block, database, 2, context);
   out.put("    ])");
 }
 

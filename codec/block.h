@@ -40,15 +40,17 @@ StoredBlock ReadBlockFromText(std::string_view text);
 std::string BlockErrorLine(const ErrorState& error, int32_t level);
 // A stored block as the writers print it: the statement lines, or the error
 // line. Nothing for an empty or missing block.
-std::string FormatBlock(const StoredBlock& block, const CModuleDatabase& database, int32_t level);
+std::string FormatBlock(const StoredBlock& block, const CModuleDatabase& database, int32_t level,
+                        ConversionContext& context);
 std::string FormatBlock(const OperationList* operations, const ErrorState& error, const CModuleDatabase& database,
-                        int32_t level);
+                        int32_t level, ConversionContext& context);
 // The same, written to out as it is formatted, so that a huge block is never
 // held as text.
-void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level);
+void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level,
+              ConversionContext& context);
 // Prints each operation that read hands to its visitor, in chunks, into out.
 using OperationVisitor = std::function<void(const CModuleCommand&)>;
-void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level,
+void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level, ConversionContext& context,
                    const std::function<void(const OperationVisitor&)>& read);
 
 // Event codes and ti_once by their ti_ names, other intervals with "%f".
@@ -64,9 +66,9 @@ class CModuleSimpleTrigger : public CModuleObject {
 // the file lays them out), the block, "    ])". Appended to out, or written
 // to it as the block is formatted.
 void AppendTriggerTuple(std::string& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
-                        std::string_view opening);
+                        ConversionContext& context, std::string_view opening);
 void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
-                     std::string_view opening);
+                     ConversionContext& context, std::string_view opening);
 
 // Interval token, then a counted block. Never null.
 std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index);

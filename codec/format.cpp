@@ -133,7 +133,7 @@ std::string ErrorLineText(int32_t line, std::string_view message) {
   return out;
 }
 
-std::string OperationName(uint32_t opcode) { return NameOf(opcode, ActiveModuleSystemNames()); }
+std::string OperationName(uint32_t opcode, const ModuleSystemNames* names) { return NameOf(opcode, names); }
 
 void StatementPrinter::Print(const CModuleCommand& command, std::string& out) {
   ++count_;
@@ -180,8 +180,7 @@ ConversionResult ConversionResult::Failure(int32_t line, std::string message, in
 
 ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDatabase& database,
                                      ConversionContext& context) {
-  ContextScope scope(context);
-  OperationListPtr list = ReadOperationsFromText(page_text);
+  OperationListPtr list = ReadOperationsFromText(page_text, context.read_error);
   ConversionResult result;
   if (!list && context.read_error.line != 0) {
     return ConversionResult::Failure(context.read_error.line, context.read_error.message, context.operation_count);
@@ -191,8 +190,9 @@ ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDa
   return result;
 }
 
-std::string ConvertTextToModuleCode(std::string_view page_text, const CModuleDatabase& database) {
-  return ConvertToModuleCode(page_text, database, Context()).text;
+std::string ConvertTextToModuleCode(std::string_view page_text, const CModuleDatabase& database,
+                                    ConversionContext& context) {
+  return ConvertToModuleCode(page_text, database, context).text;
 }
 
 }  // namespace zce

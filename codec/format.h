@@ -12,18 +12,21 @@ namespace zce {
 
 class CModuleDatabase;
 
-std::string OperationName(uint32_t opcode);
+class ModuleSystemNames;
+
+// The operation's name, the user's names first (null: the built-in ones).
+std::string OperationName(uint32_t opcode, const ModuleSystemNames* names);
 // "Error found on line <line>: <message>"
 std::string ErrorLineText(int32_t line, std::string_view message);
 // Null list: the read error line, or empty. Sets context.operation_count.
 std::string FormatOperations(const OperationList* list, const CModuleDatabase& database, int32_t initial_level,
-                             ConversionContext& context = Context());
+                             ConversionContext& context);
 
 // The statements of a block one operation at a time, as FormatOperations
 // prints them, for blocks that are printed as they are read.
 class StatementPrinter {
  public:
-  StatementPrinter(const CModuleDatabase& database, int32_t initial_level, ConversionContext& context = Context())
+  StatementPrinter(const CModuleDatabase& database, int32_t initial_level, ConversionContext& context)
       : database_(database), context_(context), level_(initial_level) {}
   void Print(const CModuleCommand& command, std::string& out);
   // Sets the context's operation_count.
@@ -35,6 +38,7 @@ class StatementPrinter {
   int32_t level_;
   int32_t count_ = 0;
 };
-std::string ConvertTextToModuleCode(std::string_view page_text, const CModuleDatabase& database);
+std::string ConvertTextToModuleCode(std::string_view page_text, const CModuleDatabase& database,
+                                    ConversionContext& context);
 
 }  // namespace zce

@@ -9,7 +9,6 @@
 #include "codec/operations.h"
 #include "model/platform.h"
 #include "model/text_reader.h"
-#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -196,8 +195,5 @@ std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModule
   }
   return std::make_unique<ModuleSystemNames>(required[0], required[1], headers);
 }
-
-void SetActiveModuleSystemNames(const ModuleSystemNames* names) { Context().module_system = names; }
-const ModuleSystemNames* ActiveModuleSystemNames() { return Context().module_system; }
 
 }  // namespace zce

@@ -7,11 +7,11 @@
 // `name = integer` lines only (the files are never run).
 //
 // The names belong to the conversion context: a front end loads them once
-// and installs them in its context with SetActiveModuleSystemNames;
-// the operation name and code lookups of the formatter and the parser and the
-// constant searches of the operand naming consult ActiveModuleSystemNames().
-// When nothing is installed (the default) those lookups cost one pointer test
-// and print exactly what the built-in tables give.
+// and sets them as each command's context.module_system; the operation name
+// and code lookups of the formatter and the parser and the constant searches
+// of the operand naming consult them. When there are none (the default)
+// those lookups cost one pointer test and print exactly what the built-in
+// tables give.
 #pragma once
 
 #include <cstdint>
@@ -91,10 +91,5 @@ class ModuleSystemNames {
 // files of the folder; the first two must hold assignments.
 std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModuleSystemNames(
     const std::filesystem::path& folder);
-
-// The names the conversions use; null (the default) for the built-in tables
-// only. The caller keeps the object alive while it is installed.
-void SetActiveModuleSystemNames(const ModuleSystemNames* names);
-const ModuleSystemNames* ActiveModuleSystemNames();
 
 }  // namespace zce

@@ -102,11 +102,12 @@ SlotMaps BuildSlotMaps(std::span<const ConstRow> rows) {
 
 // Built once for the constant name table, and once for each set of the
 // user's names that gets installed.
-const char* FindSlotName(int slot_rule, int64_t value) {
+const char* FindSlotName(int slot_rule, int64_t value, const ModuleSystemNames* user) {
   static const SlotMaps built_in = BuildSlotMaps(ConstantNameTable());
   const SlotMaps* maps = &built_in;
-  if (const ModuleSystemNames* user = ActiveModuleSystemNames()) {
-    // Per thread, rebuilt when other names are installed: threads share nothing.
+  if (user) {
+    // A cache, per thread and rebuilt for other names: threads share nothing,
+    // and building the maps for every operand would cost more than the naming.
     thread_local SlotMaps user_maps;
     thread_local uint64_t user_generation = 0;
     if (user_generation != user->Generation()) {
@@ -145,7 +146,7 @@ ParameterRule ParameterRuleFor(std::string_view name, int32_t index) {
   return ParameterRule::kNone;
 }
 
-void AppendNamedNumber(std::string& out, ParameterRule rule, std::string_view text) {
+void AppendNamedNumber(std::string& out, ParameterRule rule, std::string_view text, const ModuleSystemNames* names) {
   switch (rule) {
     case ParameterRule::kNone:
       out += text;
@@ -187,7 +188,7 @@ void AppendNamedNumber(std::string& out, ParameterRule rule, std::string_view te
     case ParameterRule::kFactionSlot:
     case ParameterRule::kPartyTemplateSlot: {
       int slot_rule = static_cast<int>(rule) - static_cast<int>(ParameterRule::kTroopSlot);
-      AppendUnlessNull(out, FindSlotName(slot_rule, static_cast<int64_t>(IntegerRule(text))), text);
+      AppendUnlessNull(out, FindSlotName(slot_rule, static_cast<int64_t>(IntegerRule(text)), names), text);
       return;
     }
     case ParameterRule::kPosition:
@@ -202,11 +203,11 @@ void AppendNamedNumber(std::string& out, ParameterRule rule, std::string_view te
   out += text;
 }
 
-std::string NameParameter(std::string_view operation_name, int32_t parameter_index, const CModuleDatabase& /*database*/,
-                          std::string_view operand_text) {
+std::string NameParameter(std::string_view operation_name, int32_t parameter_index, std::string_view operand_text,
+                          const ModuleSystemNames* names) {
   if (!IsNumber(operand_text)) return std::string(operand_text);
   std::string out;
-  AppendNamedNumber(out, ParameterRuleFor(operation_name, parameter_index), operand_text);
+  AppendNamedNumber(out, ParameterRuleFor(operation_name, parameter_index), operand_text, names);
   return out;
 }
 

@@ -7,7 +7,7 @@
 
 namespace zce {
 
-class CModuleDatabase;
+class ModuleSystemNames;
 
 // What the operation context makes of a plain-number operand.
 enum class ParameterRule : uint8_t {
@@ -33,12 +33,13 @@ enum class ParameterRule : uint8_t {
 ParameterRule ParameterRuleFor(std::string_view operation_name, int32_t parameter_index);
 
 // Appends the named form of a plain-number text (or the text itself when the
-// rule finds no name).
-void AppendNamedNumber(std::string& out, ParameterRule rule, std::string_view number_text);
+// rule finds no name); slot names from the user's names when given.
+void AppendNamedNumber(std::string& out, ParameterRule rule, std::string_view number_text,
+                       const ModuleSystemNames* names);
 
-// Returns operand_text renamed by its context; texts that are not entirely a
-// number come back unchanged.
-std::string NameParameter(std::string_view operation_name, int32_t parameter_index, const CModuleDatabase& database,
-                          std::string_view operand_text);
+// Returns operand_text renamed by its operation and position; texts that are
+// not entirely a number come back unchanged.
+std::string NameParameter(std::string_view operation_name, int32_t parameter_index, std::string_view operand_text,
+                          const ModuleSystemNames* names);
 
 }  // namespace zce

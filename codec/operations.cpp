@@ -14,9 +14,9 @@ constexpr const char* kLackOfParameters = "Invalid Operation - Lack of Parameter
 constexpr const char* kNumberOutOfRange = "Invalid Operation - Number Out of Range";
 constexpr const char* kNoError = "No Error";
 
-void SetReadError(int32_t line, const char* message) {
-  Context().read_error.line = line;
-  Context().read_error.message = message;
+void SetReadError(ErrorState& error, int32_t line, const char* message) {
+  error.line = line;
+  error.message = message;
   if (std::strcmp(message, kNoError) != 0) NoteBlockFailure(line, message);
 }
 
@@ -24,7 +24,7 @@ void SetReadError(int32_t line, const char* message) {
 // each to visit. Shared by the file form (limit = count) and the page form
 // (no limit); false when the block cannot be read.
 template <class Visit>
-bool ReadCommands(TokenCursor& cursor, int64_t limit, const Visit& visit) {
+bool ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error, const Visit& visit) {
   int32_t operation_number = 0;
   CModuleCommand command;
   for (int64_t read = 0; read < limit; ++read) {
@@ -40,26 +40,26 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, const Visit& visit) {
     }
     ++operation_number;
     if (!FitsInt64(opcode_token)) {
-      SetReadError(operation_number, kNumberOutOfRange);
+      SetReadError(error, operation_number, kNumberOutOfRange);
       return false;
     }
     command.opcode = static_cast<uint32_t>(static_cast<uint64_t>(ParseInt64(opcode_token)));
     command.parameters.clear();
     int32_t parameter_count = IntegerRule(cursor.Next());
     if (parameter_count > kMaxParameters) {
-      SetReadError(operation_number, kWrongParameterCount);
+      SetReadError(error, operation_number, kWrongParameterCount);
       return false;
     }
     if (parameter_count < 0) parameter_count = 0;
     command.parameters.reserve(static_cast<size_t>(parameter_count));
     for (int32_t i = 0; i < parameter_count; ++i) {
       if (!cursor.HasToken()) {
-        SetReadError(operation_number, kLackOfParameters);
+        SetReadError(error, operation_number, kLackOfParameters);
         return false;
       }
       std::string_view parameter = cursor.Next();
       if (!FitsInt64(parameter)) {
-        SetReadError(operation_number, kNumberOutOfRange);
+        SetReadError(error, operation_number, kNumberOutOfRange);
         return false;
       }
       command.parameters.push_back(ParseInt64(parameter));
@@ -69,25 +69,25 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, const Visit& visit) {
   return true;
 }
 
-OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit) {
+OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error) {
   auto list = std::make_unique<OperationList>();
   // The declared count, so the list is not grown and copied as it fills;
   // a damaged count reserves no more than a few thousand.
   constexpr int64_t kMostReserved = 4096;
   if (limit != INT64_MAX) list->reserve(static_cast<size_t>(std::min(limit, kMostReserved)));
-  if (!ReadCommands(cursor, limit, [&](const CModuleCommand& command) { list->push_back(command); })) return nullptr;
+  if (!ReadCommands(cursor, limit, error, [&](const CModuleCommand& command) { list->push_back(command); })) return nullptr;
   list->shrink_to_fit();  // blocks are kept whole until written
   return list;
 }
 
 // The count of a file-form block; false when there is no block to read.
-bool ReadCount(TokenCursor& cursor, int64_t& count) {
-  SetReadError(0, kNoError);
+bool ReadCount(TokenCursor& cursor, int64_t& count, ErrorState& error) {
+  SetReadError(error, 0, kNoError);
   if (!cursor.HasToken()) return false;
   count = cursor.NextInteger();
   if (count == 0) return false;
   if (count < 0) {
-    SetReadError(0, "Invalid Operation Count");
+    SetReadError(error, 0, "Invalid Operation Count");
     return false;
   }
   return true;
@@ -99,22 +99,22 @@ bool IsTrimmedSpace(char c) {
 
 }  // namespace
 
-OperationListPtr ReadOperations(TokenCursor& cursor) {
+OperationListPtr ReadOperations(TokenCursor& cursor, ErrorState& error) {
   int64_t count = 0;
-  if (!ReadCount(cursor, count)) return nullptr;
-  return ReadCommands(cursor, count);
+  if (!ReadCount(cursor, count, error)) return nullptr;
+  return ReadCommands(cursor, count, error);
 }
 
 
-bool VisitOperations(TokenCursor& cursor, const std::function<void(const CModuleCommand&)>& visit) {
+bool VisitOperations(TokenCursor& cursor, ErrorState& error, const std::function<void(const CModuleCommand&)>& visit) {
   int64_t count = 0;
-  return ReadCount(cursor, count) && ReadCommands(cursor, count, visit);
+  return ReadCount(cursor, count, error) && ReadCommands(cursor, count, error, visit);
 }
 
 namespace {
 // The page form's text as the reader splits it (line breaks and tabs made
 // blanks, trimmed); false, with the read error set, when it holds no number.
-bool PreparePage(std::string_view text, std::string& copy, std::string_view& trimmed) {
+bool PreparePage(std::string_view text, std::string& copy, std::string_view& trimmed, ErrorState& error) {
   // Line breaks and tabs separate numbers, as spaces do: a block pasted one
   // operation per line must not join the last number of a line to the next.
   copy.assign(text);
@@ -131,29 +131,30 @@ bool PreparePage(std::string_view text, std::string& copy, std::string_view& tri
   while (!trimmed.empty() && IsTrimmedSpace(trimmed.back())) trimmed.remove_suffix(1);
   // Words without a single number are no block at all.
   if (!trimmed.empty() && !number_seen) {
-    SetReadError(1, "No Operation Found");
+    SetReadError(error, 1, "No Operation Found");
     return false;
   }
   return true;
 }
 }  // namespace
 
-OperationListPtr ReadOperationsFromText(std::string_view text) {
-  SetReadError(0, kNoError);
+OperationListPtr ReadOperationsFromText(std::string_view text, ErrorState& error) {
+  SetReadError(error, 0, kNoError);
   std::string copy;
   std::string_view trimmed;
-  if (!PreparePage(text, copy, trimmed)) return nullptr;
+  if (!PreparePage(text, copy, trimmed, error)) return nullptr;
   TokenCursor cursor = TokenCursor::Borrow(trimmed);
-  return ReadCommands(cursor, INT64_MAX);
+  return ReadCommands(cursor, INT64_MAX, error);
 }
 
-bool VisitOperationsFromText(std::string_view text, const std::function<void(const CModuleCommand&)>& visit) {
-  SetReadError(0, kNoError);
+bool VisitOperationsFromText(std::string_view text, ErrorState& error,
+                             const std::function<void(const CModuleCommand&)>& visit) {
+  SetReadError(error, 0, kNoError);
   std::string copy;
   std::string_view trimmed;
-  if (!PreparePage(text, copy, trimmed)) return false;
+  if (!PreparePage(text, copy, trimmed, error)) return false;
   TokenCursor cursor = TokenCursor::Borrow(trimmed);
-  return ReadCommands(cursor, INT64_MAX, visit);
+  return ReadCommands(cursor, INT64_MAX, error, visit);
 }
 
 }  // namespace zce

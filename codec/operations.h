@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/context.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -103,19 +104,22 @@ struct CModuleCommand {
 };
 
 using OperationList = std::vector<CModuleCommand>;
-// Null means "no list"; the read error state says whether that is an error.
+// Null means "no list"; the reader's error says whether that is an error.
 using OperationListPtr = std::unique_ptr<OperationList>;
 
+// Every reader leaves in error the operation that could not be read and why,
+// or line 0 and "No Error" (a missing or empty block is no error).
+
 // File form: a count, then the operations; starts at the cursor's current token.
-OperationListPtr ReadOperations(TokenCursor& cursor);
+OperationListPtr ReadOperations(TokenCursor& cursor, ErrorState& error);
 // The same reading, one operation at a time and nothing kept, for blocks too
-// large to hold: false where ReadOperations gives no list (the read error
-// state says whether that is an error).
-bool VisitOperations(TokenCursor& cursor, const std::function<void(const CModuleCommand&)>& visit);
+// large to hold: false where ReadOperations gives no list.
+bool VisitOperations(TokenCursor& cursor, ErrorState& error, const std::function<void(const CModuleCommand&)>& visit);
 // Page form, one operation at a time: false when it cannot be read.
-bool VisitOperationsFromText(std::string_view text, const std::function<void(const CModuleCommand&)>& visit);
+bool VisitOperationsFromText(std::string_view text, ErrorState& error,
+                             const std::function<void(const CModuleCommand&)>& visit);
 // Page form: no count.
-OperationListPtr ReadOperationsFromText(std::string_view text);
+OperationListPtr ReadOperationsFromText(std::string_view text, ErrorState& error);
 
 // Destroys a list and its commands; a null list is ignored.
 inline void FreeOperationList(OperationListPtr& list) { list.reset(); }

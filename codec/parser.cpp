@@ -96,9 +96,9 @@ bool HasBlankOutsideQuotes(std::string_view parameter) {
 
 constexpr const char* kNumberOutOfRange = "Number Out of Range";
 
-void SetStatementError(int32_t line, const char* message) {
-  Context().statement_error.line = line;
-  Context().statement_error.message = message;
+void SetStatementError(ErrorState& error, int32_t line, const char* message) {
+  error.line = line;
+  error.message = message;
 }
 
 using NameMap = std::unordered_map<std::string_view, const ConstRow*>;
@@ -174,7 +174,7 @@ std::optional<std::string> ResolveKind(std::span<const ReferenceKind> kinds, con
 }
 
 // Prefixes are tested in a fixed order; the first that matches decides.
-std::string ResolveReference(const CModuleDatabase& database, std::string_view inner) {
+std::string ResolveReference(const CModuleDatabase& database, std::string_view inner, ConversionContext& context) {
   // A quick string in the text form the writers use; the first of that text wins.
   if (inner.starts_with("@")) {
     if (database.quick_strings) {
@@ -185,7 +185,7 @@ std::string ResolveReference(const CModuleDatabase& database, std::string_view i
     return {};
   }
   if (inner.starts_with("$")) return FindRecord(database, kTagGlobalVariable, inner.substr(1));
-  if (inner.starts_with(":")) return EncodedDecimal(kTagLocalVariable, InternLocalName(inner));
+  if (inner.starts_with(":")) return EncodedDecimal(kTagLocalVariable, InternLocalName(inner, context));
   static constexpr ReferenceKind kBeforeSkills[] = {
       {"str_", kTagString, KeyForm::kWhole},         {"qstr_", kTagQuickString, KeyForm::kWhole},
       {"itm_", kTagItem, KeyForm::kWhole},           {"script_", kTagScript, KeyForm::kAfterPrefix},
@@ -232,7 +232,7 @@ std::string ResolveReference(const CModuleDatabase& database, std::string_view i
 
 }  // namespace
 
-std::optional<StatementList> SplitStatements(std::string_view text) {
+std::optional<StatementList> SplitStatements(std::string_view text, ErrorState& error) {
   StatementList statements;
   int32_t number = 0;
   size_t line_begin = 0;
@@ -279,7 +279,7 @@ std::optional<StatementList> SplitStatements(std::string_view text) {
         }
       }
       if (count > kMaxStatementParameters) {
-        SetStatementError(number, "Invalid Operation - Wrong Number of Parameters");
+        SetStatementError(error, number, "Invalid Operation - Wrong Number of Parameters");
         return std::nullopt;
       }
       Statement& statement = statements.emplace_back();
@@ -288,7 +288,7 @@ std::optional<StatementList> SplitStatements(std::string_view text) {
       for (int32_t i = 0; i < count; ++i) {
         const std::string* piece = i == 0 ? second : next();
         if (!piece) {
-          SetStatementError(number, "Invalid Operation - Lack of Parameters");
+          SetStatementError(error, number, "Invalid Operation - Lack of Parameters");
           return std::nullopt;
         }
         statement.parameters.push_back(*piece);
@@ -298,7 +298,7 @@ std::optional<StatementList> SplitStatements(std::string_view text) {
   return statements;
 }
 
-std::string OperationCode(std::string_view name) {
+std::string OperationCode(std::string_view name, const ModuleSystemNames* user) {
   // Flag prefixes are peeled off in a loop (not by recursion) so that a long
   // chain cannot exhaust the stack; each level still reads its inner result
   // back from its decimal text.
@@ -315,7 +315,6 @@ std::string OperationCode(std::string_view name) {
       name.remove_prefix(13);
       continue;
     }
-    const ModuleSystemNames* user = ActiveModuleSystemNames();
     std::optional<uint32_t> user_code = user ? user->OperationCode(name) : std::nullopt;
     if (user_code) {
       inner_code = Decimal(*user_code);
@@ -335,8 +334,8 @@ std::string OperationCode(std::string_view name) {
   return inner_code;
 }
 
-int32_t InternLocalName(std::string_view name) {
-  auto& slots = Context().local_names;
+int32_t InternLocalName(std::string_view name, ConversionContext& context) {
+  auto& slots = context.local_names;
   for (int32_t i = 0; i < kLocalNameSlots; ++i) {
     if (slots[static_cast<size_t>(i)].empty()) {
       slots[static_cast<size_t>(i)].assign(name);
@@ -348,7 +347,7 @@ int32_t InternLocalName(std::string_view name) {
   return kLocalNameSlots - 1;
 }
 
-std::string ResolveParameter(const CModuleDatabase& database, std::string_view text) {
+std::string ResolveParameter(const CModuleDatabase& database, std::string_view text, ConversionContext& context) {
   if (text.starts_with("reg")) {
     if (const ConstRow* row = FindConstByName(RegisterTable(), text)) return EncodedDecimal(kTagRegister, row->value);
   }
@@ -359,7 +358,7 @@ std::string ResolveParameter(const CModuleDatabase& database, std::string_view t
   if (text.starts_with("key_")) return ValueOf(FindConstByName(KeyCodeTable(), text));
   if (text.starts_with("gk_")) return ValueOf(FindConstByName(GameKeyTable(), text));
   if (!text.empty() && text.front() == '"' && text.back() == '"') {
-    return ResolveReference(database, text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view());
+    return ResolveReference(database, text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view(), context);
   }
   if (IsNumber(text)) return std::string(text);
   if (text.find('|', 1) != std::string_view::npos) {
@@ -368,18 +367,18 @@ std::string ResolveParameter(const CModuleDatabase& database, std::string_view t
     while (begin <= text.size()) {
       size_t bar = text.find('|', begin);
       if (bar == std::string_view::npos) bar = text.size();
-      if (bar > begin) sum += static_cast<uint64_t>(ParseInt64(ResolveParameter(database, text.substr(begin, bar - begin))));
+      if (bar > begin) sum += static_cast<uint64_t>(ParseInt64(ResolveParameter(database, text.substr(begin, bar - begin), context)));
       begin = bar + 1;
     }
     return Decimal(sum);
   }
-  if (const ModuleSystemNames* user = ActiveModuleSystemNames()) {
+  if (const ModuleSystemNames* user = context.module_system) {
     if (std::optional<int64_t> value = user->ConstantValue(text)) return Decimal(*value);
   }
   if (const ConstRow* row = FindConstantName(text)) return Decimal(row->value);
   if (const ConstRow* row = FindItemConstant(text)) return Decimal(static_cast<uint64_t>(row->value));
   if (const char* value = FindModuleConstant(text)) {
-    std::string result = ResolveParameter(database, value);
+    std::string result = ResolveParameter(database, value, context);
     if (!result.empty()) return result;
   }
   if (std::optional<float> interval = FindIntervalByName(text)) {
@@ -409,8 +408,7 @@ bool HasContent(std::string_view text) {
 }  // namespace
 
 ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& database, ConversionContext& context) {
-  ContextScope scope(context);
-  std::optional<StatementList> statements = SplitStatements(text);
+  std::optional<StatementList> statements = SplitStatements(text, context.statement_error);
   if (!statements) {
     const ErrorState& error = context.statement_error;
     return ConversionResult::Failure(error.line, error.message, context.operation_count);
@@ -427,7 +425,7 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
   };
   for (const Statement& statement : *statements) {
     ++number;
-    std::string code = OperationCode(statement.name);
+    std::string code = OperationCode(statement.name, context.module_system);
     if (code.empty()) return fail("Unknown Operation");
     if (!FitsInt64(code)) return fail(kNumberOutOfRange);
     result.text += code;
@@ -438,7 +436,7 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
       if (HasBlankOutsideQuotes(parameter)) {
         return fail("Invalid Parameter - Words Without a Comma \"" + parameter + "\"");
       }
-      std::string value = ResolveParameter(database, parameter);
+      std::string value = ResolveParameter(database, parameter, context);
       if (value.empty()) {
         // A quick-string text is named: it may simply be missing from the module.
         if (parameter.starts_with("\"@")) return fail("Unknown Paramter " + parameter);
@@ -455,8 +453,9 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
   return result;
 }
 
-std::string ConvertModuleCodeToText(std::string_view text, const CModuleDatabase& database) {
-  return ConvertToText(text, database, Context()).text;
+std::string ConvertModuleCodeToText(std::string_view text, const CModuleDatabase& database,
+                                    ConversionContext& context) {
+  return ConvertToText(text, database, context).text;
 }
 
 }  // namespace zce

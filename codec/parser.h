@@ -10,6 +10,9 @@
 namespace zce {
 
 class CModuleDatabase;
+class ModuleSystemNames;
+struct ConversionContext;
+struct ErrorState;
 
 inline constexpr int kMaxStatementParameters = 10;
 
@@ -22,15 +25,18 @@ struct Statement {
 
 using StatementList = std::vector<Statement>;
 
-// No list on failure, with the statement error state set.
-std::optional<StatementList> SplitStatements(std::string_view text);
-// Decimal code text, or empty when the name is not an operation.
-std::string OperationCode(std::string_view name);
-// Decimal value text, or empty when the text cannot be resolved.
-std::string ResolveParameter(const CModuleDatabase& database, std::string_view text);
+// No list on failure, with error naming the statement and why.
+std::optional<StatementList> SplitStatements(std::string_view text, ErrorState& error);
+// Decimal code text, or empty when the name is not an operation; the user's
+// codes first (null: the built-in ones).
+std::string OperationCode(std::string_view name, const ModuleSystemNames* user);
+// Decimal value text, or empty when the text cannot be resolved. Local names
+// go into context's slots, the user's constants come from its names.
+std::string ResolveParameter(const CModuleDatabase& database, std::string_view text, ConversionContext& context);
 // Slot of the local variable name (colon included), adding it when new.
-int32_t InternLocalName(std::string_view name);
+int32_t InternLocalName(std::string_view name, ConversionContext& context);
 // Text_Code page text (every token followed by one space) or one error line.
-std::string ConvertModuleCodeToText(std::string_view text, const CModuleDatabase& database);
+std::string ConvertModuleCodeToText(std::string_view text, const CModuleDatabase& database,
+                                    ConversionContext& context);
 
 }  // namespace zce

@@ -85,7 +85,7 @@ void AppendOperand(std::string& out, const CModuleDatabase& database, int64_t op
   }
   char buffer[24];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, operand);
-  AppendNamedNumber(out, rule, std::string_view(buffer, static_cast<size_t>(end - buffer)));
+  AppendNamedNumber(out, rule, std::string_view(buffer, static_cast<size_t>(end - buffer)), context.module_system);
 }
 
 std::string RenderOperand(const CModuleDatabase& database, int64_t operand, int32_t parameter_index,

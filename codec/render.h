@@ -43,7 +43,7 @@ constexpr int64_t EncodeOperand(int tag, int64_t index) { return tag * kTagUnit 
 
 // The operand as an author would write it, then named by its context.
 std::string RenderOperand(const CModuleDatabase& database, int64_t operand, int32_t parameter_index,
-                          std::string_view operation_name, const ConversionContext& context = Context());
+                          std::string_view operation_name, const ConversionContext& context);
 
 // Appends the rendering; `rule` is ParameterRuleFor(operation name, parameter index).
 // Local names and the quick-string mode come from context.

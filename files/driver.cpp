@@ -38,7 +38,8 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
 // Through a temporary file, as every output: an interrupted or failed copy
 // leaves the file that stood there before. Only a regular file is read, and
 // the copy stops at the first write error.
-bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why) {
+bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why,
+                   ConversionContext& context) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(from, ec)) {
     why = "is not a regular file";
@@ -49,7 +50,7 @@ bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
     why = "could not be opened";
     return false;
   }
-  OutputFile out(to);
+  OutputFile out(to, context);
   if (!out.ok()) {
     why = "could not be created in the output folder";
     return false;
@@ -65,7 +66,7 @@ bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
   }
   if (!out.Commit()) {
     why = "could not be written to " + PathToUtf8(to);
-    if (!Context().file_failure.empty()) why += " (" + Context().file_failure + ")";
+    if (!out.failure().empty()) why += " (" + out.failure() + ")";
     return false;
   }
   return true;
@@ -102,23 +103,21 @@ bool IsGeneratedFile(std::string_view name) {
   return file && file->writer;
 }
 
-bool Generate(const CModuleDatabase& database, const std::filesystem::path& output_folder, std::string_view text_file_name,
-              std::string* why, LoadFailure* report, ConversionContext* caller) {
-  ConversionContext& settings = caller ? *caller : Context();
+bool Generate(const CModuleDatabase& database, ConversionContext& settings, const std::filesystem::path& output_folder,
+              std::string_view text_file_name, std::string* why, LoadFailure* report) {
   // Left as a writer leaves it, as when writers shared one state.
   settings.ClearLocalNames();
   for (const WriterEntry& entry : Writers()) {
     if (text_file_name != entry.text_file) continue;
     // The writer's own state: nothing of it reaches another writer.
     ConversionContext context = settings.Fresh();
-    context.read_error = ErrorState{0, "No error."};
     LoadFailure own;
     LoadFailure* sink = report ? report : &own;
     bool ok;
     {
-      ContextScope context_scope(context);
       LoadReportScope scope(sink);
-      ok = entry.writer(database, text_file_name, output_folder / entry.python_file) && !sink->FileFailed();
+      ok = entry.writer(database, context, database.FilePath(entry.text_file), output_folder / entry.python_file) &&
+           !sink->FileFailed();
     }
     settings.operation_count = context.operation_count;
     settings.file_failure = context.file_failure;
@@ -206,7 +205,7 @@ struct WriterOutcome {
 WriterOutcome RunWriter(const CModuleDatabase& database, const std::filesystem::path& folder, const std::string& name,
                         ConversionContext& settings) {
   WriterOutcome outcome;
-  outcome.ok = Generate(database, folder, name, &outcome.why, &outcome.report, &settings);
+  outcome.ok = Generate(database, settings, folder, name, &outcome.why, &outcome.report);
   return outcome;
 }
 
@@ -243,7 +242,6 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
   };
   auto work = [&] {
     ConversionContext own = settings.Fresh();
-    ContextScope scope(own);
     for (;;) {
       std::unique_lock lock(mutex);
       changed.wait(lock, [&] { return waiting.empty() || fitting() != waiting.end(); });
@@ -300,10 +298,10 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
 
 }  // namespace
 
-DecompileResult DecompileAll(const CModuleDatabase& database, const std::filesystem::path& output_folder,
-                             const DecompileProgress& progress, const DecompileJobs& jobs) {
+DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext& settings,
+                             const std::filesystem::path& output_folder, const DecompileProgress& progress,
+                             const DecompileJobs& jobs) {
   DecompileResult result;
-  ConversionContext& settings = Context();
   settings.quick_string_text_mode = true;
   result.output_folder = output_folder.empty() ? database.folder / "source_res" : output_folder;
   EnsureFolder(result.output_folder, &result.folder_failure);
@@ -337,7 +335,7 @@ DecompileResult DecompileAll(const CModuleDatabase& database, const std::filesys
   bool copied = false;
   if (result.failures.empty()) {
     std::string why;
-    copied = CopyReplacing(database.FilePath("variables.txt"), result.output_folder / "variables.txt", why);
+    copied = CopyReplacing(database.FilePath("variables.txt"), result.output_folder / "variables.txt", why, settings);
     if (!copied) result.problems.push_back("variables.txt: " + why);
   }
   const bool all_ok = result.failures.empty() && copied && result.problems.empty();

@@ -36,13 +36,13 @@ std::span<const std::string> SortedFileList();
 // whole (truncated, unreadable count, ...) is not written and gives false;
 // damaged records are written as far as they go and only reported.
 //
-// The writer runs in a context of its own made from caller's settings
-// (quick-string mode, module-system names; caller null: Context()), so
-// writers on different threads share nothing; what it leaves for the
-// command (undeclared coding lines, the operation count) goes back to caller.
-bool Generate(const CModuleDatabase& database, const std::filesystem::path& output_folder,
-              std::string_view text_file_name, std::string* why = nullptr, LoadFailure* report = nullptr,
-              ConversionContext* caller = nullptr);
+// The writer runs in a context of its own made from the command's settings
+// (quick-string mode, module-system names), so writers on different threads
+// share nothing; what it leaves for the command (undeclared coding lines,
+// the operation count, why its file failed) goes back to settings. The
+// writer reads the text file from the module folder.
+bool Generate(const CModuleDatabase& database, ConversionContext& settings, const std::filesystem::path& output_folder,
+              std::string_view text_file_name, std::string* why = nullptr, LoadFailure* report = nullptr);
 
 // Whether name is one of the 27 text files Generate knows.
 bool IsGeneratedFile(std::string_view name);
@@ -102,12 +102,14 @@ struct DecompileJobs {
 // writes from a file of size bytes.
 uint64_t WriterMemory(std::string_view text_file, uint64_t size);
 
-// Decompile all: quick-string text mode on, every listed file into
+// Decompile all: quick-string text mode on (left on in settings, which also
+// collects the files that got no coding line), every listed file into
 // output_folder (default: the module folder's source_res, created when
 // missing), then variables.txt copied beside them when all succeeded.
 // Progress is reported on the calling thread in the order of the list,
 // whatever order the writers finish in; the writers start largest first.
-DecompileResult DecompileAll(const CModuleDatabase& database, const std::filesystem::path& output_folder = {},
-                             const DecompileProgress& progress = {}, const DecompileJobs& jobs = {});
+DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext& settings,
+                             const std::filesystem::path& output_folder = {}, const DecompileProgress& progress = {},
+                             const DecompileJobs& jobs = {});
 
 }  // namespace zce

@@ -23,14 +23,12 @@
 #include "files/entities/strings.h"
 #include "files/entities/troops.h"
 #include "files/entities/variables.h"
-#include "model/context.h"
 #include "model/database.h"
 
 namespace zce {
 
 bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder) {
   database.Clear();
-  Context().ClearLocalNames();
   database.folder = folder;
   // Each step runs whatever happened before; a failed file is remembered. A
   // truncated file keeps the records it has but fails the load.

@@ -21,8 +21,9 @@ inline bool CloseModuleFile(OutputFile& out) {
 // load() gives the records (false when it cannot: nothing is written);
 // body(out, records) writes the entries and may return false to drop the file.
 template <class Load, class Body>
-bool WriteModuleFile(const std::filesystem::path& output_path, std::string_view preamble, Load&& load, Body&& body) {
-  OutputFile out(output_path);
+bool WriteModuleFile(const std::filesystem::path& output_path, ConversionContext& context, std::string_view preamble,
+                     Load&& load, Body&& body) {
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   auto records = load();
   if (!records) return false;
@@ -40,8 +41,9 @@ bool WriteModuleFile(const std::filesystem::path& output_path, std::string_view 
 // record, and gives what ForEachLineRecord and ForEachTokenRecord give.
 // A file that could not be opened or was not read as a whole is not written.
 template <class Read>
-bool StreamModuleFile(const std::filesystem::path& output_path, std::string_view preamble, Read&& read) {
-  OutputFile out(output_path);
+bool StreamModuleFile(const std::filesystem::path& output_path, ConversionContext& context, std::string_view preamble,
+                      Read&& read) {
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   out.put(preamble);
   const std::optional<bool> whole = read(out);

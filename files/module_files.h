@@ -8,9 +8,11 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
-using WriterFn = bool (*)(const CModuleDatabase& database, std::string_view text_file_name,
-                          const std::filesystem::path& output_path);
+// Writes the Python source for the text file at input_path.
+using WriterFn = bool (*)(const CModuleDatabase& database, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 enum class LoadKind {
   kNamesOnly,   // into the database, names only

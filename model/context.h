@@ -1,10 +1,9 @@
 // Conversion state: what the conversions of one front-end command share.
 //
 // Each command (a CLI run, a window action, one writer of a decompile) makes
-// a ConversionContext and installs it with a ContextScope for the thread it
-// runs on; the readers, the formatter, the parser and the output writer use
-// Context(). Two threads therefore never share state, which is what lets
-// independent writers run side by side.
+// a ConversionContext and passes it down to the formatter, the parser, the
+// writers and the output file. Two commands therefore never share state,
+// which is what lets independent writers run side by side.
 #pragma once
 
 #include <array>
@@ -24,7 +23,7 @@ struct ErrorState {
 inline constexpr int kLocalNameSlots = 1024;
 
 struct ConversionContext {
-  ErrorState read_error;       // set by the block readers
+  ErrorState read_error;       // of the last page read by a conversion
   ErrorState statement_error;  // set by the statement splitter
   std::array<std::string, kLocalNameSlots> local_names;  // empty slot = no name
   bool quick_string_text_mode = false;
@@ -45,21 +44,6 @@ struct ConversionContext {
   // A context for one more piece of work under the same settings: quick-string
   // mode and module-system names copied, everything else at its start value.
   ConversionContext Fresh() const;
-};
-
-// The context installed on this thread, or the thread's own when none is.
-ConversionContext& Context();
-
-// Installs a context for this thread until the scope ends.
-class ContextScope {
- public:
-  explicit ContextScope(ConversionContext& context);
-  ContextScope(const ContextScope&) = delete;
-  ContextScope& operator=(const ContextScope&) = delete;
-  ~ContextScope();
-
- private:
-  ConversionContext* previous_;
 };
 
 }  // namespace zce

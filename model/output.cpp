@@ -14,7 +14,6 @@
 #endif
 
 #include "model/codepage.h"
-#include "model/context.h"
 #include "model/platform.h"
 #include "model/text_out.h"
 
@@ -150,8 +149,8 @@ void KeepMode(const std::filesystem::path&, const std::filesystem::path&) {}
 
 }  // namespace
 
-OutputFile::OutputFile(std::filesystem::path target)
-    : target_(std::move(target)), python_source_(target_.extension() == ".py") {
+OutputFile::OutputFile(std::filesystem::path target, ConversionContext& context)
+    : context_(context), target_(std::move(target)), python_source_(target_.extension() == ".py") {
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
   int error = 0;
@@ -184,7 +183,7 @@ OutputFile::OutputFile(std::filesystem::path target)
 
 void OutputFile::Fail(const char* what, const std::string& system_reason) {
   failure_ = PathToUtf8(target_.filename()) + ": " + what + ": " + system_reason;
-  Context().file_failure = failure_;
+  context_.file_failure = failure_;
 }
 
 void OutputFile::WriteFailed() {
@@ -250,7 +249,7 @@ bool OutputFile::PrependCodingLine() {
   if (!python_source_ || !scan_.non_ascii()) return true;
   const std::string coding = CodingLine(scan_, CodePage());
   if (coding.empty()) {
-    Context().undeclared_coding.push_back(PathToUtf8(target_.filename()));
+    context_.undeclared_coding.push_back(PathToUtf8(target_.filename()));
     return true;
   }
   std::filesystem::path body = temp_;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/context.h"
 #include "model/python_codec.h"
 
 namespace zce {
@@ -20,7 +21,9 @@ namespace zce {
 class OutputFile {
  public:
   // Creates a temporary file beside target; ok() is false when that failed.
-  explicit OutputFile(std::filesystem::path target);
+  // Why it failed, and a Python source that got no coding line, are left in
+  // context for the command.
+  OutputFile(std::filesystem::path target, ConversionContext& context);
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   // Without Commit the temporary file is removed and the target left as it was.
@@ -39,7 +42,7 @@ class OutputFile {
   bool Commit();
 
   // Why creating or writing failed: "module_x.py: could not be written: No
-  // space left on device". Also left in Context().file_failure.
+  // space left on device". Also left in the context's file_failure.
   const std::string& failure() const { return failure_; }
 
  private:
@@ -49,6 +52,7 @@ class OutputFile {
   bool PrependCodingLine();
   bool Flush();  // hands the buffer to the file; false on a write error
 
+  ConversionContext& context_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;

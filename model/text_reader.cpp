@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "model/codepage.h"
-#include "model/context.h"
 #include "model/platform.h"
 
 namespace zce {
@@ -158,9 +157,7 @@ std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, L
   return text;
 }
 
-// Keeps the reason where the caller asked for it and where Generate finds it.
 void Report(const LoadFailure& failure, LoadFailure* wanted) {
-  Context().file_failure = failure.Describe();
   if (wanted) *wanted = failure;
 }
 

@@ -33,9 +33,10 @@ namespace {
 // Statements that start on one line, counted as the conversion counts them.
 int StatementsOnLine(const QString& line) {
   if (line.indexOf(u'(') < 0) return 0;
-  std::optional<StatementList> statements = SplitStatements(line.toUtf8().toStdString());
+  ErrorState error;
+  std::optional<StatementList> statements = SplitStatements(line.toUtf8().toStdString(), error);
   // A line whose statement fails still starts the statements up to it.
-  return statements ? static_cast<int>(statements->size()) : Context().statement_error.line;
+  return statements ? static_cast<int>(statements->size()) : error.line;
 }
 
 // Operation names of the statements on a line, flags left out.

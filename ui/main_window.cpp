@@ -113,6 +113,7 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   layout->addLayout(folder_row);
   module_system_field_ = new ModuleSystemField(sink_, picker_, this);
   layout->addWidget(module_system_field_);
+  decode_page_->SetContextSource([this] { return CommandContext(); });
 
   tabs_->addTab(module_code_page_, Text(texts::kModuleCodeTab));
   tabs_->addTab(text_code_page_, Text(texts::kTextCodeTab));
@@ -279,11 +280,20 @@ void CZorGenerateScriptDlg::ShowFolderHistory(const QString& current) {
 }
 
 void CZorGenerateScriptDlg::ShowLineCount() {
-  line_count_label_->setText(QString::asprintf(texts::kLineCountFormat, Context().operation_count));
+  line_count_label_->setText(QString::asprintf(texts::kLineCountFormat, operation_count_));
+}
+
+ConversionContext CZorGenerateScriptDlg::CommandContext() const {
+  ConversionContext context;
+  context.module_system = module_system_field_->Names();
+  return context;
 }
 
 bool CZorGenerateScriptDlg::ConvertInto(int tab) {
-  ConversionContext& context = Context();
+  // The conversion's own context; the local names go from one conversion to
+  // the next, so that a block keeps its names through both pages.
+  ConversionContext context = CommandContext();
+  context.local_names = std::move(local_names_);
   ConversionResult result;
   if (tab == kModuleCodeTab) {
     std::string text = JoinOperationLines(text_code_page_->Edit()->ModuleText());
@@ -292,6 +302,8 @@ bool CZorGenerateScriptDlg::ConvertInto(int tab) {
   } else {
     result = ConvertToText(module_code_page_->Edit()->ModuleText(), database_, context);
   }
+  local_names_ = std::move(context.local_names);
+  operation_count_ = context.operation_count;
   if (result.failed) {
     line_count_label_->setText(QString::fromStdString(result.text));
     SetError(tab == kModuleCodeTab ? kTextCodeTab : kModuleCodeTab, result.error_line);
@@ -311,7 +323,6 @@ bool CZorGenerateScriptDlg::ConvertInto(int tab) {
 }
 
 void CZorGenerateScriptDlg::OnTabChanged(int tab) {
-  Context().quick_string_text_mode = false;
   const bool code_tab = tab == kModuleCodeTab || tab == kTextCodeTab;
   // Back from the Decode page, text typed into the page stays as it is.
   const bool typed_here = tab == kModuleCodeTab ? module_code_typed_ : text_code_typed_;

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QDialog>
 
+#include <array>
 #include <memory>
+#include <string>
 
+#include "model/context.h"
 #include "model/database.h"
 #include "ui/find_bar.h"
 
@@ -52,6 +55,9 @@ class CZorGenerateScriptDlg : public QDialog {
   CMSEditDialog* ListingPage() const { return listing_page_; }
   QAction* AboutAction() const { return about_action_; }
   ModuleSystemField* ModuleSystem() const { return module_system_field_; }
+  // A new context for one command, under the window's settings (the names
+  // of the module-system field).
+  ConversionContext CommandContext() const;
   FindBar* Find() const { return find_bar_; }
   // The code field of the tab in front (the template field on Decode).
   CodeEdit* CurrentEdit() const;
@@ -115,6 +121,10 @@ class CZorGenerateScriptDlg : public QDialog {
   bool module_code_typed_ = false;
   bool text_code_typed_ = false;
   ModuleSystemField* module_system_field_;
+  // Kept from one conversion to the next; everything else of a conversion's
+  // context is made new for it.
+  std::array<std::string, kLocalNameSlots> local_names_;
+  int32_t operation_count_ = 0;  // of the last conversion
 };
 
 // Sets the module code page: the name given (an iconv name), or the

@@ -42,14 +42,11 @@ ModuleSystemField::ModuleSystemField(MessageSink* sink, FolderPicker* picker, QW
   if (!field_->text().isEmpty()) Apply();
 }
 
-ModuleSystemField::~ModuleSystemField() {
-  if (names_ && ActiveModuleSystemNames() == names_.get()) SetActiveModuleSystemNames(nullptr);
-}
+ModuleSystemField::~ModuleSystemField() = default;
 
 bool ModuleSystemField::Apply() {
   const QString folder = field_->text().trimmed();
   QSettings().setValue(kFolderKey, folder);
-  SetActiveModuleSystemNames(nullptr);
   names_.reset();
   applied_ = folder;
   if (folder.isEmpty()) return true;
@@ -60,7 +57,6 @@ bool ModuleSystemField::Apply() {
     return false;
   }
   names_ = std::move(std::get<std::unique_ptr<ModuleSystemNames>>(loaded));
-  SetActiveModuleSystemNames(names_.get());
   return true;
 }
 

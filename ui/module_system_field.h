@@ -25,6 +25,10 @@ class ModuleSystemField : public QWidget {
   ModuleSystemField(MessageSink* sink, FolderPicker* picker, QWidget* parent = nullptr);
   ~ModuleSystemField() override;
 
+  // The names read by the last Apply; null for the built-in names only.
+  // Each command's context points at them.
+  const ModuleSystemNames* Names() const { return names_.get(); }
+
   QLineEdit* Field() const { return field_; }
   QPushButton* BrowseButton() const { return browse_button_; }
 

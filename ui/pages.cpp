@@ -132,12 +132,17 @@ void CModuleSettingDlg::InsertVariable(QListWidgetItem* item) {
   template_field_->setFocus();
 }
 
+ConversionContext CModuleSettingDlg::CommandContext() const {
+  return context_source_ ? context_source_() : ConversionContext{};
+}
+
 void CModuleSettingDlg::OutputAsSource() {
   if (busy_ || !database_) return;
   QString name = file_list_->currentText();
   if (name.isEmpty()) return;
-  Context().quick_string_text_mode = true;
-  bool ok = Generate(*database_, database_->folder, name.toStdString());
+  ConversionContext context = CommandContext();
+  context.quick_string_text_mode = true;
+  bool ok = Generate(*database_, context, database_->folder, name.toStdString());
   sink_->ShowMessage(window(), Text(texts::kAppName), Text(ok ? texts::kOutputDone : texts::kOutputFailed));
 }
 
@@ -147,8 +152,9 @@ void CModuleSettingDlg::DecompileAll() {
   const int total = static_cast<int>(SortedFileList().size());
   BusyProgress progress(total, window());
   progress.setValue(0);
+  ConversionContext context = CommandContext();
   DecompileResult result =
-      zce::DecompileAll(*database_, {}, [&](std::string_view name, bool, size_t done, size_t count) {
+      zce::DecompileAll(*database_, context, {}, [&](std::string_view name, bool, size_t done, size_t count) {
         progress.setLabelText(QString::fromStdString(std::string(name)));
         progress.setValue(static_cast<int>(done));
         emit DecompileProgress(static_cast<int>(done), static_cast<int>(count));

@@ -3,9 +3,12 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <string>
 #include <string_view>
 
+#include "model/context.h"
 #include "ui/code_edit.h"
 
 class QComboBox;
@@ -60,6 +63,9 @@ class CModuleSettingDlg : public QWidget {
   CModuleDatabase* Database() const { return database_; }
   // Where item listings go.
   void SetListingWindow(CMSEditDialog* window) { listing_window_ = window; }
+  // Makes the context of each command under the window's settings; without
+  // one, commands use a plain context.
+  void SetContextSource(std::function<ConversionContext()> source) { context_source_ = std::move(source); }
 
   QComboBox* FileList() const { return file_list_; }
   QPushButton* OutputButton() const { return output_button_; }
@@ -81,9 +87,12 @@ class CModuleSettingDlg : public QWidget {
   void DecompileProgress(int done, int total);
 
  private:
+  ConversionContext CommandContext() const;
+
   MessageSink* sink_;
   CModuleDatabase* database_ = nullptr;
   CMSEditDialog* listing_window_ = nullptr;
+  std::function<ConversionContext()> context_source_;
   bool busy_ = false;
   QComboBox* file_list_;
   QPushButton* output_button_;

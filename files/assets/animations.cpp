@@ -172,7 +172,7 @@ std::string AnimationFlagsText(uint64_t value, std::string_view prefix) {
   return FlagWordText(value, kAnimationFlags, prefix.substr(0, 4));
 }
 
-bool WriteAnimations(const CModuleDatabase& database, std::string_view text_file_name,
+bool WriteAnimations(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
                      const std::filesystem::path& output_path) {
   std::string entry;
   auto print = [&](OutputFile& out, const CModuleAnimation& animation) {
@@ -221,8 +221,8 @@ bool WriteAnimations(const CModuleDatabase& database, std::string_view text_file
     ReplaceAll(entry, "[\"anim_", "[\"");
     out.put(entry);
   };
-  return StreamModuleFile(output_path, kPreamble, [&](OutputFile& out) {
-    return ForEachTokenRecord<CModuleAnimation>(database.FilePath(text_file_name), kActionsLayout, ReportFor(nullptr),
+  return StreamModuleFile(output_path, context, kPreamble, [&](OutputFile& out) {
+    return ForEachTokenRecord<CModuleAnimation>(input_path, kActionsLayout, ReportFor(nullptr),
                                                 ReadAnimation,
                                                 [&](std::unique_ptr<CModuleAnimation> a) { print(out, *a); });
   });

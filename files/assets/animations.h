@@ -13,6 +13,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 // One sequence of an animation; index 0 and no id.
 class CModuleAction : public CModuleObject {
@@ -51,7 +52,7 @@ std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesyst
 // matched or bits are left over.
 std::string AnimationFlagsText(uint64_t value, std::string_view prefix);
 
-bool WriteAnimations(const CModuleDatabase& database, std::string_view text_file_name,
-                     const std::filesystem::path& output_path);
+bool WriteAnimations(const CModuleDatabase& database, ConversionContext& context,
+                     const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

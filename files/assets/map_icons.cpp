@@ -109,10 +109,10 @@ std::string MapIconScaleText(double scale) {
   return text;
 }
 
-bool WriteMapIcons(const CModuleDatabase& database, std::string_view text_file_name,
-                   const std::filesystem::path& output_path) {
+bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
+                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kMapIconsPreamble, [&] { return LoadMapIcons(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kMapIconsPreamble, [&] { return LoadMapIcons(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& icons) {
         std::string entry;
         for (const CModuleMapIcon& icon : *icons) {
@@ -134,7 +134,7 @@ bool WriteMapIcons(const CModuleDatabase& database, std::string_view text_file_n
           if (icon.triggers) {
             entry += ",\r\n[\r\n";
             for (const CModuleSimpleTrigger& trigger : *icon.triggers) {
-              AppendTriggerTuple(entry, trigger, database, ",\r\n    [\r\n");
+              AppendTriggerTuple(entry, trigger, database, context, ",\r\n    [\r\n");
               entry += ',';
             }
             entry += "\r\n]";

@@ -15,6 +15,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 // The file stores the name without prefix; id is "icon_" + name.
 class CModuleMapIcon : public CModuleObject {
@@ -34,8 +35,8 @@ class CModuleMapIcon : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure = nullptr);
-bool WriteMapIcons(const CModuleDatabase& database, std::string_view text_file_name,
-                   const std::filesystem::path& output_path);
+bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
+                   const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // banner_scale, avatar_scale or the scale with "%f".
 std::string MapIconScaleText(double scale);

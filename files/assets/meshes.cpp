@@ -84,10 +84,10 @@ std::string MeshModifierText(const CModuleMesh& mesh) {
   return std::to_string(mesh.mesh_modifier);
 }
 
-bool WriteMeshes(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path) {
+bool WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kMeshesPreamble, [&] { return LoadMeshes(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kMeshesPreamble, [&] { return LoadMeshes(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& meshes) {
         std::string entry;
         for (const CModuleMesh& mesh : *meshes) {

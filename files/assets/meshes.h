@@ -14,6 +14,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleMesh : public CModuleObject {
  public:
@@ -33,8 +34,8 @@ class CModuleMesh : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const std::filesystem::path& path, LoadMode mode,
                                                     LoadFailure* failure = nullptr);
-bool WriteMeshes(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path);
+bool WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // ixmesh_carry, ixmesh_flying_ammo or ixmesh_inventory for those exact
 // values, otherwise the unsigned decimal value.

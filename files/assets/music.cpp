@@ -104,10 +104,10 @@ std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path&
 
 std::string MusicFlagsText(int32_t flags) { return FlagWordText(static_cast<uint32_t>(flags), kMusicFlags); }
 
-bool WriteMusic(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path) {
+bool WriteMusic(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kPreamble, [&] { return LoadMusic(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kPreamble, [&] { return LoadMusic(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& tracks) {
         std::string entry;
         for (const CModuleMusic& track : *tracks) {

@@ -13,6 +13,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 // id is "track_" followed by the file name cut at its last ".", in both modes.
 class CModuleMusic : public CModuleObject {
@@ -28,7 +29,7 @@ std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path&
 // mtf_ names joined with "|", or "%u" of the whole value.
 std::string MusicFlagsText(int32_t flags);
 
-bool WriteMusic(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path);
+bool WriteMusic(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

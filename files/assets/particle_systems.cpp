@@ -135,10 +135,10 @@ std::string ParticleSystemFlagText(int32_t flags) {
   return FlagWordText(static_cast<uint32_t>(flags), kParticleFlags);
 }
 
-bool WriteParticleSystems(const CModuleDatabase& database, std::string_view text_file_name,
-                          const std::filesystem::path& output_path) {
+bool WriteParticleSystems(const CModuleDatabase& database, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kParticleSystemsPreamble, [&] { return LoadParticleSystems(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kParticleSystemsPreamble, [&] { return LoadParticleSystems(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& systems) {
         // Text between the floating values: life to turbulence strength on one
         // line, each set of keys as two pairs on a line, the two vectors, then one

@@ -14,6 +14,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleParticleSystem : public CModuleObject {
  public:
@@ -47,8 +48,8 @@ class CModuleParticleSystem : public CModuleObject {
 std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std::filesystem::path& path,
                                                                        LoadMode mode,
                                                                        LoadFailure* failure = nullptr);
-bool WriteParticleSystems(const CModuleDatabase& database, std::string_view text_file_name,
-                          const std::filesystem::path& output_path);
+bool WriteParticleSystems(const CModuleDatabase& database, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // psf_ names joined with "|", or the unsigned number when a bit has no name.
 std::string ParticleSystemFlagText(int32_t flags);

@@ -66,10 +66,10 @@ std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesyste
   return LoadTokenRecords<CModulePostfix>(path, layout, failure, ReadPostEffect);
 }
 
-bool WritePostEffects(const CModuleDatabase& database, std::string_view text_file_name,
-                      const std::filesystem::path& output_path) {
+bool WritePostEffects(const CModuleDatabase& database, ConversionContext& context,
+                      const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kPreamble, [&] { return LoadPostEffects(database.FilePath(text_file_name)); },
+      output_path, context, kPreamble, [&] { return LoadPostEffects(input_path); },
       [&](OutputFile& out, const auto& effects) {
         std::string entry;
         for (const CModulePostfix& effect : *effects) {

@@ -13,6 +13,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 // id keeps its pfx_ prefix.
 class CModulePostfix : public CModuleObject {
@@ -30,7 +31,7 @@ class CModulePostfix : public CModuleObject {
 std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesystem::path& path,
                                                             LoadFailure* failure = nullptr);
 
-bool WritePostEffects(const CModuleDatabase& database, std::string_view text_file_name,
-                      const std::filesystem::path& output_path);
+bool WritePostEffects(const CModuleDatabase& database, ConversionContext& context,
+                      const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -117,10 +117,10 @@ std::string ScenePropFlagText(uint64_t flags) {
   return text;
 }
 
-bool WriteSceneProps(const CModuleDatabase& database, std::string_view text_file_name,
-                     const std::filesystem::path& output_path) {
+bool WriteSceneProps(const CModuleDatabase& database, ConversionContext& context,
+                     const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kScenePropsPreamble, [&] { return LoadSceneProps(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kScenePropsPreamble, [&] { return LoadSceneProps(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& props) {
         std::string entry;
         for (const CModuleSceneProp& prop : *props) {
@@ -136,7 +136,7 @@ bool WriteSceneProps(const CModuleDatabase& database, std::string_view text_file
           if (prop.triggers) {
             entry += "\r\n";
             for (const CModuleSimpleTrigger& trigger : *prop.triggers) {
-              AppendTriggerTuple(entry, trigger, database, ",\r\n    [\r\n");
+              AppendTriggerTuple(entry, trigger, database, context, ",\r\n    [\r\n");
               entry += ',';
             }
             entry += "\r\n";

@@ -15,6 +15,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleSceneProp : public CModuleObject {
  public:
@@ -26,8 +27,8 @@ class CModuleSceneProp : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure = nullptr);
-bool WriteSceneProps(const CModuleDatabase& database, std::string_view text_file_name,
-                     const std::filesystem::path& output_path);
+bool WriteSceneProps(const CModuleDatabase& database, ConversionContext& context,
+                     const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // sokf_ names, then spr_hit_points(n) and spr_use_time(n), joined with "|";
 // the unsigned number when none of these applies.

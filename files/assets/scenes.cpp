@@ -158,10 +158,10 @@ std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path
 
 std::string SceneFlagText(uint32_t flags) { return FlagWordText(flags, kSceneFlags); }
 
-bool WriteScenes(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path) {
+bool WriteScenes(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kScenesPreamble, [&] { return LoadScenes(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kScenesPreamble, [&] { return LoadScenes(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& scenes) {
         std::string entry;
         for (const CModuleScene& scene : *scenes) {

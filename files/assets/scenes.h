@@ -14,6 +14,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleScene : public CModuleObject {
  public:
@@ -34,8 +35,8 @@ class CModuleScene : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure = nullptr);
-bool WriteScenes(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path);
+bool WriteScenes(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // sf_ names joined with "|", or the unsigned number when a bit has no name.
 std::string SceneFlagText(uint32_t flags);

@@ -355,10 +355,10 @@ std::string FaceKeyName(int32_t number) {
   return std::to_string(number);
 }
 
-bool WriteSkins(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path) {
+bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kPreamble, [&] { return LoadSkins(database.FilePath(text_file_name)); },
+      output_path, context, kPreamble, [&] { return LoadSkins(input_path); },
       [&](OutputFile& out, const auto& skins) {
         std::string entry;
         for (const CModuleSkin& skin : *skins) {

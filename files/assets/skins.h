@@ -16,6 +16,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 // Every list of a skin holds at most this many elements.
 inline constexpr int32_t kMaxSkinListSize = 200;
@@ -82,7 +83,7 @@ std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const std::filesystem::path& 
 // The face key name of a number (chin_size = 0 ... face_width = 26), else the number.
 std::string FaceKeyName(int32_t number);
 
-bool WriteSkins(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path);
+bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -116,10 +116,10 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
 
 std::string SoundFlagsText(int32_t flags) { return FlagWordText(static_cast<uint32_t>(flags), kSoundFlags); }
 
-bool WriteSounds(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path) {
+bool WriteSounds(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kPreamble, [&] { return LoadSounds(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kPreamble, [&] { return LoadSounds(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& sounds) {
         std::string entry;
         for (const CModuleSound& sound : *sounds) {

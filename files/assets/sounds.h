@@ -13,6 +13,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 // A sound (id with its snd_ prefix, sound flags, copies of its samples), or
 // a sample (file name, the number after it). Skins use it for a voice: the
@@ -30,7 +31,7 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
 // sf_ names joined with "|", or "%u" of the whole value.
 std::string SoundFlagsText(int32_t flags);
 
-bool WriteSounds(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path);
+bool WriteSounds(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -71,10 +71,10 @@ std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const s
       path, frame, failure, [mode](std::string_view line, int32_t index) { return Parse(line, index, mode); });
 }
 
-bool WriteTableauMaterials(const CModuleDatabase& database, std::string_view text_file_name,
-                           const std::filesystem::path& output_path) {
+bool WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& context,
+                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kTableauMaterialsPreamble, [&] { return LoadTableauMaterials(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kTableauMaterialsPreamble, [&] { return LoadTableauMaterials(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& tableaus) {
         std::string entry;
         for (const CModuleTableauMaterial& tableau : *tableaus) {
@@ -89,7 +89,7 @@ bool WriteTableauMaterials(const CModuleDatabase& database, std::string_view tex
             entry += std::to_string(value);
           }
           entry += ",\r\n[\r\n";
-          entry += FormatBlock(tableau.operations, database, 1);
+          entry += FormatBlock(tableau.operations, database, 1, context);
           entry += "]),\r\n\r\n";
           ReplaceAll(entry, "(\"tab_", "(\"");
           out.put(entry);

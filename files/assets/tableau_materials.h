@@ -34,8 +34,8 @@ class CModuleTableauMaterial : public CModuleObject {
 std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
                                                                          LoadMode mode,
                                                                          LoadFailure* failure = nullptr);
-bool WriteTableauMaterials(const CModuleDatabase& database, std::string_view text_file_name,
-                           const std::filesystem::path& output_path);
+bool WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& context,
+                           const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // Everything module_tableau_materials.py holds before its first entry.
 extern const std::string_view kTableauMaterialsPreamble;

@@ -111,9 +111,10 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
     if (!lean) return ReadBlock(cursor);
     LeanBlock& kept = lean[which];
     kept.text = cursor.RestText();
-    kept.read = VisitOperations(cursor, [&](const CModuleCommand&) { ++kept.operations; });
+    ErrorState error;
+    kept.read = VisitOperations(cursor, error, [&](const CModuleCommand&) { ++kept.operations; });
     StoredBlock checked;
-    if (!kept.read) checked.error = Context().read_error;
+    if (!kept.read) checked.error = error;
     return checked;
   };
   auto line = std::make_unique<CModuleDialog>();
@@ -240,12 +241,12 @@ std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailur
 
 // conversation.txt is large: the state names are gathered in a first pass
 // over the line heads, then each line is written as soon as it is read.
-bool WriteDialogs(const CModuleDatabase& database, std::string_view text_file_name,
-                  const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
+bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
+                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   LoadFailure* report = ReportFor(nullptr);
-  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kDialogsLayout, report);
+  std::optional<Frame> frame = OpenFrame(input_path, kDialogsLayout, report);
   if (!frame) return false;
   DialogStates states;
   LoadFailure first_pass;  // the second pass reports
@@ -261,9 +262,10 @@ bool WriteDialogs(const CModuleDatabase& database, std::string_view text_file_na
       out.put(BlockErrorLine(error, 1));
       return;
     }
-    PutStatements(out, database, 1, [&](const OperationVisitor& visit) {
+    PutStatements(out, database, 1, context, [&](const OperationVisitor& visit) {
       TokenCursor again = TokenCursor::Borrow(block.text);
-      VisitOperations(again, visit);
+      ErrorState ignored;  // read once already
+      VisitOperations(again, ignored, visit);
     });
   };
   bool whole = ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {

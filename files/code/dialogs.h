@@ -65,7 +65,7 @@ class DialogStates {
 std::string StartStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line);
 std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line);
 
-bool WriteDialogs(const CModuleDatabase& database, std::string_view text_file_name,
-                  const std::filesystem::path& output_path);
+bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
+                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -99,17 +99,18 @@ std::unique_ptr<CModuleMenu> ParseMenu(std::string_view record, int32_t index) {
   return menu;
 }
 
-void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModuleDatabase& database) {
+void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModuleDatabase& database,
+                 ConversionContext& context) {
   out.put("    (\"").put(WithoutPrefix(option.id, "mno_")).put("\", ");
   if (option.conditions) {
     out.put("\r\n    [\r\n");
-    PutBlock(out, option.conditions, database, 2);
+    PutBlock(out, option.conditions, database, 2, context);
     out.put("    ],\r\n    \"");
   } else {
     out.put("[],\r\n    \"");
   }
   out.put(option.text).put("\",\r\n    [\r\n");
-  PutBlock(out, option.consequences, database, 2);
+  PutBlock(out, option.consequences, database, 2, context);
   out.put("    ]");
   if (!option.door.empty()) out.put(", \"").put(option.door).put("\"");
   out.put("),\r\n\r\n");
@@ -149,11 +150,11 @@ std::string MenuFlagsText(const CModuleMenu& menu) {
   return text.empty() ? "0" : text;
 }
 
-bool WriteMenus(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path) {
-  std::unique_ptr<RecordList<CModuleMenu>> menus = LoadMenus(database.FilePath(text_file_name), LoadMode::kFull);
+bool WriteMenus(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+  std::unique_ptr<RecordList<CModuleMenu>> menus = LoadMenus(input_path, LoadMode::kFull);
   if (!menus) return false;
-  OutputFile out(output_path);
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   out.put(kMenusPreamble);
   for (const CModuleMenu& menu : *menus) {
@@ -161,7 +162,7 @@ bool WriteMenus(const CModuleDatabase& database, std::string_view text_file_name
     out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
     if (menu.block) {
       out.put("\", \r\n[\r\n");
-      PutBlock(out, menu.block, database, 1);
+      PutBlock(out, menu.block, database, 1, context);
     } else {
       out.put("\", [");
     }
@@ -169,7 +170,7 @@ bool WriteMenus(const CModuleDatabase& database, std::string_view text_file_name
     if (menu.options) {
       for (int32_t i = 0; i < menu.option_count; ++i) {
         if (static_cast<size_t>(i) < menu.options->size()) {
-          WriteOption(out, (*menu.options)[static_cast<size_t>(i)], database);
+          WriteOption(out, (*menu.options)[static_cast<size_t>(i)], database, context);
         } else {
           // A comment keeps the file loadable where the option is missing.
           out.put("    # Option not found\r\n");

@@ -48,7 +48,7 @@ std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& 
 // Flag names joined with "|", the decimal word when it is 2^32 or more, "0" when none is set.
 std::string MenuFlagsText(const CModuleMenu& menu);
 
-bool WriteMenus(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path);
+bool WriteMenus(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

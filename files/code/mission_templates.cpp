@@ -95,13 +95,14 @@ bool EndsWithTriggerMarker(const OperationList& block, int32_t trigger_index) {
          last.parameters[1] == trigger_index;
 }
 
-std::string FormatConsequences(const CModuleTrigger& trigger, const CModuleDatabase& database) {
+std::string FormatConsequences(const CModuleTrigger& trigger, const CModuleDatabase& database,
+                               ConversionContext& context) {
   const OperationList* block = trigger.consequences.get();
   if (!block || !EndsWithTriggerMarker(*block, trigger.index)) {
-    return FormatBlock(trigger.consequences, database, 2);
+    return FormatBlock(trigger.consequences, database, 2, context);
   }
   OperationList without_marker(block->begin(), block->end() - 1);
-  return FormatBlock(&without_marker, trigger.consequences.error, database, 2);
+  return FormatBlock(&without_marker, trigger.consequences.error, database, 2, context);
 }
 
 }  // namespace
@@ -180,8 +181,9 @@ std::string AlterFlagsText(const CModuleSpawnRecord& spawn) {
   return FlagWordText(static_cast<uint32_t>(spawn.alter_flags), rows);
 }
 
-bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
+bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
+                           const std::filesystem::path& output_path) {
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   if (!database.mission_templates) return false;
   const RecordListBase* items = database.items.get();
@@ -214,9 +216,9 @@ bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesyste
         out.put("    (").put(IntervalText(trigger.check_interval));
         out.put(", ").put(IntervalText(trigger.delay_interval));
         out.put(", ").put(IntervalText(trigger.rearm_interval)).put(", \r\n    [\r\n");
-        PutBlock(out, trigger.conditions, database, 2);
+        PutBlock(out, trigger.conditions, database, 2, context);
         out.put("    ],\r\n    [\r\n");
-        out.put(FormatConsequences(trigger, database));
+        out.put(FormatConsequences(trigger, database, context));
         out.put("    ]),\r\n\r\n");
       }
     }
@@ -225,8 +227,9 @@ bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesyste
   return CloseModuleFile(out);
 }
 
-bool WriteMissionTemplates(const CModuleDatabase& database, std::string_view, const std::filesystem::path& output_path) {
-  return WriteMissionTemplates(database, output_path);
+bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
+                           const std::filesystem::path& /*input_path*/, const std::filesystem::path& output_path) {
+  return WriteMissionTemplates(database, context, output_path);
 }
 
 }  // namespace zce

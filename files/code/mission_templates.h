@@ -14,6 +14,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleSpawnRecord : public CModuleObject {
  public:
@@ -46,9 +47,10 @@ std::string SpawnFlagsText(const CModuleSpawnRecord& spawn);
 std::string AlterFlagsText(const CModuleSpawnRecord& spawn);
 
 // Prints the database's collection; it does not reload the file.
-bool WriteMissionTemplates(const CModuleDatabase& database, const std::filesystem::path& output_path);
-// The driver's common shape; the file name is not used.
-bool WriteMissionTemplates(const CModuleDatabase& database, std::string_view text_file_name,
+bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
                            const std::filesystem::path& output_path);
+// The driver's common shape; the input path is not used.
+bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
+                           const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -95,12 +95,12 @@ std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes) {
   return record ? IdFileName(record->id) : "0";
 }
 
-bool WritePresentations(const CModuleDatabase& database, std::string_view text_file_name,
-                        const std::filesystem::path& output_path) {
+bool WritePresentations(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::unique_ptr<RecordList<CModulePresentation>> presentations =
-      LoadPresentations(database.FilePath(text_file_name), LoadMode::kFull);
+      LoadPresentations(input_path, LoadMode::kFull);
   if (!presentations) return false;
-  OutputFile out(output_path);
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   out.put(kPresentationsPreamble);
   for (const CModulePresentation& presentation : *presentations) {
@@ -110,7 +110,7 @@ bool WritePresentations(const CModuleDatabase& database, std::string_view text_f
     out.put(PresentationMeshText(presentation.mesh, database.meshes.get())).put(", [\r\n");
     if (presentation.triggers) {
       for (const CModuleSimpleTrigger& trigger : *presentation.triggers) {
-        PutTriggerTuple(out, trigger, database, ", [\r\n");
+        PutTriggerTuple(out, trigger, database, context, ", [\r\n");
         out.put(",\r\n");
       }
     }

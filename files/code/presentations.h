@@ -15,6 +15,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModulePresentation : public CModuleObject {
  public:
@@ -34,7 +35,7 @@ std::string PresentationFlagsText(const CModulePresentation& presentation);
 // The mesh id as stored, or "0" for no mesh or one the meshes do not hold.
 std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes);
 
-bool WritePresentations(const CModuleDatabase& database, std::string_view text_file_name,
-                        const std::filesystem::path& output_path);
+bool WritePresentations(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

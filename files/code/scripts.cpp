@@ -67,12 +67,12 @@ std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::pa
 
 // The largest file of a module: each script is written as soon as it is read,
 // so only one script's records are held at a time.
-bool WriteScripts(const CModuleDatabase& database, std::string_view text_file_name,
-                  const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
+bool WriteScripts(const CModuleDatabase& database, ConversionContext& context,
+                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   LoadFailure* report = ReportFor(nullptr);
-  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kScriptsLayout, report);
+  std::optional<Frame> frame = OpenFrame(input_path, kScriptsLayout, report);
   if (!frame) return false;
   out.put(kPreamble);
   bool whole = ForEachRecordText(*frame, kScriptsLayout, [&](std::string_view record_text, int32_t) {
@@ -82,10 +82,12 @@ bool WriteScripts(const CModuleDatabase& database, std::string_view text_file_na
     out.put("(\"").put(cursor.Next()).put("\",\r\n[\r\n");
     if (cursor.HasToken()) cursor.Next();  // the value, never printed
     TokenCursor check = TokenCursor::Borrow(cursor.RestText());
-    if (cursor.HasToken() && VisitOperations(check, [](const CModuleCommand&) {})) {
-      PutStatements(out, database, 1, [&](const OperationVisitor& visit) { VisitOperations(cursor, visit); });
+    ErrorState error;
+    if (cursor.HasToken() && VisitOperations(check, error, [](const CModuleCommand&) {})) {
+      PutStatements(out, database, 1, context,
+                    [&](const OperationVisitor& visit) { VisitOperations(cursor, error, visit); });
     } else if (cursor.HasToken()) {
-      out.put(BlockErrorLine(Context().read_error, 1));
+      out.put(BlockErrorLine(error, 1));
     }
     out.put("\r\n]),\r\n\r\n");
     return true;

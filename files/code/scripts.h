@@ -26,7 +26,7 @@ class CModuleScript : public CModuleObject {
 std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
 
-bool WriteScripts(const CModuleDatabase& database, std::string_view text_file_name,
-                  const std::filesystem::path& output_path);
+bool WriteScripts(const CModuleDatabase& database, ConversionContext& context,
+                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

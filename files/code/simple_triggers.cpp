@@ -59,12 +59,12 @@ std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::
   return LoadLineRecords<CModuleSimpleTrigger>(path, kSimpleTriggersLayout, failure, ParseLine);
 }
 
-bool WriteSimpleTriggers(const CModuleDatabase& database, std::string_view text_file_name,
-                         const std::filesystem::path& output_path) {
-  OutputFile out(output_path);
+bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+  OutputFile out(output_path, context);
   if (!out.ok()) return false;
   LoadFailure* report = ReportFor(nullptr);
-  std::optional<Frame> frame = OpenFrame(database.FilePath(text_file_name), kSimpleTriggersLayout, report);
+  std::optional<Frame> frame = OpenFrame(input_path, kSimpleTriggersLayout, report);
   if (!frame) return false;
   out.put(kPreamble);
   // Each line is written as it is read, its block read twice and never held
@@ -73,11 +73,12 @@ bool WriteSimpleTriggers(const CModuleDatabase& database, std::string_view text_
     TokenCursor cursor = TokenCursor::OpenRecord(record_text);
     out.put("(").put(IntervalText(static_cast<float>(cursor.NextFloat()))).put(",\r\n[\r\n");
     if (cursor.HasToken() && cursor.NextInteger() > 0 && cursor.HasToken()) {
-      if (VisitOperationsFromText(cursor.RestText(), [](const CModuleCommand&) {})) {
-        PutStatements(out, database, 1,
-                      [&](const OperationVisitor& visit) { VisitOperationsFromText(cursor.RestText(), visit); });
+      ErrorState error;
+      if (VisitOperationsFromText(cursor.RestText(), error, [](const CModuleCommand&) {})) {
+        PutStatements(out, database, 1, context,
+                      [&](const OperationVisitor& visit) { VisitOperationsFromText(cursor.RestText(), error, visit); });
       } else {
-        out.put(BlockErrorLine(Context().read_error, 1));
+        out.put(BlockErrorLine(error, 1));
       }
     }
     out.put("\r\n]),\r\n\r\n");

@@ -13,11 +13,12 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
                                                                      LoadFailure* failure = nullptr);
 
-bool WriteSimpleTriggers(const CModuleDatabase& database, std::string_view text_file_name,
-                         const std::filesystem::path& output_path);
+bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

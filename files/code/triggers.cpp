@@ -66,18 +66,18 @@ std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::
   return LoadTokenRecords<CModuleTrigger>(path, layout, failure, ReadTrigger);
 }
 
-bool WriteTriggers(const CModuleDatabase& database, std::string_view text_file_name,
-                   const std::filesystem::path& output_path) {
+bool WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
+                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kPreamble, [&] { return LoadTriggers(database.FilePath(text_file_name)); },
+      output_path, context, kPreamble, [&] { return LoadTriggers(input_path); },
       [&](OutputFile& out, const auto& triggers) {
         for (const CModuleTrigger& trigger : *triggers) {
           out.put("(").put(IntervalText(trigger.check_interval));
           out.put(", ").put(IntervalText(trigger.delay_interval));
           out.put(", ").put(IntervalText(trigger.rearm_interval)).put(",\r\n[\r\n");
-          PutBlock(out, trigger.conditions, database, 1);
+          PutBlock(out, trigger.conditions, database, 1, context);
           out.put("],\r\n[\r\n");
-          PutBlock(out, trigger.consequences, database, 1);
+          PutBlock(out, trigger.consequences, database, 1, context);
           out.put("]),\r\n\r\n");
         }
       });

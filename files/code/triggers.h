@@ -32,7 +32,7 @@ std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::
 // One trigger from a token stream; null when no token is left.
 std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index);
 
-bool WriteTriggers(const CModuleDatabase& database, std::string_view text_file_name,
-                   const std::filesystem::path& output_path);
+bool WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
+                   const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -120,10 +120,10 @@ std::string FactionFlagText(uint32_t flags) {
   return text;
 }
 
-bool WriteFactions(const CModuleDatabase& database, std::string_view text_file_name,
-                   const std::filesystem::path& output_path) {
+bool WriteFactions(const CModuleDatabase& database, ConversionContext& context,
+                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kFactionsPreamble, [&] { return LoadFactions(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kFactionsPreamble, [&] { return LoadFactions(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& factions) {
         std::string line;
         for (const CModuleFaction& faction : *factions) {

@@ -14,6 +14,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleFaction : public CModuleObject {
  public:
@@ -33,7 +34,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
 // ff_always_hide_label and max_player_rating(n), or 0.
 std::string FactionFlagText(uint32_t flags);
 
-bool WriteFactions(const CModuleDatabase& database, std::string_view text_file_name,
-                   const std::filesystem::path& output_path);
+bool WriteFactions(const CModuleDatabase& database, ConversionContext& context,
+                   const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

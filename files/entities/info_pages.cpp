@@ -39,10 +39,10 @@ std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem
   return LoadTokenRecords<CModuleInfoPage>(path, layout, failure, ParseInfoPage);
 }
 
-bool WriteInfoPages(const CModuleDatabase& database, std::string_view text_file_name,
-                    const std::filesystem::path& output_path) {
+bool WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,
+                    const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kInfoPagesPreamble, [&] { return LoadInfoPages(database.FilePath(text_file_name)); },
+      output_path, context, kInfoPagesPreamble, [&] { return LoadInfoPages(input_path); },
       [&](OutputFile& out, const auto& pages) {
         std::string line;
         for (const CModuleInfoPage& page : *pages) {

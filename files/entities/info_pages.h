@@ -12,6 +12,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleInfoPage : public CModuleObject {
  public:
@@ -24,7 +25,7 @@ extern const std::string_view kInfoPagesPreamble;
 std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem::path& path,
                                                            LoadFailure* failure = nullptr);
 
-bool WriteInfoPages(const CModuleDatabase& database, std::string_view text_file_name,
-                    const std::filesystem::path& output_path);
+bool WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,
+                    const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

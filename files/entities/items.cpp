@@ -350,10 +350,10 @@ std::string ItemStatText(const CModuleItem& item) {
   return text;
 }
 
-bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path) {
+bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kItemsPreamble, [&] { return LoadItems(database.FilePath(text_file_name)); },
+      output_path, context, kItemsPreamble, [&] { return LoadItems(input_path); },
       [&](OutputFile& out, const auto& items) {
         for (const CModuleItem& item : *items) {
           std::string_view id = item.id;
@@ -375,7 +375,7 @@ bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name
           if (item.triggers) {
             out.put(", [\r\n");
             for (const CModuleSimpleTrigger& trigger : *item.triggers) {
-              PutTriggerTuple(out, trigger, database, ", [\r\n");
+              PutTriggerTuple(out, trigger, database, context, ", [\r\n");
               out.put(",\r\n");
             }
             out.put("]");

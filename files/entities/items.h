@@ -14,6 +14,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 class CModuleMesh;
 class CModuleFaction;
 class CModuleSimpleTrigger;
@@ -59,8 +60,8 @@ const char* DamageTypeName(int32_t field);
 
 std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path,
                                                    LoadFailure* failure = nullptr);
-bool WriteItems(const CModuleDatabase& database, std::string_view text_file_name,
-                const std::filesystem::path& output_path);
+bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
+                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 std::string ItemFlagText(const CModuleItem& item);
 std::string ItemCapabilityText(const CModuleItem& item);

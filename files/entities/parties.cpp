@@ -225,10 +225,10 @@ std::string DirectionDegreesText(double radians) {
   return text;
 }
 
-bool WriteParties(const CModuleDatabase& database, std::string_view text_file_name,
-                  const std::filesystem::path& output_path) {
+bool WriteParties(const CModuleDatabase& database, ConversionContext& context,
+                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kPartiesPreamble, [&] { return LoadParties(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kPartiesPreamble, [&] { return LoadParties(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& parties) {
         std::string entry;
         for (const CModuleParty& party : *parties) {

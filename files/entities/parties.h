@@ -15,6 +15,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleParty : public CModuleObject {
  public:
@@ -52,7 +53,7 @@ std::string AiBehaviorText(uint32_t ai_behavior);
 // same text as radians.
 std::string DirectionDegreesText(double radians);
 
-bool WriteParties(const CModuleDatabase& database, std::string_view text_file_name,
-                  const std::filesystem::path& output_path);
+bool WriteParties(const CModuleDatabase& database, ConversionContext& context,
+                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -114,10 +114,10 @@ std::string TemplatePersonalityText(uint32_t personality) {
   return text;
 }
 
-bool WritePartyTemplates(const CModuleDatabase& database, std::string_view text_file_name,
-                         const std::filesystem::path& output_path) {
+bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kPartyTemplatesPreamble, [&] { return LoadPartyTemplates(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kPartyTemplatesPreamble, [&] { return LoadPartyTemplates(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& templates) {
         std::string line;
         for (const CModulePartyTemplate& party_template : *templates) {

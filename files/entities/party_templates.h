@@ -15,6 +15,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 inline constexpr int kMaxTemplateStacks = 6;
 
@@ -39,7 +40,7 @@ std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::
 // first; the value in decimal when they do not cover it exactly.
 std::string TemplatePersonalityText(uint32_t personality);
 
-bool WritePartyTemplates(const CModuleDatabase& database, std::string_view text_file_name,
-                         const std::filesystem::path& output_path);
+bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -62,10 +62,10 @@ std::string QuestFlagText(int32_t flags) {
   return text;
 }
 
-bool WriteQuests(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path) {
+bool WriteQuests(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kQuestsPreamble, [&] { return LoadQuests(database.FilePath(text_file_name), LoadMode::kFull); },
+      output_path, context, kQuestsPreamble, [&] { return LoadQuests(input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& quests) {
         std::string line;
         for (const CModuleQuest& quest : *quests) {

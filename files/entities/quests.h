@@ -13,6 +13,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleQuest : public CModuleObject {
  public:
@@ -29,7 +30,7 @@ std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path
 // qf_show_progression and qf_random_quest, or 0.
 std::string QuestFlagText(int32_t flags);
 
-bool WriteQuests(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path);
+bool WriteQuests(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

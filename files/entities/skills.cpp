@@ -62,10 +62,10 @@ std::string SkillFlagText(int32_t flags) {
   return text;
 }
 
-bool WriteSkills(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path) {
+bool WriteSkills(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, kSkillsPreamble, [&] { return LoadSkills(database.FilePath(text_file_name)); },
+      output_path, context, kSkillsPreamble, [&] { return LoadSkills(input_path); },
       [&](OutputFile& out, const auto& skills) {
         std::string line;
         for (const CModuleSkill& skill : *skills) {

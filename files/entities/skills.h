@@ -13,6 +13,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleSkill : public CModuleObject {
  public:
@@ -30,7 +31,7 @@ std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const std::filesystem::path
 // sf_base_att_str/agi/int/cha, then |sf_effects_party and |sf_inactive.
 std::string SkillFlagText(int32_t flags);
 
-bool WriteSkills(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path);
+bool WriteSkills(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -41,12 +41,12 @@ std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::pa
                                  : LoadLineRecords<CModuleString>(path, kStringsLayout, failure, ParseStringName);
 }
 
-bool WriteStrings(const CModuleDatabase& database, std::string_view text_file_name,
+bool WriteStrings(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
                   const std::filesystem::path& output_path) {
-  return StreamModuleFile(output_path, "strings = [\r\n\r\n", [&](OutputFile& out) {
+  return StreamModuleFile(output_path, context, "strings = [\r\n\r\n", [&](OutputFile& out) {
     std::string line;
     return ForEachLineRecord<CModuleString>(
-        database.FilePath(text_file_name), kStringsLayout, ReportFor(nullptr), ParseString,
+        input_path, kStringsLayout, ReportFor(nullptr), ParseString,
         [&](std::unique_ptr<CModuleString> string) {
           line.assign("(\"").append(string->id).append("\", \"").append(string->text).append("\"),\r\n");
           ReplaceAll(line, "(\"str_", "(\"");

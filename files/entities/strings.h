@@ -12,6 +12,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 class CModuleString : public CModuleObject {
  public:
@@ -21,7 +22,7 @@ class CModuleString : public CModuleObject {
 // Names only: index and id, the text left empty.
 std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
-bool WriteStrings(const CModuleDatabase& database, std::string_view text_file_name,
-                  const std::filesystem::path& output_path);
+bool WriteStrings(const CModuleDatabase& database, ConversionContext& context,
+                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

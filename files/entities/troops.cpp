@@ -349,11 +349,11 @@ std::string TroopFlagText(uint32_t flags) {
   return text;
 }
 
-bool WriteTroops(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path) {
-  return StreamModuleFile(output_path, kTroopsPreamble, [&](OutputFile& out) {
+bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+  return StreamModuleFile(output_path, context, kTroopsPreamble, [&](OutputFile& out) {
     std::string entry;
-    return ForEachLineRecord<CModuleTroop>(database.FilePath(text_file_name), kTroopsLayout, ReportFor(nullptr),
+    return ForEachLineRecord<CModuleTroop>(input_path, kTroopsLayout, ReportFor(nullptr),
                                            ParseTroop, [&](std::unique_ptr<CModuleTroop> troop) {
                                              entry.clear();
                                              AppendTroop(entry, *troop, database);

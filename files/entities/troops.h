@@ -16,6 +16,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 inline constexpr int kTroopInventorySlots = 64;
 inline constexpr int kTroopProficiencies = 7;
@@ -60,7 +61,7 @@ std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path
 // word in decimal when some bit has no name.
 std::string TroopFlagText(uint32_t flags);
 
-bool WriteTroops(const CModuleDatabase& database, std::string_view text_file_name,
-                 const std::filesystem::path& output_path);
+bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
+                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

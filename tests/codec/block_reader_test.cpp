@@ -67,11 +67,11 @@ TEST_F(BlockReaderTest, PageForm) {
       {"31 1 -9223372036854775808", "31:-9223372036854775808;", 0, "No Error"},
   };
   for (const ReadCase& c : cases) {
-    Context().read_error = {99, "stale"};
-    OperationListPtr list = ReadOperationsFromText(c.text);
+    context_.read_error = {99, "stale"};
+    OperationListPtr list = ReadOperationsFromText(c.text, context_.read_error);
     EXPECT_EQ(Describe(list.get()), c.expected) << c.text;
-    EXPECT_EQ(Context().read_error.line, c.line) << c.text;
-    EXPECT_STREQ(Context().read_error.message, c.message) << c.text;
+    EXPECT_EQ(context_.read_error.line, c.line) << c.text;
+    EXPECT_STREQ(context_.read_error.message, c.message) << c.text;
   }
 }
 
@@ -96,12 +96,12 @@ TEST_F(BlockReaderTest, FileForm) {
       {"1 30 -3 5", "30:;", 0, "No Error", "5"},
   };
   for (const FileCase& c : cases) {
-    Context().read_error = {99, "stale"};
+    context_.read_error = {99, "stale"};
     TokenCursor cursor = TokenCursor::Open(c.text);
-    OperationListPtr list = ReadOperations(cursor);
+    OperationListPtr list = ReadOperations(cursor, context_.read_error);
     EXPECT_EQ(Describe(list.get()), c.expected) << c.text;
-    EXPECT_EQ(Context().read_error.line, c.line) << c.text;
-    EXPECT_STREQ(Context().read_error.message, c.message) << c.text;
+    EXPECT_EQ(context_.read_error.line, c.line) << c.text;
+    EXPECT_STREQ(context_.read_error.message, c.message) << c.text;
     EXPECT_EQ(std::string(cursor.Current()), c.next_token) << c.text;
   }
 }

@@ -41,11 +41,10 @@ inline void AddQuickString(CModuleDatabase& database, int32_t index, std::string
   database.quick_strings->Append(std::move(record));
 }
 
-// Every process-wide state back to its start values around each test.
+// Each test has its own conversion state, as each command has.
 class CodecTest : public ::testing::Test {
  protected:
-  void SetUp() override { Context().Reset(); }
-  void TearDown() override { Context().Reset(); }
+  ConversionContext context_;
   CModuleDatabase database_;
 };
 

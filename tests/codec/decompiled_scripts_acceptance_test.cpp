@@ -10,6 +10,7 @@
 #include "model/database.h"
 #include "tests/codec/script_blocks.h"
 #include "tests/support/run.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -54,9 +55,10 @@ codec_test::Differences ReadBack(const std::filesystem::path& module, size_t exp
 
   CModuleDatabase db;
   EXPECT_TRUE(LoadModule(db, module));
+  ConversionContext context;
   for (size_t i = 0; i < blocks.size() && i < scripts.size(); ++i) {
     EXPECT_EQ(scripts[i].name, blocks[i].name);
-    std::string back = ConvertModuleCodeToText(scripts[i].statements, db);
+    std::string back = ConvertModuleCodeToText(scripts[i].statements, db, context);
     EXPECT_EQ(back.find("Error found"), std::string::npos) << scripts[i].name << ": " << back;
     EXPECT_EQ(codec_test::Tokens(blocks[i].page).size(), codec_test::Tokens(back).size()) << scripts[i].name;
     differences.Count(db, blocks[i].page, back);

@@ -40,7 +40,7 @@ TEST_F(FormatTest, OperationNames) {
       {3489660926u, "this_or_next|neg|268435454"},
       {4294967295u, "4294967295"},
   };
-  for (const Case& c : cases) EXPECT_EQ(OperationName(c.opcode), c.expected) << c.opcode;
+  for (const Case& c : cases) EXPECT_EQ(OperationName(c.opcode, context_.module_system), c.expected) << c.opcode;
 }
 
 TEST_F(FormatTest, StatementLinesAndLevels) {
@@ -62,12 +62,12 @@ TEST_F(FormatTest, StatementLinesAndLevels) {
       {"9999 1 7", "(9999, 7),\r\n"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ConvertTextToModuleCode(c.page, database_), c.expected) << c.page;
+  for (const Case& c : cases) EXPECT_EQ(ConvertTextToModuleCode(c.page, database_, context_), c.expected) << c.page;
 }
 
 TEST_F(FormatTest, InitialLevelIndentsEveryLine) {
-  OperationListPtr list = ReadOperationsFromText("31 2 1 0 2133 2 72057594037927937 5");
-  EXPECT_EQ(FormatOperations(list.get(), database_, 2),
+  OperationListPtr list = ReadOperationsFromText("31 2 1 0 2133 2 72057594037927937 5", context_.read_error);
+  EXPECT_EQ(FormatOperations(list.get(), database_, 2, context_),
             "        (eq, 1, 0),\r\n        (assign, reg1, 5),\r\n");
 }
 
@@ -75,33 +75,33 @@ TEST_F(FormatTest, DeepNestingIndentsAtMostSixtyThreeLevels) {
   std::string page;
   for (int i = 0; i < 70; ++i) page += "4 0 ";
   page += "31 2 1 0";
-  std::string text = ConvertTextToModuleCode(page, database_);
+  std::string text = ConvertTextToModuleCode(page, database_, context_);
   std::string last = std::string(63 * 4, ' ') + "(eq, 1, 0),\r\n";
   ASSERT_GE(text.size(), last.size());
   EXPECT_EQ(text.substr(text.size() - last.size()), last);
   EXPECT_EQ(text[text.size() - last.size() - 1], '\n');
-  EXPECT_EQ(Context().operation_count, 71);
+  EXPECT_EQ(context_.operation_count, 71);
 }
 
 TEST_F(FormatTest, OperationCount) {
-  Context().operation_count = 42;
+  context_.operation_count = 42;
   OperationList empty;
-  EXPECT_EQ(FormatOperations(&empty, database_, 0), "");
-  EXPECT_EQ(Context().operation_count, 0);
-  ConvertTextToModuleCode("4 0 3 0 2133 2 1 2", database_);
-  EXPECT_EQ(Context().operation_count, 3);
+  EXPECT_EQ(FormatOperations(&empty, database_, 0, context_), "");
+  EXPECT_EQ(context_.operation_count, 0);
+  ConvertTextToModuleCode("4 0 3 0 2133 2 1 2", database_, context_);
+  EXPECT_EQ(context_.operation_count, 3);
 }
 
 TEST_F(FormatTest, NoListReportsTheReadError) {
-  Context().operation_count = 5;
-  EXPECT_EQ(ConvertTextToModuleCode("4 0 31 21 1", database_),
+  context_.operation_count = 5;
+  EXPECT_EQ(ConvertTextToModuleCode("4 0 31 21 1", database_, context_),
             "Error found on line 2: Invalid Operation - Wrong Number of Parameters");
-  EXPECT_EQ(ConvertTextToModuleCode("2133 3 1", database_),
+  EXPECT_EQ(ConvertTextToModuleCode("2133 3 1", database_, context_),
             "Error found on line 1: Invalid Operation - Lack of Parameters");
-  EXPECT_EQ(Context().operation_count, 5);
+  EXPECT_EQ(context_.operation_count, 5);
   // No list without a line: nothing to show.
-  Context().read_error = {0, "Invalid Operation Count"};
-  EXPECT_EQ(FormatOperations(nullptr, database_, 0), "");
+  context_.read_error = {0, "Invalid Operation Count"};
+  EXPECT_EQ(FormatOperations(nullptr, database_, 0, context_), "");
 }
 
 TEST_F(FormatTest, OperandsUseTheDatabaseAndTheOperationName) {
@@ -113,7 +113,7 @@ TEST_F(FormatTest, OperandsUseTheDatabaseAndTheOperationName) {
       "2147484188 3 360287970189639680 30 1 "             // neg|troop_slot_eq
       "2320 2 1 2 "                                       // str_store_string
       "1106 2 216172782113783808 16711680";               // display_message
-  EXPECT_EQ(ConvertTextToModuleCode(page, database_),
+  EXPECT_EQ(ConvertTextToModuleCode(page, database_, context_),
             "(troop_get_slot, reg0, \"trp_player\", slot_troop_spouse),\r\n"
             "(call_script, \"script_game_start\"),\r\n"
             "(neg|troop_slot_eq, \"trp_player\", slot_troop_spouse, 1),\r\n"

@@ -55,14 +55,10 @@ class ModuleSystemNamesTest : public codec_test::CodecTest {
   void Install(const std::string& header, const std::string& constants, const std::string& headers = "") {
     names_ = std::make_unique<ModuleSystemNames>(ReadAssignments(header), ReadAssignments(constants),
                                                  ReadAssignments(headers));
-    SetActiveModuleSystemNames(names_.get());
+    context_.module_system = names_.get();
   }
-  void TearDown() override {
-    SetActiveModuleSystemNames(nullptr);
-    CodecTest::TearDown();
-  }
-  std::string ToModule(const std::string& text) { return ConvertTextToModuleCode(text, database_); }
-  std::string ToText(const std::string& text) { return ConvertModuleCodeToText(text, database_); }
+  std::string ToModule(const std::string& text) { return ConvertTextToModuleCode(text, database_, context_); }
+  std::string ToText(const std::string& text) { return ConvertModuleCodeToText(text, database_, context_); }
 
   std::unique_ptr<ModuleSystemNames> names_;
 };
@@ -151,7 +147,7 @@ TEST_F(ModuleSystemNamesTest, RemovingTheNamesRestoresTheTables) {
   const std::string plain = ToModule(block);
   Install(kHeader, "slot_troop_my_spouse = 30\n");
   EXPECT_NE(ToModule(block), plain);
-  SetActiveModuleSystemNames(nullptr);
+  context_.module_system = nullptr;
   EXPECT_EQ(ToModule(block), plain);
   EXPECT_EQ(plain, "(2710, 5),\r\n(party_set_marshall, 1, 2),\r\n(troop_set_slot, 1, slot_troop_spouse, 5),\r\n");
   // A second set of names replaces the first, caches included.

@@ -20,7 +20,7 @@ class NamingTest : public codec_test::CodecTest {
  protected:
   void Check(const NameCase* begin, const NameCase* end) {
     for (const NameCase* c = begin; c != end; ++c) {
-      EXPECT_EQ(NameParameter(c->operation, c->index, database_, c->text), c->expected)
+      EXPECT_EQ(NameParameter(c->operation, c->index, c->text, context_.module_system), c->expected)
           << c->operation << " #" << c->index << " " << c->text;
     }
   }

@@ -13,7 +13,7 @@ namespace zce {
 namespace {
 
 TEST(NumberRange, BothDirections) {
-  Context().Reset();
+  ConversionContext context;
   CModuleDatabase database;
   const struct {
     const char* statements;
@@ -24,7 +24,7 @@ TEST(NumberRange, BothDirections) {
       {"(99999999999999999999, 1),", "Error found on line 1: Number Out of Range"},
       {"(assign, reg1, 9223372036854775807),", "2133 2 72057594037927937 9223372036854775807 "},
   };
-  for (const auto& c : to_text) EXPECT_EQ(ConvertModuleCodeToText(c.statements, database), c.page) << c.statements;
+  for (const auto& c : to_text) EXPECT_EQ(ConvertModuleCodeToText(c.statements, database, context), c.page) << c.statements;
 
   const struct {
     const char* page;
@@ -35,7 +35,7 @@ TEST(NumberRange, BothDirections) {
       {"2133 2 72057594037927937 00000000000000000000005", "(assign, reg1, 5),\r\n"},
       {"00000000000000000000002133 2 72057594037927937 5", "(assign, reg1, 5),\r\n"},
   };
-  for (const auto& c : to_module) EXPECT_EQ(ConvertTextToModuleCode(c.page, database), c.statements) << c.page;
+  for (const auto& c : to_module) EXPECT_EQ(ConvertTextToModuleCode(c.page, database, context), c.statements) << c.page;
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ using codec_test::AddRecord;
 std::string Tagged(int tag, int64_t index) { return std::to_string((int64_t{tag} << 56) + index); }
 
 // "name(p1|p2);" per statement, or "error <line>: <message>".
-std::string Describe(const std::optional<StatementList>& statements) {
+std::string Describe(const std::optional<StatementList>& statements, const ErrorState& error) {
   if (!statements) {
-    return "error " + std::to_string(Context().statement_error.line) + ": " + Context().statement_error.message;
+    return "error " + std::to_string(error.line) + ": " + error.message;
   }
   std::string out;
   for (const Statement& statement : *statements) {
@@ -100,13 +100,13 @@ TEST_F(ParserTest, SplitStatements) {
       {"(try_begin), (eq, 1, , 0)", "error 2: Invalid Operation - Lack of Parameters"},
       {"(eq, 1, 0,,)", "error 1: Invalid Operation - Lack of Parameters"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Describe(SplitStatements(c.text)), c.expected) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(Describe(SplitStatements(c.text, context_.statement_error), context_.statement_error), c.expected) << c.text;
 }
 
 TEST_F(ParserTest, StatementErrorStateIsKeptOnSuccess) {
-  Context().statement_error = {7, "Invalid Operation - Lack of Parameters"};
-  ASSERT_TRUE(SplitStatements("(try_begin)"));
-  EXPECT_EQ(Context().statement_error.line, 7);
+  context_.statement_error = {7, "Invalid Operation - Lack of Parameters"};
+  ASSERT_TRUE(SplitStatements("(try_begin)", context_.statement_error));
+  EXPECT_EQ(context_.statement_error.line, 7);
 }
 
 TEST_F(ParserTest, OperationCodes) {
@@ -134,11 +134,11 @@ TEST_F(ParserTest, OperationCodes) {
       {"Assign", ""},
       {"neg", "2147483648"},
   };
-  for (const Case& c : cases) EXPECT_EQ(OperationCode(c.name), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(OperationCode(c.name, context_.module_system), c.expected) << c.name;
 
   std::string chain;
   for (int i = 0; i < 100000; ++i) chain += "neg|";
-  EXPECT_EQ(OperationCode(chain + "eq"), std::to_string(100000 * 2147483648LL + 31));
+  EXPECT_EQ(OperationCode(chain + "eq", context_.module_system), std::to_string(100000 * 2147483648LL + 31));
 }
 
 TEST_F(ParserTest, ResolvesRegistersConstantsAndNumbers) {
@@ -183,7 +183,7 @@ TEST_F(ParserTest, ResolvesRegistersConstantsAndNumbers) {
       {"nothing", ""},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ResolveParameter(database_, c.text), c.expected) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ResolveParameter(database_, c.text, context_), c.expected) << c.text;
 }
 
 TEST_F(ParserTest, ResolvesReferences) {
@@ -231,26 +231,26 @@ TEST_F(ParserTest, ResolvesReferences) {
       {"\"trp_three", ""},  // no closing quote: not a reference
       {"\"5\"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ResolveParameter(database_, c.text), c.expected) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ResolveParameter(database_, c.text, context_), c.expected) << c.text;
 
   CModuleDatabase empty;
-  EXPECT_EQ(ResolveParameter(empty, "\"trp_three\""), "");
-  EXPECT_EQ(ResolveParameter(empty, "\"skl_riding\""), Tagged(19, 24));
+  EXPECT_EQ(ResolveParameter(empty, "\"trp_three\"", context_), "");
+  EXPECT_EQ(ResolveParameter(empty, "\"skl_riding\"", context_), Tagged(19, 24));
 }
 
 TEST_F(ParserTest, LocalNamesAreInternedInOrder) {
-  EXPECT_EQ(ResolveParameter(database_, "\":target\""), "1224979098644774912");
-  EXPECT_EQ(ResolveParameter(database_, "\":other\""), Tagged(17, 1));
-  EXPECT_EQ(ResolveParameter(database_, "\":target\""), "1224979098644774912");
-  EXPECT_EQ(Context().local_names[0], ":target");
+  EXPECT_EQ(ResolveParameter(database_, "\":target\"", context_), "1224979098644774912");
+  EXPECT_EQ(ResolveParameter(database_, "\":other\"", context_), Tagged(17, 1));
+  EXPECT_EQ(ResolveParameter(database_, "\":target\"", context_), "1224979098644774912");
+  EXPECT_EQ(context_.local_names[0], ":target");
 }
 
 TEST_F(ParserTest, FullLocalNameTableReusesTheLastSlot) {
-  for (int i = 0; i < kLocalNameSlots; ++i) EXPECT_EQ(InternLocalName(":v" + std::to_string(i)), i);
-  EXPECT_EQ(InternLocalName(":v5"), 5);
-  EXPECT_EQ(InternLocalName(":new"), 1023);
-  EXPECT_EQ(Context().local_names[1023], ":new");
-  EXPECT_EQ(InternLocalName(":v1023"), 1023);
+  for (int i = 0; i < kLocalNameSlots; ++i) EXPECT_EQ(InternLocalName(":v" + std::to_string(i), context_), i);
+  EXPECT_EQ(InternLocalName(":v5", context_), 5);
+  EXPECT_EQ(InternLocalName(":new", context_), 1023);
+  EXPECT_EQ(context_.local_names[1023], ":new");
+  EXPECT_EQ(InternLocalName(":v1023", context_), 1023);
 }
 
 TEST_F(ParserTest, ConvertModuleCodeToText) {
@@ -287,17 +287,17 @@ TEST_F(ParserTest, ConvertModuleCodeToText) {
       {"(eq, 1, , 0)", "Error found on line 1: Invalid Operation - Lack of Parameters", -1},
   };
   for (const Case& c : cases) {
-    Context().operation_count = -1;
-    EXPECT_EQ(ConvertModuleCodeToText(c.text, database_), c.expected) << c.text;
-    EXPECT_EQ(Context().operation_count, c.count) << c.text;
+    context_.operation_count = -1;
+    EXPECT_EQ(ConvertModuleCodeToText(c.text, database_, context_), c.expected) << c.text;
+    EXPECT_EQ(context_.operation_count, c.count) << c.text;
   }
 }
 
 TEST_F(ParserTest, ConversionEmptiesLocalNamesFirstAndKeepsThemForRendering) {
-  Context().local_names[0] = ":stale";
-  std::string page = ConvertModuleCodeToText("(assign, \":count\", 3), (val_add, \":count\", \":step\")", database_);
+  context_.local_names[0] = ":stale";
+  std::string page = ConvertModuleCodeToText("(assign, \":count\", 3), (val_add, \":count\", \":step\")", database_, context_);
   EXPECT_EQ(page, "2133 2 1224979098644774912 3 2105 2 1224979098644774912 1224979098644774913 ");
-  EXPECT_EQ(ConvertTextToModuleCode(page, database_),
+  EXPECT_EQ(ConvertTextToModuleCode(page, database_, context_),
             "(assign, \":count\", 3),\r\n(val_add, \":count\", \":step\"),\r\n");
 }
 
@@ -307,8 +307,8 @@ TEST_F(ParserTest, RoundTripThroughBothForms) {
       "2320 2 1 216172782113783808 1106 2 216172782113783808 16711680 700 2 1 64 "
       "71 1 57 2170 3 72057594037927937 24 360287970189639683 1 1 936748722493063170 "
       "2133 2 1585267068834414592 1729382256910270464 5 0 3 0 ";
-  std::string module_code = ConvertTextToModuleCode(page, database_);
-  EXPECT_EQ(ConvertModuleCodeToText(module_code, database_), page) << module_code;
+  std::string module_code = ConvertTextToModuleCode(page, database_, context_);
+  EXPECT_EQ(ConvertModuleCodeToText(module_code, database_, context_), page) << module_code;
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(RenderTest, TaggedOperands) {
       {Tagged(25, 1), "\"anim_1\""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RenderOperand(database_, c.operand, 0, "assign"), c.expected) << c.operand;
+    EXPECT_EQ(RenderOperand(database_, c.operand, 0, "assign", context_), c.expected) << c.operand;
   }
 }
 
@@ -127,39 +127,39 @@ TEST_F(RenderTest, ValuesThatAreNotTagged) {
       {static_cast<int64_t>(0xFF00000000000001ull), "-72057594037927935"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RenderOperand(database_, c.operand, 0, "assign"), c.expected) << c.operand;
+    EXPECT_EQ(RenderOperand(database_, c.operand, 0, "assign", context_), c.expected) << c.operand;
   }
 }
 
 TEST_F(RenderTest, EmptyDatabaseGivesNumberedFallbacks) {
   CModuleDatabase empty;
-  EXPECT_EQ(RenderOperand(empty, Tagged(2, 0), 0, "assign"), "\"$var_0\"");
-  EXPECT_EQ(RenderOperand(empty, Tagged(13, 5), 0, "call_script"), "\"script_5\"");
-  EXPECT_EQ(RenderOperand(empty, Tagged(22, 0), 0, "assign"), "\"qstr_0\"");
+  EXPECT_EQ(RenderOperand(empty, Tagged(2, 0), 0, "assign", context_), "\"$var_0\"");
+  EXPECT_EQ(RenderOperand(empty, Tagged(13, 5), 0, "call_script", context_), "\"script_5\"");
+  EXPECT_EQ(RenderOperand(empty, Tagged(22, 0), 0, "assign", context_), "\"qstr_0\"");
 }
 
 TEST_F(RenderTest, QuickStringTextMode) {
-  Context().quick_string_text_mode = true;
-  EXPECT_EQ(RenderOperand(database_, Tagged(22, 0), 0, "str_store_string"), "\"@Hello there\"");
-  EXPECT_EQ(RenderOperand(database_, Tagged(22, 1), 0, "str_store_string"), "\"qstr_1\"");
-  Context().quick_string_text_mode = false;
-  EXPECT_EQ(RenderOperand(database_, Tagged(22, 0), 0, "str_store_string"), "\"qstr_Hello_there\"");
+  context_.quick_string_text_mode = true;
+  EXPECT_EQ(RenderOperand(database_, Tagged(22, 0), 0, "str_store_string", context_), "\"@Hello there\"");
+  EXPECT_EQ(RenderOperand(database_, Tagged(22, 1), 0, "str_store_string", context_), "\"qstr_1\"");
+  context_.quick_string_text_mode = false;
+  EXPECT_EQ(RenderOperand(database_, Tagged(22, 0), 0, "str_store_string", context_), "\"qstr_Hello_there\"");
 }
 
 TEST_F(RenderTest, LocalVariableNames) {
-  Context().local_names[0] = ":target";
-  Context().local_names[1023] = ":last";
-  EXPECT_EQ(RenderOperand(database_, Tagged(17, 0), 0, "assign"), "\":target\"");
-  EXPECT_EQ(RenderOperand(database_, Tagged(17, 1023), 0, "assign"), "\":last\"");
-  EXPECT_EQ(RenderOperand(database_, Tagged(17, 1), 0, "assign"), "\":var_1\"");
-  EXPECT_EQ(RenderOperand(database_, Tagged(17, 1024), 0, "assign"), "\":var_1024\"");
+  context_.local_names[0] = ":target";
+  context_.local_names[1023] = ":last";
+  EXPECT_EQ(RenderOperand(database_, Tagged(17, 0), 0, "assign", context_), "\":target\"");
+  EXPECT_EQ(RenderOperand(database_, Tagged(17, 1023), 0, "assign", context_), "\":last\"");
+  EXPECT_EQ(RenderOperand(database_, Tagged(17, 1), 0, "assign", context_), "\":var_1\"");
+  EXPECT_EQ(RenderOperand(database_, Tagged(17, 1024), 0, "assign", context_), "\":var_1024\"");
 }
 
 TEST_F(RenderTest, PlainNumbersAreNamedTaggedOnesNot) {
-  EXPECT_EQ(RenderOperand(database_, 1, 0, "copy_position"), "pos1");
-  EXPECT_EQ(RenderOperand(database_, Tagged(1, 5), 0, "copy_position"), "reg5");
-  EXPECT_EQ(RenderOperand(database_, 1, 0, "str_store_troop_name"), "s1");
-  EXPECT_EQ(RenderOperand(database_, Tagged(5, 3), 0, "str_store_troop_name"), "\"trp_three\"");
+  EXPECT_EQ(RenderOperand(database_, 1, 0, "copy_position", context_), "pos1");
+  EXPECT_EQ(RenderOperand(database_, Tagged(1, 5), 0, "copy_position", context_), "reg5");
+  EXPECT_EQ(RenderOperand(database_, 1, 0, "str_store_troop_name", context_), "s1");
+  EXPECT_EQ(RenderOperand(database_, Tagged(5, 3), 0, "str_store_troop_name", context_), "\"trp_three\"");
 }
 
 }  // namespace

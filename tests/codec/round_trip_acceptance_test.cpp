@@ -14,6 +14,7 @@ namespace zce {
 namespace {
 
 TEST(RoundTripAcceptance, RealScriptBlocks) {
+  ConversionContext context;
   std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module)) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase db;
@@ -22,10 +23,10 @@ TEST(RoundTripAcceptance, RealScriptBlocks) {
   int blocks = 0;
   codec_test::Differences differences;
   for (const codec_test::ScriptBlock& block : codec_test::ReadScriptBlocks(module / "scripts.txt")) {
-    Context().ClearLocalNames();
-    Context().quick_string_text_mode = false;
-    std::string statements = ConvertTextToModuleCode(block.page, db);
-    std::string back = ConvertModuleCodeToText(statements, db);
+    context.ClearLocalNames();
+    context.quick_string_text_mode = false;
+    std::string statements = ConvertTextToModuleCode(block.page, db, context);
+    std::string back = ConvertModuleCodeToText(statements, db, context);
     ASSERT_EQ(back.find("Error found"), std::string::npos) << block.name << ": " << back;
     ASSERT_EQ(codec_test::Tokens(block.page).size(), codec_test::Tokens(back).size()) << block.name;
     differences.Count(db, block.page, back);

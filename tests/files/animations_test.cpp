@@ -4,6 +4,7 @@
 
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -105,12 +106,13 @@ TEST(Animations, SequenceCountBeyondTheFileStopsWithTheTokens) {
 }
 
 TEST(WriteAnimations, Entries) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("actions.txt", kActions);
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path output = dir.path() / "module_animations.py";
-  ASSERT_TRUE(WriteAnimations(database, "actions.txt", output));
+  ASSERT_TRUE(WriteAnimations(database, context, database.FilePath("actions.txt"), output));
   std::string out = test::ReadFile(output);
   ASSERT_GE(out.size(), kPreambleLength);
   EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
@@ -133,6 +135,7 @@ TEST(WriteAnimations, Entries) {
 // "0.0 0.0 0.0" and "0.0" are the compiler's texts for a vector and a last
 // value left out; a parameter beyond 32 bits stays whole.
 TEST(WriteAnimations, ShortFormFieldsLeftOut) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("actions.txt",
             "1\r\n a 0 0  4\r\n"
@@ -142,7 +145,7 @@ TEST(WriteAnimations, ShortFormFieldsLeftOut) {
             "  1.0 r 1 2 0 0 0.000000 0.0 0.0 0.000000 \r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteAnimations(database, "actions.txt", dir.path() / "out.py"));
+  ASSERT_TRUE(WriteAnimations(database, context, database.FilePath("actions.txt"), dir.path() / "out.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "out.py").substr(kPreambleLength),
             "[\"a\", 0, 0, \r\n"
             "[1.000000, \"r\", 1, 2, 0, 3938413375],\r\n"
@@ -153,21 +156,23 @@ TEST(WriteAnimations, ShortFormFieldsLeftOut) {
 }
 
 TEST(WriteAnimations, MissingFileLeavesNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
-  EXPECT_FALSE(WriteAnimations(database, "actions.txt", dir.path() / "module_animations.py"));
+  EXPECT_FALSE(WriteAnimations(database, context, database.FilePath("actions.txt"), dir.path() / "module_animations.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_animations.py"));
 }
 
 TEST(WriteAnimations, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "actions.txt")) GTEST_SKIP() << "real module not found at " << real;
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteAnimations(database, "actions.txt", out_dir / "module_animations.py"));
+  ASSERT_TRUE(WriteAnimations(database, context, database.FilePath("actions.txt"), out_dir / "module_animations.py"));
   std::string out = test::ReadFile(out_dir / "module_animations.py");
   EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
   EXPECT_NE(out.find("[\"stand\", 0, amf_client_prediction, \r\n"), std::string::npos);

@@ -109,7 +109,8 @@ TEST(Dialogs, LoadReadsEveryField) {
 }
 
 TEST(Dialogs, WritesEntries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("conversation.txt", kConversation);
   CModuleDatabase database;
@@ -117,7 +118,7 @@ TEST(Dialogs, WritesEntries) {
   AddRecord(database.troops, 0, "trp_player");
   AddRecord(database.troops, 1, "trp_guard");
   std::filesystem::path out = dir.path() / "module_dialogs.py";
-  ASSERT_TRUE(WriteDialogs(database, "conversation.txt", out));
+  ASSERT_TRUE(WriteDialogs(database, context, database.FilePath("conversation.txt"), out));
   std::string expected(kDialogsPreamble);
   expected +=
       "[trp_guard, \"start\",\r\n[\r\n    (eq, 1, 0),\r\n],\r\n"
@@ -136,7 +137,8 @@ TEST(Dialogs, WritesEntries) {
 // A line that ends after its partner word starts from state 0 like any
 // other: the first such line names the state for the lines after it.
 TEST(Dialogs, LineCutBeforeItsStateStillNamesState0) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("conversation.txt",
             "dialogsfile version 2\r\n2\r\n"
@@ -146,7 +148,7 @@ TEST(Dialogs, LineCutBeforeItsStateStillNamesState0) {
   database.folder = dir.path();
   AddRecord(database.troops, 1, "trp_guard");
   std::filesystem::path out = dir.path() / "module_dialogs.py";
-  ASSERT_TRUE(WriteDialogs(database, "conversation.txt", out));
+  ASSERT_TRUE(WriteDialogs(database, context, database.FilePath("conversation.txt"), out));
   std::string expected(kDialogsPreamble);
   expected +=
       "[trp_guard, \"lonely\",\r\n[\r\n],\r\n\"\", \"lonely\", []],\r\n\r\n"
@@ -161,17 +163,19 @@ TEST(Dialogs, LineCutBeforeItsStateStillNamesState0) {
 }
 
 TEST(Dialogs, NoFileNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path out = dir.path() / "module_dialogs.py";
-  EXPECT_FALSE(WriteDialogs(database, "conversation.txt", out));
+  EXPECT_FALSE(WriteDialogs(database, context, database.FilePath("conversation.txt"), out));
   EXPECT_FALSE(std::filesystem::exists(out));
   dir.Write("conversation.txt", "dialogs\r\n1\r\n");
   EXPECT_FALSE(LoadDialogs(dir.path() / "conversation.txt"));
 }
 
 TEST(Dialogs, RealModule) {
+  ConversionContext context;
   std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "conversation.txt")) GTEST_SKIP() << "real module not found at " << module;
   const char* keep = std::getenv("ZCE_KEEP_OUTPUT");
@@ -179,7 +183,7 @@ TEST(Dialogs, RealModule) {
   std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
   CModuleDatabase database;
   LoadModule(database, module);
-  EXPECT_TRUE(WriteDialogs(database, "conversation.txt", out_dir / "module_dialogs.py"));
+  EXPECT_TRUE(WriteDialogs(database, context, database.FilePath("conversation.txt"), out_dir / "module_dialogs.py"));
   std::string text = test::ReadFile(out_dir / "module_dialogs.py");
   EXPECT_TRUE(text.starts_with(kDialogsPreamble));
   EXPECT_TRUE(text.ends_with("]],\r\n\r\n\r\n]"));

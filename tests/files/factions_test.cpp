@@ -8,6 +8,7 @@
 
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -78,6 +79,7 @@ TEST(LoadFactions, NamesOnlyAndMissingIds) {
 }
 
 TEST(WriteFactions, ByteExact) {
+  ConversionContext context;
   TempDir dir;
   // The writer takes only a file that holds all it declares.
   std::string whole = kFactions;
@@ -85,7 +87,7 @@ TEST(WriteFactions, ByteExact) {
   dir.Write("factions.txt", whole);
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteFactions(database, "factions.txt", dir.path() / "module_factions.py"));
+  ASSERT_TRUE(WriteFactions(database, context, database.FilePath("factions.txt"), dir.path() / "module_factions.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_factions.py"),
             std::string(kFactionsPreamble) +
                 "(\"commoners\", \"Commoners\", 0, 0.100000, [(\"outlaws\", -0.600000)], [], 0xAAAAAA),\r\n"
@@ -97,12 +99,13 @@ TEST(WriteFactions, ByteExact) {
 
 // A relation of -0.0 keeps its sign; 0.0 is the compiler's default and is left out.
 TEST(WriteFactions, InfiniteAndNegativeZeroRelationsStayPython) {
+  ConversionContext context;
   TempDir dir;
   dir.Write("factions.txt",
             "factionsfile version 1\r\n2\r\nfac_a A 0 0 \r\n inf -1e400 \r\nfac_b B 0 0 \r\n -0.000000 0 \r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteFactions(database, "factions.txt", dir.path() / "module_factions.py"));
+  ASSERT_TRUE(WriteFactions(database, context, database.FilePath("factions.txt"), dir.path() / "module_factions.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_factions.py"),
             std::string(kFactionsPreamble) +
                 "(\"a\", \"A\", 0, float('inf'), [(\"b\", float('-inf'))], [], 0x000000),\r\n"
@@ -111,25 +114,27 @@ TEST(WriteFactions, InfiniteAndNegativeZeroRelationsStayPython) {
 }
 
 TEST(WriteFactions, EmptyFileAndFailure) {
+  ConversionContext context;
   EXPECT_EQ(kFactionsPreamble.size(), 993u);
   EXPECT_TRUE(kFactionsPreamble.ends_with("factions = [\r\n\r\n"));
   TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
-  EXPECT_FALSE(WriteFactions(database, "factions.txt", dir.path() / "module_factions.py"));
+  EXPECT_FALSE(WriteFactions(database, context, database.FilePath("factions.txt"), dir.path() / "module_factions.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_factions.py"));
   dir.Write("factions.txt", "factionsfile version 1\r\n0\r\nfac_a A 0 0\r\n 1.0\r\n");
-  ASSERT_TRUE(WriteFactions(database, "factions.txt", dir.path() / "module_factions.py"));
+  ASSERT_TRUE(WriteFactions(database, context, database.FilePath("factions.txt"), dir.path() / "module_factions.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_factions.py"), std::string(kFactionsPreamble) + "\r\n]");
 }
 
 TEST(WriteFactionsRealModule, WritesEveryFaction) {
+  ConversionContext context;
   const std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "factions.txt")) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase database;
   database.folder = module;
   TempDir out;
-  ASSERT_TRUE(WriteFactions(database, "factions.txt", out.path() / "module_factions.py"));
+  ASSERT_TRUE(WriteFactions(database, context, database.FilePath("factions.txt"), out.path() / "module_factions.py"));
   std::string text = ReadFile(out.path() / "module_factions.py");
   auto factions = LoadFactions(module / "factions.txt", LoadMode::kFull);
   ASSERT_TRUE(factions);

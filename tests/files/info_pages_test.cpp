@@ -6,6 +6,7 @@
 
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -40,6 +41,7 @@ TEST(LoadInfoPages, PagesAreTokenTriplesWhateverTheLines) {
 }
 
 TEST(WriteInfoPages, ByteExact) {
+  ConversionContext context;
   EXPECT_EQ(kInfoPagesPreamble.size(), 508u);
   EXPECT_TRUE(kInfoPagesPreamble.ends_with("info_pages = [\r\n\r\n"));
   TempDir dir;
@@ -50,7 +52,7 @@ TEST(WriteInfoPages, ByteExact) {
             "lore Lore\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteInfoPages(database, "info_pages.txt", dir.path() / "module_info_pages.py"));
+  ASSERT_TRUE(WriteInfoPages(database, context, database.FilePath("info_pages.txt"), dir.path() / "module_info_pages.py"));
   // Only the leading prefix goes; the compiler adds exactly one back.
   EXPECT_EQ(ReadFile(dir.path() / "module_info_pages.py"),
             std::string(kInfoPagesPreamble) +
@@ -59,20 +61,21 @@ TEST(WriteInfoPages, ByteExact) {
                 "(\"lore\", \"Lore\", \"\"),\r\n"
                 "\r\n]");
   dir.Write("info_pages.txt", "infopagesfile version 1\r\n0\r\nip_a A a\r\n");
-  ASSERT_TRUE(WriteInfoPages(database, "info_pages.txt", dir.path() / "module_info_pages.py"));
+  ASSERT_TRUE(WriteInfoPages(database, context, database.FilePath("info_pages.txt"), dir.path() / "module_info_pages.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_info_pages.py"), std::string(kInfoPagesPreamble) + "\r\n]");
   std::filesystem::remove(dir.path() / "info_pages.txt");
-  EXPECT_FALSE(WriteInfoPages(database, "info_pages.txt", dir.path() / "other.py"));
+  EXPECT_FALSE(WriteInfoPages(database, context, database.FilePath("info_pages.txt"), dir.path() / "other.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "other.py"));
 }
 
 TEST(WriteInfoPagesRealModule, WritesEveryPage) {
+  ConversionContext context;
   const std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "info_pages.txt")) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase database;
   database.folder = module;
   TempDir out;
-  ASSERT_TRUE(WriteInfoPages(database, "info_pages.txt", out.path() / "module_info_pages.py"));
+  ASSERT_TRUE(WriteInfoPages(database, context, database.FilePath("info_pages.txt"), out.path() / "module_info_pages.py"));
   std::string text = ReadFile(out.path() / "module_info_pages.py");
   auto pages = LoadInfoPages(module / "info_pages.txt");
   ASSERT_TRUE(pages);

@@ -255,7 +255,6 @@ TEST(ItemStatText, PerType) {
 class WriteItemsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Context().Reset();
     database_.folder = dir_.path();
     database_.factions = std::make_unique<RecordList<CModuleObject>>();
     for (auto [index, id] : {std::pair{0, "fac_commoners"}, std::pair{1, "fac_outlaws"}, std::pair{2, ""}}) {
@@ -271,6 +270,7 @@ class WriteItemsTest : public ::testing::Test {
 };
 
 TEST_F(WriteItemsTest, ByteExact) {
+  ConversionContext context;
   dir_.Write("item_kinds1.txt",
              "itemsfile version 3\r\n3\r\n"
              " itm_sword Sword Sword 2  sword 0  sword_inv 1152921504606846976  "
@@ -281,11 +281,11 @@ TEST_F(WriteItemsTest, ByteExact) {
              " buckler Buckler Buckler 1  buckler 1152921504606846977  7 0 48 0 2.000000 100 0 10 0 0 200 100 0 30 "
              "0 0 0\r\n 0\r\n0\r\n\r\n");
   std::filesystem::path out = dir_.path() / "module_items.py";
-  ASSERT_TRUE(WriteItems(database_, "item_kinds1.txt", out));
+  ASSERT_TRUE(WriteItems(database_, context, database_.FilePath("item_kinds1.txt"), out));
 
   OperationList block;
   block.push_back(CModuleCommand{2133, {1224979098644774912LL, 5}});
-  const std::string formatted = FormatOperations(&block, database_, 2);
+  const std::string formatted = FormatOperations(&block, database_, 2, context);
   const std::string expected =
       std::string(kItemsPreamble) +
       "[\"sword\", \"Sword\", [(\"sword\", 0), (\"sword_inv\", ixmesh_inventory)], "
@@ -313,27 +313,30 @@ TEST_F(WriteItemsTest, PreambleLength) {
 }
 
 TEST_F(WriteItemsTest, NoListLeavesTheOldFile) {
+  ConversionContext context;
   std::filesystem::path out = dir_.Write("module_items.py", "old");
-  EXPECT_FALSE(WriteItems(database_, "item_kinds1.txt", out));
+  EXPECT_FALSE(WriteItems(database_, context, database_.FilePath("item_kinds1.txt"), out));
   EXPECT_EQ(ReadFile(out), "old");
   dir_.Write("item_kinds1.txt", "troopsfile version 2\r\n0\r\n");
-  EXPECT_FALSE(WriteItems(database_, "item_kinds1.txt", out));
+  EXPECT_FALSE(WriteItems(database_, context, database_.FilePath("item_kinds1.txt"), out));
   EXPECT_EQ(ReadFile(out), "old");
 }
 
 TEST_F(WriteItemsTest, EmptyListWritesPreambleAndFooter) {
+  ConversionContext context;
   dir_.Write("item_kinds1.txt", "itemsfile version 3\r\n0\r\n");
   std::filesystem::path out = dir_.path() / "module_items.py";
-  ASSERT_TRUE(WriteItems(database_, "item_kinds1.txt", out));
+  ASSERT_TRUE(WriteItems(database_, context, database_.FilePath("item_kinds1.txt"), out));
   EXPECT_EQ(ReadFile(out), std::string(kItemsPreamble) + "\r\n]");
 }
 
 TEST_F(WriteItemsTest, QuotedNameAndInfiniteWeightStayPython) {
+  ConversionContext context;
   dir_.Write("item_kinds1.txt",
              "itemsfile version 3\r\n1\r\n"
              " itm_odd The_\"Odd\"_One\\ x 0  0 0 5 0 1e400 100 0 0 0 0 0 0 0 0 0 0 0\r\n 0\r\n0\r\n\r\n");
   std::filesystem::path out = dir_.path() / "module_items.py";
-  ASSERT_TRUE(WriteItems(database_, "item_kinds1.txt", out));
+  ASSERT_TRUE(WriteItems(database_, context, database_.FilePath("item_kinds1.txt"), out));
   EXPECT_EQ(ReadFile(out), std::string(kItemsPreamble) +
                                "[\"odd\", \"The_\\\"Odd\\\"_One\\\\\", [], 0, 0, 5, "
                                "weight(float('inf'))|abundance(100), imodbits_none], \r\n"
@@ -365,15 +368,16 @@ TEST(ItemsSample, EveryItemTypeIsThere) {
 }
 
 TEST(ItemsAcceptance, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "item_kinds1.txt")) GTEST_SKIP() << "real module not found at " << real;
-  Context().Reset();
+  context.Reset();
   TempDir dir;
   CModuleDatabase database;
   database.folder = real;
   database.factions = NamesOf(LoadFactions(real / "factions.txt", LoadMode::kNamesOnly));
   std::filesystem::path out = dir.path() / "module_items.py";
-  ASSERT_TRUE(WriteItems(database, "item_kinds1.txt", out));
+  ASSERT_TRUE(WriteItems(database, context, database.FilePath("item_kinds1.txt"), out));
   auto items = LoadItems(real / "item_kinds1.txt");
   ASSERT_TRUE(items);
   std::string text = ReadFile(out);

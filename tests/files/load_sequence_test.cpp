@@ -6,7 +6,6 @@
 #include "files/entities/troops.h"
 #include "files/load_sequence.h"
 #include "model/database.h"
-#include "model/context.h"
 #include "tests/support/module_fixture.h"
 
 namespace zce {
@@ -65,14 +64,12 @@ TEST(LoadSequence, SecondLoadKeepsNothingOfTheFirst) {
   CModuleDatabase db;
   ASSERT_TRUE(LoadModule(db, dir.path() / "a"));
   ASSERT_NE(FindById(db.scripts, "first_script"), nullptr);
-  Context().local_names[3] = ":kept";
 
   EXPECT_FALSE(LoadModule(db, dir.path() / "b"));
   EXPECT_EQ(db.folder, dir.path() / "b");
   EXPECT_EQ(db.scripts, nullptr);
   ASSERT_NE(db.troops, nullptr);
   EXPECT_EQ(FindById(db.troops, "trp_first"), nullptr);
-  EXPECT_TRUE(Context().local_names[3].empty());
   ASSERT_EQ(db.failures.size(), 1u);
   EXPECT_EQ(db.failures[0].file, "scripts.txt");
 }

@@ -80,14 +80,15 @@ TEST(MapIcons, LoadBothModes) {
 }
 
 TEST(WriteMapIcons, Entries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("map_icons.txt", kMapIcons);
   CModuleDatabase database;
   database.folder = dir.path();
   AddRecord(database.sounds, 17, "snd_footstep");
   AddRecord(database.sounds, 5, "");  // kept without identifier: its number
-  ASSERT_TRUE(WriteMapIcons(database, "map_icons.txt", dir.path() / "module_map_icons.py"));
+  ASSERT_TRUE(WriteMapIcons(database, context, database.FilePath("map_icons.txt"), dir.path() / "module_map_icons.py"));
   std::string out = test::ReadFile(dir.path() / "module_map_icons.py");
   ASSERT_GT(out.size(), kPreambleLength);
   EXPECT_EQ(out.substr(0, kPreambleLength), kMapIconsPreamble);
@@ -107,39 +108,42 @@ TEST(WriteMapIcons, Entries) {
 }
 
 TEST(WriteMapIcons, WithoutSoundsEverySoundIsZero) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("map_icons.txt", "map_icons_file version 1\r\n1\r\nfort 1 fort_a 1.5 17 0 0 0 0\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteMapIcons(database, "map_icons.txt", dir.path() / "module_map_icons.py"));
+  ASSERT_TRUE(WriteMapIcons(database, context, database.FilePath("map_icons.txt"), dir.path() / "module_map_icons.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_map_icons.py").substr(kPreambleLength),
             "(\"fort\", mcn_no_shadow, \"fort_a\", 1.500000, 0),\r\n\r\n]");
 }
 
 TEST(WriteMapIcons, MissingFileLeavesNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   dir.Write("map_icons.txt", "map_icon_file version 1\r\n0\r\n");
-  EXPECT_FALSE(WriteMapIcons(database, "map_icons.txt", dir.path() / "module_map_icons.py"));
+  EXPECT_FALSE(WriteMapIcons(database, context, database.FilePath("map_icons.txt"), dir.path() / "module_map_icons.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_map_icons.py"));
 }
 
 TEST(WriteMapIcons, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "map_icons.txt")) GTEST_SKIP() << "real module not found at " << real;
-  Context().Reset();
-  Context().quick_string_text_mode = true;
+  context.Reset();
+  context.quick_string_text_mode = true;
   CModuleDatabase database;
   LoadModule(database, real);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteMapIcons(database, "map_icons.txt", out_dir / "module_map_icons.py"));
+  ASSERT_TRUE(WriteMapIcons(database, context, database.FilePath("map_icons.txt"), out_dir / "module_map_icons.py"));
   std::string out = test::ReadFile(out_dir / "module_map_icons.py");
   EXPECT_EQ(out.substr(0, kPreambleLength), kMapIconsPreamble);
   EXPECT_TRUE(out.ends_with("),\r\n\r\n]"));
-  Context().Reset();
+  context.Reset();
 }
 
 }  // namespace

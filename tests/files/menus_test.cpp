@@ -89,13 +89,14 @@ TEST(Menus, LoadBothModes) {
 }
 
 TEST(Menus, WritesEntries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("menus.txt", kMenusText);
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path out = dir.path() / "module_game_menus.py";
-  ASSERT_TRUE(WriteMenus(database, "menus.txt", out));
+  ASSERT_TRUE(WriteMenus(database, context, database.FilePath("menus.txt"), out));
   std::string expected(kMenusPreamble);
   expected +=
       "(\"start_game\", mnf_auto_enter|mnf_scale_picture,\r\n"
@@ -115,17 +116,19 @@ TEST(Menus, WritesEntries) {
 }
 
 TEST(Menus, NoFileNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path out = dir.path() / "module_game_menus.py";
-  EXPECT_FALSE(WriteMenus(database, "menus.txt", out));
+  EXPECT_FALSE(WriteMenus(database, context, database.FilePath("menus.txt"), out));
   EXPECT_FALSE(std::filesystem::exists(out));
   dir.Write("menus.txt", "menufile\r\n0\r\n");
   EXPECT_FALSE(LoadMenus(dir.path() / "menus.txt", LoadMode::kNamesOnly));
 }
 
 TEST(Menus, RealModule) {
+  ConversionContext context;
   std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "menus.txt")) GTEST_SKIP() << "real module not found at " << module;
   const char* keep = std::getenv("ZCE_KEEP_OUTPUT");
@@ -133,7 +136,7 @@ TEST(Menus, RealModule) {
   std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
   CModuleDatabase database;
   LoadModule(database, module);
-  EXPECT_TRUE(WriteMenus(database, "menus.txt", out_dir / "module_game_menus.py"));
+  EXPECT_TRUE(WriteMenus(database, context, database.FilePath("menus.txt"), out_dir / "module_game_menus.py"));
   auto names = LoadMenus(module / "menus.txt", LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   EXPECT_EQ(names->size(), 267u);

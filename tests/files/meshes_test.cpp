@@ -88,12 +88,13 @@ TEST(Meshes, MeshModifierText) {
 }
 
 TEST(WriteMeshes, Entries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("meshes.txt", kMeshes);
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteMeshes(database, "meshes.txt", dir.path() / "module_meshes.py"));
+  ASSERT_TRUE(WriteMeshes(database, context, database.FilePath("meshes.txt"), dir.path() / "module_meshes.py"));
   std::string out = test::ReadFile(dir.path() / "module_meshes.py");
   ASSERT_GT(out.size(), kPreambleLength);
   EXPECT_EQ(out.substr(0, kPreambleLength), kMeshesPreamble);
@@ -110,25 +111,27 @@ TEST(WriteMeshes, Entries) {
 }
 
 TEST(WriteMeshes, MissingFileLeavesNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
-  EXPECT_FALSE(WriteMeshes(database, "meshes.txt", dir.path() / "module_meshes.py"));
+  EXPECT_FALSE(WriteMeshes(database, context, database.FilePath("meshes.txt"), dir.path() / "module_meshes.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_meshes.py"));
   dir.Write("module_meshes.py", "old");
-  EXPECT_FALSE(WriteMeshes(database, "meshes.txt", dir.path() / "module_meshes.py"));
+  EXPECT_FALSE(WriteMeshes(database, context, database.FilePath("meshes.txt"), dir.path() / "module_meshes.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_meshes.py"), "old");
 }
 
 TEST(WriteMeshes, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "meshes.txt")) GTEST_SKIP() << "real module not found at " << real;
-  Context().Reset();
+  context.Reset();
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteMeshes(database, "meshes.txt", out_dir / "module_meshes.py"));
+  ASSERT_TRUE(WriteMeshes(database, context, database.FilePath("meshes.txt"), out_dir / "module_meshes.py"));
   std::string out = test::ReadFile(out_dir / "module_meshes.py");
   EXPECT_EQ(out.substr(0, kPreambleLength), kMeshesPreamble);
   EXPECT_TRUE(out.ends_with("),\r\n\r\n]"));

@@ -136,7 +136,8 @@ TEST(MissionTemplateFlags, Text) {
 }
 
 TEST(WriteMissionTemplates, Entries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
@@ -144,7 +145,7 @@ TEST(WriteMissionTemplates, Entries) {
   database.mission_templates = LoadMissionTemplates(dir.Write("mission_templates.txt", kMissionTemplates));
   // Written from the database's collection, not from the file.
   std::filesystem::remove(dir.path() / "mission_templates.txt");
-  ASSERT_TRUE(WriteMissionTemplates(database, dir.path() / "module_mission_templates.py"));
+  ASSERT_TRUE(WriteMissionTemplates(database, context, dir.path() / "module_mission_templates.py"));
   std::string out = test::ReadFile(dir.path() / "module_mission_templates.py");
   ASSERT_GT(out.size(), kPreambleWithoutItems);
   EXPECT_EQ(out.substr(kPreambleWithoutItems - 25, 25), "mission_templates = [\r\n\r\n");
@@ -167,14 +168,15 @@ TEST(WriteMissionTemplates, Entries) {
             "\r\n]");
   EXPECT_TRUE(database.mission_templates);
   // The driver's shape gives the same file.
-  ASSERT_TRUE(WriteMissionTemplates(database, "mission_templates.txt", dir.path() / "again.py"));
+  ASSERT_TRUE(WriteMissionTemplates(database, context, database.FilePath("mission_templates.txt"), dir.path() / "again.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "again.py"), out);
 }
 
 // The compiler ends each consequence block with (neg|ge, -1, N), N the
 // trigger's index: only that exact final operation is left out.
 TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
@@ -186,7 +188,7 @@ TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
       "1.0 0.0 0.0  0  1 2147483678 3 -1 2 0 \r\n"                            // three operands
       "1.0 0.0 0.0  0  2 2147483678 2 -1 3 2133 2 72057594037927937 1 \r\n"  // not the last operation
       "\r\n"));
-  ASSERT_TRUE(WriteMissionTemplates(database, dir.path() / "out.py"));
+  ASSERT_TRUE(WriteMissionTemplates(database, context, dir.path() / "out.py"));
   const std::string out = test::ReadFile(dir.path() / "out.py").substr(kPreambleWithoutItems);
   EXPECT_NE(out.find("    [\r\n        (assign, reg1, 1),\r\n    ]),"), std::string::npos) << out;
   EXPECT_NE(out.find("(neg|ge, -1, 0),"), std::string::npos) << out;
@@ -196,7 +198,8 @@ TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
 
 // The preamble's disguise list names only the items the module has.
 TEST(WriteMissionTemplates, DisguiseListNamesItemsThatExist) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   const auto items_named = [](std::vector<const char*> ids) {
     auto items = std::make_unique<RecordList<CModuleItem>>();
@@ -221,26 +224,28 @@ TEST(WriteMissionTemplates, DisguiseListNamesItemsThatExist) {
     database.folder = dir.path();
     if (!ids.empty()) database.items = items_named(ids);
     database.mission_templates = LoadMissionTemplates(dir.Write("mission_templates.txt", "missionsfile version 1\r\n 0\r\n"));
-    ASSERT_TRUE(WriteMissionTemplates(database, dir.path() / "out.py"));
+    ASSERT_TRUE(WriteMissionTemplates(database, context, dir.path() / "out.py"));
     const std::string out = test::ReadFile(dir.path() / "out.py");
     EXPECT_NE(out.find("\r\n\r\n" + line + "af_castle_lord = "), std::string::npos) << line;
   }
 }
 
 TEST(WriteMissionTemplates, NoCollection) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   dir.Write("module_mission_templates.py", "old");
-  EXPECT_FALSE(WriteMissionTemplates(database, dir.path() / "module_mission_templates.py"));
+  EXPECT_FALSE(WriteMissionTemplates(database, context, dir.path() / "module_mission_templates.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_mission_templates.py"), "old");
 }
 
 TEST(WriteMissionTemplates, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "mission_templates.txt")) GTEST_SKIP() << "real module not found at " << real;
-  Context().Reset();
-  Context().quick_string_text_mode = true;
+  context.Reset();
+  context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
   database.items = LoadItems(real / "item_kinds1.txt");
@@ -249,11 +254,11 @@ TEST(WriteMissionTemplates, RealModule) {
   EXPECT_GT(database.mission_templates->size(), 0u);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteMissionTemplates(database, out_dir / "module_mission_templates.py"));
+  ASSERT_TRUE(WriteMissionTemplates(database, context, out_dir / "module_mission_templates.py"));
   std::string out = test::ReadFile(out_dir / "module_mission_templates.py");
   EXPECT_EQ(out.substr(kPreambleLength - 25, 25), "mission_templates = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  Context().Reset();
+  context.Reset();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class WrittenFile : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(WrittenFile, EmptyFileGivesTheEnvelopeOnly) {
+  ConversionContext context;
   test::TempDir dir;
   test::WriteEmptyModule(dir);
   CModuleDatabase database;
@@ -38,7 +39,7 @@ TEST_P(WrittenFile, EmptyFileGivesTheEnvelopeOnly) {
   const fs::path out = dir.path() / "out";
   fs::create_directories(out);
   std::string why;
-  ASSERT_TRUE(Generate(database, out, GetParam(), &why)) << why;
+  ASSERT_TRUE(Generate(database, context, out, GetParam(), &why)) << why;
   std::string text = test::ReadFile(out / Row().python_file);
   ASSERT_GE(text.size(), 3u);
   EXPECT_EQ(text.substr(text.size() - 3), "\r\n]");
@@ -46,6 +47,7 @@ TEST_P(WrittenFile, EmptyFileGivesTheEnvelopeOnly) {
 }
 
 TEST_P(WrittenFile, MissingFileIsNamedAndNothingWritten) {
+  ConversionContext context;
   // Mission templates are written from the load sequence's copy.
   if (GetParam() == "mission_templates.txt") GTEST_SKIP() << "written from the database";
   test::TempDir dir;
@@ -56,7 +58,7 @@ TEST_P(WrittenFile, MissingFileIsNamedAndNothingWritten) {
   const fs::path out = dir.path() / "out";
   fs::create_directories(out);
   std::string why;
-  EXPECT_FALSE(Generate(database, out, GetParam(), &why));
+  EXPECT_FALSE(Generate(database, context, out, GetParam(), &why));
   EXPECT_NE(why.find(GetParam()), std::string::npos) << why;
   EXPECT_TRUE(fs::is_empty(out));
 }
@@ -96,7 +98,7 @@ TEST(ModuleFiles, WritersOnThreadsMatchWritersInTurn) {
   const fs::path threads = dir.path() / "threads";
   fs::create_directories(in_turn);
   fs::create_directories(threads);
-  for (const std::string& name : WrittenFiles()) ASSERT_TRUE(Generate(database, in_turn, name, nullptr, nullptr, &command));
+  for (const std::string& name : WrittenFiles()) ASSERT_TRUE(Generate(database, command, in_turn, name));
 
   std::vector<std::thread> workers;
   std::vector<char> ok(WrittenFiles().size(), 0);
@@ -104,7 +106,7 @@ TEST(ModuleFiles, WritersOnThreadsMatchWritersInTurn) {
   for (size_t i = 0; i < names.size(); ++i) {
     workers.emplace_back([&, i] {
       ConversionContext own = command.Fresh();
-      ok[i] = Generate(database, threads, names[i], nullptr, nullptr, &own);
+      ok[i] = Generate(database, own, threads, names[i]);
     });
   }
   for (std::thread& worker : workers) worker.join();

@@ -4,6 +4,7 @@
 
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -78,12 +79,13 @@ TEST(Music, LoadBothModes) {
 }
 
 TEST(WriteMusic, Entries) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("music.txt", kMusic);
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path output = dir.path() / "module_music.py";
-  ASSERT_TRUE(WriteMusic(database, "music.txt", output));
+  ASSERT_TRUE(WriteMusic(database, context, database.FilePath("music.txt"), output));
   std::string out = test::ReadFile(output);
   ASSERT_GE(out.size(), kPreambleLength);
   EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
@@ -97,21 +99,23 @@ TEST(WriteMusic, Entries) {
 }
 
 TEST(WriteMusic, MissingFileLeavesNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
-  EXPECT_FALSE(WriteMusic(database, "music.txt", dir.path() / "module_music.py"));
+  EXPECT_FALSE(WriteMusic(database, context, database.FilePath("music.txt"), dir.path() / "module_music.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_music.py"));
 }
 
 TEST(WriteMusic, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "music.txt")) GTEST_SKIP() << "real module not found at " << real;
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteMusic(database, "music.txt", out_dir / "module_music.py"));
+  ASSERT_TRUE(WriteMusic(database, context, database.FilePath("music.txt"), out_dir / "module_music.py"));
   std::string out = test::ReadFile(out_dir / "module_music.py");
   EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
   EXPECT_NE(out.find("(\"cant_find_this\", \"cant_find_this.ogg\", 0, 0),\r\n"), std::string::npos);

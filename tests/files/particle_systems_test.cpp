@@ -80,12 +80,13 @@ TEST(ParticleSystems, LoadBothModes) {
 }
 
 TEST(WriteParticleSystems, Entries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("particle_systems.txt", kParticleSystems);
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteParticleSystems(database, "particle_systems.txt", dir.path() / "module_particle_systems.py"));
+  ASSERT_TRUE(WriteParticleSystems(database, context, database.FilePath("particle_systems.txt"), dir.path() / "module_particle_systems.py"));
   std::string out = test::ReadFile(dir.path() / "module_particle_systems.py");
   ASSERT_GT(out.size(), kPreambleLength);
   EXPECT_EQ(out.substr(0, kPreambleLength), kParticleSystemsPreamble);
@@ -136,7 +137,8 @@ TEST(WriteParticleSystems, Entries) {
 // "0.0" is the compiler's text for an optional field left out; a trailing
 // run of such fields is left out again, anything else is written.
 TEST(WriteParticleSystems, ShortFormOptionalFieldsLeftOut) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   const std::string lines = " 0 0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0 0 0 0\r\n";
   dir.Write("particle_systems.txt", "particle_systemsfile version 1\r\n3\r\n"
@@ -145,7 +147,7 @@ TEST(WriteParticleSystems, ShortFormOptionalFieldsLeftOut) {
                                     "psys_c 0 m 1" + lines + "0.0 0.000000 \r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteParticleSystems(database, "particle_systems.txt", dir.path() / "out.py"));
+  ASSERT_TRUE(WriteParticleSystems(database, context, database.FilePath("particle_systems.txt"), dir.path() / "out.py"));
   const std::string out = test::ReadFile(dir.path() / "out.py").substr(kPreambleLength);
   EXPECT_NE(out.find("(0.000000, 0.000000, 0.000000),\r\n0.000000\r\n),\r\n(\"b\""), std::string::npos) << out;
   EXPECT_NE(out.find("0.000000,\r\n2.000000\r\n),\r\n(\"c\""), std::string::npos) << out;
@@ -153,23 +155,25 @@ TEST(WriteParticleSystems, ShortFormOptionalFieldsLeftOut) {
 }
 
 TEST(WriteParticleSystems, WrongHeaderLeavesNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("particle_systems.txt", "particle_systems_file version 1\r\n0\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  EXPECT_FALSE(WriteParticleSystems(database, "particle_systems.txt", dir.path() / "module_particle_systems.py"));
+  EXPECT_FALSE(WriteParticleSystems(database, context, database.FilePath("particle_systems.txt"), dir.path() / "module_particle_systems.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_particle_systems.py"));
 }
 
 TEST(WriteParticleSystems, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "particle_systems.txt")) GTEST_SKIP() << "real module not found at " << real;
-  Context().Reset();
+  context.Reset();
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteParticleSystems(database, "particle_systems.txt", out_dir / "module_particle_systems.py"));
+  ASSERT_TRUE(WriteParticleSystems(database, context, database.FilePath("particle_systems.txt"), out_dir / "module_particle_systems.py"));
   std::string out = test::ReadFile(out_dir / "module_particle_systems.py");
   EXPECT_EQ(out.substr(0, kPreambleLength), kParticleSystemsPreamble);
   EXPECT_EQ(out.find("(\"psys_"), std::string::npos);

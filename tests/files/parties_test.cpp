@@ -13,6 +13,7 @@
 #include "files/load_sequence.h"
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -140,6 +141,7 @@ TEST(LoadParties, ShortRecordsAndNamesOnly) {
 }
 
 TEST(WriteParties, ByteExact) {
+  ConversionContext context;
   TempDir dir;
   dir.Write("parties.txt", kParties);
   CModuleDatabase database;
@@ -150,7 +152,7 @@ TEST(WriteParties, ByteExact) {
   database.factions = Named<CModuleObject>({{4, "fac_kingdom"}});
   database.parties = Named<CModuleObject>({{0, "p_main_party"}, {1, "p_town_1"}});
   database.troops = Named<CModuleObject>({{0, "trp_player"}, {5, "trp_guard"}});
-  ASSERT_TRUE(WriteParties(database, "parties.txt", dir.path() / "module_parties.py"));
+  ASSERT_TRUE(WriteParties(database, context, database.FilePath("parties.txt"), dir.path() / "module_parties.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_parties.py"),
             std::string(kPartiesPreamble) +
                 "(\"main_party\", \"Main_Party\", icon_player, no_menu, pt_none, 0, aggressiveness_0, ai_bhvr_hold, 0, "
@@ -165,6 +167,7 @@ TEST(WriteParties, ByteExact) {
 }
 
 TEST(WriteParties, ExtremePositionsStayWholePython) {
+  ConversionContext context;
   TempDir dir;
   dir.Write("parties.txt",
             "partiesfile version 1\r\n2 2\r\n"
@@ -172,7 +175,7 @@ TEST(WriteParties, ExtremePositionsStayWholePython) {
             " 1 1 1 p_lost Lost 0 0 0 0 0 0 0 0 0 nan -inf 0 0 0 0 0.0 0 \r\n0.0\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteParties(database, "parties.txt", dir.path() / "module_parties.py"));
+  ASSERT_TRUE(WriteParties(database, context, database.FilePath("parties.txt"), dir.path() / "module_parties.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_parties.py"),
             std::string(kPartiesPreamble) +
                 "(\"far\", \"Far\", 0, no_menu, pt_none, 0, aggressiveness_0, ai_bhvr_hold, 0, "
@@ -184,25 +187,27 @@ TEST(WriteParties, ExtremePositionsStayWholePython) {
 }
 
 TEST(WriteParties, EmptyFileAndFailure) {
+  ConversionContext context;
   EXPECT_EQ(kPartiesPreamble.size(), 1613u);
   EXPECT_TRUE(kPartiesPreamble.ends_with("parties = [\r\n\r\n"));
   TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
-  EXPECT_FALSE(WriteParties(database, "parties.txt", dir.path() / "module_parties.py"));
+  EXPECT_FALSE(WriteParties(database, context, database.FilePath("parties.txt"), dir.path() / "module_parties.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_parties.py"));
   dir.Write("parties.txt", "partiesfile version 1\r\n0 0\r\n 1 0 0 p_a A 0\r\n0.0\r\n");
-  ASSERT_TRUE(WriteParties(database, "parties.txt", dir.path() / "module_parties.py"));
+  ASSERT_TRUE(WriteParties(database, context, database.FilePath("parties.txt"), dir.path() / "module_parties.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_parties.py"), std::string(kPartiesPreamble) + "\r\n]");
 }
 
 TEST(WritePartiesRealModule, WritesEveryParty) {
+  ConversionContext context;
   const std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "parties.txt")) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase database;
   LoadModule(database, module);
   TempDir out;
-  ASSERT_TRUE(WriteParties(database, "parties.txt", out.path() / "module_parties.py"));
+  ASSERT_TRUE(WriteParties(database, context, database.FilePath("parties.txt"), out.path() / "module_parties.py"));
   std::string text = ReadFile(out.path() / "module_parties.py");
   auto parties = LoadParties(module / "parties.txt", LoadMode::kFull);
   ASSERT_TRUE(parties);

@@ -12,6 +12,7 @@
 #include "files/load_sequence.h"
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -102,6 +103,7 @@ TEST(LoadPartyTemplates, NamesOnly) {
 }
 
 TEST(WritePartyTemplates, ByteExact) {
+  ConversionContext context;
   TempDir dir;
   dir.Write("party_templates.txt", kTemplates);
   CModuleDatabase database;
@@ -110,7 +112,7 @@ TEST(WritePartyTemplates, ByteExact) {
   database.menus = Named<CModuleObject>({{2, "mnu_raid"}});
   database.factions = Named<CModuleObject>({{1, "fac_pirates"}});
   database.troops = Named<CModuleObject>({{0, "trp_player"}, {4, "trp_a"}, {6, "trp_b"}});
-  ASSERT_TRUE(WritePartyTemplates(database, "party_templates.txt", dir.path() / "module_party_templates.py"));
+  ASSERT_TRUE(WritePartyTemplates(database, context, database.FilePath("party_templates.txt"), dir.path() / "module_party_templates.py"));
   // Icon byte 0 writes no icon even on the first template; troop 99 is not in
   // the module and stays a number.
   EXPECT_EQ(ReadFile(dir.path() / "module_party_templates.py"),
@@ -125,19 +127,21 @@ TEST(WritePartyTemplates, ByteExact) {
 }
 
 TEST(WritePartyTemplates, EmptyFileAndFailure) {
+  ConversionContext context;
   EXPECT_EQ(kPartyTemplatesPreamble.size(), 1308u);
   EXPECT_TRUE(kPartyTemplatesPreamble.ends_with("party_templates = [\r\n\r\n"));
   TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
-  EXPECT_FALSE(WritePartyTemplates(database, "party_templates.txt", dir.path() / "out.py"));
+  EXPECT_FALSE(WritePartyTemplates(database, context, database.FilePath("party_templates.txt"), dir.path() / "out.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.py"));
   dir.Write("party_templates.txt", "partytemplatesfile version 1\r\n0\r\npt_a A 0 0 0 0 -1\r\n");
-  ASSERT_TRUE(WritePartyTemplates(database, "party_templates.txt", dir.path() / "out.py"));
+  ASSERT_TRUE(WritePartyTemplates(database, context, database.FilePath("party_templates.txt"), dir.path() / "out.py"));
   EXPECT_EQ(ReadFile(dir.path() / "out.py"), std::string(kPartyTemplatesPreamble) + "\r\n]");
 }
 
 TEST(WritePartyTemplatesRealModule, WritesEveryTemplate) {
+  ConversionContext context;
   const std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "party_templates.txt")) {
     GTEST_SKIP() << "real module not found at " << module;
@@ -145,7 +149,7 @@ TEST(WritePartyTemplatesRealModule, WritesEveryTemplate) {
   CModuleDatabase database;
   LoadModule(database, module);
   TempDir out;
-  ASSERT_TRUE(WritePartyTemplates(database, "party_templates.txt", out.path() / "module_party_templates.py"));
+  ASSERT_TRUE(WritePartyTemplates(database, context, database.FilePath("party_templates.txt"), out.path() / "module_party_templates.py"));
   std::string text = ReadFile(out.path() / "module_party_templates.py");
   auto templates = LoadPartyTemplates(module / "party_templates.txt", LoadMode::kFull);
   ASSERT_TRUE(templates);

@@ -4,6 +4,7 @@
 
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -43,12 +44,13 @@ TEST(PostEffects, HeaderFailures) {
 }
 
 TEST(WritePostEffects, Entries) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("postfx.txt", kPostfx);
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path output = dir.path() / "module_postfx.py";
-  ASSERT_TRUE(WritePostEffects(database, "postfx.txt", output));
+  ASSERT_TRUE(WritePostEffects(database, context, database.FilePath("postfx.txt"), output));
   std::string out = test::ReadFile(output);
   ASSERT_GE(out.size(), kPreambleLength);
   EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
@@ -62,25 +64,27 @@ TEST(WritePostEffects, Entries) {
 }
 
 TEST(WritePostEffects, HeaderLineOnly) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("postfx.txt", "postfx_paramsfile version 1");
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path output = dir.path() / "module_postfx.py";
-  ASSERT_TRUE(WritePostEffects(database, "postfx.txt", output));
+  ASSERT_TRUE(WritePostEffects(database, context, database.FilePath("postfx.txt"), output));
   std::string out = test::ReadFile(output);
   EXPECT_EQ(out.size(), kPreambleLength + 3);
   EXPECT_TRUE(out.ends_with("postfx_params = [\r\n\r\n\r\n]"));
 }
 
 TEST(WritePostEffects, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "postfx.txt")) GTEST_SKIP() << "real module not found at " << real;
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WritePostEffects(database, "postfx.txt", out_dir / "module_postfx.py"));
+  ASSERT_TRUE(WritePostEffects(database, context, database.FilePath("postfx.txt"), out_dir / "module_postfx.py"));
   std::string out = test::ReadFile(out_dir / "module_postfx.py");
   EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
   EXPECT_NE(out.find("(\"default\", 0, 0, ["), std::string::npos);

@@ -91,14 +91,15 @@ TEST(Presentations, LoadBothModes) {
 }
 
 TEST(Presentations, WritesEntries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("presentations.txt", kPresentationsText);
   CModuleDatabase database;
   database.folder = dir.path();
   AddRecord(database.meshes, 2, "mesh_load_window");
   std::filesystem::path out = dir.path() / "module_presentations.py";
-  ASSERT_TRUE(WritePresentations(database, "presentations.txt", out));
+  ASSERT_TRUE(WritePresentations(database, context, database.FilePath("presentations.txt"), out));
   std::string expected(kPresentationsPreamble);
   expected +=
       "(\"credits\", prsntf_manual_end_only|prsntf_read_only, mesh_load_window, [\r\n"
@@ -114,17 +115,19 @@ TEST(Presentations, WritesEntries) {
 }
 
 TEST(Presentations, NoFileNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path out = dir.path() / "module_presentations.py";
-  EXPECT_FALSE(WritePresentations(database, "presentations.txt", out));
+  EXPECT_FALSE(WritePresentations(database, context, database.FilePath("presentations.txt"), out));
   EXPECT_FALSE(std::filesystem::exists(out));
   dir.Write("presentations.txt", "\xEF\xBB\xBFpresentationsfile version 1\r\n0\r\n");
   EXPECT_FALSE(LoadPresentations(dir.path() / "presentations.txt", LoadMode::kFull));
 }
 
 TEST(Presentations, RealModule) {
+  ConversionContext context;
   std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "presentations.txt")) GTEST_SKIP() << "real module not found at " << module;
   const char* keep = std::getenv("ZCE_KEEP_OUTPUT");
@@ -132,7 +135,7 @@ TEST(Presentations, RealModule) {
   std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
   CModuleDatabase database;
   LoadModule(database, module);
-  EXPECT_TRUE(WritePresentations(database, "presentations.txt", out_dir / "module_presentations.py"));
+  EXPECT_TRUE(WritePresentations(database, context, database.FilePath("presentations.txt"), out_dir / "module_presentations.py"));
   auto names = LoadPresentations(module / "presentations.txt", LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   EXPECT_EQ(names->size(), 63u);

@@ -7,6 +7,7 @@
 
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -59,13 +60,14 @@ TEST(LoadQuests, FullAndNamesOnly) {
 }
 
 TEST(WriteQuests, ByteExact) {
+  ConversionContext context;
   EXPECT_EQ(kQuestsPreamble.size(), 750u);
   EXPECT_TRUE(kQuestsPreamble.ends_with("quests = [\r\n\r\n"));
   TempDir dir;
   dir.Write("quests.txt", kQuests);
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteQuests(database, "quests.txt", dir.path() / "module_quests.py"));
+  ASSERT_TRUE(WriteQuests(database, context, database.FilePath("quests.txt"), dir.path() / "module_quests.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_quests.py"),
             std::string(kQuestsPreamble) +
                 "(\"deliver_message\", \"Deliver Message\", 0, \"Take the \\\"sealed\\\" letter to {s13}.\"),\r\n"
@@ -74,20 +76,21 @@ TEST(WriteQuests, ByteExact) {
                 "(\"bare\", \"\", 0, \"\"),\r\n"
                 "\r\n]");
   dir.Write("quests.txt", "questsfile version 1\r\n0\r\nqst_a A 0 a\r\n");
-  ASSERT_TRUE(WriteQuests(database, "quests.txt", dir.path() / "module_quests.py"));
+  ASSERT_TRUE(WriteQuests(database, context, database.FilePath("quests.txt"), dir.path() / "module_quests.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_quests.py"), std::string(kQuestsPreamble) + "\r\n]");
   std::filesystem::remove(dir.path() / "quests.txt");
-  EXPECT_FALSE(WriteQuests(database, "quests.txt", dir.path() / "other.py"));
+  EXPECT_FALSE(WriteQuests(database, context, database.FilePath("quests.txt"), dir.path() / "other.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "other.py"));
 }
 
 TEST(WriteQuestsRealModule, WritesEveryQuest) {
+  ConversionContext context;
   const std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "quests.txt")) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase database;
   database.folder = module;
   TempDir out;
-  ASSERT_TRUE(WriteQuests(database, "quests.txt", out.path() / "module_quests.py"));
+  ASSERT_TRUE(WriteQuests(database, context, database.FilePath("quests.txt"), out.path() / "module_quests.py"));
   std::string text = ReadFile(out.path() / "module_quests.py");
   auto quests = LoadQuests(module / "quests.txt", LoadMode::kFull);
   ASSERT_TRUE(quests);

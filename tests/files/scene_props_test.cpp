@@ -103,12 +103,13 @@ TEST(SceneProps, HugeTriggerCountIsCutToTheRecord) {
 }
 
 TEST(WriteSceneProps, Entries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("scene_props.txt", kSceneProps);
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteSceneProps(database, "scene_props.txt", dir.path() / "module_scene_props.py"));
+  ASSERT_TRUE(WriteSceneProps(database, context, database.FilePath("scene_props.txt"), dir.path() / "module_scene_props.py"));
   std::string out = test::ReadFile(dir.path() / "module_scene_props.py");
   ASSERT_GT(out.size(), kPreambleLength);
   EXPECT_EQ(out.substr(0, kPreambleLength), kScenePropsPreamble);
@@ -129,12 +130,13 @@ TEST(WriteSceneProps, Entries) {
 }
 
 TEST(WriteSceneProps, BrokenBlockPrintsAComment) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("scene_props.txt", "scene_propsfile version 1\r\n1\r\nspr_a 0 0 a 0 1 -44 1 2133 25 1\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteSceneProps(database, "scene_props.txt", dir.path() / "module_scene_props.py"));
+  ASSERT_TRUE(WriteSceneProps(database, context, database.FilePath("scene_props.txt"), dir.path() / "module_scene_props.py"));
   std::string out = test::ReadFile(dir.path() / "module_scene_props.py");
   EXPECT_EQ(out.substr(kPreambleLength),
             "(\"a\", 0, \"a\", \"0\", [\r\n"
@@ -147,29 +149,31 @@ TEST(WriteSceneProps, BrokenBlockPrintsAComment) {
 }
 
 TEST(WriteSceneProps, MissingFileLeavesNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   dir.Write("module_scene_props.py", "old");
-  EXPECT_FALSE(WriteSceneProps(database, "scene_props.txt", dir.path() / "module_scene_props.py"));
+  EXPECT_FALSE(WriteSceneProps(database, context, database.FilePath("scene_props.txt"), dir.path() / "module_scene_props.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_scene_props.py"), "old");
 }
 
 TEST(WriteSceneProps, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scene_props.txt")) GTEST_SKIP() << "real module not found at " << real;
-  Context().Reset();
-  Context().quick_string_text_mode = true;
+  context.Reset();
+  context.quick_string_text_mode = true;
   CModuleDatabase database;
   LoadModule(database, real);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteSceneProps(database, "scene_props.txt", out_dir / "module_scene_props.py"));
+  ASSERT_TRUE(WriteSceneProps(database, context, database.FilePath("scene_props.txt"), out_dir / "module_scene_props.py"));
   std::string out = test::ReadFile(out_dir / "module_scene_props.py");
   EXPECT_EQ(out.substr(0, kPreambleLength), kScenePropsPreamble);
   EXPECT_EQ(out.find("(\"spr_"), std::string::npos);
   EXPECT_TRUE(out.ends_with("]),\r\n\r\n]"));
-  Context().Reset();
+  context.Reset();
 }
 
 }  // namespace

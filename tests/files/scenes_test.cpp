@@ -128,7 +128,8 @@ TEST(Scenes, ListCountBeyondTheRecordIsCut) {
 }
 
 TEST(WriteScenes, Entries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("scenes.txt", kScenes);
   CModuleDatabase database;
@@ -136,7 +137,7 @@ TEST(WriteScenes, Entries) {
   database.scenes = NamesOf(LoadScenes(dir.path() / "scenes.txt", LoadMode::kNamesOnly));
   AddRecord(database.troops, 0, "trp_player");
   AddRecord(database.troops, 5, "trp_guard");
-  ASSERT_TRUE(WriteScenes(database, "scenes.txt", dir.path() / "module_scenes.py"));
+  ASSERT_TRUE(WriteScenes(database, context, database.FilePath("scenes.txt"), dir.path() / "module_scenes.py"));
   std::string out = test::ReadFile(dir.path() / "module_scenes.py");
   ASSERT_GT(out.size(), kPreambleLength);
   EXPECT_EQ(out.substr(0, kPreambleLength), kScenesPreamble);
@@ -166,14 +167,15 @@ TEST(WriteScenes, Entries) {
 }
 
 TEST(WriteScenes, WithoutCollectionsOnlyExitIsNamed) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("scenes.txt",
             "scenesfile version 1\r\n1\r\n"
             "scn_a a 1 m b 0 0 1 1 0 0 \r\n 2 100000 0 \r\n 1 0 \r\n 0\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteScenes(database, "scenes.txt", dir.path() / "module_scenes.py"));
+  ASSERT_TRUE(WriteScenes(database, context, database.FilePath("scenes.txt"), dir.path() / "module_scenes.py"));
   std::string out = test::ReadFile(dir.path() / "module_scenes.py");
   EXPECT_EQ(out.substr(kPreambleLength),
             "(\"a\", sf_indoors, \"m\", \"b\", (0.000000, 0.000000), (1.000000, 1.000000), 0.000000, \"0\",\r\n"
@@ -184,28 +186,30 @@ TEST(WriteScenes, WithoutCollectionsOnlyExitIsNamed) {
 }
 
 TEST(WriteScenes, MissingFileLeavesNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   dir.Write("module_scenes.py", "old");
-  EXPECT_FALSE(WriteScenes(database, "scenes.txt", dir.path() / "module_scenes.py"));
+  EXPECT_FALSE(WriteScenes(database, context, database.FilePath("scenes.txt"), dir.path() / "module_scenes.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_scenes.py"), "old");
 }
 
 TEST(WriteScenes, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scenes.txt")) GTEST_SKIP() << "real module not found at " << real;
-  Context().Reset();
+  context.Reset();
   CModuleDatabase database;
   LoadModule(database, real);
   ASSERT_TRUE(database.scenes);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteScenes(database, "scenes.txt", out_dir / "module_scenes.py"));
+  ASSERT_TRUE(WriteScenes(database, context, database.FilePath("scenes.txt"), out_dir / "module_scenes.py"));
   std::string out = test::ReadFile(out_dir / "module_scenes.py");
   EXPECT_EQ(out.substr(0, kPreambleLength), kScenesPreamble);
   EXPECT_TRUE(out.ends_with("\r\n),\r\n\r\n]"));
-  Context().Reset();
+  context.Reset();
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ constexpr std::string_view kScripts =
     " 1 2133 25 1 \r\n";
 
 TEST(LoadScripts, FullModeReadsValueAndBlock) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   auto scripts = LoadScripts(dir.Write("scripts.txt", kScripts), LoadMode::kFull);
   ASSERT_TRUE(scripts);
@@ -89,13 +90,14 @@ TEST(LoadScripts, NoList) {
 }
 
 TEST(WriteScripts, Entries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("scripts.txt", kScripts);
   CModuleDatabase database;
   database.folder = dir.path();
   database.scripts = NamesOf(LoadScripts(database.FilePath("scripts.txt"), LoadMode::kNamesOnly));
-  ASSERT_TRUE(WriteScripts(database, "scripts.txt", dir.path() / "module_scripts.py"));
+  ASSERT_TRUE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
   std::string out = test::ReadFile(dir.path() / "module_scripts.py");
   ASSERT_GT(out.size(), kPreambleLength);
   // The empty block stays empty although the last block read failed; the
@@ -116,11 +118,12 @@ TEST(WriteScripts, Entries) {
 }
 
 TEST(WriteScripts, PreambleOfAnEmptyFile) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("scripts.txt", "scriptsfile version 1\r\n0\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteScripts(database, "scripts.txt", dir.path() / "module_scripts.py"));
+  ASSERT_TRUE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
   std::string out = test::ReadFile(dir.path() / "module_scripts.py");
   EXPECT_EQ(out.size(), kPreambleLength + 3);
   EXPECT_TRUE(out.starts_with("from header_common import *\r\nfrom header_operations import *\r\n"));
@@ -128,33 +131,35 @@ TEST(WriteScripts, PreambleOfAnEmptyFile) {
 }
 
 TEST(WriteScripts, FailureKeepsTheOldFile) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
-  EXPECT_FALSE(WriteScripts(database, "scripts.txt", dir.path() / "module_scripts.py"));
+  EXPECT_FALSE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_scripts.py"));
   dir.Write("module_scripts.py", "old");
   dir.Write("scripts.txt", "scriptfile version 1\r\n0\r\n");
-  EXPECT_FALSE(WriteScripts(database, "scripts.txt", dir.path() / "module_scripts.py"));
+  EXPECT_FALSE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_scripts.py"), "old");
 }
 
 TEST(WriteScripts, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scripts.txt")) GTEST_SKIP() << "real module not found at " << real;
-  Context().Reset();
-  Context().quick_string_text_mode = true;
+  context.Reset();
+  context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
   database.scripts = NamesOf(LoadScripts(real / "scripts.txt", LoadMode::kNamesOnly));
   ASSERT_TRUE(database.scripts);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteScripts(database, "scripts.txt", out_dir / "module_scripts.py"));
+  ASSERT_TRUE(WriteScripts(database, context, database.FilePath("scripts.txt"), out_dir / "module_scripts.py"));
   std::string out = test::ReadFile(out_dir / "module_scripts.py");
   EXPECT_EQ(out.substr(kPreambleLength - 15, 15), "scripts = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  Context().Reset();
+  context.Reset();
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST(IntervalText, Cases) {
 }
 
 TEST(LoadSimpleTriggers, Lines) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   auto triggers = LoadSimpleTriggers(dir.Write("simple_triggers.txt", kSimpleTriggers));
   ASSERT_TRUE(triggers);
@@ -99,12 +100,13 @@ TEST(ReadEmbeddedSimpleTrigger, FromOwnerCursor) {
 }
 
 TEST(WriteSimpleTriggers, Entries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("simple_triggers.txt", kSimpleTriggers);
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteSimpleTriggers(database, "simple_triggers.txt", dir.path() / "module_simple_triggers.py"));
+  ASSERT_TRUE(WriteSimpleTriggers(database, context, database.FilePath("simple_triggers.txt"), dir.path() / "module_simple_triggers.py"));
   std::string out = test::ReadFile(dir.path() / "module_simple_triggers.py");
   ASSERT_GT(out.size(), kPreambleLength);
   EXPECT_EQ(out.substr(kPreambleLength - 23, 23), "simple_triggers = [\r\n\r\n");
@@ -124,28 +126,30 @@ TEST(WriteSimpleTriggers, Entries) {
 }
 
 TEST(WriteSimpleTriggers, FailureKeepsTheOldFile) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   dir.Write("module_simple_triggers.py", "old");
-  EXPECT_FALSE(WriteSimpleTriggers(database, "simple_triggers.txt", dir.path() / "module_simple_triggers.py"));
+  EXPECT_FALSE(WriteSimpleTriggers(database, context, database.FilePath("simple_triggers.txt"), dir.path() / "module_simple_triggers.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_simple_triggers.py"), "old");
 }
 
 TEST(WriteSimpleTriggers, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "simple_triggers.txt")) GTEST_SKIP() << "real module not found at " << real;
-  Context().Reset();
-  Context().quick_string_text_mode = true;
+  context.Reset();
+  context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteSimpleTriggers(database, "simple_triggers.txt", out_dir / "module_simple_triggers.py"));
+  ASSERT_TRUE(WriteSimpleTriggers(database, context, database.FilePath("simple_triggers.txt"), out_dir / "module_simple_triggers.py"));
   std::string out = test::ReadFile(out_dir / "module_simple_triggers.py");
   EXPECT_EQ(out.substr(kPreambleLength - 23, 23), "simple_triggers = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  Context().Reset();
+  context.Reset();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -58,6 +59,7 @@ TEST(LoadSkills, FiveTokensPerSkillWhateverTheLines) {
 }
 
 TEST(WriteSkills, ByteExact) {
+  ConversionContext context;
   EXPECT_EQ(kSkillsPreamble.size(), 727u);
   EXPECT_TRUE(kSkillsPreamble.ends_with("skills = [\r\n\r\n"));
   TempDir dir;
@@ -68,7 +70,7 @@ TEST(WriteSkills, ByteExact) {
             "ironflesh Ironflesh 0 10 More_hit_points.\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteSkills(database, "skills.txt", dir.path() / "module_skills.py"));
+  ASSERT_TRUE(WriteSkills(database, context, database.FilePath("skills.txt"), dir.path() / "module_skills.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_skills.py"),
             std::string(kSkillsPreamble) +
                 "(\"trade\", \"Trade\", sf_base_att_cha|sf_effects_party, 10, \"Lowers the trade penalty by 5%%.\"),\r\n"
@@ -76,20 +78,21 @@ TEST(WriteSkills, ByteExact) {
                 "(\"ironflesh\", \"Ironflesh\", sf_base_att_str, 10, \"More hit points.\"),\r\n"
                 "\r\n]");
   dir.Write("skills.txt", "0\r\nskl_a A 0 1 a\r\n");
-  ASSERT_TRUE(WriteSkills(database, "skills.txt", dir.path() / "module_skills.py"));
+  ASSERT_TRUE(WriteSkills(database, context, database.FilePath("skills.txt"), dir.path() / "module_skills.py"));
   EXPECT_EQ(ReadFile(dir.path() / "module_skills.py"), std::string(kSkillsPreamble) + "\r\n]");
   std::filesystem::remove(dir.path() / "skills.txt");
-  EXPECT_FALSE(WriteSkills(database, "skills.txt", dir.path() / "other.py"));
+  EXPECT_FALSE(WriteSkills(database, context, database.FilePath("skills.txt"), dir.path() / "other.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "other.py"));
 }
 
 TEST(WriteSkillsRealModule, WritesEverySkill) {
+  ConversionContext context;
   const std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "skills.txt")) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase database;
   database.folder = module;
   TempDir out;
-  ASSERT_TRUE(WriteSkills(database, "skills.txt", out.path() / "module_skills.py"));
+  ASSERT_TRUE(WriteSkills(database, context, database.FilePath("skills.txt"), out.path() / "module_skills.py"));
   std::string text = ReadFile(out.path() / "module_skills.py");
   auto skills = LoadSkills(module / "skills.txt");
   ASSERT_TRUE(skills);

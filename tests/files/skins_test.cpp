@@ -6,6 +6,7 @@
 #include "model/database.h"
 #include "tests/codec/codec_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -105,13 +106,14 @@ TEST(Skins, FaceKeyNames) {
 }
 
 TEST(WriteSkins, Entries) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("skins.txt", kSkins);
   CModuleDatabase database;
   database.folder = dir.path();
   codec_test::AddRecord(database.particle_systems, 2, "psys_blood");
   std::filesystem::path output = dir.path() / "module_skins.py";
-  ASSERT_TRUE(WriteSkins(database, "skins.txt", output));
+  ASSERT_TRUE(WriteSkins(database, context, database.FilePath("skins.txt"), output));
   std::string out = test::ReadFile(output);
   ASSERT_GE(out.size(), kPreambleLength);
   EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
@@ -151,42 +153,46 @@ TEST(WriteSkins, Entries) {
 }
 
 TEST(WriteSkins, BloodParticlesWithoutARecordPrintZero) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("skins.txt", "x\r\n1\r\ns 0 b c h hd 0 0 0 0 0 0 0 sk 1 3 0 0\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path output = dir.path() / "module_skins.py";
-  ASSERT_TRUE(WriteSkins(database, "skins.txt", output));  // no particle systems at all
+  ASSERT_TRUE(WriteSkins(database, context, database.FilePath("skins.txt"), output));  // no particle systems at all
   EXPECT_NE(test::ReadFile(output).find("\"sk\", 1.000000,\r\n0, 0, \r\n[]\r\n),"), std::string::npos);
   codec_test::AddRecord(database.particle_systems, 3, "");
-  ASSERT_TRUE(WriteSkins(database, "skins.txt", output));  // a record without id keeps the number
+  ASSERT_TRUE(WriteSkins(database, context, database.FilePath("skins.txt"), output));  // a record without id keeps the number
   EXPECT_NE(test::ReadFile(output).find("\"sk\", 1.000000,\r\n3, 0, \r\n[]\r\n),"), std::string::npos);
 }
 
 TEST(WriteSkins, NoSkins) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("skins.txt", "skins_file version 1\r\n0\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path output = dir.path() / "module_skins.py";
-  ASSERT_TRUE(WriteSkins(database, "skins.txt", output));
+  ASSERT_TRUE(WriteSkins(database, context, database.FilePath("skins.txt"), output));
   std::string out = test::ReadFile(output);
   EXPECT_EQ(out.size(), kPreambleLength + 3);
   EXPECT_TRUE(out.ends_with("skins = [\r\n\r\n\r\n]"));
-  EXPECT_FALSE(WriteSkins(database, "missing.txt", dir.path() / "module_other.py"));
+  EXPECT_FALSE(WriteSkins(database, context, database.FilePath("missing.txt"), dir.path() / "module_other.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_other.py"));
 }
 
 TEST(WriteSkins, UnreadableCountWritesNothing) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("skins.txt", "skins_file version 1\r\nnone\r\nman 0 b c h hd\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  EXPECT_FALSE(WriteSkins(database, "skins.txt", dir.path() / "module_skins.py"));
+  EXPECT_FALSE(WriteSkins(database, context, database.FilePath("skins.txt"), dir.path() / "module_skins.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_skins.py"));
 }
 
 TEST(WriteSkins, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "skins.txt")) GTEST_SKIP() << "real module not found at " << real;
   CModuleDatabase database;
@@ -194,7 +200,7 @@ TEST(WriteSkins, RealModule) {
   database.particle_systems = NamesOf(LoadParticleSystems(real / "particle_systems.txt", LoadMode::kNamesOnly));
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteSkins(database, "skins.txt", out_dir / "module_skins.py"));
+  ASSERT_TRUE(WriteSkins(database, context, database.FilePath("skins.txt"), out_dir / "module_skins.py"));
   std::string out = test::ReadFile(out_dir / "module_skins.py");
   EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
   EXPECT_NE(out.find("(\"man\", 0,\r\n"), std::string::npos);

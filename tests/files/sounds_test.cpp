@@ -4,6 +4,7 @@
 
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -78,12 +79,13 @@ TEST(Sounds, HeaderOnlyGivesEmptyList) {
 }
 
 TEST(WriteSounds, Entries) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("sounds.txt", kSounds);
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path output = dir.path() / "module_sounds.py";
-  ASSERT_TRUE(WriteSounds(database, "sounds.txt", output));
+  ASSERT_TRUE(WriteSounds(database, context, database.FilePath("sounds.txt"), output));
   EXPECT_EQ(test::ReadFile(output), std::string(kPreamble) +
                                         "(\"click\", sf_2d|sf_looping|sf_priority_5, [\"a.wav\", \"b.wav\"]),\r\n"
                                         "(\"quiet\", sf_priority_1|sf_vol_2, []),\r\n"
@@ -93,6 +95,7 @@ TEST(WriteSounds, Entries) {
 }
 
 TEST(WriteSounds, WrongHeaderLeavesNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("sounds.txt", "soundfile version 3\r\n0\r\n0\r\n");
   CModuleDatabase database;
@@ -100,18 +103,19 @@ TEST(WriteSounds, WrongHeaderLeavesNoOutput) {
   LoadFailure failure;
   EXPECT_FALSE(LoadSounds(dir.path() / "sounds.txt", LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
-  EXPECT_FALSE(WriteSounds(database, "sounds.txt", dir.path() / "module_sounds.py"));
+  EXPECT_FALSE(WriteSounds(database, context, database.FilePath("sounds.txt"), dir.path() / "module_sounds.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_sounds.py"));
 }
 
 TEST(WriteSounds, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "sounds.txt")) GTEST_SKIP() << "real module not found at " << real;
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteSounds(database, "sounds.txt", out_dir / "module_sounds.py"));
+  ASSERT_TRUE(WriteSounds(database, context, database.FilePath("sounds.txt"), out_dir / "module_sounds.py"));
   std::string out = test::ReadFile(out_dir / "module_sounds.py");
   EXPECT_TRUE(out.starts_with(kPreamble));
   EXPECT_NE(out.find("(\"click\", "), std::string::npos);

@@ -8,6 +8,7 @@
 #include "files/entities/quick_strings.h"
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -84,6 +85,7 @@ TEST(LoadStrings, NoListWithoutFileOrHeader) {
 }
 
 TEST(WriteStrings, ByteExact) {
+  ConversionContext context;
   TempDir dir;
   dir.Write("strings.txt",
             "stringsfile version 1\r\n4\r\n"
@@ -94,7 +96,7 @@ TEST(WriteStrings, ByteExact) {
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path out = dir.path() / "module_strings.py";
-  ASSERT_TRUE(WriteStrings(database, "strings.txt", out));
+  ASSERT_TRUE(WriteStrings(database, context, database.FilePath("strings.txt"), out));
   EXPECT_EQ(ReadFile(out),
             "strings = [\r\n\r\n"
             "(\"hello\", \"Hello \\\"world\\\"\"),\r\n"
@@ -105,14 +107,15 @@ TEST(WriteStrings, ByteExact) {
 }
 
 TEST(WriteStrings, NoListLeavesNoFile) {
+  ConversionContext context;
   TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path out = dir.path() / "module_strings.py";
-  EXPECT_FALSE(WriteStrings(database, "strings.txt", out));
+  EXPECT_FALSE(WriteStrings(database, context, database.FilePath("strings.txt"), out));
   EXPECT_FALSE(std::filesystem::exists(out));
   dir.Write("strings.txt", "itemsfile\r\n0\r\n");
-  EXPECT_FALSE(WriteStrings(database, "strings.txt", out));
+  EXPECT_FALSE(WriteStrings(database, context, database.FilePath("strings.txt"), out));
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
@@ -148,13 +151,14 @@ TEST(StringsSample, LoadsWhole) {
 }
 
 TEST(StringsAcceptance, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "strings.txt")) GTEST_SKIP() << "real module not found at " << real;
   TempDir dir;
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out = dir.path() / "module_strings.py";
-  ASSERT_TRUE(WriteStrings(database, "strings.txt", out));
+  ASSERT_TRUE(WriteStrings(database, context, database.FilePath("strings.txt"), out));
   std::string text = ReadFile(out);
   // Its texts hold UTF-8 dashes: the file declares UTF-8 before its list.
   EXPECT_EQ(text.substr(0, 40), "# -*- coding: utf-8 -*-\r\nstrings = [\r\n\r\n");

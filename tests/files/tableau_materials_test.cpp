@@ -56,12 +56,13 @@ TEST(TableauMaterials, LoadBothModes) {
 }
 
 TEST(WriteTableauMaterials, Entries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("tableau_materials.txt", kTableaus);
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteTableauMaterials(database, "tableau_materials.txt", dir.path() / "module_tableau_materials.py"));
+  ASSERT_TRUE(WriteTableauMaterials(database, context, database.FilePath("tableau_materials.txt"), dir.path() / "module_tableau_materials.py"));
   std::string out = test::ReadFile(dir.path() / "module_tableau_materials.py");
   ASSERT_GT(out.size(), kPreambleLength);
   EXPECT_EQ(out.substr(0, kPreambleLength), kTableauMaterialsPreamble);
@@ -84,12 +85,13 @@ TEST(WriteTableauMaterials, Entries) {
 }
 
 TEST(WriteTableauMaterials, BrokenBlockPrintsAComment) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("tableau_materials.txt", "1\r\ntab_a 0 m 1 1 0 0 1 1 2 2133 2 1 5 2133 3 1\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteTableauMaterials(database, "tableau_materials.txt", dir.path() / "module_tableau_materials.py"));
+  ASSERT_TRUE(WriteTableauMaterials(database, context, database.FilePath("tableau_materials.txt"), dir.path() / "module_tableau_materials.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_tableau_materials.py").substr(kPreambleLength),
             "(\"a\", 0, \"m\", 1, 1, 0, 0, 1, 1,\r\n"
             "[\r\n"
@@ -99,30 +101,32 @@ TEST(WriteTableauMaterials, BrokenBlockPrintsAComment) {
 }
 
 TEST(WriteTableauMaterials, MissingFileLeavesNoOutput) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   dir.Write("module_tableau_materials.py", "old");
-  EXPECT_FALSE(WriteTableauMaterials(database, "tableau_materials.txt", dir.path() / "module_tableau_materials.py"));
+  EXPECT_FALSE(WriteTableauMaterials(database, context, database.FilePath("tableau_materials.txt"), dir.path() / "module_tableau_materials.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_tableau_materials.py"), "old");
 }
 
 TEST(WriteTableauMaterials, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "tableau_materials.txt")) GTEST_SKIP() << "real module not found at " << real;
-  Context().Reset();
-  Context().quick_string_text_mode = true;
+  context.Reset();
+  context.quick_string_text_mode = true;
   CModuleDatabase database;
   LoadModule(database, real);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(
-      WriteTableauMaterials(database, "tableau_materials.txt", out_dir / "module_tableau_materials.py"));
+      WriteTableauMaterials(database, context, database.FilePath("tableau_materials.txt"), out_dir / "module_tableau_materials.py"));
   std::string out = test::ReadFile(out_dir / "module_tableau_materials.py");
   EXPECT_EQ(out.substr(0, kPreambleLength), kTableauMaterialsPreamble);
   EXPECT_EQ(out.find("(\"tab_"), std::string::npos);
   EXPECT_TRUE(out.ends_with("]),\r\n\r\n\r\n]"));
-  Context().Reset();
+  context.Reset();
 }
 
 }  // namespace

@@ -53,12 +53,13 @@ TEST(ReadTrigger, NoTokenGivesNone) {
 }
 
 TEST(WriteTriggers, Entries) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   dir.Write("triggers.txt", kTriggers);
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteTriggers(database, "triggers.txt", dir.path() / "module_triggers.py"));
+  ASSERT_TRUE(WriteTriggers(database, context, database.FilePath("triggers.txt"), dir.path() / "module_triggers.py"));
   std::string out = test::ReadFile(dir.path() / "module_triggers.py");
   ASSERT_GT(out.size(), kPreambleLength);
   EXPECT_EQ(out.substr(kPreambleLength - 16, 16), "triggers = [\r\n\r\n");
@@ -76,13 +77,14 @@ TEST(WriteTriggers, Entries) {
 }
 
 TEST(WriteTriggers, FailedBlockIsACommentLine) {
-  Context().Reset();
+  ConversionContext context;
+  context.Reset();
   test::TempDir dir;
   // The conditions fail; the consequences read after them are empty.
   dir.Write("triggers.txt", "triggersfile version 1\r\n1\r\n0 0 0  1 2133 25 0  0 \r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteTriggers(database, "triggers.txt", dir.path() / "module_triggers.py"));
+  ASSERT_TRUE(WriteTriggers(database, context, database.FilePath("triggers.txt"), dir.path() / "module_triggers.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_triggers.py").substr(kPreambleLength),
             "(0.000000, 0.000000, 0.000000,\r\n[\r\n"
             "    # Error found on line 1: Invalid Operation - Wrong Number of Parameters\r\n"
@@ -91,29 +93,31 @@ TEST(WriteTriggers, FailedBlockIsACommentLine) {
 }
 
 TEST(WriteTriggers, FailureKeepsTheOldFile) {
+  ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   dir.Write("module_triggers.py", "old");
   dir.Write("triggers.txt", "scriptsfile version 1\r\n0\r\n");
-  EXPECT_FALSE(WriteTriggers(database, "triggers.txt", dir.path() / "module_triggers.py"));
+  EXPECT_FALSE(WriteTriggers(database, context, database.FilePath("triggers.txt"), dir.path() / "module_triggers.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_triggers.py"), "old");
 }
 
 TEST(WriteTriggers, RealModule) {
+  ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "triggers.txt")) GTEST_SKIP() << "real module not found at " << real;
-  Context().Reset();
-  Context().quick_string_text_mode = true;
+  context.Reset();
+  context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteTriggers(database, "triggers.txt", out_dir / "module_triggers.py"));
+  ASSERT_TRUE(WriteTriggers(database, context, database.FilePath("triggers.txt"), out_dir / "module_triggers.py"));
   std::string out = test::ReadFile(out_dir / "module_triggers.py");
   EXPECT_EQ(out.substr(kPreambleLength - 16, 16), "triggers = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  Context().Reset();
+  context.Reset();
 }
 
 }  // namespace

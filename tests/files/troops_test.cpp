@@ -13,6 +13,7 @@
 #include "files/load_sequence.h"
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
+#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -170,7 +171,8 @@ class WriteTroopsTest : public ::testing::Test {
   }
   std::string Write(const std::string& text) {
     dir_.Write("troops.txt", text);
-    EXPECT_TRUE(WriteTroops(database_, "troops.txt", dir_.path() / "module_troops.py"));
+    ConversionContext context;
+    EXPECT_TRUE(WriteTroops(database_, context, database_.FilePath("troops.txt"), dir_.path() / "module_troops.py"));
     return ReadFile(dir_.path() / "module_troops.py");
   }
   TempDir dir_;
@@ -274,24 +276,26 @@ TEST(TroopsPreamble, DefinesTheWordsItUses) {
 }
 
 TEST_F(WriteTroopsTest, EmptyFileAndFailure) {
+  ConversionContext context;
   EXPECT_EQ(kTroopsPreamble.size(), 4715u);
   EXPECT_TRUE(kTroopsPreamble.ends_with("troops = [\r\n\r\n"));
   EXPECT_EQ(Write("troopsfile version 2\r\n0\r\n" + kPlayerRecord), std::string(kTroopsPreamble) + "\r\n]");
   // No readable troops.txt: false, and the earlier output stays as it was.
   std::filesystem::remove(dir_.path() / "troops.txt");
-  EXPECT_FALSE(WriteTroops(database_, "troops.txt", dir_.path() / "module_troops.py"));
+  EXPECT_FALSE(WriteTroops(database_, context, database_.FilePath("troops.txt"), dir_.path() / "module_troops.py"));
   EXPECT_EQ(ReadFile(dir_.path() / "module_troops.py"), std::string(kTroopsPreamble) + "\r\n]");
-  EXPECT_FALSE(WriteTroops(database_, "troops.txt", dir_.path() / "fresh.py"));
+  EXPECT_FALSE(WriteTroops(database_, context, database_.FilePath("troops.txt"), dir_.path() / "fresh.py"));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "fresh.py"));
 }
 
 TEST(WriteTroopsRealModule, WritesEveryTroop) {
+  ConversionContext context;
   const std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "troops.txt")) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase database;
   LoadModule(database, module);
   TempDir out;
-  ASSERT_TRUE(WriteTroops(database, "troops.txt", out.path() / "module_troops.py"));
+  ASSERT_TRUE(WriteTroops(database, context, database.FilePath("troops.txt"), out.path() / "module_troops.py"));
   std::string text = ReadFile(out.path() / "module_troops.py");
   auto troops = LoadTroops(module / "troops.txt", LoadMode::kFull);
   ASSERT_TRUE(troops);

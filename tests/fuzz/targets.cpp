@@ -76,6 +76,7 @@ struct State {
   fs::path output;           // where its writer writes
   ListPtr<CModuleMissionTemplate> sample_missions;  // set aside while a fuzzed file is written
   RecordList<CModuleItem> odd_items;                // values the sample does not have
+  ConversionContext context;                        // the conversions' state, as one command's
 };
 
 std::unique_ptr<State> g_state;
@@ -121,20 +122,22 @@ void CheckBlock(const OperationList& list) {
 
 void RunBlock(const Target&, std::string_view data) {
   CModuleDatabase& database = S().database;
+  ConversionContext& context = S().context;
   // Page form.
-  OperationListPtr page = ReadOperationsFromText(data);
+  ErrorState error;
+  OperationListPtr page = ReadOperationsFromText(data, error);
   if (page) {
     CheckBlock(*page);
-    std::string text = FormatOperations(page.get(), database, 0);
-    Expect(Context().operation_count == static_cast<int32_t>(page->size()), "operation count is the list size");
+    std::string text = FormatOperations(page.get(), database, 0, context);
+    Expect(context.operation_count == static_cast<int32_t>(page->size()), "operation count is the list size");
     Expect(text.empty() == page->empty(), "one statement per operation");
     // The statements parse again (whatever they resolve to).
-    ConvertModuleCodeToText(text, database);
+    ConvertModuleCodeToText(text, database, context);
   } else {
-    Expect(Context().read_error.line != 0, "a page without a list names the failing operation");
+    Expect(error.line != 0, "a page without a list names the failing operation");
   }
-  Context().quick_string_text_mode = !Context().quick_string_text_mode;
-  std::string converted = ConvertTextToModuleCode(data, database);
+  context.quick_string_text_mode = !context.quick_string_text_mode;
+  std::string converted = ConvertTextToModuleCode(data, database, context);
   Expect(!page || converted.rfind("Error found on line ", 0) != 0, "a read page does not convert to an error");
 
   // File form: the same bytes as the tail of a record, line breaks blanked.
@@ -142,19 +145,19 @@ void RunBlock(const Target&, std::string_view data) {
   BlankOut(record, '\r');
   BlankOut(record, '\n');
   TokenCursor cursor = TokenCursor::Borrow(record);
-  OperationListPtr counted = ReadOperations(cursor);
+  OperationListPtr counted = ReadOperations(cursor, error);
   std::string whole;
   if (counted) {
     CheckBlock(*counted);
-    whole = FormatOperations(counted.get(), database, 2);
+    whole = FormatOperations(counted.get(), database, 2, context);
   }
   // Read one operation at a time, as big scripts are printed: the same block
   // (a block that fails part way has handed over the operations before).
   TokenCursor again = TokenCursor::Borrow(record);
   std::string streamed;
-  StatementPrinter printer(database, 2);
+  StatementPrinter printer(database, 2, context);
   OperationList visited;
-  const bool read = VisitOperations(again, [&](const CModuleCommand& command) {
+  const bool read = VisitOperations(again, error, [&](const CModuleCommand& command) {
     visited.push_back(command);
     printer.Print(command, streamed);
   });
@@ -182,22 +185,24 @@ void RunBlock(const Target&, std::string_view data) {
 
 void RunStatements(const Target&, std::string_view data) {
   CModuleDatabase& database = S().database;
-  if (std::optional<StatementList> statements = SplitStatements(data)) {
+  ConversionContext& context = S().context;
+  ErrorState error;
+  if (std::optional<StatementList> statements = SplitStatements(data, error)) {
     for (const Statement& statement : *statements) {
       Expect(!statement.name.empty(), "a statement has a name");
       Expect(statement.parameter_count() <= kMaxStatementParameters, "at most 10 parameters");
       for (const std::string& parameter : statement.parameters) Expect(!parameter.empty(), "no empty parameter");
     }
   } else {
-    Expect(Context().statement_error.line > 0, "a failed split names the statement");
+    Expect(error.line > 0, "a failed split names the statement");
   }
-  std::string text = ConvertModuleCodeToText(data, database);
+  std::string text = ConvertModuleCodeToText(data, database, context);
   if (text.rfind("Error found on line ", 0) != 0) {
     // Page form out, so it reads back as a block with no error.
-    OperationListPtr list = ReadOperationsFromText(text);
+    OperationListPtr list = ReadOperationsFromText(text, error);
     Expect(list != nullptr, "converted statements read back");
-    Expect(static_cast<int32_t>(list->size()) == Context().operation_count, "every statement reads back");
-    std::string again = FormatOperations(list.get(), database, 0);
+    Expect(static_cast<int32_t>(list->size()) == context.operation_count, "every statement reads back");
+    std::string again = FormatOperations(list.get(), database, 0, context);
     Expect(CountLines(again) >= list->size(), "a line per operation");
   }
 }
@@ -214,19 +219,20 @@ void RunModuleSystem(const Target&, std::string_view data) {
       ReadAssignments(zero == std::string_view::npos ? std::string_view() : data.substr(zero + 1));
   for (const Assignment& assignment : header) Expect(!assignment.name.empty(), "an assignment has a name");
   ModuleSystemNames names(header, constants, constants);
-  SetActiveModuleSystemNames(&names);
+  ConversionContext context;
+  context.module_system = &names;
+  ErrorState error;
   std::string page = "1 0 4 0 3 0 2147483678 0 1073741855 0 ";
   for (size_t i = 0; i < header.size() && i < 200; ++i) {
     if (header[i].value >= 0 && header[i].value <= 0xFFFFFFFFll) page += std::to_string(header[i].value) + " 1 30 ";
   }
   CModuleDatabase& database = S().database;
-  OperationListPtr before = ReadOperationsFromText(page);
-  std::string statements = FormatOperations(before.get(), database, 0);
-  std::string text = ConvertModuleCodeToText(statements, database);
-  SetActiveModuleSystemNames(nullptr);
+  OperationListPtr before = ReadOperationsFromText(page, error);
+  std::string statements = FormatOperations(before.get(), database, 0, context);
+  std::string text = ConvertModuleCodeToText(statements, database, context);
   Expect(before != nullptr, "the page of opcodes reads");
   Expect(text.rfind("Error found on line ", 0) != 0, "the statements convert back");
-  OperationListPtr after = ReadOperationsFromText(text);
+  OperationListPtr after = ReadOperationsFromText(text, error);
   Expect(after != nullptr && after->size() == before->size(), "every statement reads back");
   for (size_t i = 0; i < before->size(); ++i) {
     Expect((*after)[i].opcode == (*before)[i].opcode, "opcodes read back as they were");
@@ -428,9 +434,9 @@ void RunReferencedCollection(const Target& target, const fs::path& path) {
     Result(database.quick_strings, failure);
     size_t n = database.quick_strings ? database.quick_strings->size() : 0;
     for (bool text_mode : {false, true}) {
-      Context().quick_string_text_mode = text_mode;
-      std::string out = ConvertTextToModuleCode(ReferencePage(kTagQuickString, n), database);
-      ConvertModuleCodeToText(out, database);
+      S().context.quick_string_text_mode = text_mode;
+      std::string out = ConvertTextToModuleCode(ReferencePage(kTagQuickString, n), database, S().context);
+      ConvertModuleCodeToText(out, database, S().context);
     }
     database.quick_strings = std::move(saved);
   } else {
@@ -438,8 +444,8 @@ void RunReferencedCollection(const Target& target, const fs::path& path) {
     database.variables = LoadVariables(path, &failure);
     Result(database.variables, failure);
     size_t n = database.variables ? database.variables->size() : 0;
-    std::string out = ConvertTextToModuleCode(ReferencePage(kTagGlobalVariable, n), database);
-    ConvertModuleCodeToText(out, database);
+    std::string out = ConvertTextToModuleCode(ReferencePage(kTagGlobalVariable, n), database, S().context);
+    ConvertModuleCodeToText(out, database, S().context);
     database.variables = std::move(saved);
   }
 }
@@ -469,9 +475,9 @@ void RunLoader(const Target& target, std::string_view data) {
     Expect(check.records == loaded.size, "the check counts the records the load gives");
     Expect(check.report.FileFailed() == loaded.failure.FileFailed(), "the check fails the file as the load does");
   }
-  Context().quick_string_text_mode = true;
+  state.context.quick_string_text_mode = true;
   LoadFailure report;
-  bool written = Generate(state.database, state.output, target.text_file, nullptr, &report);
+  bool written = Generate(state.database, state.context, state.output, target.text_file, nullptr, &report);
   const bool from_database = target.text_file == "mission_templates.txt";
   if (from_database) state.database.mission_templates = std::move(state.sample_missions);
 

@@ -49,6 +49,7 @@ size_t CountOf(std::string_view text, std::string_view piece) {
 // records it has and is reported, nothing is allocated for the records that
 // are not there, and every writer still finishes.
 TEST(InputLimits, DeclaredCountBeyondTheFile) {
+  ConversionContext context;
   test::TempDir dir;
   std::vector<std::string> counted;
   for (const fs::path& file : test::SampleModuleFiles()) {
@@ -102,16 +103,16 @@ TEST(InputLimits, DeclaredCountBeyondTheFile) {
   EXPECT_TRUE(LoadPostEffects(dir.path() / "postfx.txt", &f) && truncated(f));
 
   test::TempDir out;
-  DecompileResult result = DecompileAll(database, out.path());
+  DecompileResult result = DecompileAll(database, context, out.path());
   EXPECT_FALSE(result.ok);  // a writer does not replace its file with a part of it
   EXPECT_FALSE(result.failures.empty());
 }
 
 TEST(InputLimits, OperationCountsBeyondTheTokens) {
-  Context().Reset();
+  ConversionContext context;
   // A block count far beyond the record reads what is there.
   TokenCursor cursor = TokenCursor::Borrow("2147483647 2133 2 1 5 4 0");
-  OperationListPtr list = ReadOperations(cursor);
+  OperationListPtr list = ReadOperations(cursor, context.read_error);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->size(), 2u);
 
@@ -125,26 +126,27 @@ TEST(InputLimits, OperationCountsBeyondTheTokens) {
       {"2133 20 1 2 3", 1, "Invalid Operation - Lack of Parameters"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(ReadOperationsFromText(c.page)) << c.page;
-    EXPECT_EQ(Context().read_error.line, c.line) << c.page;
-    EXPECT_STREQ(Context().read_error.message, c.message) << c.page;
+    EXPECT_FALSE(ReadOperationsFromText(c.page, context.read_error)) << c.page;
+    EXPECT_EQ(context.read_error.line, c.line) << c.page;
+    EXPECT_STREQ(context.read_error.message, c.message) << c.page;
   }
 
   // A statement with far more parameters than the parser takes.
   CModuleDatabase database;
   std::string statement = "(assign" + Repeat(", 1", 1000000) + ")";
-  EXPECT_EQ(ConvertModuleCodeToText(statement, database),
+  EXPECT_EQ(ConvertModuleCodeToText(statement, database, context),
             "Error found on line 1: Invalid Operation - Wrong Number of Parameters");
 }
 
 // A menu that declares 2147483647 options writes one placeholder line per
 // missing option only up to what its record could hold.
 TEST(InputLimits, MenuOptionCountBeyondTheRecord) {
+  ConversionContext context;
   test::TempDir dir;
   dir.Write("menus.txt", "menusfile version 1\r\n 1\r\nmenu_a 0 Text none 0 2147483647\r\n mno_x 0 X 0 .\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
-  ASSERT_TRUE(WriteMenus(database, "menus.txt", dir.path() / "module_game_menus.py"));
+  ASSERT_TRUE(WriteMenus(database, context, database.FilePath("menus.txt"), dir.path() / "module_game_menus.py"));
   std::string out = test::ReadFile(dir.path() / "module_game_menus.py");
   EXPECT_LT(out.size(), kMenusPreambleLength + 4096);
   EXPECT_NE(out.find("    (\"x\", [],\r\n"), std::string::npos);
@@ -153,12 +155,12 @@ TEST(InputLimits, MenuOptionCountBeyondTheRecord) {
 
 // Indentation stops growing at 63 levels, so output stays linear in the block.
 TEST(InputLimits, NestingThousandsOfLevelsDeep) {
-  Context().Reset();
+  ConversionContext context;
   constexpr size_t kDepth = 20000;
   std::string page = Repeat("4 0 ", kDepth) + "2133 2 72057594037927937 5 " + Repeat("3 0 ", kDepth);
   CModuleDatabase database;
-  std::string text = ConvertTextToModuleCode(page, database);
-  EXPECT_EQ(Context().operation_count, static_cast<int32_t>(2 * kDepth + 1));
+  std::string text = ConvertTextToModuleCode(page, database, context);
+  EXPECT_EQ(context.operation_count, static_cast<int32_t>(2 * kDepth + 1));
   size_t widest = 0;
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find("\r\n", at);
@@ -168,7 +170,7 @@ TEST(InputLimits, NestingThousandsOfLevelsDeep) {
   EXPECT_EQ(widest, 63u * 4);
   EXPECT_LT(text.size(), (2 * kDepth + 1) * (63 * 4 + 40));
   // And the statements read back to the same block.
-  EXPECT_EQ(ConvertModuleCodeToText(text, database), page);
+  EXPECT_EQ(ConvertModuleCodeToText(text, database, context), page);
 }
 
 TEST(InputLimits, FileTooLargeIsRefusedNotCut) {
@@ -184,21 +186,21 @@ TEST(InputLimits, FileTooLargeIsRefusedNotCut) {
 // One line of a million tokens through the readers that split lines, the
 // statement parser, the item listing and a writer's prefix replacement.
 TEST(InputLimits, LineOfAMillionTokens) {
-  Context().Reset();
+  ConversionContext context;
   constexpr size_t kTokens = 1000000;
   CModuleDatabase database;
 
   std::string page = Repeat("2133 2 72057594037927937 5 ", kTokens / 4);
-  EXPECT_EQ(CountOf(ConvertTextToModuleCode(page, database), "(assign, reg1, 5),\r\n"), kTokens / 4);
+  EXPECT_EQ(CountOf(ConvertTextToModuleCode(page, database, context), "(assign, reg1, 5),\r\n"), kTokens / 4);
 
   std::string statements = Repeat("(try_begin),", kTokens);
-  EXPECT_EQ(ConvertModuleCodeToText(statements, database), Repeat("4 0 ", kTokens));
+  EXPECT_EQ(ConvertModuleCodeToText(statements, database, context), Repeat("4 0 ", kTokens));
 
   test::TempDir dir;
   dir.Write("scripts.txt", "scriptsfile version 1\r\n1\r\nscript_long -1\r\n " + std::to_string(kTokens / 2) + " " +
                                Repeat("3 0 ", kTokens / 2) + "\r\n");
   database.folder = dir.path();
-  ASSERT_TRUE(WriteScripts(database, "scripts.txt", dir.path() / "module_scripts.py"));
+  ASSERT_TRUE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
   EXPECT_EQ(CountOf(test::ReadFile(dir.path() / "module_scripts.py"), "(try_end),\r\n"), kTokens / 2);
 
   // A sound whose line names a sample 200000 times; the sample's name holds
@@ -206,7 +208,7 @@ TEST(InputLimits, LineOfAMillionTokens) {
   constexpr size_t kSamples = kTokens / 5;
   dir.Write("sounds.txt", "soundsfile version 3\r\n1\r\n(\"snd_x 0\r\n1\r\nsnd_a 0 " + std::to_string(kSamples) + " " +
                               Repeat("0 0 ", kSamples) + "\r\n");
-  ASSERT_TRUE(Generate(database, dir.path(), "sounds.txt"));
+  ASSERT_TRUE(Generate(database, context, dir.path(), "sounds.txt"));
   EXPECT_EQ(CountOf(test::ReadFile(dir.path() / "module_sounds.py"), "\"x\""), kSamples);
 
   // A template of a million variables, and one of a million condition lines.

@@ -52,40 +52,39 @@ TEST(SourceBytesScan, Utf8AcrossSplitsAndInvalidForms) {
 
 // Writes text through OutputFile under a code page; returns the file.
 std::string WrittenAs(const test::TempDir& dir, const std::string& name, const std::string& text,
-                      const char* code_page) {
+                      const char* code_page, ConversionContext& context) {
   SetCodePage(code_page);
-  OutputFile out(dir.path() / name);
+  OutputFile out(dir.path() / name, context);
   out.put("x = [\r\n").put(text).put("\r\n]");
   EXPECT_TRUE(out.Commit());
   return test::ReadFile(dir.path() / name);
 }
 
 TEST(OutputFileCoding, DeclaredOnlyWhereNeeded) {
-  Context().Reset();
+  ConversionContext context;
   test::TempDir dir;
   const std::string body = "x = [\r\n";
-  EXPECT_EQ(WrittenAs(dir, "a.py", "\"plain\"", "GBK"), body + "\"plain\"\r\n]");
-  EXPECT_EQ(WrittenAs(dir, "b.py", "\"\xE2\x80\x94\"", "GBK"),
+  EXPECT_EQ(WrittenAs(dir, "a.py", "\"plain\"", "GBK", context), body + "\"plain\"\r\n]");
+  EXPECT_EQ(WrittenAs(dir, "b.py", "\"\xE2\x80\x94\"", "GBK", context),
             "# -*- coding: utf-8 -*-\r\n" + body + "\"\xE2\x80\x94\"\r\n]");
-  EXPECT_EQ(WrittenAs(dir, "c.py", "\"\xD6\xD0\"", "WINDOWS-936"),
+  EXPECT_EQ(WrittenAs(dir, "c.py", "\"\xD6\xD0\"", "WINDOWS-936", context),
             "# -*- coding: cp936 -*-\r\n" + body + "\"\xD6\xD0\"\r\n]");
-  EXPECT_EQ(WrittenAs(dir, "d.py", "\"caf\xE9\"", "CP1252"), "# -*- coding: CP1252 -*-\r\n" + body + "\"caf\xE9\"\r\n]");
+  EXPECT_EQ(WrittenAs(dir, "d.py", "\"caf\xE9\"", "CP1252", context), "# -*- coding: CP1252 -*-\r\n" + body + "\"caf\xE9\"\r\n]");
   // Not a Python source: bytes as given.
-  EXPECT_EQ(WrittenAs(dir, "variables.txt", "\xD6\xD0", "GBK"), body + "\xD6\xD0\r\n]");
-  EXPECT_TRUE(Context().undeclared_coding.empty());
+  EXPECT_EQ(WrittenAs(dir, "variables.txt", "\xD6\xD0", "GBK", context), body + "\xD6\xD0\r\n]");
+  EXPECT_TRUE(context.undeclared_coding.empty());
   // A code page without a Python codec: no line, and the file is named.
 #ifdef _WIN32
   const char* no_codec = "CP20866";
 #else
   const char* no_codec = "ARMSCII-8";
 #endif
-  EXPECT_EQ(WrittenAs(dir, "e.py", "\"\xA1\"", no_codec), body + "\"\xA1\"\r\n]");
-  EXPECT_EQ(Context().undeclared_coding, std::vector<std::string>{"e.py"});
+  EXPECT_EQ(WrittenAs(dir, "e.py", "\"\xA1\"", no_codec, context), body + "\"\xA1\"\r\n]");
+  EXPECT_EQ(context.undeclared_coding, std::vector<std::string>{"e.py"});
   // Nothing else is left in the folder.
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
   EXPECT_EQ(files, 6);
-  Context().Reset();
   SetCodePage("CP1252");
 }
 

@@ -29,7 +29,6 @@ class ConvertBackTest : public QObject {
     NameApplication(*QCoreApplication::instance());
     SetCodePage("GBK");
   }
-  void init() { Context().Reset(); }
 
   void decompiledStatementsConvertBack() {
     RecordingSink sink;

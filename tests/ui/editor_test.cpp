@@ -60,7 +60,6 @@ class EditorTest : public QObject {
     NameApplication(*QCoreApplication::instance());
     SetCodePage("GBK");
   }
-  void init() { Context().Reset(); }
 
   void highlightsStatementText_data();
   void highlightsStatementText();

@@ -49,7 +49,6 @@ class MainWindowTest : public QObject {
 
  private slots:
   void initTestCase();
-  void init();
 
   void startsWithItsTextsAndTabZero();
   void aboutEntryShowsVersion();
@@ -61,7 +60,6 @@ class MainWindowTest : public QObject {
   void editedFlagRisesWithTypingPasteAndBackspace_data();
   void editedFlagRisesWithTypingPasteAndBackspace();
   void decodeTabLeavesPagesAndLabelAlone();
-  void tabChangeSwitchesQuickStringTextModeOff();
   void chineseTextPassesThroughCodePage();
   void ctrlASelectsWholeText_data();
   void ctrlASelectsWholeText();
@@ -75,6 +73,7 @@ class MainWindowTest : public QObject {
   void decompileAllShowsProgressThenMessage();
   void decompileAllReportsFailure();
   void itemListingGoesToTextWindow();
+  void codePagesNameQuickStringsAfterOutput();
 
  private:
   // Loads a copy of the sample module; false when it does not load.
@@ -89,8 +88,6 @@ void MainWindowTest::initTestCase() {
   NameApplication(*QCoreApplication::instance());
   SetCodePage("GBK");
 }
-
-void MainWindowTest::init() { Context().Reset(); }
 
 bool MainWindowTest::LoadSampleCopy(CZorGenerateScriptDlg& window, RecordingSink& sink, QTemporaryDir& dir) {
   if (!CopyFolder(SampleModuleDir(), dir.path())) return false;
@@ -302,14 +299,20 @@ void MainWindowTest::decodeTabLeavesPagesAndLabelAlone() {
   QVERIFY(window.TextCodePage()->Edited());
 }
 
-void MainWindowTest::tabChangeSwitchesQuickStringTextModeOff() {
+// Output as source prints quick strings as their text; the code pages keep
+// printing them by id afterwards.
+void MainWindowTest::codePagesNameQuickStringsAfterOutput() {
   RecordingSink sink;
   CZorGenerateScriptDlg window(&sink);
-  for (int tab : {1, 2, 0}) {
-    Context().quick_string_text_mode = true;
-    window.Tabs()->setCurrentIndex(tab);
-    QVERIFY2(!Context().quick_string_text_mode, qPrintable(QString::number(tab)));
-  }
+  QTemporaryDir module;
+  if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
+  CModuleSettingDlg* page = window.DecodePage();
+  page->FileList()->setCurrentIndex(page->FileList()->findText(U("scripts.txt")));
+  QTest::mouseClick(page->OutputButton(), Qt::LeftButton);
+  window.Tabs()->setCurrentIndex(1);
+  window.TextCodePage()->Edit()->SetModuleText("1106 1 1585267068834414592");
+  window.Tabs()->setCurrentIndex(0);
+  QCOMPARE(ModuleText(window), U("(display_message, \"qstr_You_have_been_robbed!\"),\n"));
 }
 
 void MainWindowTest::chineseTextPassesThroughCodePage() {
@@ -369,8 +372,7 @@ void MainWindowTest::pagesHoldLongText() {
   window.TextCodePage()->Edit()->SetModuleText(text);
   QCOMPARE(window.TextCodePage()->Edit()->ModuleText().size(), text.size());
   window.Tabs()->setCurrentIndex(0);
-  const int count = Context().operation_count;
-  QCOMPARE(static_cast<size_t>(count), text.size() / std::string("2133 2 72057594037927937 5 ").size());
+  const int count = static_cast<int>(text.size() / std::string("2133 2 72057594037927937 5 ").size());
   QCOMPARE(window.LineCountLabel()->text(), U("Number of lines: %1 ").arg(count));
   QCOMPARE(window.ModuleCodePage()->Edit()->document()->blockCount(), count + 1);
 }
@@ -501,7 +503,9 @@ void MainWindowTest::outputAsSourceWritesIntoModuleFolder() {
   QVERIFY(script.exists());
   QVERIFY(script.size() > 0);
   QVERIFY(!QDir(module.path()).exists(U("source_res")));
-  QVERIFY(Context().quick_string_text_mode);
+  QVERIFY(script.open(QIODevice::ReadOnly));
+  QVERIFY(script.readAll().contains("(display_message, \"@You have been robbed!\")"));
+  script.close();
 
   // The writer of a file that is gone from the folder fails.
   QFile::remove(QDir(module.path()).filePath(U("conversation.txt")));

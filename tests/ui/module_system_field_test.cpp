@@ -50,7 +50,6 @@ class ModuleSystemFieldTest : public QObject {
     NameApplication(*QCoreApplication::instance());
     SetCodePage("GBK");
   }
-  void init() { Context().Reset(); }
 
   void pickedFolderNamesConversionsAndIsRemembered();
   void badFolderIsReportedAndLeavesBuiltInNames();
@@ -77,8 +76,7 @@ void ModuleSystemFieldTest::pickedFolderNamesConversionsAndIsRemembered() {
              U("(my_new_op, 5),\n(troop_set_slot, 1, slot_troop_mine, 5),\n"));
     QVERIFY(sink.messages.empty());
   }
-  // Gone with its window; back with the next one, from the settings.
-  QVERIFY(ActiveModuleSystemNames() == nullptr);
+  // Back with the next window, from the settings.
   CZorGenerateScriptDlg again(&sink, &picker);
   QCOMPARE(again.ModuleSystem()->Field()->text(), modsys.path());
   QCOMPARE(ConvertToModule(again, U("2710 1 5")), U("(my_new_op, 5),\n"));

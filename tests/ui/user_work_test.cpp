@@ -59,7 +59,6 @@ class UserWorkTest : public QObject {
     NameApplication(*QCoreApplication::instance());
     SetCodePage("GBK");
   }
-  void init() { Context().Reset(); }
 
   void failedConversionKeepsTextAndTab();
   void conversionsCanBeUndone();
