@@ -12,6 +12,7 @@
 
 #include "files/load_sequence.h"
 #include "model/database.h"
+#include "model/platform.h"
 
 using namespace zce;
 
@@ -31,6 +32,7 @@ double ResidentMb() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartProcess(argc, argv);  // as zce does
   if (argc != 2) {
     std::fprintf(stderr, "usage: zce_load_memory MODULE_DIR\n");
     return 2;
