@@ -65,8 +65,9 @@ DecompileJobs JobsFor(const CModuleDatabase& database, unsigned threads) {
   // own: a sixth is kept in reserve.
   const uint64_t spare = bound - std::min(bound, resident);
   jobs.writer_bytes = resident == 0 ? 1 : std::max<uint64_t>(1, spare - spare / 6);
-  // Each pool thread's heap keeps what its writers freed until it is trimmed.
-  jobs.writer_ended = ReleaseFreedMemory;
+  // Each pool thread's heap keeps what its writers freed until it is
+  // trimmed, while the next writers start beside the others.
+  jobs.writer_ended = [] { ReleaseFreedMemory(size_t{4} << 20); };
 #ifdef _WIN32
   // The MinGW runtime's thread-local objects crash as pool threads end.
   jobs.threads = 1;
