@@ -6,12 +6,15 @@ folder), on the real module, on 5x and 20x copies of it made by
 make_module.py, on a 20x copy whose two largest files are kept as they are
 (so its largest file is a small share of the whole), and on the real module
 with one extra script of nested try operations (about 21 MB); then `zce
-items` with a 2 MB item listing template. Peak memory must stay within 3
+items` with a 2 MB item listing template; then, for each file other than
+scripts whose records hold operation blocks, `decompile FILE` and `info` on
+the real module with one extra record holding a nested block of --blocks-mb
+(nested_blocks.py). Peak memory must stay within 3
 times the largest input file plus 50 MB ("bound MB"). Each figure is the best
 of --repeat runs (peak memory: the worst).
 
 Usage: bench/run.py [ZCE_BINARY] [--module DIR] [--repeat N] [--factors 1,5,20]
-                    [--spread 20] [--nested-mb 21] [--jobs N]
+                    [--spread 20] [--nested-mb 21] [--blocks-mb 21] [--jobs N]
 """
 import argparse
 import os
@@ -21,6 +24,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from nested_blocks import RECORDS, make_nested_record
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -121,6 +126,31 @@ HEADER = (f"{'input':<8} {'size MB':>7} {'largest':>7} {'floor s':>8} {'load s':
           f"{'/floor':>6} {'load/x1':>7} {'dec/x1':>6} {'peak MB':>7} {'bound MB':>8}")
 
 
+def run_nested_blocks(a, work):
+    """Each file with operation blocks, given one record with a huge nested
+    block: `decompile FILE` and `info`, peak memory against the bound."""
+    status = 0
+    print(f"one record of a {a.blocks_mb} MB nested block per file: decompile FILE, info")
+    print(f"{'file':<22} {'decomp s':>8} {'peak MB':>7} {'info s':>7} {'peak MB':>7} {'bound MB':>8}")
+    for text_file in RECORDS:
+        folder = os.path.join(work, "blocks")
+        out = os.path.join(work, "blocks-out")
+        path = make_nested_record(a.module, folder, text_file, a.blocks_mb)
+        _, largest = folder_size(folder)
+        limit = 3 * largest + 50 * 1000 * 1000
+        rc, wall, peak = run_once(a.zce, ["decompile", folder, text_file, "-o", out])
+        irc, iwall, ipeak = run_once(a.zce, ["info", folder])
+        if rc != 0 or irc != 0:
+            print(f"{text_file}: decompile exit {rc}, info exit {irc}", file=sys.stderr)
+            status = 1
+        mark = "" if max(peak, ipeak) <= limit else "  OVER BOUND"
+        print(f"{text_file:<22} {wall:8.3f} {peak / 1e6:7.1f} {iwall:7.3f} {ipeak / 1e6:7.1f} {limit / 1e6:8.1f}{mark}",
+              flush=True)
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(out, ignore_errors=True)
+    return status
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("zce", nargs="?", default=os.path.join(ROOT, "build", "release", "zce"))
@@ -131,6 +161,8 @@ def main():
                     help="factor of a module whose two largest files stay as they are (0: none)")
     ap.add_argument("--nested-mb", type=int, default=21)
     ap.add_argument("--template-mb", type=int, default=2)
+    ap.add_argument("--blocks-mb", type=int, default=21,
+                    help="size of the nested block given to each file with blocks (0: none)")
     ap.add_argument("--jobs", help="passed to zce decompile as --jobs")
     a = ap.parse_args()
     if not os.path.isdir(a.module):
@@ -189,6 +221,8 @@ def main():
             limit = 3 * max(largest, size) + 50 * 1000 * 1000
             print(f"items: {wall:.3f} s, peak {peak / 1e6:.1f} MB of {limit / 1e6:.1f} MB"
                   + ("" if peak <= limit else "  OVER BOUND"))
+        if a.blocks_mb > 0:
+            status = run_nested_blocks(a, work) or status
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return status

@@ -168,7 +168,8 @@ int RunConvert(const Args& args, bool to_module, Command& command) {
 int RunInfo(const Args& args) {
   ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  bool ok = zce::LoadModule(database, PathFromUtf8(args.folder));
+  // Blocks checked as decompile's writers check them.
+  bool ok = zce::LoadModule(database, PathFromUtf8(args.folder), true);
   if (std::string problem = ok ? std::string() : ModuleFolderProblem(PathFromUtf8(args.folder)); !problem.empty()) {
     std::cerr << problem << "\n";
     WriteOut("读取失败!\n");

@@ -13,23 +13,46 @@
 namespace zce {
 
 bool StoredBlock::Failed() const {
-  return !operations && (error.line != 0 || std::string_view(error.message) != ErrorState{}.message);
+  return !present && (error.line != 0 || std::string_view(error.message) != ErrorState{}.message);
 }
 
-StoredBlock ReadBlock(TokenCursor& cursor) {
+StoredBlock ReadBlock(TokenCursor& cursor, BlockKeep keep) {
   StoredBlock block;
   ErrorState error;
-  block.operations = ReadOperations(cursor, error);
-  if (!block.operations) block.error = error;
+  if (keep == BlockKeep::kOperations) {
+    block.operations = ReadOperations(cursor, error);
+    block.present = block.operations != nullptr;
+  } else {
+    // Read through, nothing kept: a huge block costs no more than its text.
+    if (keep == BlockKeep::kLocation) block.source = cursor.RestText();
+    block.present = VisitOperations(cursor, error, [](const CModuleCommand&) {});
+    if (!block.present) block.source = {};
+  }
+  if (!block.present) block.error = error;
   return block;
 }
 
-StoredBlock ReadBlockFromText(std::string_view text) {
+StoredBlock ReadBlockFromText(std::string_view text, BlockKeep keep) {
   StoredBlock block;
   ErrorState error;
-  block.operations = ReadOperationsFromText(text, error);
-  if (!block.operations) block.error = error;
+  if (keep == BlockKeep::kOperations) {
+    block.operations = ReadOperationsFromText(text, error);
+    block.present = block.operations != nullptr;
+  } else {
+    block.present = VisitOperationsFromText(text, error, [](const CModuleCommand&) {});
+  }
+  if (!block.present) block.error = error;
   return block;
+}
+
+void VisitBlock(const StoredBlock& block, const std::function<void(const CModuleCommand&)>& visit) {
+  if (block.operations) {
+    for (const CModuleCommand& command : *block.operations) visit(command);
+  } else if (block.present && !block.source.empty()) {
+    TokenCursor cursor = TokenCursor::Borrow(block.source);
+    ErrorState error;
+    VisitOperations(cursor, error, visit);
+  }
 }
 
 std::string BlockErrorLine(const ErrorState& error, int32_t level) {
@@ -41,17 +64,6 @@ std::string BlockErrorLine(const ErrorState& error, int32_t level) {
   result.append(text, n > 0 ? std::min(static_cast<size_t>(n), sizeof text - 1) : 0);
   result += "\r\n";
   return result;
-}
-
-std::string FormatBlock(const OperationList* operations, const ErrorState& error, const CModuleDatabase& database,
-                        int32_t level, ConversionContext& context) {
-  if (operations) return FormatOperations(operations, database, level, context);
-  return BlockErrorLine(error, level);
-}
-
-std::string FormatBlock(const StoredBlock& block, const CModuleDatabase& database, int32_t level,
-                        ConversionContext& context) {
-  return FormatBlock(block.get(), block.error, database, level, context);
 }
 
 void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level, ConversionContext& context,
@@ -75,9 +87,7 @@ void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& 
     out.put(BlockErrorLine(block.error, level));
     return;
   }
-  PutStatements(out, database, level, context, [&](const OperationVisitor& visit) {
-    for (const CModuleCommand& command : *block.get()) visit(command);
-  });
+  PutStatements(out, database, level, context, [&](const OperationVisitor& visit) { VisitBlock(block, visit); });
 }
 
 std::string IntervalText(double interval) {
@@ -94,21 +104,12 @@ std::string IntervalText(double interval) {
   return text;
 }
 
-std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index) {
+std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index, BlockKeep keep) {
   auto trigger = std::make_unique<CModuleSimpleTrigger>();
   trigger->index = index;
   trigger->interval = cursor.NextFloat();
-  if (cursor.HasToken()) trigger->block = ReadBlock(cursor);
+  if (cursor.HasToken()) trigger->block = ReadBlock(cursor, keep);
   return trigger;
-}
-
-void AppendTriggerTuple(std::string& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
-                        ConversionContext& context, std::string_view opening) {
-  out += "    (";
-  out += IntervalText(trigger.interval);
-  out += opening;
-  out += FormatBlock(trigger.block, database, 2, context);
-  out += "    ])";
 }
 
 void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,

@@ -19,33 +19,41 @@ namespace zce {
 class CModuleDatabase;
 class OutputFile;
 
-struct StoredBlock {
-  OperationListPtr operations;  // null when absent
-  ErrorState error;             // why it is absent, when it could not be read
+// What a reader keeps of a block it has read.
+enum class BlockKeep {
+  kOperations,  // the operation list
+  kLocation,    // where it is, to be read again as it is printed: the text
+                // it was read from must outlive the block
+  kCheck,       // only whether it could be read: such a block prints as nothing
+};
 
-  explicit operator bool() const { return operations != nullptr; }
+struct StoredBlock {
+  OperationListPtr operations;  // kOperations; null otherwise
+  std::string_view source;      // kLocation: the text from the block's count on
+  ErrorState error;             // why it is absent, when it could not be read
+  bool present = false;         // read whole (kept, located or checked)
+
+  explicit operator bool() const { return present; }
   const OperationList* get() const { return operations.get(); }
   const OperationList* operator->() const { return operations.get(); }
   // Absent because it could not be read.
   bool Failed() const;
 };
 
-// File form: a count, then the operations.
-StoredBlock ReadBlock(TokenCursor& cursor);
-// Page form: no count.
-StoredBlock ReadBlockFromText(std::string_view text);
+// File form: a count, then the operations. Whatever is kept, the cursor ends
+// where a full read ends.
+StoredBlock ReadBlock(TokenCursor& cursor, BlockKeep keep = BlockKeep::kOperations);
+// Hands each operation of a kept or located block to visit, in order.
+void VisitBlock(const StoredBlock& block, const std::function<void(const CModuleCommand&)>& visit);
+// Page form: no count. keep: kOperations or kCheck.
+StoredBlock ReadBlockFromText(std::string_view text, BlockKeep keep = BlockKeep::kOperations);
 
 // For a block that failed to read, one comment line naming the error, so the
 // output stays valid Python; nothing when error names none.
 std::string BlockErrorLine(const ErrorState& error, int32_t level);
-// A stored block as the writers print it: the statement lines, or the error
-// line. Nothing for an empty or missing block.
-std::string FormatBlock(const StoredBlock& block, const CModuleDatabase& database, int32_t level,
-                        ConversionContext& context);
-std::string FormatBlock(const OperationList* operations, const ErrorState& error, const CModuleDatabase& database,
-                        int32_t level, ConversionContext& context);
-// The same, written to out as it is formatted, so that a huge block is never
-// held as text.
+// A stored block as the writers print it, written to out as it is
+// formatted, so that a huge block is never held as text: the statement
+// lines, or the error line. Nothing for an empty or missing block.
 void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level,
               ConversionContext& context);
 // Prints each operation that read hands to its visitor, in chunks, into out.
@@ -63,14 +71,13 @@ class CModuleSimpleTrigger : public CModuleObject {
 };
 
 // One embedded trigger: "    (" interval, opening ("[" and its line breaks as
-// the file lays them out), the block, "    ])". Appended to out, or written
-// to it as the block is formatted.
-void AppendTriggerTuple(std::string& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
-                        ConversionContext& context, std::string_view opening);
+// the file lays them out), the block, "    ])", written to out as the block
+// is formatted.
 void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
                      ConversionContext& context, std::string_view opening);
 
 // Interval token, then a counted block. Never null.
-std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index);
+std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index,
+                                                                BlockKeep keep = BlockKeep::kOperations);
 
 }  // namespace zce

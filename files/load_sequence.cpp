@@ -27,7 +27,7 @@
 
 namespace zce {
 
-bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder) {
+bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder, bool check_blocks) {
   database.Clear();
   database.folder = folder;
   // Each step runs whatever happened before; a failed file is remembered. A
@@ -47,6 +47,12 @@ bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder) 
       return NamesOf(loader(p, LoadMode::kNamesOnly, f));                                \
     });                                                                                  \
   }
+#define BLOCKS(member, loader)                                                                  \
+  [&](const char* file) {                                                                       \
+    step(database.member, file, [check_blocks](const std::filesystem::path& p, LoadFailure* f) { \
+      return NamesOf(loader(p, check_blocks ? LoadMode::kChecked : LoadMode::kNamesOnly, f));  \
+    });                                                                                         \
+  }
 #define FULL(member, loader)                                                                                       \
   [&](const char* file) {                                                                                          \
     step(database.member, file, [](const std::filesystem::path& p, LoadFailure* f) { return loader(p, f); }); \
@@ -56,6 +62,7 @@ bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder) 
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
+#undef BLOCKS
 #undef FULL
 #undef NAMES
   return database.failures.empty();
@@ -65,11 +72,13 @@ std::vector<CollectionInfo> Collections(const CModuleDatabase& database) {
   std::vector<CollectionInfo> collections;
 #define NAMES(member, loader) [&](const char* file) { collections.push_back({file, database.member.get()}); }
 #define FULL(member, loader) NAMES(member, loader)
+#define BLOCKS(member, loader) NAMES(member, loader)
 #define WRITER_ONLY(loader) [](const char*) {}
 #define MODULE_FILE(text, header, counts, python, writer, load) load(text);
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
+#undef BLOCKS
 #undef FULL
 #undef NAMES
   return collections;

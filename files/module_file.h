@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "model/output.h"
+#include "model/text_reader.h"
 
 namespace zce {
 
@@ -36,19 +37,26 @@ bool WriteModuleFile(const std::filesystem::path& output_path, ConversionContext
   return CloseModuleFile(out);
 }
 
-// For records written as soon as they are read, so that only the file's
-// text and one record are held: read(out) reads the file, printing each
-// record, and gives what ForEachLineRecord and ForEachTokenRecord give.
-// A file that could not be opened or was not read as a whole is not written.
-template <class Read>
-bool StreamModuleFile(const std::filesystem::path& output_path, ConversionContext& context, std::string_view preamble,
-                      Read&& read) {
-  OutputFile out(output_path, context);
-  if (!out.ok()) return false;
-  out.put(preamble);
-  const std::optional<bool> whole = read(out);
-  if (!whole || !*whole) return false;  // the old file stays rather than a part of the new one
-  return CloseModuleFile(out);
+// The same envelope for a file written as its text file is read, one record
+// held at a time: print(out, record_text, index) for line framings,
+// print(out, cursor, index) for a token stream, each returning whether it
+// made a record. A file that fails as a whole is not written.
+template <class Print>
+bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
+                         const std::filesystem::path& output_path, ConversionContext& context,
+                         std::string_view preamble, Print&& print) {
+  LoadFailure* report = ReportFor(nullptr);
+  return WriteModuleFile(
+      output_path, context, preamble, [&] { return OpenFrame(input, layout, report); },
+      [&](OutputFile& out, std::optional<Frame>& frame) {
+        if constexpr (std::is_invocable_v<Print&, OutputFile&, TokenCursor&, int32_t>) {
+          return ForEachTokenRecord(
+              *frame, [&](TokenCursor& cursor, int32_t index) { return print(out, cursor, index); }, report);
+        } else {
+          return ForEachRecordText(
+              *frame, layout, [&](std::string_view text, int32_t index) { return print(out, text, index); }, report);
+        }
+      });
 }
 
 }  // namespace zce

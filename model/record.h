@@ -12,7 +12,10 @@
 
 namespace zce {
 
-enum class LoadMode { kNamesOnly, kFull };
+// kChecked: as kNamesOnly for the database, but every record is read whole
+// and its operation blocks checked, none kept (loaders of files without
+// blocks take it as kNamesOnly).
+enum class LoadMode { kNamesOnly, kFull, kChecked };
 
 class CModuleObject {
  public:

@@ -555,8 +555,13 @@ void RecordWalk::End() {
 
 void RecordWalk::CutShort() {
   if (!failure_ || record_ == 0) return;
-  if (!failure_->records.empty() && failure_->records.back().record == record_) return;
-  failure_->AddRecordProblem(record_, LineOf(record_offset_), "the file ends inside this record");
+  // Said once, even when what the record ran into was already said.
+  constexpr std::string_view kReason = "the file ends inside this record";
+  if (!failure_->records.empty() && failure_->records.back().record == record_ &&
+      (failure_->records.back().reason == kReason || failure_->records.back().reason == "ends before all its fields")) {
+    return;
+  }
+  failure_->AddRecordProblem(record_, LineOf(record_offset_), std::string(kReason));
   if (failure_->file.empty()) failure_->file = frame_.file;
 }
 

@@ -279,89 +279,87 @@ bool ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept,
   return !walk.FileFailed();
 }
 
-// Line and blank-line framing: parse(record_text, index) -> unique_ptr<T>
-// (may be null); each record goes to keep(unique_ptr<T>) as soon as it is
-// read. Returns nothing when the file could not be opened, else whether it
-// was read as a whole.
-template <class T, class Parse, class Keep>
-std::optional<bool> ForEachLineRecord(const std::filesystem::path& path, const FrameLayout& layout,
-                                      LoadFailure* report, Parse parse, Keep keep) {
+// Line and blank-line framing: parse(record_text, index) -> unique_ptr<T> (may be null).
+// A text that ends before its declared records, or goes on after them, gives
+// the records it has and a failure; a caller that asked for no report (so
+// that it cannot tell a partial list from a whole one) gets no list then.
+template <class T, class Parse>
+std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameLayout& layout,
+                                               LoadFailure* failure, Parse parse) {
+  LoadFailure* report = ReportFor(failure);
   std::optional<Frame> frame = OpenFrame(path, layout, report);
-  if (!frame) return std::nullopt;
-  return ForEachRecordText(
+  if (!frame) return nullptr;
+  auto list = std::make_unique<RecordList<T>>();
+  bool whole = ForEachRecordText(
       *frame, layout,
       [&](std::string_view record, int32_t index) {
         std::unique_ptr<T> r = parse(record, index);
         if (!r) return false;
-        keep(std::move(r));
+        list->Append(std::move(r));
         return true;
       },
       report);
-}
-
-// The line records as a list. A text that ends before its declared records,
-// or goes on after them, gives the records it has and a failure; a caller
-// that asked for no report (so that it cannot tell a partial list from a
-// whole one) gets no list then.
-template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameLayout& layout,
-                                               LoadFailure* failure, Parse parse) {
-  auto list = std::make_unique<RecordList<T>>();
-  std::optional<bool> whole = ForEachLineRecord<T>(path, layout, ReportFor(failure), parse,
-                                                   [&](std::unique_ptr<T> r) { list->Append(std::move(r)); });
-  if (!whole || (!*whole && !failure)) return nullptr;
+  if (!whole && !failure) return nullptr;
   return list;
 }
 
-// Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no
-// token is left; each record goes to keep(unique_ptr<T>) as soon as it is
-// read. Tokens that run out before the declared records give a kTruncated
-// failure. Returns nothing when the file could not be opened, else whether
-// it was read as a whole.
-template <class T, class Parse, class Keep>
-std::optional<bool> ForEachTokenRecord(const std::filesystem::path& path, const FrameLayout& layout,
-                                       LoadFailure* report, Parse parse, Keep keep) {
-  std::optional<Frame> frame = OpenFrame(path, layout, report);
-  if (!frame) return std::nullopt;
-  RecordWalk walk(*frame, report);
-  walk.KeepLineStarts(frame->text);
-  const bool ends_with_break = EndsWithLineBreak(frame->text);
-  BlankOut(frame->text, '\r');
-  BlankOut(frame->text, '\n');
-  std::string_view rest = std::string_view(frame->text).substr(frame->position);
+// Walks the records of an opened token-stream frame, whose line breaks it
+// blanks out; read(cursor, index) reads one record and returns whether it
+// made one, which then takes the index. Tokens that run out before the
+// declared records give a kTruncated failure. Reports into failure; returns
+// false when the file failed as a whole.
+template <class Read>
+bool ForEachTokenRecord(Frame& frame, Read read, LoadFailure* failure) {
+  RecordWalk walk(frame, failure);
+  walk.KeepLineStarts(frame.text);
+  const bool ends_with_break = EndsWithLineBreak(frame.text);
+  BlankOut(frame.text, '\r');
+  BlankOut(frame.text, '\n');
+  std::string_view rest = std::string_view(frame.text).substr(frame.position);
   TokenCursor cursor = TokenCursor::BorrowStream(rest);
-  int32_t count = frame->count;
+  int32_t count = frame.count;
   int32_t index = 0;
   bool stuck = false;
   while (cursor.HasToken()) {
     if (count <= 0) break;
     --count;
     const char* before = cursor.Current().data();
-    walk.Begin(frame->position + static_cast<size_t>(before - rest.data()));
-    std::unique_ptr<T> r = parse(cursor, index);
+    walk.Begin(frame.position + static_cast<size_t>(before - rest.data()));
+    const bool made = read(cursor, index);
     walk.End();
-    if (r) {
-      keep(std::move(r));
+    if (made) {
       ++index;
     } else if (cursor.Current().data() == before) {
-      stuck = true;  // a parser that reads nothing would never reach the end
+      stuck = true;  // a reader that reads nothing would never reach the end
       break;
     }
   }
   const bool text_left = !stuck && count <= 0 && cursor.HasToken();
-  if (!stuck && count <= 0 && !text_left && frame->count > 0 && !ends_with_break) walk.CutShort();
+  if (!stuck && count <= 0 && !text_left && frame.count > 0 && !ends_with_break) walk.CutShort();
   walk.Finish(stuck || cursor.HasToken() ? 0 : count, text_left);
   return !walk.FileFailed();
 }
 
-// The token stream's records as a list.
+// Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no
+// token is left; a caller that asked for no report gets no list when the
+// file failed as a whole.
 template <class T, class Parse>
 std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                 LoadFailure* failure, Parse parse) {
+  LoadFailure* report = ReportFor(failure);
+  std::optional<Frame> frame = OpenFrame(path, layout, report);
+  if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
-  std::optional<bool> whole = ForEachTokenRecord<T>(path, layout, ReportFor(failure), parse,
-                                                    [&](std::unique_ptr<T> r) { list->Append(std::move(r)); });
-  if (!whole || (!*whole && !failure)) return nullptr;
+  const bool whole = ForEachTokenRecord(
+      *frame,
+      [&](TokenCursor& cursor, int32_t index) {
+        std::unique_ptr<T> r = parse(cursor, index);
+        if (!r) return false;
+        list->Append(std::move(r));
+        return true;
+      },
+      report);
+  if (!whole && !failure) return nullptr;
   return list;
 }
 

@@ -56,8 +56,61 @@ std::vector<QStringView> OperationNames(const QString& line) {
   return names;
 }
 
-bool OpensTry(QStringView name) { return name == u"try_begin" || name.startsWith(u"try_for_"); }
-bool ClosesTry(QStringView name) { return name == u"try_end"; }
+enum class TryRole { kNone, kOpen, kElse, kClose };
+
+TryRole RoleOf(QStringView name) {
+  if (name == u"try_begin" || name.startsWith(u"try_for_")) return TryRole::kOpen;
+  if (name == u"else_try" || name == u"else_try_begin") return TryRole::kElse;
+  if (name == u"try_end" || name == u"end_try") return TryRole::kClose;
+  return TryRole::kNone;
+}
+
+// The statements of a try block's chain (its opener, each else_try of its
+// own and its try_end) as the blocks that hold them, in order; empty when
+// the statement at the start of `here` is none of them or the chain is
+// not closed.
+std::vector<int> TryChain(const QTextBlock& here) {
+  const std::vector<QStringView> front = OperationNames(here.text());
+  const TryRole role = front.empty() ? TryRole::kNone : RoleOf(front.front());
+  if (role == TryRole::kNone) return {};
+  // Back to the opener: from an else_try or a try_end, inside the chain.
+  QTextBlock opener = here;
+  size_t opener_index = 0;
+  if (role != TryRole::kOpen) {
+    int depth = 1;
+    bool found = false;
+    for (QTextBlock it = here.previous(); it.isValid() && !found; it = it.previous()) {
+      const std::vector<QStringView> line = OperationNames(it.text());
+      for (size_t i = line.size(); i-- > 0;) {
+        const TryRole r = RoleOf(line[i]);
+        depth += r == TryRole::kClose ? 1 : r == TryRole::kOpen ? -1 : 0;
+        if (depth == 0) {
+          opener = it;
+          opener_index = i;
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found) return {};
+  }
+  // Forward to the try_end, noting the else_trys at the chain's own depth.
+  std::vector<int> chain{opener.blockNumber()};
+  int depth = 1;
+  size_t start = opener_index + 1;
+  for (QTextBlock it = opener; it.isValid(); it = it.next(), start = 0) {
+    const std::vector<QStringView> line = OperationNames(it.text());
+    for (size_t i = start; i < line.size(); ++i) {
+      const TryRole r = RoleOf(line[i]);
+      depth += r == TryRole::kOpen ? 1 : r == TryRole::kClose ? -1 : 0;
+      if (depth == 0 || (depth == 1 && r == TryRole::kElse)) {
+        if (chain.back() != it.blockNumber()) chain.push_back(it.blockNumber());
+        if (depth == 0) return chain.size() > 1 ? chain : std::vector<int>{};
+      }
+    }
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -258,36 +311,10 @@ void CodeEdit::PaintGutter(QPaintEvent* event) {
 
 void CodeEdit::MatchTryBlock() {
   if (kind_ != Kind::kModuleCode) return;
-  std::pair<int, int> matched{-1, -1};
-  const QTextBlock here = textCursor().block();
-  const std::vector<QStringView> names = OperationNames(here.text());
-  const QString here_text = here.text();
-  if (!names.empty() && (OpensTry(names.front()) || ClosesTry(names.front()))) {
-    const bool forward = OpensTry(names.front());
-    int depth = 0;
-    for (QTextBlock it = here; it.isValid(); it = forward ? it.next() : it.previous()) {
-      const QString text = it.text();
-      std::vector<QStringView> line = OperationNames(text);
-      if (!forward) std::reverse(line.begin(), line.end());
-      bool found = false;
-      for (QStringView name : line) {
-        if (OpensTry(name)) depth += forward ? 1 : -1;
-        if (ClosesTry(name)) depth += forward ? -1 : 1;
-        if (depth == 0) {
-          found = true;
-          break;
-        }
-      }
-      if (found) {
-        if (it != here) matched = {here.blockNumber(), it.blockNumber()};
-        break;
-      }
-    }
-  }
-  matched_ = matched;
+  matched_ = TryChain(textCursor().block());
   QList<QTextEdit::ExtraSelection> selections;
-  if (matched.first >= 0 && highlighter_) {
-    for (int block : {matched.first, matched.second}) {
+  if (highlighter_) {
+    for (int block : matched_) {
       QTextEdit::ExtraSelection selection;
       selection.format.setBackground(highlighter_->Formats().match_background);
       selection.format.setProperty(QTextFormat::FullWidthSelection, true);

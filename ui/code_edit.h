@@ -45,8 +45,9 @@ class CodeEdit : public QPlainTextEdit {
   // Selects the next (or previous) occurrence of the text, wrapping around;
   // false when there is none.
   bool FindText(const QString& text, bool backward = false);
-  // The blocks of the try block under the cursor and of its partner, or -1s.
-  std::pair<int, int> MatchedTryBlocks() const { return matched_; }
+  // The blocks of the try block chain under the cursor (opener, its own
+  // else_trys, try_end), in order; empty when the cursor is on none.
+  const std::vector<int>& MatchedTryBlocks() const { return matched_; }
   CodeHighlighter* Highlighter() const { return highlighter_; }
   QWidget* Gutter() const { return gutter_; }
   int GutterWidth() const;
@@ -82,7 +83,7 @@ class CodeEdit : public QPlainTextEdit {
   std::vector<int> statements_;
   std::vector<int> first_statement_;
   int counted_ = 0;
-  std::pair<int, int> matched_{-1, -1};
+  std::vector<int> matched_;
 };
 
 }  // namespace zce

@@ -347,9 +347,12 @@ void CZorGenerateScriptDlg::Browse() {
 void CZorGenerateScriptDlg::LoadModule() {
   QByteArray folder = QFile::encodeName(folder_field_->text());
   if (!zce::LoadModule(database_, std::filesystem::path(folder.toStdString()))) {
-    // Half-loaded data must not be decoded.
+    // Half-loaded data must not be decoded, nor converted against: the pages
+    // convert as before any load.
     decode_page_->SetDatabase(nullptr);
-    sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadFailed), LoadFailureDetails(database_));
+    const QString details = LoadFailureDetails(database_);
+    database_.Clear();
+    sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadFailed), details);
     return;
   }
   const QString loaded = folder_field_->text();

@@ -10,11 +10,14 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "files/driver.h"
 #include "files/entities/item_listing.h"
@@ -58,6 +61,12 @@ class BusyProgress : public QProgressDialog {
     QProgressDialog::keyPressEvent(event);
   }
 };
+
+QString JoinLines(const std::vector<std::string>& lines) {
+  QStringList joined;
+  for (const std::string& line : lines) joined << QString::fromStdString(line);
+  return joined.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -142,8 +151,15 @@ void CModuleSettingDlg::OutputAsSource() {
   if (name.isEmpty()) return;
   ConversionContext context = CommandContext();
   context.quick_string_text_mode = true;
-  bool ok = Generate(*database_, context, database_->folder, name.toStdString());
-  sink_->ShowMessage(window(), Text(texts::kAppName), Text(ok ? texts::kOutputDone : texts::kOutputFailed));
+  std::string why;
+  LoadFailure report;
+  bool ok = Generate(*database_, context, database_->folder, name.toStdString(), &why, &report);
+  // Why the file failed, then its damaged records, as the command line says them.
+  std::vector<std::string> lines = report.Lines();
+  if (report.FileFailed()) lines.erase(lines.begin());
+  if (!ok) lines.insert(lines.begin(), why);
+  sink_->ShowMessage(window(), Text(texts::kAppName), Text(ok ? texts::kOutputDone : texts::kOutputFailed),
+                     JoinLines(lines));
 }
 
 void CModuleSettingDlg::DecompileAll() {
@@ -167,7 +183,12 @@ void CModuleSettingDlg::DecompileAll() {
   const QString folder = QFile::decodeName(QByteArray::fromStdString(result.output_folder.string()));
   QString message = QString::fromLatin1(head.data(), static_cast<qsizetype>(head.size())) + folder;
   if (!result.ok) {
-    sink_->ShowMessage(window(), Text(texts::kAppName), message);
+    // Which files failed and why, then the damaged records.
+    std::vector<std::string> lines;
+    if (!result.folder_failure.empty()) lines.push_back(result.folder_failure);
+    lines.push_back(DecompileSummary(result));
+    message += QStringLiteral("\r\n") + JoinLines(lines);
+    sink_->ShowMessage(window(), Text(texts::kAppName), message, JoinLines(result.problems));
     return;
   }
   if (sink_->Offer(window(), Text(texts::kAppName), message, Text(texts::kOpenFolder), Text(texts::kOk))) {

@@ -221,11 +221,13 @@ bool WriteAnimations(const CModuleDatabase&, ConversionContext& context, const s
     ReplaceAll(entry, "[\"anim_", "[\"");
     out.put(entry);
   };
-  return StreamModuleFile(output_path, context, kPreamble, [&](OutputFile& out) {
-    return ForEachTokenRecord<CModuleAnimation>(input_path, kActionsLayout, ReportFor(nullptr),
-                                                ReadAnimation,
-                                                [&](std::unique_ptr<CModuleAnimation> a) { print(out, *a); });
-  });
+  return WriteRecordByRecord(input_path, kActionsLayout, output_path, context, kPreamble,
+                             [&](OutputFile& out, TokenCursor& cursor, int32_t index) {
+                               std::unique_ptr<CModuleAnimation> animation = ReadAnimation(cursor, index);
+                               if (!animation) return false;
+                               print(out, *animation);
+                               return true;
+                             });
 }
 
 }  // namespace zce

@@ -40,10 +40,13 @@ const std::string_view kMapIconsPreamble =
 
 namespace {
 
-// Both modes split the record; a record without any token (left at the end
-// of a file whose count is too large) gives no record.
-std::unique_ptr<CModuleMapIcon> Parse(std::string_view record_text, int32_t index, LoadMode mode) {
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+const FrameLayout kMapIconsLayout{.header = "map_icons_file", .framing = Framing::kBlankLine};
+
+// Every mode splits the record; a record without any token (left at the end
+// of a file whose count is too large) gives no record. cursor:
+// TokenCursor::OpenRecord(record_text), alive as long as located blocks.
+std::unique_ptr<CModuleMapIcon> Parse(TokenCursor& cursor, std::string_view record_text, int32_t index, LoadMode mode,
+                                      BlockKeep keep) {
   if (!cursor.HasToken()) return nullptr;
   auto icon = std::make_unique<CModuleMapIcon>();
   icon->index = index;
@@ -73,7 +76,7 @@ std::unique_ptr<CModuleMapIcon> Parse(std::string_view record_text, int32_t inde
   if (count <= 0) return icon;
   icon->triggers = std::make_unique<RecordList<CModuleSimpleTrigger>>();
   for (int64_t i = 0; i < count; ++i) {
-    icon->triggers->Append(ReadEmbeddedSimpleTrigger(cursor, static_cast<int32_t>(i)));
+    icon->triggers->Append(ReadEmbeddedSimpleTrigger(cursor, static_cast<int32_t>(i), keep));
   }
   return icon;
 }
@@ -85,7 +88,11 @@ std::string SoundText(const CModuleMapIcon& icon, const CModuleDatabase& databas
   if (icon.sound == 0) return "0";
   const CModuleObject* sound = FindByIndex(database.sounds.get(), icon.sound);
   if (!sound) return "0";
-  if (sound->id.empty()) return std::to_string(icon.sound);
+  if (sound->id.empty()) {
+    std::string number;
+    AppendInt(number, icon.sound);
+    return number;
+  }
   return IdFileName(sound->id);
 }
 
@@ -93,11 +100,12 @@ std::string SoundText(const CModuleMapIcon& icon, const CModuleDatabase& databas
 
 std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
-  FrameLayout frame;
-  frame.header = "map_icons_file";
-  frame.framing = Framing::kBlankLine;
+  const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
   return LoadLineRecords<CModuleMapIcon>(
-      path, frame, failure, [mode](std::string_view record_text, int32_t index) { return Parse(record_text, index, mode); });
+      path, kMapIconsLayout, failure, [mode, keep](std::string_view record_text, int32_t index) {
+        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+        return Parse(cursor, record_text, index, mode, keep);
+      });
 }
 
 std::string MapIconScaleText(double scale) {
@@ -109,39 +117,43 @@ std::string MapIconScaleText(double scale) {
   return text;
 }
 
+// Each icon is written as it is read, its blocks read again from the record
+// as they are printed.
 bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
                    const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  return WriteModuleFile(
-      output_path, context, kMapIconsPreamble, [&] { return LoadMapIcons(input_path, LoadMode::kFull); },
-      [&](OutputFile& out, const auto& icons) {
-        std::string entry;
-        for (const CModuleMapIcon& icon : *icons) {
-          entry = "(\"";
-          entry += icon.name;
-          entry += "\", ";
-          entry += (icon.flags & 1) ? "mcn_no_shadow" : "0";
-          entry += ", \"";
-          entry += icon.mesh;
-          entry += "\", ";
-          entry += MapIconScaleText(icon.scale);
-          entry += ", ";
-          entry += SoundText(icon, database);
-          if (!icon.offsets_left_out) {
-            AppendFormatted(entry, ", %f", icon.offset_x);
-            AppendFormatted(entry, ", %f", icon.offset_y);
-            AppendFormatted(entry, ", %f", icon.offset_z);
-          }
-          if (icon.triggers) {
-            entry += ",\r\n[\r\n";
-            for (const CModuleSimpleTrigger& trigger : *icon.triggers) {
-              AppendTriggerTuple(entry, trigger, database, context, ",\r\n    [\r\n");
-              entry += ',';
-            }
-            entry += "\r\n]";
-          }
-          entry += "),\r\n";
-          out.put(entry);
+  std::string head;
+  return WriteRecordByRecord(
+      input_path, kMapIconsLayout, output_path, context, kMapIconsPreamble,
+      [&](OutputFile& out, std::string_view record_text, int32_t index) {
+        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+        std::unique_ptr<CModuleMapIcon> icon = Parse(cursor, record_text, index, LoadMode::kFull, BlockKeep::kLocation);
+        if (!icon) return false;
+        head = "(\"";
+        head += icon->name;
+        head += "\", ";
+        head += (icon->flags & 1) ? "mcn_no_shadow" : "0";
+        head += ", \"";
+        head += icon->mesh;
+        head += "\", ";
+        head += MapIconScaleText(icon->scale);
+        head += ", ";
+        head += SoundText(*icon, database);
+        if (!icon->offsets_left_out) {
+          AppendFormatted(head, ", %f", icon->offset_x);
+          AppendFormatted(head, ", %f", icon->offset_y);
+          AppendFormatted(head, ", %f", icon->offset_z);
         }
+        out.put(head);
+        if (icon->triggers) {
+          out.put(",\r\n[\r\n");
+          for (const CModuleSimpleTrigger& trigger : *icon->triggers) {
+            PutTriggerTuple(out, trigger, database, context, ",\r\n    [\r\n");
+            out.put(",");
+          }
+          out.put("\r\n]");
+        }
+        out.put("),\r\n");
+        return true;
       });
 }
 

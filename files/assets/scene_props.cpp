@@ -50,13 +50,16 @@ static_assert(std::size(kScenePropFlags) == 24);
 
 bool HasToken(std::string_view record_text) { return record_text.find_first_not_of(" \r\n") != std::string_view::npos; }
 
+const FrameLayout kScenePropsLayout{.header = "scene_propsfile", .framing = Framing::kBlankLine};
+
 // A record made only of blanks and line breaks (left at the end of a file
-// whose count is too large) gives no record.
-std::unique_ptr<CModuleSceneProp> ParseFull(std::string_view record_text, int32_t index) {
+// whose count is too large) gives no record. cursor:
+// TokenCursor::OpenRecord(record_text), alive as long as located blocks.
+std::unique_ptr<CModuleSceneProp> ParseFull(TokenCursor& cursor, std::string_view record_text, int32_t index,
+                                            BlockKeep keep) {
   if (!HasToken(record_text)) return nullptr;
   auto prop = std::make_unique<CModuleSceneProp>();
   prop->index = index;
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
   prop->id = std::string(cursor.Next());
   if (!cursor.HasToken()) return prop;
   prop->flags = static_cast<uint64_t>(cursor.NextInt64());
@@ -72,7 +75,7 @@ std::unique_ptr<CModuleSceneProp> ParseFull(std::string_view record_text, int32_
   if (count <= 0) return prop;
   prop->triggers = std::make_unique<RecordList<CModuleSimpleTrigger>>();
   for (int64_t i = 0; i < count; ++i) {
-    prop->triggers->Append(ReadEmbeddedSimpleTrigger(cursor, static_cast<int32_t>(i)));
+    prop->triggers->Append(ReadEmbeddedSimpleTrigger(cursor, static_cast<int32_t>(i), keep));
   }
   return prop;
 }
@@ -98,11 +101,13 @@ void AppendTerm(std::string& text, std::string_view term) {
 
 std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure) {
-  FrameLayout frame;
-  frame.header = "scene_propsfile";
-  frame.framing = Framing::kBlankLine;
-  if (mode == LoadMode::kFull) return LoadLineRecords<CModuleSceneProp>(path, frame, failure, ParseFull);
-  return LoadLineRecords<CModuleSceneProp>(path, frame, failure, ParseNamesOnly);
+  if (mode == LoadMode::kNamesOnly) return LoadLineRecords<CModuleSceneProp>(path, kScenePropsLayout, failure, ParseNamesOnly);
+  const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
+  return LoadLineRecords<CModuleSceneProp>(path, kScenePropsLayout, failure,
+                                           [keep](std::string_view record_text, int32_t index) {
+                                             TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+                                             return ParseFull(cursor, record_text, index, keep);
+                                           });
 }
 
 std::string ScenePropFlagText(uint64_t flags) {
@@ -111,40 +116,51 @@ std::string ScenePropFlagText(uint64_t flags) {
   AppendFlagNames(text, rest, kScenePropFlags, [](const FlagName&) { return true; });
   // Both fields are read from the stored flags, so a table bit inside the
   // hit-point field shows in both places. Bits left in rest are dropped.
-  if (unsigned hit_points = (flags >> 20) & 0xff) AppendTerm(text, "spr_hit_points(" + std::to_string(hit_points) + ")");
-  if (unsigned use_time = (flags >> 28) & 0xff) AppendTerm(text, "spr_use_time(" + std::to_string(use_time) + ")");
-  if (text.empty()) return std::to_string(flags);
+  auto append_call = [&](const char* name, unsigned value) {
+    std::string term = name;
+    term += '(';
+    AppendUnsigned(term, value);
+    term += ')';
+    AppendTerm(text, term);
+  };
+  if (unsigned hit_points = (flags >> 20) & 0xff) append_call("spr_hit_points", hit_points);
+  if (unsigned use_time = (flags >> 28) & 0xff) append_call("spr_use_time", use_time);
+  if (text.empty()) AppendUnsigned(text, flags);
   return text;
 }
 
+// Each prop is written as it is read, its blocks read again from the record
+// as they are printed.
 bool WriteSceneProps(const CModuleDatabase& database, ConversionContext& context,
                      const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  return WriteModuleFile(
-      output_path, context, kScenePropsPreamble, [&] { return LoadSceneProps(input_path, LoadMode::kFull); },
-      [&](OutputFile& out, const auto& props) {
-        std::string entry;
-        for (const CModuleSceneProp& prop : *props) {
-          entry = "(\"";
-          entry += prop.id;
-          entry += "\", ";
-          entry += ScenePropFlagText(prop.flags);
-          entry += ", \"";
-          entry += prop.mesh;
-          entry += "\", \"";
-          entry += prop.physics_object;
-          entry += "\", [";
-          if (prop.triggers) {
-            entry += "\r\n";
-            for (const CModuleSimpleTrigger& trigger : *prop.triggers) {
-              AppendTriggerTuple(entry, trigger, database, context, ",\r\n    [\r\n");
-              entry += ',';
-            }
-            entry += "\r\n";
+  std::string head;
+  return WriteRecordByRecord(
+      input_path, kScenePropsLayout, output_path, context, kScenePropsPreamble,
+      [&](OutputFile& out, std::string_view record_text, int32_t index) {
+        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+        std::unique_ptr<CModuleSceneProp> prop = ParseFull(cursor, record_text, index, BlockKeep::kLocation);
+        if (!prop) return false;
+        head = "(\"";
+        head += prop->id;
+        head += "\", ";
+        head += ScenePropFlagText(prop->flags);
+        head += ", \"";
+        head += prop->mesh;
+        head += "\", \"";
+        head += prop->physics_object;
+        head += "\", [";
+        ReplaceAll(head, "(\"spr_", "(\"");
+        out.put(head);
+        if (prop->triggers) {
+          out.put("\r\n");
+          for (const CModuleSimpleTrigger& trigger : *prop->triggers) {
+            PutTriggerTuple(out, trigger, database, context, ",\r\n    [\r\n");
+            out.put(",");
           }
-          entry += "]),\r\n";
-          ReplaceAll(entry, "(\"spr_", "(\"");
-          out.put(entry);
+          out.put("\r\n");
         }
+        out.put("]),\r\n");
+        return true;
       });
 }
 

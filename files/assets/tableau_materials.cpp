@@ -39,9 +39,11 @@ const std::string_view kTableauMaterialsPreamble =
 
 namespace {
 
-// A line without tokens gives no record.
-std::unique_ptr<CModuleTableauMaterial> Parse(std::string_view line, int32_t index, LoadMode mode) {
-  TokenCursor cursor = TokenCursor::OpenRecord(line);
+const FrameLayout kTableauMaterialsLayout{.header = "", .framing = Framing::kLines, .lines = 1};
+
+// A line without tokens gives no record. cursor: TokenCursor::OpenRecord(line),
+// alive as long as a located block.
+std::unique_ptr<CModuleTableauMaterial> Parse(TokenCursor& cursor, int32_t index, LoadMode mode, BlockKeep keep) {
   if (!cursor.HasToken()) return nullptr;
   auto tableau = std::make_unique<CModuleTableauMaterial>();
   tableau->index = index;
@@ -56,7 +58,7 @@ std::unique_ptr<CModuleTableauMaterial> Parse(std::string_view line, int32_t ind
     if (!cursor.HasToken()) return tableau;
     *value = cursor.NextInteger();
   }
-  if (cursor.HasToken()) tableau->operations = ReadBlock(cursor);
+  if (cursor.HasToken()) tableau->operations = ReadBlock(cursor, keep);
   return tableau;
 }
 
@@ -64,36 +66,41 @@ std::unique_ptr<CModuleTableauMaterial> Parse(std::string_view line, int32_t ind
 
 std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
                                                                          LoadMode mode, LoadFailure* failure) {
-  FrameLayout frame;
-  frame.framing = Framing::kLines;
-  frame.lines = 1;
+  const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
   return LoadLineRecords<CModuleTableauMaterial>(
-      path, frame, failure, [mode](std::string_view line, int32_t index) { return Parse(line, index, mode); });
+      path, kTableauMaterialsLayout, failure, [mode, keep](std::string_view line, int32_t index) {
+        TokenCursor cursor = TokenCursor::OpenRecord(line);
+        return Parse(cursor, index, mode, keep);
+      });
 }
 
+// Each material is written as it is read, its block read again from the line
+// as it is printed.
 bool WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& context,
                            const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  return WriteModuleFile(
-      output_path, context, kTableauMaterialsPreamble, [&] { return LoadTableauMaterials(input_path, LoadMode::kFull); },
-      [&](OutputFile& out, const auto& tableaus) {
-        std::string entry;
-        for (const CModuleTableauMaterial& tableau : *tableaus) {
-          entry = "(\"";
-          entry += tableau.id;
-          entry += "\", 0, \"";  // the flags always print as 0
-          entry += tableau.sample_material;
-          entry += '"';
-          for (int32_t value : {tableau.width, tableau.height, tableau.mesh_min_x, tableau.mesh_min_y, tableau.mesh_max_x,
-                                tableau.mesh_max_y}) {
-            entry += ", ";
-            entry += std::to_string(value);
-          }
-          entry += ",\r\n[\r\n";
-          entry += FormatBlock(tableau.operations, database, 1, context);
-          entry += "]),\r\n\r\n";
-          ReplaceAll(entry, "(\"tab_", "(\"");
-          out.put(entry);
+  std::string head;
+  return WriteRecordByRecord(
+      input_path, kTableauMaterialsLayout, output_path, context, kTableauMaterialsPreamble,
+      [&](OutputFile& out, std::string_view line, int32_t index) {
+        TokenCursor cursor = TokenCursor::OpenRecord(line);
+        std::unique_ptr<CModuleTableauMaterial> tableau = Parse(cursor, index, LoadMode::kFull, BlockKeep::kLocation);
+        if (!tableau) return false;
+        head = "(\"";
+        head += tableau->id;
+        head += "\", 0, \"";  // the flags always print as 0
+        head += tableau->sample_material;
+        head += '"';
+        for (int32_t value : {tableau->width, tableau->height, tableau->mesh_min_x, tableau->mesh_min_y,
+                              tableau->mesh_max_x, tableau->mesh_max_y}) {
+          head += ", ";
+          AppendInt(head, value);
         }
+        head += ",\r\n[\r\n";
+        ReplaceAll(head, "(\"tab_", "(\"");
+        out.put(head);
+        PutBlock(out, tableau->operations, database, 1, context);
+        out.put("]),\r\n\r\n");
+        return true;
       });
 }
 

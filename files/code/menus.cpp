@@ -56,26 +56,28 @@ std::string MenuId(std::string_view token) {
   return std::string(token);
 }
 
-std::unique_ptr<CModuleMenuOption> ParseOption(TokenCursor& cursor) {
+std::unique_ptr<CModuleMenuOption> ParseOption(TokenCursor& cursor, BlockKeep keep) {
   auto option = std::make_unique<CModuleMenuOption>();
   option->id = std::string(cursor.Next());
   if (!cursor.HasToken()) return option;
-  option->conditions = ReadBlock(cursor);
+  option->conditions = ReadBlock(cursor, keep);
   if (!cursor.HasToken()) return option;
   option->text = DisplayText(cursor.Next());
   if (!cursor.HasToken()) return option;
-  option->consequences = ReadBlock(cursor);
+  option->consequences = ReadBlock(cursor, keep);
   if (!cursor.HasToken()) return option;
   option->door = DisplayText(cursor.Next());
   return option;
 }
 
-std::unique_ptr<CModuleMenu> ParseMenu(std::string_view record, int32_t index) {
+// Split as it is: the token that ends the first line keeps its line break,
+// which the integer rule stops at.
+TokenCursor MenuCursor(std::string_view record) { return TokenCursor::Open(record); }
+
+// cursor: MenuCursor(record), alive as long as the menu's located blocks.
+std::unique_ptr<CModuleMenu> ParseMenu(TokenCursor& cursor, std::string_view record, int32_t index, BlockKeep keep) {
   auto menu = std::make_unique<CModuleMenu>();
   menu->index = index;
-  // Split as it is: the token that ends the first line keeps its line break,
-  // which the integer rule stops at.
-  TokenCursor cursor = TokenCursor::Open(record);
   if (!cursor.HasToken()) return menu;
   menu->id = MenuId(cursor.Next());
   if (!cursor.HasToken()) return menu;
@@ -86,7 +88,7 @@ std::unique_ptr<CModuleMenu> ParseMenu(std::string_view record, int32_t index) {
   if (!cursor.HasToken()) return menu;
   menu->mesh = DisplayText(cursor.Next());
   if (!cursor.HasToken()) return menu;
-  menu->block = ReadBlock(cursor);
+  menu->block = ReadBlock(cursor, keep);
   if (!cursor.HasToken()) return menu;
   // Each missing option is written as a placeholder line; a count beyond the
   // record's length cannot be real and is cut to it.
@@ -94,7 +96,7 @@ std::unique_ptr<CModuleMenu> ParseMenu(std::string_view record, int32_t index) {
   menu->option_count = static_cast<int32_t>(std::min<int64_t>(cursor.NextInteger(), longest));
   menu->options = std::make_unique<RecordList<CModuleMenuOption>>();
   for (int32_t read = 0; read < menu->option_count && cursor.HasToken(); ++read) {
-    menu->options->Append(ParseOption(cursor));
+    menu->options->Append(ParseOption(cursor, keep));
   }
   return menu;
 }
@@ -102,7 +104,8 @@ std::unique_ptr<CModuleMenu> ParseMenu(std::string_view record, int32_t index) {
 void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModuleDatabase& database,
                  ConversionContext& context) {
   out.put("    (\"").put(WithoutPrefix(option.id, "mno_")).put("\", ");
-  if (option.conditions) {
+  // A block that could not be read keeps its comment line.
+  if (option.conditions || option.conditions.Failed()) {
     out.put("\r\n    [\r\n");
     PutBlock(out, option.conditions, database, 2, context);
     out.put("    ],\r\n    \"");
@@ -116,20 +119,48 @@ void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModule
   out.put("),\r\n\r\n");
 }
 
+void PutMenu(OutputFile& out, const CModuleMenu& menu, const CModuleDatabase& database, ConversionContext& context) {
+  out.put("(\"").put(WithoutPrefix(menu.id, "mnu_")).put("\", ").put(MenuFlagsText(menu));
+  out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
+  if (menu.block || menu.block.Failed()) {
+    out.put("\", \r\n[\r\n");
+    PutBlock(out, menu.block, database, 1, context);
+  } else {
+    out.put("\", [");
+  }
+  out.put("],\r\n[\r\n");
+  if (menu.options) {
+    for (int32_t i = 0; i < menu.option_count; ++i) {
+      if (static_cast<size_t>(i) < menu.options->size()) {
+        WriteOption(out, (*menu.options)[static_cast<size_t>(i)], database, context);
+      } else {
+        // A comment keeps the file loadable where the option is missing.
+        out.put("    # Option not found\r\n");
+      }
+    }
+  }
+  out.put("]),\r\n\r\n");
+}
+
+const FrameLayout kMenusLayout{.header = "menusfile", .framing = Framing::kLines, .lines = 2};
+
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& path, LoadMode mode,
                                                    LoadFailure* failure) {
-  FrameLayout frame{.header = "menusfile", .framing = Framing::kLines, .lines = 2};
   if (mode == LoadMode::kNamesOnly) {
-    return LoadLineRecords<CModuleMenu>(path, frame, failure, [](std::string_view record, int32_t index) {
+    return LoadLineRecords<CModuleMenu>(path, kMenusLayout, failure, [](std::string_view record, int32_t index) {
       auto menu = std::make_unique<CModuleMenu>();
       menu->index = index;
       menu->id = MenuId(NamesOnlyId(record));
       return menu;
     });
   }
-  return LoadLineRecords<CModuleMenu>(path, frame, failure, ParseMenu);
+  const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
+  return LoadLineRecords<CModuleMenu>(path, kMenusLayout, failure, [keep](std::string_view record, int32_t index) {
+    TokenCursor cursor = MenuCursor(record);
+    return ParseMenu(cursor, record, index, keep);
+  });
 }
 
 std::string MenuFlagsText(const CModuleMenu& menu) {
@@ -150,36 +181,16 @@ std::string MenuFlagsText(const CModuleMenu& menu) {
   return text.empty() ? "0" : text;
 }
 
+// Each menu is written as it is read, its blocks read again from the record
+// as they are printed.
 bool WriteMenus(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  std::unique_ptr<RecordList<CModuleMenu>> menus = LoadMenus(input_path, LoadMode::kFull);
-  if (!menus) return false;
-  OutputFile out(output_path, context);
-  if (!out.ok()) return false;
-  out.put(kMenusPreamble);
-  for (const CModuleMenu& menu : *menus) {
-    out.put("(\"").put(WithoutPrefix(menu.id, "mnu_")).put("\", ").put(MenuFlagsText(menu));
-    out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
-    if (menu.block) {
-      out.put("\", \r\n[\r\n");
-      PutBlock(out, menu.block, database, 1, context);
-    } else {
-      out.put("\", [");
-    }
-    out.put("],\r\n[\r\n");
-    if (menu.options) {
-      for (int32_t i = 0; i < menu.option_count; ++i) {
-        if (static_cast<size_t>(i) < menu.options->size()) {
-          WriteOption(out, (*menu.options)[static_cast<size_t>(i)], database, context);
-        } else {
-          // A comment keeps the file loadable where the option is missing.
-          out.put("    # Option not found\r\n");
-        }
-      }
-    }
-    out.put("]),\r\n\r\n");
-  }
-  return CloseModuleFile(out);
+  return WriteRecordByRecord(input_path, kMenusLayout, output_path, context, kMenusPreamble,
+                             [&](OutputFile& out, std::string_view record, int32_t index) {
+                               TokenCursor cursor = MenuCursor(record);
+                               PutMenu(out, *ParseMenu(cursor, record, index, BlockKeep::kLocation), database, context);
+                               return true;
+                             });
 }
 
 }  // namespace zce

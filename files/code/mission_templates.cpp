@@ -87,22 +87,71 @@ std::vector<ConstRow> FlagRows(std::string_view prefix) {
 // The compiler ends every consequence block with (neg|ge, -1, N), N the
 // trigger's index in its template; written out it would be doubled on the
 // next compile, so that final operation is left out.
-bool EndsWithTriggerMarker(const OperationList& block, int32_t trigger_index) {
-  if (block.empty()) return false;
-  const CModuleCommand& last = block.back();
+bool IsTriggerMarker(const CModuleCommand& command, int32_t trigger_index) {
   constexpr uint32_t kNegGe = 0x80000000u | 30u;
-  return last.opcode == kNegGe && last.parameter_count() == 2 && last.parameters[0] == -1 &&
-         last.parameters[1] == trigger_index;
+  return command.opcode == kNegGe && command.parameter_count() == 2 && command.parameters[0] == -1 &&
+         command.parameters[1] == trigger_index;
 }
 
-std::string FormatConsequences(const CModuleTrigger& trigger, const CModuleDatabase& database,
-                               ConversionContext& context) {
-  const OperationList* block = trigger.consequences.get();
-  if (!block || !EndsWithTriggerMarker(*block, trigger.index)) {
-    return FormatBlock(trigger.consequences, database, 2, context);
+// Each operation is printed when the next one is read, so that the last one
+// can be left out when it is the marker.
+void PutConsequences(OutputFile& out, const CModuleTrigger& trigger, const CModuleDatabase& database,
+                     ConversionContext& context) {
+  if (!trigger.consequences) {
+    out.put(BlockErrorLine(trigger.consequences.error, 2));
+    return;
   }
-  OperationList without_marker(block->begin(), block->end() - 1);
-  return FormatBlock(&without_marker, trigger.consequences.error, database, 2, context);
+  PutStatements(out, database, 2, context, [&](const OperationVisitor& visit) {
+    CModuleCommand held;
+    bool holding = false;
+    VisitBlock(trigger.consequences, [&](const CModuleCommand& command) {
+      if (holding) visit(held);
+      held = command;
+      holding = true;
+    });
+    if (holding && !IsTriggerMarker(held, trigger.index)) visit(held);
+  });
+}
+
+const FrameLayout kMissionTemplatesLayout{.header = "missionsfile", .framing = Framing::kTokenStream};
+
+void PutMissionTemplate(OutputFile& out, const CModuleMissionTemplate& mission, const CModuleDatabase& database,
+                        ConversionContext& context) {
+  const RecordListBase* items = database.items.get();
+  out.put("(\r\n");
+  out.put("\"").put(mission.id).put("\", ").putInt(mission.flags).put(", ").putInt(mission.mission_type).put(", \r\n");
+  out.put("\"").put(mission.description).put("\",\r\n");
+  out.put("[");
+  if (mission.spawn_records) {
+    for (const CModuleSpawnRecord& spawn : *mission.spawn_records) {
+      out.put("(").putInt(spawn.entry_number).put(", ").put(SpawnFlagsText(spawn)).put(", ").put(AlterFlagsText(spawn));
+      out.put(", ").putInt(spawn.ai_flags).put(", ").putInt(spawn.troop_count).put(", [");
+      bool first = true;
+      if (spawn.equipment) {
+        for (const CModuleObject& element : *spawn.equipment) {
+          const CModuleObject* item = FindByIndex(items, element.index);
+          if (!item) continue;  // not in the loaded items
+          if (!first) out.put(", ");
+          out.put(IdFileName(item->id));
+          first = false;
+        }
+      }
+      out.put("]),\r\n");
+    }
+  }
+  out.put("],\r\n[\r\n");
+  if (mission.triggers) {
+    for (const CModuleTrigger& trigger : *mission.triggers) {
+      out.put("    (");
+      PutTriggerIntervals(out, trigger);
+      out.put(", \r\n    [\r\n");
+      PutBlock(out, trigger.conditions, database, 2, context);
+      out.put("    ],\r\n    [\r\n");
+      PutConsequences(out, trigger, database, context);
+      out.put("    ]),\r\n\r\n");
+    }
+  }
+  out.put("\r\n],),\r\n\r\n");
 }
 
 }  // namespace
@@ -129,7 +178,7 @@ std::unique_ptr<CModuleSpawnRecord> ReadSpawnRecord(TokenCursor& cursor, int32_t
   return spawn;
 }
 
-std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor, int32_t index) {
+std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor, int32_t index, BlockKeep keep) {
   if (!cursor.HasToken()) return nullptr;
   auto mission = std::make_unique<CModuleMissionTemplate>();
   mission->index = index;
@@ -155,7 +204,7 @@ std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor,
   if (trigger_count > 0) {
     mission->triggers = std::make_unique<RecordList<CModuleTrigger>>();
     for (int32_t i = 0; i < trigger_count; ++i) {
-      std::unique_ptr<CModuleTrigger> trigger = ReadTrigger(cursor, i);
+      std::unique_ptr<CModuleTrigger> trigger = ReadTrigger(cursor, i, keep);
       if (!trigger) return nullptr;
       mission->triggers->Append(std::move(trigger));
     }
@@ -164,11 +213,11 @@ std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor,
 }
 
 std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const std::filesystem::path& path,
-                                                                         LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "missionsfile";
-  layout.framing = Framing::kTokenStream;
-  return LoadTokenRecords<CModuleMissionTemplate>(path, layout, failure, ReadMissionTemplate);
+                                                                         LoadMode mode, LoadFailure* failure) {
+  const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
+  return LoadTokenRecords<CModuleMissionTemplate>(
+      path, kMissionTemplatesLayout, failure,
+      [keep](TokenCursor& cursor, int32_t index) { return ReadMissionTemplate(cursor, index, keep); });
 }
 
 std::string SpawnFlagsText(const CModuleSpawnRecord& spawn) {
@@ -181,55 +230,21 @@ std::string AlterFlagsText(const CModuleSpawnRecord& spawn) {
   return FlagWordText(static_cast<uint32_t>(spawn.alter_flags), rows);
 }
 
+// Each template is written once it is read whole (one cut short is left
+// out), its blocks read again from the file as they are printed.
 bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
-                           const std::filesystem::path& output_path) {
-  OutputFile out(output_path, context);
-  if (!out.ok()) return false;
-  if (!database.mission_templates) return false;
-  const RecordListBase* items = database.items.get();
-  out.put(kPreamble).put(PilgrimLine(database.items.get())).put(kPreambleEnd);
-  for (const CModuleMissionTemplate& mission : *database.mission_templates) {
-    out.put("(\r\n");
-    out.put("\"").put(mission.id).put("\", ").putInt(mission.flags).put(", ").putInt(mission.mission_type).put(", \r\n");
-    out.put("\"").put(mission.description).put("\",\r\n");
-    out.put("[");
-    if (mission.spawn_records) {
-      for (const CModuleSpawnRecord& spawn : *mission.spawn_records) {
-        out.put("(").putInt(spawn.entry_number).put(", ").put(SpawnFlagsText(spawn)).put(", ").put(AlterFlagsText(spawn));
-        out.put(", ").putInt(spawn.ai_flags).put(", ").putInt(spawn.troop_count).put(", [");
-        bool first = true;
-        if (spawn.equipment) {
-          for (const CModuleObject& element : *spawn.equipment) {
-            const CModuleObject* item = FindByIndex(items, element.index);
-            if (!item) continue;  // not in the loaded items
-            if (!first) out.put(", ");
-            out.put(IdFileName(item->id));
-            first = false;
-          }
-        }
-        out.put("]),\r\n");
-      }
-    }
-    out.put("],\r\n[\r\n");
-    if (mission.triggers) {
-      for (const CModuleTrigger& trigger : *mission.triggers) {
-        out.put("    (").put(IntervalText(trigger.check_interval));
-        out.put(", ").put(IntervalText(trigger.delay_interval));
-        out.put(", ").put(IntervalText(trigger.rearm_interval)).put(", \r\n    [\r\n");
-        PutBlock(out, trigger.conditions, database, 2, context);
-        out.put("    ],\r\n    [\r\n");
-        out.put(FormatConsequences(trigger, database, context));
-        out.put("    ]),\r\n\r\n");
-      }
-    }
-    out.put("\r\n],),\r\n\r\n");
-  }
-  return CloseModuleFile(out);
-}
-
-bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
-                           const std::filesystem::path& /*input_path*/, const std::filesystem::path& output_path) {
-  return WriteMissionTemplates(database, context, output_path);
+                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+  std::string preamble(kPreamble);
+  preamble += PilgrimLine(database.items.get());
+  preamble += kPreambleEnd;
+  return WriteRecordByRecord(
+      input_path, kMissionTemplatesLayout, output_path, context, preamble,
+      [&](OutputFile& out, TokenCursor& cursor, int32_t index) {
+        std::unique_ptr<CModuleMissionTemplate> mission = ReadMissionTemplate(cursor, index, BlockKeep::kLocation);
+        if (!mission) return false;
+        PutMissionTemplate(out, *mission, database, context);
+        return true;
+      });
 }
 
 }  // namespace zce

@@ -37,19 +37,19 @@ class CModuleMissionTemplate : public CModuleObject {
   std::unique_ptr<RecordList<CModuleTrigger>> triggers;
 };
 
+// Names only: every field is still read (the file is a token stream), the
+// trigger blocks checked, not kept.
 std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const std::filesystem::path& path,
+                                                                         LoadMode mode = LoadMode::kFull,
                                                                          LoadFailure* failure = nullptr);
 // Null when no token is left or the template is cut short.
-std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor, int32_t index);
+std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor, int32_t index,
+                                                            BlockKeep keep = BlockKeep::kOperations);
 std::unique_ptr<CModuleSpawnRecord> ReadSpawnRecord(TokenCursor& cursor, int32_t index);
 
 std::string SpawnFlagsText(const CModuleSpawnRecord& spawn);
 std::string AlterFlagsText(const CModuleSpawnRecord& spawn);
 
-// Prints the database's collection; it does not reload the file.
-bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
-                           const std::filesystem::path& output_path);
-// The driver's common shape; the input path is not used.
 bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
                            const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 

@@ -43,10 +43,12 @@ const std::string_view kPresentationsPreamble =
 
 namespace {
 
-std::unique_ptr<CModulePresentation> ParsePresentation(std::string_view record, int32_t index) {
+const FrameLayout kPresentationsLayout{.header = "presentationsfile", .framing = Framing::kBlankLine};
+
+// cursor: TokenCursor::OpenRecord(record), alive as long as the located blocks.
+std::unique_ptr<CModulePresentation> ParsePresentation(TokenCursor& cursor, int32_t index, BlockKeep keep) {
   auto presentation = std::make_unique<CModulePresentation>();
   presentation->index = index;
-  TokenCursor cursor = TokenCursor::OpenRecord(record);
   if (!cursor.HasToken()) return presentation;
   presentation->id = std::string(cursor.Next());
   if (!cursor.HasToken()) return presentation;
@@ -58,7 +60,7 @@ std::unique_ptr<CModulePresentation> ParsePresentation(std::string_view record, 
   if (count <= 0) return presentation;
   presentation->triggers = std::make_unique<RecordList<CModuleSimpleTrigger>>();
   for (int32_t i = 0; i < count && cursor.HasToken(); ++i) {
-    presentation->triggers->Append(ReadEmbeddedSimpleTrigger(cursor, i));
+    presentation->triggers->Append(ReadEmbeddedSimpleTrigger(cursor, i, keep));
   }
   return presentation;
 }
@@ -67,16 +69,20 @@ std::unique_ptr<CModulePresentation> ParsePresentation(std::string_view record, 
 
 std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::filesystem::path& path, LoadMode mode,
                                                                    LoadFailure* failure) {
-  FrameLayout frame{.header = "presentationsfile", .framing = Framing::kBlankLine};
   if (mode == LoadMode::kNamesOnly) {
-    return LoadLineRecords<CModulePresentation>(path, frame, failure, [](std::string_view record, int32_t index) {
+    return LoadLineRecords<CModulePresentation>(path, kPresentationsLayout, failure, [](std::string_view record, int32_t index) {
       auto presentation = std::make_unique<CModulePresentation>();
       presentation->index = index;
       presentation->id = NamesOnlyId(record);
       return presentation;
     });
   }
-  return LoadLineRecords<CModulePresentation>(path, frame, failure, ParsePresentation);
+  const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
+  return LoadLineRecords<CModulePresentation>(path, kPresentationsLayout, failure,
+                                              [keep](std::string_view record, int32_t index) {
+                                                TokenCursor cursor = TokenCursor::OpenRecord(record);
+                                                return ParsePresentation(cursor, index, keep);
+                                              });
 }
 
 std::string PresentationFlagsText(const CModulePresentation& presentation) {
@@ -86,7 +92,7 @@ std::string PresentationFlagsText(const CModulePresentation& presentation) {
     if (!text.empty()) text += "|";
     text += "prsntf_read_only";
   }
-  if (text.empty()) text = std::to_string(static_cast<uint32_t>(presentation.flags));
+  if (text.empty()) AppendUnsigned(text, static_cast<uint32_t>(presentation.flags));
   return text;
 }
 
@@ -95,28 +101,27 @@ std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes) {
   return record ? IdFileName(record->id) : "0";
 }
 
+// Each presentation is written as it is read, its blocks read again from the
+// record as they are printed.
 bool WritePresentations(const CModuleDatabase& database, ConversionContext& context,
                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  std::unique_ptr<RecordList<CModulePresentation>> presentations =
-      LoadPresentations(input_path, LoadMode::kFull);
-  if (!presentations) return false;
-  OutputFile out(output_path, context);
-  if (!out.ok()) return false;
-  out.put(kPresentationsPreamble);
-  for (const CModulePresentation& presentation : *presentations) {
-    std::string_view id = presentation.id;
-    if (id.starts_with("prsnt_")) id.remove_prefix(6);
-    out.put("(\"").put(id).put("\", ").put(PresentationFlagsText(presentation)).put(", ");
-    out.put(PresentationMeshText(presentation.mesh, database.meshes.get())).put(", [\r\n");
-    if (presentation.triggers) {
-      for (const CModuleSimpleTrigger& trigger : *presentation.triggers) {
-        PutTriggerTuple(out, trigger, database, context, ", [\r\n");
-        out.put(",\r\n");
-      }
-    }
-    out.put("]),\r\n\r\n");
-  }
-  return CloseModuleFile(out);
+  return WriteRecordByRecord(
+      input_path, kPresentationsLayout, output_path, context, kPresentationsPreamble,
+      [&](OutputFile& out, std::string_view record, int32_t index) {
+        TokenCursor cursor = TokenCursor::OpenRecord(record);
+        std::unique_ptr<CModulePresentation> presentation = ParsePresentation(cursor, index, BlockKeep::kLocation);
+        std::string_view id = WithoutPrefix(presentation->id, "prsnt_");
+        out.put("(\"").put(id).put("\", ").put(PresentationFlagsText(*presentation)).put(", ");
+        out.put(PresentationMeshText(presentation->mesh, database.meshes.get())).put(", [\r\n");
+        if (presentation->triggers) {
+          for (const CModuleSimpleTrigger& trigger : *presentation->triggers) {
+            PutTriggerTuple(out, trigger, database, context, ", [\r\n");
+            out.put(",\r\n");
+          }
+        }
+        out.put("]),\r\n\r\n");
+        return true;
+      });
 }
 
 }  // namespace zce

@@ -38,13 +38,14 @@ constexpr std::string_view kPreamble =
     "\r\n";
 
 // Two lines: "id value", then the counted block.
-std::unique_ptr<CModuleScript> ParseFull(std::string_view record_text, int32_t index) {
+std::unique_ptr<CModuleScript> ParseFull(std::string_view record_text, int32_t index,
+                                         BlockKeep keep = BlockKeep::kOperations) {
   auto script = std::make_unique<CModuleScript>();
   script->index = index;
   TokenCursor cursor = TokenCursor::OpenRecord(record_text);
   script->id = std::string(cursor.Next());
   if (cursor.HasToken()) script->value = cursor.NextInteger();
-  if (cursor.HasToken()) script->block = ReadBlock(cursor);
+  if (cursor.HasToken()) script->block = ReadBlock(cursor, keep);
   return script;
 }
 
@@ -61,8 +62,18 @@ const FrameLayout kScriptsLayout{.header = "scriptsfile", .framing = Framing::kL
 
 std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure) {
-  return mode == LoadMode::kFull ? LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, ParseFull)
-                                 : LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, ParseNamesOnly);
+  switch (mode) {
+    case LoadMode::kFull:
+      return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure,
+                                            [](std::string_view text, int32_t index) { return ParseFull(text, index); });
+    case LoadMode::kChecked:
+      return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, [](std::string_view text, int32_t index) {
+        return ParseFull(text, index, BlockKeep::kCheck);
+      });
+    case LoadMode::kNamesOnly:
+      break;
+  }
+  return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, ParseNamesOnly);
 }
 
 // The largest file of a module: each script is written as soon as it is read,

@@ -39,13 +39,13 @@ constexpr std::string_view kPreamble =
 
 // One line: interval, operation count, operations. The count only decides
 // whether a block is read; the block runs to the end of the line.
-std::unique_ptr<CModuleSimpleTrigger> ParseLine(std::string_view record_text, int32_t index) {
+std::unique_ptr<CModuleSimpleTrigger> ParseLine(std::string_view record_text, int32_t index, BlockKeep keep) {
   auto trigger = std::make_unique<CModuleSimpleTrigger>();
   trigger->index = index;
   TokenCursor cursor = TokenCursor::OpenRecord(record_text);
   trigger->interval = cursor.NextFloat();
   if (cursor.HasToken() && cursor.NextInteger() > 0 && cursor.HasToken()) {
-    trigger->block = ReadBlockFromText(cursor.RestText());
+    trigger->block = ReadBlockFromText(cursor.RestText(), keep);
   }
   return trigger;
 }
@@ -55,8 +55,10 @@ std::unique_ptr<CModuleSimpleTrigger> ParseLine(std::string_view record_text, in
 const FrameLayout kSimpleTriggersLayout{.header = "simple_triggers_file", .framing = Framing::kLines, .lines = 1};
 
 std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
-                                                                     LoadFailure* failure) {
-  return LoadLineRecords<CModuleSimpleTrigger>(path, kSimpleTriggersLayout, failure, ParseLine);
+                                                                     LoadFailure* failure, BlockKeep keep) {
+  return LoadLineRecords<CModuleSimpleTrigger>(
+      path, kSimpleTriggersLayout, failure,
+      [keep](std::string_view record_text, int32_t index) { return ParseLine(record_text, index, keep); });
 }
 
 bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,

@@ -15,8 +15,11 @@ namespace zce {
 class CModuleDatabase;
 struct ConversionContext;
 
+// Only info's check reads the file this way (the writer prints each line as
+// it reads it), so the blocks are checked, not kept, unless keep asks.
 std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
-                                                                     LoadFailure* failure = nullptr);
+                                                                     LoadFailure* failure = nullptr,
+                                                                     BlockKeep keep = BlockKeep::kCheck);
 
 bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
                          const std::filesystem::path& input_path, const std::filesystem::path& output_path);

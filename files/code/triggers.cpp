@@ -45,7 +45,9 @@ constexpr std::string_view kPreamble =
 
 }  // namespace
 
-std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index) {
+const FrameLayout kTriggersLayout{.header = "triggersfile", .framing = Framing::kTokenStream};
+
+std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index, BlockKeep keep) {
   if (!cursor.HasToken()) return nullptr;
   auto trigger = std::make_unique<CModuleTrigger>();
   trigger->index = index;
@@ -53,33 +55,42 @@ std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index) 
   if (cursor.HasToken()) trigger->delay_interval = cursor.NextFloat();
   if (cursor.HasToken()) trigger->rearm_interval = cursor.NextFloat();
   if (cursor.HasToken()) {
-    trigger->conditions = ReadBlock(cursor);
-    if (cursor.HasToken()) trigger->consequences = ReadBlock(cursor);
+    trigger->conditions = ReadBlock(cursor, keep);
+    if (cursor.HasToken()) trigger->consequences = ReadBlock(cursor, keep);
   }
   return trigger;
 }
 
-std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "triggersfile";
-  layout.framing = Framing::kTokenStream;
-  return LoadTokenRecords<CModuleTrigger>(path, layout, failure, ReadTrigger);
+std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path, LoadMode mode,
+                                                         LoadFailure* failure) {
+  const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
+  return LoadTokenRecords<CModuleTrigger>(path, kTriggersLayout, failure, [keep](TokenCursor& cursor, int32_t index) {
+    return ReadTrigger(cursor, index, keep);
+  });
 }
 
+void PutTriggerIntervals(OutputFile& out, const CModuleTrigger& trigger) {
+  out.put(IntervalText(trigger.check_interval)).put(", ").put(IntervalText(trigger.delay_interval));
+  out.put(", ").put(IntervalText(trigger.rearm_interval));
+}
+
+// Each trigger is written as it is read, its blocks read again from the file
+// as they are printed: a huge block costs no more than its text.
 bool WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
                    const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadTriggers(input_path); },
-      [&](OutputFile& out, const auto& triggers) {
-        for (const CModuleTrigger& trigger : *triggers) {
-          out.put("(").put(IntervalText(trigger.check_interval));
-          out.put(", ").put(IntervalText(trigger.delay_interval));
-          out.put(", ").put(IntervalText(trigger.rearm_interval)).put(",\r\n[\r\n");
-          PutBlock(out, trigger.conditions, database, 1, context);
-          out.put("],\r\n[\r\n");
-          PutBlock(out, trigger.consequences, database, 1, context);
-          out.put("]),\r\n\r\n");
-        }
+  return WriteRecordByRecord(
+      input_path, kTriggersLayout, output_path, context, kPreamble,
+      [&](OutputFile& out, TokenCursor& cursor, int32_t index) {
+        std::unique_ptr<CModuleTrigger> trigger = ReadTrigger(cursor, index, BlockKeep::kLocation);
+        if (!trigger) return false;
+        out.put("(");
+        PutTriggerIntervals(out, *trigger);
+        out.put(",\r\n[\r\n");
+        PutBlock(out, trigger->conditions, database, 1, context);
+        out.put("],\r\n[\r\n");
+        PutBlock(out, trigger->consequences, database, 1, context);
+        out.put("]),\r\n\r\n");
+        return true;
       });
 }
 

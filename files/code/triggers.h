@@ -16,6 +16,7 @@
 namespace zce {
 
 class CModuleDatabase;
+class OutputFile;
 
 class CModuleTrigger : public CModuleObject {
  public:
@@ -24,13 +25,17 @@ class CModuleTrigger : public CModuleObject {
   double rearm_interval = 0.0;  // ti_once: never re-armed
   StoredBlock conditions;
   StoredBlock consequences;
-  // Why a block is absent, when it could not be read.
 };
 
+// Names only: blocks checked, not kept (triggers have no names).
 std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path,
+                                                         LoadMode mode = LoadMode::kFull,
                                                          LoadFailure* failure = nullptr);
 // One trigger from a token stream; null when no token is left.
-std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index);
+std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index,
+                                            BlockKeep keep = BlockKeep::kOperations);
+// The three intervals: "a, b, c".
+void PutTriggerIntervals(OutputFile& out, const CModuleTrigger& trigger);
 
 bool WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
                    const std::filesystem::path& input_path, const std::filesystem::path& output_path);

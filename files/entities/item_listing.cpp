@@ -2,8 +2,12 @@
 
 #include <climits>
 #include <cstdint>
+#include <algorithm>
+#include <array>
 #include <iterator>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "model/text_out.h"
 #include "files/entities/items.h"
@@ -26,6 +30,7 @@ constexpr ConditionVariable kConditions[] = {
     {"{is_polearm}", 4},     {"{is_shield}", 7},        {"{is_thrown}", 10},      {"{is_two_handed_wpn}", 3},
 };
 static_assert(std::size(kConditions) == 20);
+constexpr size_t kConditionCount = std::size(kConditions);
 
 constexpr const char* kListedVariables[] = {
     "{is_animal}", "{is_arrows}", "{is_body_armor}", "{is_bolts}", "{is_book}", "{is_bow}", "{is_bullets}",
@@ -92,53 +97,298 @@ void ApplyConditions(std::string& text, int32_t item_type) {
   }
 }
 
+constexpr const char* kValueNames[] = {
+    "{itemType}", "{itemName}", "{itemID}", "{itemNo}", "{price}", "{capabilities}", "{itemFlags}",
+    "{modifierBits}", "{shieldDefence}", "{foodQuality}", "{shootAccuracy}", "{horseManipulation}",
+    "{weaponArrowSpeed}", "{horseSpeed}", "{horseScale}", "{ammoNo}", "{difficulty}", "{swingDamage}",
+    "{originalPrickDamage}", "{originalSwingDamage}", "{prickDamage}", "{weaponLength}", "{adequacy}",
+    "{weaponSpeed}", "{footArmor}", "{bodyArmor}", "{headArmor}", "{weight}", "{HP}", "{shieldWidth}",
+    "{shieldHeight}", "{merchandise}", "{couchable}", "{cant_use_on_horseback}", "{can_slash_on_horseback}",
+    "{can_crush_through}",
+};
+constexpr size_t kValueCount = std::size(kValueNames);
+static_assert(kValueCount == 36);
+// The values that are text of the module rather than numbers.
+constexpr size_t kItemName = 1;
+constexpr size_t kItemId = 2;
+
+using ItemValues = std::array<std::string, kValueCount>;
+
+// The item's values in the order of kValueNames, which is the order they
+// are replaced in.
+ItemValues ValuesOf(const CModuleItem& item) {
+  const bool cant_use_on_horseback = HasBit(item.flags, 0x10000000);
+  return {
+      Signed(item.item_type),
+      item.name,
+      item.id,
+      Signed(item.index),
+      Unsigned(item.price),
+      item.capabilities.ToText(10),
+      item.flags.ToText(10),
+      item.modifier_bits.ToText(10),
+      Unsigned(item.body_armor),
+      Unsigned(item.head_armor),
+      Unsigned(item.leg_armor),
+      Unsigned(item.speed_rating),
+      Unsigned(item.missile_speed),
+      Unsigned(item.missile_speed),
+      Unsigned(item.weapon_length),
+      Unsigned(item.max_ammo),
+      Unsigned(item.difficulty),
+      Signed(WeightedDamage(item.swing_damage)),
+      Signed(ListedDamage(item.thrust_damage)),
+      Signed(ListedDamage(item.swing_damage)),
+      Signed(WeightedDamage(item.thrust_damage)),
+      Unsigned(item.weapon_length),
+      Unsigned(item.abundance),
+      Unsigned(item.speed_rating),
+      Unsigned(item.leg_armor),
+      Unsigned(item.body_armor),
+      Unsigned(item.head_armor),
+      std::to_string(Truncate(item.weight)),
+      Unsigned(item.hit_points),
+      Unsigned(item.weapon_length),
+      Unsigned(item.missile_speed),
+      Flag(HasBit(item.flags, 0x10000)),
+      Flag(HasBit(item.flags, 0x80000000)),
+      Flag(cant_use_on_horseback),
+      Flag((HasBit(item.capabilities, 0x1000000) || HasBit(item.capabilities, 0x800000)) && !cant_use_on_horseback),
+      Flag(HasBit(item.flags, 0x100000000)),
+  };
+}
+
+// The listing on its way to put, in pieces of about 64 KiB.
+class PieceWriter {
+ public:
+  explicit PieceWriter(const std::function<void(std::string_view)>& put) : put_(put) {}
+  void Append(std::string_view bytes) {
+    written_ += bytes.size();
+    if (bytes.size() >= kPiece) {
+      Flush();
+      put_(bytes);
+      return;
+    }
+    buffer_.append(bytes);
+    if (buffer_.size() >= kPiece) Flush();
+  }
+  void Flush() {
+    if (buffer_.empty()) return;
+    put_(buffer_);
+    buffer_.clear();
+  }
+  uint64_t written() const { return written_; }
+
+ private:
+  static constexpr size_t kPiece = 1 << 16;
+  const std::function<void(std::string_view)>& put_;
+  std::string buffer_;
+  uint64_t written_ = 0;
+};
+
+// A template read once: where its variables are and which lines hold
+// conditions. Filling an item then walks these instead of searching the
+// whole text once per variable. Where that would not give what the
+// step-by-step replacement gives (text that a deletion or a name could join
+// into a new variable, a name or id that holds or starts one), the item is
+// filled step by step.
+class CompiledTemplate {
+ public:
+  explicit CompiledTemplate(std::string_view text);
+  void AppendFilled(const CModuleItem& item, PieceWriter& out);
+
+ private:
+  // names: conditions first (their index in kConditions), then the values.
+  struct Token {
+    uint32_t pos;
+    uint8_t name;
+  };
+  // A line that holds a condition, with its line feed.
+  struct Line {
+    uint32_t start;
+    uint32_t end;
+  };
+  struct Occurrence {
+    uint32_t pos;
+    uint32_t line;
+  };
+  static constexpr uint32_t kWhole = UINT32_MAX;
+
+  void Cut(uint32_t line, uint32_t pos);
+  void AppendRange(uint32_t from, uint32_t to, size_t& token, const ItemValues& values, PieceWriter& out) const;
+
+  std::string_view text_;
+  std::vector<Token> tokens_;
+  std::vector<Line> lines_;
+  // Each condition's occurrences in text order, the conditions in table order.
+  std::vector<Occurrence> occurrences_;
+  std::array<uint32_t, kConditionCount + 1> first_occurrence_{};
+  bool step_by_step_ = false;
+  // For the item being filled, per line: where its deleted part begins
+  // (kWhole: the line is whole, line feed and all) and where it ends, which
+  // is past the line's own end once a deletion has taken later lines too.
+  std::vector<uint32_t> cut_;
+  std::vector<uint32_t> deleted_to_;
+};
+
+std::string_view NameOf(uint8_t name) {
+  return name < kConditionCount ? kConditions[name].name : kValueNames[name - kConditionCount];
+}
+
+// Whether text, read after an opening brace, could still grow into a
+// variable if more text were joined to it.
+bool StartsAVariable(std::string_view text) {
+  for (uint8_t i = 0; i < kConditionCount + kValueCount; ++i) {
+    std::string_view name = NameOf(i).substr(1);
+    if (name.size() > text.size() && name.compare(0, text.size(), text) == 0) return true;
+  }
+  return false;
+}
+
+// Whether a name or id put into the text could make a variable that a later
+// replacement would replace: it holds one, or ends in the start of one (the
+// template's own text before it is checked when the template is read).
+bool ValueCanJoin(std::string_view value) {
+  for (size_t at = value.find('{'); at != std::string_view::npos; at = value.find('{', at + 1)) {
+    const size_t brace = value.find_first_of("{}", at + 1);
+    if (brace == std::string_view::npos) return StartsAVariable(value.substr(at + 1));
+    if (value[brace] == '{') continue;
+    for (uint8_t i = 0; i < kConditionCount + kValueCount; ++i)
+      if (NameOf(i) == value.substr(at, brace - at + 1)) return true;
+  }
+  return false;
+}
+
+CompiledTemplate::CompiledTemplate(std::string_view text) : text_(text) {
+  if (text.size() >= UINT32_MAX) {
+    step_by_step_ = true;
+    return;
+  }
+  std::unordered_map<std::string_view, uint8_t> names;
+  for (uint8_t i = 0; i < kConditionCount + kValueCount; ++i) names.emplace(NameOf(i), i);
+  std::vector<std::pair<uint8_t, Occurrence>> found_conditions;
+  size_t last_open = std::string_view::npos;  // the last brace seen, when it was an opening one
+  for (size_t at = text.find_first_of("{}"); at != std::string_view::npos; at = text.find_first_of("{}", at + 1)) {
+    if (text[at] == '}') {
+      last_open = std::string_view::npos;
+      continue;
+    }
+    // Text before a variable that deletion or a name could join to what
+    // follows: the plain walk would not see the variable that makes.
+    const bool open_before = last_open != std::string_view::npos &&
+                             StartsAVariable(text.substr(last_open + 1, at - last_open - 1));
+    last_open = at;
+    const size_t close = text.find_first_of("{}", at + 1);
+    if (close == std::string_view::npos || text[close] != '}') continue;
+    auto found = names.find(text.substr(at, close - at + 1));
+    if (found == names.end()) continue;
+    const uint8_t name = found->second;
+    const bool joins = name < kConditionCount || name == kConditionCount + kItemName ||
+                       name == kConditionCount + kItemId;
+    if (joins && open_before) {
+      step_by_step_ = true;
+      return;
+    }
+    tokens_.push_back({static_cast<uint32_t>(at), name});
+    if (name < kConditionCount) {
+      if (lines_.empty() || at >= lines_.back().end) {
+        const size_t line_feed_before = text.rfind('\n', at);
+        const size_t line_feed = text.find('\n', at);
+        lines_.push_back({line_feed_before == std::string_view::npos ? 0 : static_cast<uint32_t>(line_feed_before + 1),
+                          line_feed == std::string_view::npos ? static_cast<uint32_t>(text.size())
+                                                              : static_cast<uint32_t>(line_feed + 1)});
+      }
+      found_conditions.push_back({name, {static_cast<uint32_t>(at), static_cast<uint32_t>(lines_.size() - 1)}});
+    }
+    at = close;
+    last_open = std::string_view::npos;
+  }
+  // Grouped by condition, each group in text order.
+  for (const auto& [name, occurrence] : found_conditions) ++first_occurrence_[name + 1];
+  for (size_t c = 0; c < kConditionCount; ++c) first_occurrence_[c + 1] += first_occurrence_[c];
+  occurrences_.resize(found_conditions.size());
+  std::array<uint32_t, kConditionCount> next{};
+  std::copy_n(first_occurrence_.begin(), kConditionCount, next.begin());
+  for (const auto& [name, occurrence] : found_conditions) occurrences_[next[name]++] = occurrence;
+}
+
+// Deletes from pos on line through the next line feed still there, as the
+// step-by-step deletion does: when the line's own line feed is gone already,
+// that is the next line's (or further, past lines whose line feeds are gone).
+void CompiledTemplate::Cut(uint32_t line, uint32_t pos) {
+  const bool line_feed_gone = cut_[line] != kWhole;
+  cut_[line] = pos;
+  if (!line_feed_gone) return;
+  const uint32_t size = static_cast<uint32_t>(text_.size());
+  for (uint32_t at = deleted_to_[line]; at < size;) {
+    auto next = std::lower_bound(lines_.begin(), lines_.end(), at,
+                                 [](const Line& l, uint32_t start) { return l.start < start; });
+    if (next == lines_.end() || next->start != at) {
+      const size_t line_feed = text_.find('\n', at);
+      deleted_to_[line] = line_feed == std::string_view::npos ? size : static_cast<uint32_t>(line_feed + 1);
+      return;
+    }
+    const size_t taken = static_cast<size_t>(next - lines_.begin());
+    const bool gone = cut_[taken] != kWhole;
+    cut_[taken] = next->start;
+    if (!gone) {
+      deleted_to_[line] = next->end;
+      return;
+    }
+    at = deleted_to_[taken];
+  }
+  deleted_to_[line] = size;
+}
+
+// text_[from, to) with its values filled in and its conditions taken out;
+// token is the first token at or after from.
+void CompiledTemplate::AppendRange(uint32_t from, uint32_t to, size_t& token, const ItemValues& values,
+                                   PieceWriter& out) const {
+  for (; token < tokens_.size() && tokens_[token].pos < to; ++token) {
+    const Token& t = tokens_[token];
+    out.Append(text_.substr(from, t.pos - from));
+    if (t.name >= kConditionCount) out.Append(values[t.name - kConditionCount]);
+    from = static_cast<uint32_t>(t.pos + NameOf(t.name).size());
+  }
+  out.Append(text_.substr(from, to - from));
+}
+
+void CompiledTemplate::AppendFilled(const CModuleItem& item, PieceWriter& out) {
+  if (step_by_step_ || ValueCanJoin(item.name) || ValueCanJoin(item.id)) {
+    out.Append(FillItemTemplate(item, text_));
+    return;
+  }
+  cut_.assign(lines_.size(), kWhole);
+  deleted_to_.resize(lines_.size());
+  for (size_t i = 0; i < lines_.size(); ++i) deleted_to_[i] = lines_[i].end;
+  // The conditions of other types, in table order, each occurrence still
+  // there in text order; those of the item's type only go themselves.
+  for (size_t c = 0; c < kConditionCount; ++c) {
+    if (kConditions[c].item_type == item.item_type) continue;
+    for (uint32_t i = first_occurrence_[c]; i < first_occurrence_[c + 1]; ++i) {
+      const Occurrence& occurrence = occurrences_[i];
+      if (occurrence.pos < cut_[occurrence.line]) Cut(occurrence.line, occurrence.pos);
+    }
+  }
+  const ItemValues values = ValuesOf(item);
+  uint32_t from = 0;
+  size_t token = 0;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].start < from || cut_[i] == kWhole) continue;
+    AppendRange(from, cut_[i], token, values, out);
+    from = deleted_to_[i];
+    while (token < tokens_.size() && tokens_[token].pos < from) ++token;
+  }
+  AppendRange(from, static_cast<uint32_t>(text_.size()), token, values, out);
+}
+
 }  // namespace
 
 std::string FillItemTemplate(const CModuleItem& item, std::string_view template_text) {
   std::string text(template_text);
   ApplyConditions(text, item.item_type);
-  const bool cant_use_on_horseback = HasBit(item.flags, 0x10000000);
-  const std::pair<const char*, std::string> values[] = {
-      {"{itemType}", Signed(item.item_type)},
-      {"{itemName}", item.name},
-      {"{itemID}", item.id},
-      {"{itemNo}", Signed(item.index)},
-      {"{price}", Unsigned(item.price)},
-      {"{capabilities}", item.capabilities.ToText(10)},
-      {"{itemFlags}", item.flags.ToText(10)},
-      {"{modifierBits}", item.modifier_bits.ToText(10)},
-      {"{shieldDefence}", Unsigned(item.body_armor)},
-      {"{foodQuality}", Unsigned(item.head_armor)},
-      {"{shootAccuracy}", Unsigned(item.leg_armor)},
-      {"{horseManipulation}", Unsigned(item.speed_rating)},
-      {"{weaponArrowSpeed}", Unsigned(item.missile_speed)},
-      {"{horseSpeed}", Unsigned(item.missile_speed)},
-      {"{horseScale}", Unsigned(item.weapon_length)},
-      {"{ammoNo}", Unsigned(item.max_ammo)},
-      {"{difficulty}", Unsigned(item.difficulty)},
-      {"{swingDamage}", Signed(WeightedDamage(item.swing_damage))},
-      {"{originalPrickDamage}", Signed(ListedDamage(item.thrust_damage))},
-      {"{originalSwingDamage}", Signed(ListedDamage(item.swing_damage))},
-      {"{prickDamage}", Signed(WeightedDamage(item.thrust_damage))},
-      {"{weaponLength}", Unsigned(item.weapon_length)},
-      {"{adequacy}", Unsigned(item.abundance)},
-      {"{weaponSpeed}", Unsigned(item.speed_rating)},
-      {"{footArmor}", Unsigned(item.leg_armor)},
-      {"{bodyArmor}", Unsigned(item.body_armor)},
-      {"{headArmor}", Unsigned(item.head_armor)},
-      {"{weight}", std::to_string(Truncate(item.weight))},
-      {"{HP}", Unsigned(item.hit_points)},
-      {"{shieldWidth}", Unsigned(item.weapon_length)},
-      {"{shieldHeight}", Unsigned(item.missile_speed)},
-      {"{merchandise}", Flag(HasBit(item.flags, 0x10000))},
-      {"{couchable}", Flag(HasBit(item.flags, 0x80000000))},
-      {"{cant_use_on_horseback}", Flag(cant_use_on_horseback)},
-      {"{can_slash_on_horseback}",
-       Flag((HasBit(item.capabilities, 0x1000000) || HasBit(item.capabilities, 0x800000)) && !cant_use_on_horseback)},
-      {"{can_crush_through}", Flag(HasBit(item.flags, 0x100000000))},
-  };
-  static_assert(std::size(values) == 36);
-  for (const auto& [name, value] : values) ReplaceAll(text, name, value);
+  const ItemValues values = ValuesOf(item);
+  for (size_t i = 0; i < kValueCount; ++i) ReplaceAll(text, kValueNames[i], values[i]);
   return text;
 }
 
@@ -155,12 +405,14 @@ bool WriteItemListing(const RecordList<CModuleItem>* items, std::string_view tem
                       const std::function<void(std::string_view)>& put) {
   if (!items) return false;
   const std::string_view line_end = ListingLineEnd(template_text);
+  CompiledTemplate compiled(template_text);
+  PieceWriter out(put);
   for (const CModuleItem& item : *items) {
-    std::string filled = FillItemTemplate(item, template_text);
-    if (filled.empty()) continue;
-    filled += line_end;
-    put(filled);
+    const uint64_t before = out.written();
+    compiled.AppendFilled(item, out);
+    if (out.written() != before) out.Append(line_end);
   }
+  out.Flush();
   return true;
 }
 

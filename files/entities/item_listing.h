@@ -23,8 +23,9 @@ std::string FillItemTemplate(const CModuleItem& item, std::string_view template_
 // leaves its window as it was).
 std::string_view ListingLineEnd(std::string_view template_text);
 std::optional<std::string> BuildItemListing(const RecordList<CModuleItem>* items, std::string_view template_text);
-// The same listing handed to put one item at a time, so that it is never
-// held whole; false when there is no list.
+// The same listing handed to put in pieces of about 64 KiB (the template is
+// read once, then filled per item), so that it is never held whole; false
+// when there is no list.
 bool WriteItemListing(const RecordList<CModuleItem>* items, std::string_view template_text,
                       const std::function<void(std::string_view)>& put);
 

@@ -1,7 +1,5 @@
 #include "files/entities/items.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -90,24 +88,6 @@ const char* DamageTypeName(int32_t field) {
 
 namespace {
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char small[256];
-  va_list args;
-  va_start(args, format);
-  int n = std::vsnprintf(small, sizeof small, format, args);
-  va_end(args);
-  if (n < 0) return {};
-  if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
-  // Longer results take a second pass.
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  va_start(args, format);
-  std::vsnprintf(big.data(), big.size(), format, args);
-  va_end(args);
-  big.resize(static_cast<size_t>(n));
-  return big;
-}
-
 WideInteger ReadWide(std::string_view token) {
   WideInteger value = WideInteger::Parse(token, 10);
   value.ConvertBase(16);
@@ -122,7 +102,7 @@ int32_t BoundedCount(int32_t count, std::string_view record_text) {
 }
 
 // Reads the fields in file order; returns at the first missing token.
-void ParseItemFields(TokenCursor& cursor, std::string_view record_text, CModuleItem& item) {
+void ParseItemFields(TokenCursor& cursor, std::string_view record_text, CModuleItem& item, BlockKeep keep) {
   if (!cursor.HasToken()) return;
   item.name = std::string(cursor.Next());
   if (!cursor.HasToken()) return;
@@ -172,18 +152,47 @@ void ParseItemFields(TokenCursor& cursor, std::string_view record_text, CModuleI
   int32_t trigger_count = BoundedCount(cursor.NextInteger(), record_text);
   if (trigger_count > 0) {
     item.triggers = std::make_unique<RecordList<CModuleSimpleTrigger>>();
-    for (int32_t i = 0; i < trigger_count; ++i) item.triggers->Append(ReadEmbeddedSimpleTrigger(cursor, i));
+    for (int32_t i = 0; i < trigger_count; ++i) item.triggers->Append(ReadEmbeddedSimpleTrigger(cursor, i, keep));
   }
 }
 
-std::unique_ptr<CModuleItem> ParseItem(std::string_view record_text, int32_t index) {
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+// cursor: TokenCursor::OpenRecord(record_text), alive as long as located blocks.
+std::unique_ptr<CModuleItem> ParseItem(TokenCursor& cursor, std::string_view record_text, int32_t index,
+                                       BlockKeep keep) {
   if (!cursor.HasToken()) return nullptr;
   auto item = std::make_unique<CModuleItem>();
   item->index = index;
   item->id = std::string(cursor.Next());
-  ParseItemFields(cursor, record_text, *item);
+  ParseItemFields(cursor, record_text, *item, keep);
   return item;
+}
+
+const FrameLayout kItemsLayout{.header = "itemsfile", .framing = Framing::kBlankLine};
+
+// "|name(value)", the value as a signed or an unsigned 32-bit number.
+void AppendStat(std::string& text, std::string_view name, int32_t value) {
+  text += '|';
+  text += name;
+  text += '(';
+  AppendInt(text, value);
+  text += ')';
+}
+void AppendUnsignedStat(std::string& text, std::string_view name, int32_t value) {
+  text += '|';
+  text += name;
+  text += '(';
+  AppendUnsigned(text, static_cast<uint32_t>(value));
+  text += ')';
+}
+// "|name(amount, type)".
+void AppendDamage(std::string& text, std::string_view name, int32_t field) {
+  text += '|';
+  text += name;
+  text += '(';
+  AppendInt(text, DamageAmount(field));
+  text += ", ";
+  text += DamageTypeName(field);
+  text += ')';
 }
 
 // Flag tests on the low 64 bits: the same answer as masking the wide value
@@ -235,17 +244,22 @@ std::string FactionText(const CModuleDatabase& database, int32_t index) {
   const CModuleObject* faction = FindByIndex(database.factions, index);
   // A faction the module does not have is written as its number, which the
   // compiler takes as well as a fac_ name.
-  if (!faction || faction->id.empty()) return std::to_string(index);
+  if (!faction || faction->id.empty()) {
+    std::string number;
+    AppendInt(number, index);
+    return number;
+  }
   return IdFileName(faction->id);
 }
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameLayout frame;
-  frame.header = "itemsfile";
-  frame.framing = Framing::kBlankLine;
-  return LoadLineRecords<CModuleItem>(path, frame, failure, ParseItem);
+std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path, LoadFailure* failure,
+                                                   BlockKeep keep) {
+  return LoadLineRecords<CModuleItem>(path, kItemsLayout, failure, [keep](std::string_view record_text, int32_t index) {
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    return ParseItem(cursor, record_text, index, keep);
+  });
 }
 
 std::string ItemFlagText(const CModuleItem& item) {
@@ -281,118 +295,134 @@ std::string ItemModifierText(const CModuleItem& item) {
 std::string ItemStatText(const CModuleItem& item) {
   std::string text = "weight(";
   AppendFloat(text, item.weight);
-  text += Format(")|abundance(%u)", static_cast<uint32_t>(item.abundance));
-  auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
+  text += ')';
+  AppendUnsignedStat(text, "abundance", item.abundance);
   const int32_t thrust = item.thrust_damage;
   const int32_t swing = item.swing_damage;
   switch (item.item_type) {
     case 1:
-      text += Format("|difficulty(%u)|hit_points(%d)|body_armor(%d)|horse_speed(%d)|horse_maneuver(%d)",
-                     u(item.difficulty), item.hit_points, item.body_armor, item.missile_speed, item.speed_rating);
+      AppendUnsignedStat(text, "difficulty", item.difficulty);
+      AppendStat(text, "hit_points", item.hit_points);
+      AppendStat(text, "body_armor", item.body_armor);
+      AppendStat(text, "horse_speed", item.missile_speed);
+      AppendStat(text, "horse_maneuver", item.speed_rating);
       // horse_charge(n) has no damage type in header_items.py and blunt in
       // some compilers' helpers; a charge with a type says it outright.
       if ((thrust & (kDamagePierce | kDamageBlunt)) != 0) {
-        text += Format("|thrust_damage(%d, %s)", DamageAmount(thrust), DamageTypeName(thrust));
+        AppendDamage(text, "thrust_damage", thrust);
       } else {
-        text += Format("|horse_charge(%d)", DamageAmount(thrust));
+        AppendStat(text, "horse_charge", DamageAmount(thrust));
       }
-      text += Format("|horse_scale(%d)", item.weapon_length);
+      AppendStat(text, "horse_scale", item.weapon_length);
       break;
     case 2:
     case 3:
     case 4:
-      text += Format("|difficulty(%u)|weapon_length(%d)|spd_rtng(%d)|swing_damage(%d, %s)|thrust_damage(%d, %s)",
-                     u(item.difficulty), item.weapon_length, item.speed_rating, DamageAmount(swing),
-                     DamageTypeName(swing), DamageAmount(thrust), DamageTypeName(thrust));
+      AppendUnsignedStat(text, "difficulty", item.difficulty);
+      AppendStat(text, "weapon_length", item.weapon_length);
+      AppendStat(text, "spd_rtng", item.speed_rating);
+      AppendDamage(text, "swing_damage", swing);
+      AppendDamage(text, "thrust_damage", thrust);
       break;
     case 5:
     case 6:
     case 18:
-      text += Format("|weapon_length(%u)|max_ammo(%u)|thrust_damage(%d, %s)", u(item.weapon_length),
-                     u(item.max_ammo), DamageAmount(thrust), DamageTypeName(thrust));
+      AppendUnsignedStat(text, "weapon_length", item.weapon_length);
+      AppendUnsignedStat(text, "max_ammo", item.max_ammo);
+      AppendDamage(text, "thrust_damage", thrust);
       break;
     case 7:
-      text += Format("|difficulty(%u)|hit_points(%d)|body_armor(%d)|spd_rtng(%d)|shield_width(%d)",
-                     u(item.difficulty), item.hit_points, item.body_armor, item.speed_rating, item.weapon_length);
-      if (item.missile_speed != 0) text += Format("|shield_height(%d)", item.missile_speed);
+      AppendUnsignedStat(text, "difficulty", item.difficulty);
+      AppendStat(text, "hit_points", item.hit_points);
+      AppendStat(text, "body_armor", item.body_armor);
+      AppendStat(text, "spd_rtng", item.speed_rating);
+      AppendStat(text, "shield_width", item.weapon_length);
+      if (item.missile_speed != 0) AppendStat(text, "shield_height", item.missile_speed);
       break;
     case 8:
     case 9:
     case 10:
     case 16:
     case 17:
-      text += Format("|difficulty(%u)|accuracy(%d)|spd_rtng(%d)|shoot_speed(%d)|max_ammo(%u)"
-                     "|thrust_damage(%d, %s)|weapon_length(%u)",
-                     u(item.difficulty), item.leg_armor, item.speed_rating, item.missile_speed, u(item.max_ammo),
-                     DamageAmount(thrust), DamageTypeName(thrust), u(item.weapon_length));
+      AppendUnsignedStat(text, "difficulty", item.difficulty);
+      AppendStat(text, "accuracy", item.leg_armor);
+      AppendStat(text, "spd_rtng", item.speed_rating);
+      AppendStat(text, "shoot_speed", item.missile_speed);
+      AppendUnsignedStat(text, "max_ammo", item.max_ammo);
+      AppendDamage(text, "thrust_damage", thrust);
+      AppendUnsignedStat(text, "weapon_length", item.weapon_length);
       break;
     case 11:
       if (!WideInteger::Equal(WideInteger::AndSigned64(item.flags, 0x80000), WideInteger::FromSigned64(0))) {
-        text += Format("|max_ammo(%u)|food_quality(%u)", u(item.max_ammo), u(item.head_armor));
-      } else {
-        text += Format("|food_quality(%u)", u(item.head_armor));
+        AppendUnsignedStat(text, "max_ammo", item.max_ammo);
       }
+      AppendUnsignedStat(text, "food_quality", item.head_armor);
       break;
     case 12:
     case 13:
     case 14:
     case 15:
-      text += Format("|difficulty(%u)|head_armor(%d)|body_armor(%d)|leg_armor(%d)", u(item.difficulty),
-                     item.head_armor, item.body_armor, item.leg_armor);
+      AppendUnsignedStat(text, "difficulty", item.difficulty);
+      AppendStat(text, "head_armor", item.head_armor);
+      AppendStat(text, "body_armor", item.body_armor);
+      AppendStat(text, "leg_armor", item.leg_armor);
       break;
     default:
       break;
   }
   // A quantity the type's fields leave out is still the item's.
   if (item.max_ammo != 0 && text.find("|max_ammo(") == std::string::npos) {
-    text += Format("|max_ammo(%u)", u(item.max_ammo));
+    AppendUnsignedStat(text, "max_ammo", item.max_ammo);
   }
   return text;
 }
 
+// Each item is written as it is read, its trigger blocks read again from the
+// record as they are printed.
 bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  return WriteModuleFile(
-      output_path, context, kItemsPreamble, [&] { return LoadItems(input_path); },
-      [&](OutputFile& out, const auto& items) {
-        for (const CModuleItem& item : *items) {
-          std::string_view id = item.id;
-          id = WithoutPrefix(id, "itm_");
-          std::string name;
-          AppendEscaped(name, item.name);
-          out.put("[\"").put(id).put("\", \"").put(name).put("\", [");
-          if (item.meshes) {
-            bool first = true;
-            for (const CModuleMesh& mesh : *item.meshes) {
-              if (!first) out.put(", ");
-              first = false;
-              out.put("(\"").put(mesh.id).put("\", ").put(MeshModifierText(mesh)).put(")");
-            }
+  return WriteRecordByRecord(
+      input_path, kItemsLayout, output_path, context, kItemsPreamble,
+      [&](OutputFile& out, std::string_view record_text, int32_t index) {
+        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+        std::unique_ptr<CModuleItem> record = ParseItem(cursor, record_text, index, BlockKeep::kLocation);
+        if (!record) return false;
+        const CModuleItem& item = *record;
+        std::string name;
+        AppendEscaped(name, item.name);
+        out.put("[\"").put(WithoutPrefix(item.id, "itm_")).put("\", \"").put(name).put("\", [");
+        if (item.meshes) {
+          bool first = true;
+          for (const CModuleMesh& mesh : *item.meshes) {
+            if (!first) out.put(", ");
+            first = false;
+            out.put("(\"").put(mesh.id).put("\", ").put(MeshModifierText(mesh)).put(")");
           }
-          out.put("], ").put(ItemFlagText(item)).put(", ").put(ItemCapabilityText(item)).put(", ");
-          out.putUInt(static_cast<uint32_t>(item.price));
-          out.put(", ").put(ItemStatText(item)).put(", ").put(ItemModifierText(item));
-          if (item.triggers) {
-            out.put(", [\r\n");
-            for (const CModuleSimpleTrigger& trigger : *item.triggers) {
-              PutTriggerTuple(out, trigger, database, context, ", [\r\n");
-              out.put(",\r\n");
-            }
-            out.put("]");
-          }
-          if (item.factions) {
-            if (!item.triggers) out.put(", []");
-            out.put(", [");
-            bool first = true;
-            for (const CModuleFaction& faction : *item.factions) {
-              if (!first) out.put(", ");
-              first = false;
-              out.put(FactionText(database, faction.index));
-            }
-            out.put("]");
-          }
-          out.put("], \r\n");
         }
+        out.put("], ").put(ItemFlagText(item)).put(", ").put(ItemCapabilityText(item)).put(", ");
+        out.putUInt(static_cast<uint32_t>(item.price));
+        out.put(", ").put(ItemStatText(item)).put(", ").put(ItemModifierText(item));
+        if (item.triggers) {
+          out.put(", [\r\n");
+          for (const CModuleSimpleTrigger& trigger : *item.triggers) {
+            PutTriggerTuple(out, trigger, database, context, ", [\r\n");
+            out.put(",\r\n");
+          }
+          out.put("]");
+        }
+        if (item.factions) {
+          if (!item.triggers) out.put(", []");
+          out.put(", [");
+          bool first = true;
+          for (const CModuleFaction& faction : *item.factions) {
+            if (!first) out.put(", ");
+            first = false;
+            out.put(FactionText(database, faction.index));
+          }
+          out.put("]");
+        }
+        out.put("], \r\n");
+        return true;
       });
 }
 

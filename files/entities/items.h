@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "codec/block.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 #include "model/wide_integer.h"
@@ -17,7 +18,6 @@ class CModuleDatabase;
 struct ConversionContext;
 class CModuleMesh;
 class CModuleFaction;
-class CModuleSimpleTrigger;
 
 // Several stats share one field with another item type's stat: head armor is
 // also food quality, leg armor accuracy, speed rating horse maneuver, missile
@@ -58,8 +58,11 @@ inline int32_t DamageAmount(int32_t field) { return field & 0xff; }
 // "blunt", "pierce" or "cut".
 const char* DamageTypeName(int32_t field);
 
+// The database keeps no trigger blocks: they are only checked, unless keep
+// asks for them.
 std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path,
-                                                   LoadFailure* failure = nullptr);
+                                                   LoadFailure* failure = nullptr,
+                                                   BlockKeep keep = BlockKeep::kCheck);
 bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 

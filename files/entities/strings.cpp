@@ -43,16 +43,17 @@ std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::pa
 
 bool WriteStrings(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
                   const std::filesystem::path& output_path) {
-  return StreamModuleFile(output_path, context, "strings = [\r\n\r\n", [&](OutputFile& out) {
-    std::string line;
-    return ForEachLineRecord<CModuleString>(
-        input_path, kStringsLayout, ReportFor(nullptr), ParseString,
-        [&](std::unique_ptr<CModuleString> string) {
-          line.assign("(\"").append(string->id).append("\", \"").append(string->text).append("\"),\r\n");
-          ReplaceAll(line, "(\"str_", "(\"");
-          out.put(line);
-        });
-  });
+  std::string line;
+  return WriteRecordByRecord(input_path, kStringsLayout, output_path, context, "strings = [\r\n\r\n",
+                             [&](OutputFile& out, std::string_view record_text, int32_t index) {
+                               std::unique_ptr<CModuleString> string = ParseString(record_text, index);
+                               if (!string) return false;
+                               line.assign("(\"").append(string->id).append("\", \"").append(string->text);
+                               line.append("\"),\r\n");
+                               ReplaceAll(line, "(\"str_", "(\"");
+                               out.put(line);
+                               return true;
+                             });
 }
 
 }  // namespace zce

@@ -351,15 +351,16 @@ std::string TroopFlagText(uint32_t flags) {
 
 bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  return StreamModuleFile(output_path, context, kTroopsPreamble, [&](OutputFile& out) {
-    std::string entry;
-    return ForEachLineRecord<CModuleTroop>(input_path, kTroopsLayout, ReportFor(nullptr),
-                                           ParseTroop, [&](std::unique_ptr<CModuleTroop> troop) {
-                                             entry.clear();
-                                             AppendTroop(entry, *troop, database);
-                                             out.put(entry);
-                                           });
-  });
+  std::string entry;
+  return WriteRecordByRecord(input_path, kTroopsLayout, output_path, context, kTroopsPreamble,
+                             [&](OutputFile& out, std::string_view record_text, int32_t index) {
+                               std::unique_ptr<CModuleTroop> troop = ParseTroop(record_text, index);
+                               if (!troop) return false;
+                               entry.clear();
+                               AppendTroop(entry, *troop, database);
+                               out.put(entry);
+                               return true;
+                             });
 }
 
 }  // namespace zce

@@ -60,6 +60,9 @@ struct DamageCase {
   const char* output;       // the module_*.py of the file
   bool output_replaced;     // false: the old one stays (or the new one is the same)
   const char* output_text;  // what the new output holds (when replaced)
+  // Seen by info's load, which checks blocks, but not by decompile's, which
+  // leaves them to the writer.
+  bool writer_reports = false;
 };
 
 const DamageCase kCases[] = {
@@ -88,21 +91,27 @@ const DamageCase kCases[] = {
      "scripts.txt: holds more records than the 3 it declares", 1, "module_scripts.py", false, nullptr},
     {"count too large to fit", "skills.txt", [](const std::string& t) { return Replace(t, "6\r\n", "99999999999\r\n"); },
      "skills.txt: has a record count that does not fit (99999999999)", 1, "module_skills.py", false, nullptr},
-    // Written, with the comment in place of the block, and reported; the
-    // load reads no blocks, so info cannot see it.
+    // Written, with the comment in place of the block, and reported.
     {"block unreadable", "scripts.txt",
      [](const std::string& t) { return Replace(t, " 4 2133 2 144115188075855879", " 4 2133 25 144115188075855879"); },
      "scripts.txt: record 1 (line 3): an operation block cannot be read: Error found on line 1: Invalid Operation - "
      "Wrong Number of Parameters",
-     0, "module_scripts.py", true, "    # Error found on line 1: Invalid Operation - Wrong Number of Parameters\r\n"},
+     1, "module_scripts.py", true, "    # Error found on line 1: Invalid Operation - Wrong Number of Parameters\r\n",
+     true},
     {"operand too large", "scripts.txt",
      [](const std::string& t) { return Replace(t, "2133 2 144115188075855879", "2133 2 99999999999999999999"); },
      "scripts.txt: record 1 (line 3): an operation block cannot be read: Error found on line 1: Invalid Operation - "
      "Number Out of Range",
-     0, "module_scripts.py", true, "# Error found on line 1: Invalid Operation - Number Out of Range"},
+     1, "module_scripts.py", true, "# Error found on line 1: Invalid Operation - Number Out of Range", true},
     {"block shorter than its count", "scripts.txt",
      [](const std::string& t) { return Replace(t, "show_greeting -1\r\n 2 1106", "show_greeting -1\r\n 3 1106"); },
-     "scripts.txt: record 4 (line 9): ends before all its fields", 0, "module_scripts.py", false, nullptr},
+     "scripts.txt: record 4 (line 9): ends before all its fields", 1, "module_scripts.py", false, nullptr, true},
+    {"menu option block unreadable", "menus.txt",
+     [](const std::string& t) { return Replace(t, "mno_camp_rest  3 4 0 32 2 ", "mno_camp_rest  3 4 0 32 25 "); },
+     "menus.txt: record 3 (line 7): an operation block cannot be read: Error found on line 2: Invalid Operation - "
+     "Wrong Number of Parameters",
+     1, "module_game_menus.py", true, "        # Error found on line 2: Invalid Operation - Wrong Number of Parameters\r\n",
+     true},
     // Items are read whole by the load.
     {"item number too large", "item_kinds1.txt",
      [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2.000000 99999999999"); },
@@ -143,7 +152,7 @@ TEST_P(DamagedRecords, ReportedWithExitOneAndNothingLost) {
   EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   // A file of the load fails the load, and nothing is written; the others fail their own output.
   const bool loaded = std::string(c.file) == "scripts.txt" || std::string(c.file) == "item_kinds1.txt";
-  const bool load_fails = loaded && c.info_status == 1;
+  const bool load_fails = loaded && c.info_status == 1 && !c.writer_reports;
   EXPECT_NE(run.err.find(load_fails ? "" : "Failed."), std::string::npos) << run.err;
   if (load_fails) {
     EXPECT_NE(run.err.find("读取失败!"), std::string::npos) << run.err;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "codec/block.h"
 #include "codec/operations.h"
 #include "codec_fixture.h"
 #include "model/context.h"
@@ -103,6 +104,20 @@ TEST_F(BlockReaderTest, FileForm) {
     EXPECT_EQ(context_.read_error.line, c.line) << c.text;
     EXPECT_STREQ(context_.read_error.message, c.message) << c.text;
     EXPECT_EQ(std::string(cursor.Current()), c.next_token) << c.text;
+
+    // Kept, located or only checked, a block reads alike and leaves the
+    // cursor where the next field starts; a located one reads back the same.
+    for (BlockKeep keep : {BlockKeep::kOperations, BlockKeep::kLocation, BlockKeep::kCheck}) {
+      TokenCursor again = TokenCursor::Open(c.text);
+      StoredBlock block = ReadBlock(again, keep);
+      EXPECT_EQ(static_cast<bool>(block), list != nullptr) << c.text;
+      EXPECT_EQ(block.error.line, list ? 0 : c.line) << c.text;
+      EXPECT_EQ(std::string(again.Current()), c.next_token) << c.text;
+      if (keep == BlockKeep::kCheck) continue;
+      OperationList visited;
+      VisitBlock(block, [&](const CModuleCommand& command) { visited.push_back(command); });
+      EXPECT_EQ(Describe(block ? &visited : nullptr), c.expected) << c.text;
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "files/entities/items.h"
 
@@ -167,6 +169,64 @@ TEST(ItemListing, SubstitutionsApplyInTableOrder) {
   auto item = MakeItem(5, "itm_{itemType}", "{price}", 4);
   item->price = 12;
   EXPECT_EQ(FillItemTemplate(*item, "{itemName}|{itemID}"), "12|itm_{itemType}");
+}
+
+// The listing reads its template once and fills each item from that; it
+// must give what filling each item step by step gives, including where a
+// deletion or a value joins text into a new variable.
+TEST(ItemListing, ReadOnceGivesWhatStepByStepGives) {
+  RecordList<CModuleItem> items;
+  const std::pair<const char*, uint64_t> kinds[] = {
+      {"Bow", 8},  {"Horse", 1}, {"", 11},     {"price", 2}, {"{price}", 8},
+      {"{pr", 1},  {"ice}", 0},  {"emID", 3},  {"Sword", 2}, {"x}", 1},  {"{!}Mail", 13}, {"a{{price}", 2},
+  };
+  int32_t index = 0;
+  for (const auto& [name, flags] : kinds) {
+    auto item = MakeItem(index, "itm_" + std::to_string(index), name, flags);
+    item->price = 100 + index++;
+    items.Append(std::move(item));
+  }
+  auto step_by_step = [&](std::string_view text) {
+    std::string out;
+    for (const CModuleItem& item : items) {
+      std::string filled = FillItemTemplate(item, text);
+      if (!filled.empty()) out += filled + std::string(ListingLineEnd(text));
+    }
+    return out;
+  };
+  std::vector<std::string> templates = {
+      "{is_bow}Bow: {itemName}\r\nPrice: {price}",
+      "a{is_horse}b{is_bow}c\nd{price}\ne",  // two types on a line: the later deletion takes the next line
+      "{is_bow}x{is_bow}y\nz{is_bow}\n{is_bow}",
+      "{pri{is_bow}ce}\n",                    // a deletion joins a new variable
+      "{{is_horse}price}",
+      "{it{itemName}}|{item{itemName}ID}",     // a name completes a variable
+      "{{{itemName}}}",
+      "{{Item|name={itemName}|price={price}}}\r\n{is_bow}{{{itemID}}\r\n",
+      "{is_bow {itemName {price}} {} }{ {is_horse\n{is_horse}",
+      "",
+      "\n\n{is_goods}\n",
+  };
+  // And templates pieced together from fragments: some that meet in odd
+  // ways, some that make lines of several conditions whose deletions reach
+  // into the lines after them.
+  const std::vector<std::string_view> odd = {"{is_bow}", "{is_horse}", "{is_goods}", "{itemName}", "{itemID}",
+                                             "{price}",  "{",          "}",          "pr",         "ice}",
+                                             "{item",    "ID}",        "\n",         "\r\n",       "text ", "{HP}"};
+  const std::vector<std::string_view> lines = {"{is_bow}", "{is_horse}", "{is_goods}", "{is_two_handed_wpn}",
+                                               "{itemName}", "{price}", "\n", "\n", "x", "y"};
+  uint32_t seed = 12345;
+  for (const auto* pieces : {&odd, &lines}) {
+    for (int t = 0; t < 400; ++t) {
+      std::string text;
+      for (int k = 0; k < 16; ++k) {
+        seed = seed * 1103515245 + 12345;
+        text += (*pieces)[(seed >> 16) % pieces->size()];
+      }
+      templates.push_back(text);
+    }
+  }
+  for (const std::string& text : templates) EXPECT_EQ(*BuildItemListing(&items, text), step_by_step(text)) << text;
 }
 
 TEST(ItemListing, VariableNames) {

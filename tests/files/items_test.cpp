@@ -66,8 +66,9 @@ TEST(LoadItems, ReadsEveryField) {
   ASSERT_TRUE(item.triggers);
   ASSERT_EQ(item.triggers->size(), 1u);
   EXPECT_EQ((*item.triggers)[0].interval, -50.0f);
+  // Checked, not kept: the database holds no trigger blocks.
   ASSERT_TRUE((*item.triggers)[0].block);
-  EXPECT_EQ((*item.triggers)[0].block->size(), 1u);
+  EXPECT_FALSE((*item.triggers)[0].block.get());
 }
 
 TEST(LoadItems, ShortRecordsKeepWhatWasRead) {

@@ -142,10 +142,8 @@ TEST(WriteMissionTemplates, Entries) {
   CModuleDatabase database;
   database.folder = dir.path();
   database.items = SomeItems();
-  database.mission_templates = LoadMissionTemplates(dir.Write("mission_templates.txt", kMissionTemplates));
-  // Written from the database's collection, not from the file.
-  std::filesystem::remove(dir.path() / "mission_templates.txt");
-  ASSERT_TRUE(WriteMissionTemplates(database, context, dir.path() / "module_mission_templates.py"));
+  const std::filesystem::path input = dir.Write("mission_templates.txt", kMissionTemplates);
+  ASSERT_TRUE(WriteMissionTemplates(database, context, input, dir.path() / "module_mission_templates.py"));
   std::string out = test::ReadFile(dir.path() / "module_mission_templates.py");
   ASSERT_GT(out.size(), kPreambleWithoutItems);
   EXPECT_EQ(out.substr(kPreambleWithoutItems - 25, 25), "mission_templates = [\r\n\r\n");
@@ -166,10 +164,6 @@ TEST(WriteMissionTemplates, Entries) {
             "(\r\n\"empty\", 0, 5, \r\n\"Nothing\",\r\n[],\r\n[\r\n\r\n],),\r\n\r\n"
             "(\r\n\"short\", 8, -1, \r\n\"\",\r\n[],\r\n[\r\n\r\n],),\r\n\r\n"
             "\r\n]");
-  EXPECT_TRUE(database.mission_templates);
-  // The driver's shape gives the same file.
-  ASSERT_TRUE(WriteMissionTemplates(database, context, database.FilePath("mission_templates.txt"), dir.path() / "again.py"));
-  EXPECT_EQ(test::ReadFile(dir.path() / "again.py"), out);
 }
 
 // The compiler ends each consequence block with (neg|ge, -1, N), N the
@@ -180,15 +174,15 @@ TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
-  database.mission_templates = LoadMissionTemplates(dir.Write("mission_templates.txt",
+  const std::filesystem::path input = dir.Write("mission_templates.txt",
       "missionsfile version 1\r\n 1\r\n"
       "mst_m m 0  -1\r\nM \r\n\r\n0\r\n4\r\n"
       "1.0 0.0 0.0  0  2 2133 2 72057594037927937 1 2147483678 2 -1 0 \r\n"  // marker 0: left out
       "1.0 0.0 0.0  0  1 2147483678 2 -1 0 \r\n"                              // index 1, not its marker
       "1.0 0.0 0.0  0  1 2147483678 3 -1 2 0 \r\n"                            // three operands
       "1.0 0.0 0.0  0  2 2147483678 2 -1 3 2133 2 72057594037927937 1 \r\n"  // not the last operation
-      "\r\n"));
-  ASSERT_TRUE(WriteMissionTemplates(database, context, dir.path() / "out.py"));
+      "\r\n");
+  ASSERT_TRUE(WriteMissionTemplates(database, context, input, dir.path() / "out.py"));
   const std::string out = test::ReadFile(dir.path() / "out.py").substr(kPreambleWithoutItems);
   EXPECT_NE(out.find("    [\r\n        (assign, reg1, 1),\r\n    ]),"), std::string::npos) << out;
   EXPECT_NE(out.find("(neg|ge, -1, 0),"), std::string::npos) << out;
@@ -223,20 +217,21 @@ TEST(WriteMissionTemplates, DisguiseListNamesItemsThatExist) {
     CModuleDatabase database;
     database.folder = dir.path();
     if (!ids.empty()) database.items = items_named(ids);
-    database.mission_templates = LoadMissionTemplates(dir.Write("mission_templates.txt", "missionsfile version 1\r\n 0\r\n"));
-    ASSERT_TRUE(WriteMissionTemplates(database, context, dir.path() / "out.py"));
+    const std::filesystem::path input = dir.Write("mission_templates.txt", "missionsfile version 1\r\n 0\r\n");
+    ASSERT_TRUE(WriteMissionTemplates(database, context, input, dir.path() / "out.py"));
     const std::string out = test::ReadFile(dir.path() / "out.py");
     EXPECT_NE(out.find("\r\n\r\n" + line + "af_castle_lord = "), std::string::npos) << line;
   }
 }
 
-TEST(WriteMissionTemplates, NoCollection) {
+TEST(WriteMissionTemplates, NoFile) {
   ConversionContext context;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
   dir.Write("module_mission_templates.py", "old");
-  EXPECT_FALSE(WriteMissionTemplates(database, context, dir.path() / "module_mission_templates.py"));
+  EXPECT_FALSE(WriteMissionTemplates(database, context, dir.path() / "mission_templates.txt",
+                                     dir.path() / "module_mission_templates.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_mission_templates.py"), "old");
 }
 
@@ -249,12 +244,10 @@ TEST(WriteMissionTemplates, RealModule) {
   CModuleDatabase database;
   database.folder = real;
   database.items = LoadItems(real / "item_kinds1.txt");
-  database.mission_templates = LoadMissionTemplates(real / "mission_templates.txt");
-  ASSERT_TRUE(database.mission_templates);
-  EXPECT_GT(database.mission_templates->size(), 0u);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
   std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteMissionTemplates(database, context, out_dir / "module_mission_templates.py"));
+  ASSERT_TRUE(WriteMissionTemplates(database, context, real / "mission_templates.txt",
+                                    out_dir / "module_mission_templates.py"));
   std::string out = test::ReadFile(out_dir / "module_mission_templates.py");
   EXPECT_EQ(out.substr(kPreambleLength - 25, 25), "mission_templates = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));

@@ -48,8 +48,6 @@ TEST_P(WrittenFile, EmptyFileGivesTheEnvelopeOnly) {
 
 TEST_P(WrittenFile, MissingFileIsNamedAndNothingWritten) {
   ConversionContext context;
-  // Mission templates are written from the load sequence's copy.
-  if (GetParam() == "mission_templates.txt") GTEST_SKIP() << "written from the database";
   test::TempDir dir;
   test::WriteEmptyModule(dir);
   CModuleDatabase database;

@@ -55,7 +55,7 @@ TEST(LoadSimpleTriggers, Lines) {
   ConversionContext context;
   context.Reset();
   test::TempDir dir;
-  auto triggers = LoadSimpleTriggers(dir.Write("simple_triggers.txt", kSimpleTriggers));
+  auto triggers = LoadSimpleTriggers(dir.Write("simple_triggers.txt", kSimpleTriggers), nullptr, BlockKeep::kOperations);
   ASSERT_TRUE(triggers);
   ASSERT_EQ(triggers->size(), 5u);
   struct Expect {

@@ -74,7 +74,6 @@ struct State {
   CModuleDatabase database;  // the sample module, names-only, except the folder
   fs::path scratch;          // where a loader target's file is written
   fs::path output;           // where its writer writes
-  ListPtr<CModuleMissionTemplate> sample_missions;  // set aside while a fuzzed file is written
   RecordList<CModuleItem> odd_items;                // values the sample does not have
   ConversionContext context;                        // the conversions' state, as one command's
 };
@@ -248,6 +247,12 @@ void RunListing(const Target&, std::string_view data) {
   std::string streamed;
   WriteItemListing(database.items.get(), data, [&](std::string_view part) { streamed += part; });
   Expect(streamed == *listing, "the listing written item by item is the listing");
+  std::string step_by_step;
+  for (const CModuleItem& item : *database.items) {
+    std::string filled = FillItemTemplate(item, data);
+    if (!filled.empty()) step_by_step += filled + std::string(ListingLineEnd(data));
+  }
+  Expect(step_by_step == *listing, "the listing is what filling each item step by step gives");
   BuildItemListing(&S().odd_items, data);
 }
 
@@ -387,25 +392,27 @@ Loaded LoadOne(const fs::path& path, Load load) {
 }
 
 Loaded LoadFile(const std::string& file, const fs::path& path) {
-  CModuleDatabase& database = S().database;
   auto two = [&](auto fn) { return LoadBoth(path, [&](const fs::path& p, LoadMode m, LoadFailure* f) { return fn(p, m, f); }); };
+  // The checked load (info's) finds the records the full load finds.
+  auto three = [&](auto fn) {
+    LoadFailure checked;
+    Loaded full = two(fn);
+    Result(fn(path, LoadMode::kChecked, &checked), checked);
+    Expect(checked.records.size() == full.failure.records.size(), "the checked load reports every damaged record");
+    return full;
+  };
   auto one = [&](auto fn) { return LoadOne(path, [&](const fs::path& p, LoadFailure* f) { return fn(p, f); }); };
-  if (file == "mission_templates.txt") {
-    // Its writer prints the database's copy, as the load sequence leaves it.
-    LoadFailure failure;
-    S().sample_missions = std::move(database.mission_templates);
-    database.mission_templates = LoadMissionTemplates(path, &failure);
-    return Result(database.mission_templates, failure);
-  }
 #define NAMES(member, loader) two(loader)
-#define FULL(member, loader) one(loader)
-#define WRITER_ONLY(loader) one(loader)
+#define BLOCKS(member, loader) three(loader)
+#define FULL(member, loader) one([](const fs::path& p, LoadFailure* f) { return loader(p, f); })
+#define WRITER_ONLY(loader) FULL(member, loader)
 #define MODULE_FILE(text, header, counts, python, writer, load) \
   if (file == text) return load;
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
 #undef FULL
+#undef BLOCKS
 #undef NAMES
   Broken("a loader for every target file");
 }
@@ -478,13 +485,11 @@ void RunLoader(const Target& target, std::string_view data) {
   state.context.quick_string_text_mode = true;
   LoadFailure report;
   bool written = Generate(state.database, state.context, state.output, target.text_file, nullptr, &report);
-  const bool from_database = target.text_file == "mission_templates.txt";
-  if (from_database) state.database.mission_templates = std::move(state.sample_missions);
 
-  // A file that cannot be read whole is not written (mission templates print the database's copy).
-  const bool whole = loaded.present && (from_database || !loaded.failure.FileFailed());
+  // A file that cannot be read whole is not written.
+  const bool whole = loaded.present && !loaded.failure.FileFailed();
   Expect(written == whole, "the writer succeeds exactly when its file loads whole");
-  Expect(written || report || from_database, "a writer that fails says why");
+  Expect(written || report, "a writer that fails says why");
   const fs::path python = state.output / entry->python_file;
   size_t files = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(state.output)) {

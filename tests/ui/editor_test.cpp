@@ -325,22 +325,35 @@ void EditorTest::matchesTryBlocks() {
                      "    (try_end),\n"
                      "(try_end),\n"));
   auto cursor_to = [&](int block) { edit.setTextCursor(QTextCursor(edit.document()->findBlockByNumber(block))); };
-  cursor_to(0);
-  QCOMPARE(edit.MatchedTryBlocks(), std::make_pair(0, 6));
-  cursor_to(1);
-  QCOMPARE(edit.MatchedTryBlocks(), std::make_pair(1, 5));
-  cursor_to(5);
-  QCOMPARE(edit.MatchedTryBlocks(), std::make_pair(5, 1));
-  cursor_to(6);
-  QCOMPARE(edit.MatchedTryBlocks(), std::make_pair(6, 0));
-  QCOMPARE(edit.extraSelections().size(), 2);
+  using Blocks = std::vector<int>;
+  // Each statement of a chain marks the whole chain: opener, its own
+  // else_trys, try_end; nested chains and other lines mark nothing of it.
+  const std::pair<int, Blocks> cases[] = {
+      {0, {0, 6}}, {1, {1, 3, 5}}, {3, {1, 3, 5}}, {5, {1, 3, 5}}, {6, {0, 6}}, {2, {}}, {4, {}},
+  };
+  for (const auto& [block, chain] : cases) {
+    cursor_to(block);
+    QCOMPARE(edit.MatchedTryBlocks(), chain);
+    QCOMPARE(edit.extraSelections().size(), static_cast<qsizetype>(chain.size()));
+  }
+  // An else_try of an outer chain, behind a nested one; the old names too.
+  edit.SetPageText(U("(try_begin),\n"
+                     "  (try_begin),\n"
+                     "  (else_try_begin),\n"
+                     "  (end_try),\n"
+                     "(else_try),\n"
+                     "(try_end),\n"));
+  cursor_to(4);
+  QCOMPARE(edit.MatchedTryBlocks(), (Blocks{0, 4, 5}));
   cursor_to(2);
-  QCOMPARE(edit.MatchedTryBlocks(), std::make_pair(-1, -1));
-  QVERIFY(edit.extraSelections().isEmpty());
-  // An opener without its end matches nothing.
+  QCOMPARE(edit.MatchedTryBlocks(), (Blocks{1, 2, 3}));
+  // An opener without its end, or an else_try without its opener, matches nothing.
   edit.SetPageText(U("(try_begin),\n(eq, 1, 0),\n"));
   cursor_to(0);
-  QCOMPARE(edit.MatchedTryBlocks(), std::make_pair(-1, -1));
+  QCOMPARE(edit.MatchedTryBlocks(), Blocks{});
+  edit.SetPageText(U("(else_try),\n(try_end),\n"));
+  cursor_to(0);
+  QCOMPARE(edit.MatchedTryBlocks(), Blocks{});
 }
 
 QTEST_MAIN(EditorTest)

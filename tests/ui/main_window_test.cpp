@@ -460,6 +460,16 @@ void MainWindowTest::loadFailureShowsReasonsAndDisablesDecoding() {
   QVERIFY(!QFile::exists(QDir(module.path()).filePath(U("module_scripts.py"))));
   QVERIFY(!QDir(module.path()).exists(U("source_res")));
   QCOMPARE(ModuleText(window), U("(try_begin),\n"));
+
+  // Nor converted against: the pages convert as before any load, not with
+  // whatever part of the folder did load.
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  QCOMPARE(sink.messages.back().text, U("读取失败!"));
+  window.Tabs()->setCurrentIndex(1);
+  // troops.txt loaded; troop 0 is trp_player there.
+  window.TextCodePage()->Edit()->SetPageText(U("2133 2 72057594037927936 360287970189639680 "));
+  window.Tabs()->setCurrentIndex(0);
+  QCOMPARE(ModuleText(window), U("(assign, reg0, \"trp_0\"),\n"));
 }
 
 void MainWindowTest::loadSuccessListsFilesWithNothingSelected() {
@@ -575,13 +585,50 @@ void MainWindowTest::decompileAllReportsFailure() {
   QTemporaryDir module;
   if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
   sink.messages.clear();
-  // The database does not need conversation.txt; only its writer does.
-  QVERIFY(QFile::remove(QDir(module.path()).filePath(U("conversation.txt"))));
+  // The database does not need conversation.txt; only its writer does. A
+  // block that cannot be read is written as a comment and reported.
+  const QDir folder(module.path());
+  QVERIFY(QFile::remove(folder.filePath(U("conversation.txt"))));
+  QFile scripts(folder.filePath(U("scripts.txt")));
+  QVERIFY(scripts.open(QIODevice::ReadOnly));
+  QByteArray text = scripts.readAll();
+  scripts.close();
+  QVERIFY(text.contains("\r\n 4 2133 2 "));
+  text.replace("\r\n 4 2133 2 ", "\r\n 4 2133 25 ");
+  QVERIFY(scripts.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  scripts.write(text);
+  scripts.close();
+
   QTest::mouseClick(window.DecodePage()->DecompileButton(), Qt::LeftButton);
-  const QString output = QDir(module.path()).filePath(U("source_res"));
-  QCOMPARE(sink.Texts(), QStringList{U("Failed. Find the decoded source in the following folder:\r\n") + output});
+  const QString output = folder.filePath(U("source_res"));
+  // Each failed file with its reason, as the command line names them.
+  QCOMPARE(sink.Texts(), QStringList{U("Failed. Find the decoded source in the following folder:\r\n") + output +
+                                     U("\r\n26 of 27 files written; failed: conversation.txt (conversation.txt: "
+                                       "could not be opened: No such file or directory)")});
+  QCOMPARE(sink.messages[0].details, U("scripts.txt: record 1 (line 3): an operation block cannot be read: Error "
+                                       "found on line 1: Invalid Operation - Wrong Number of Parameters"));
   QVERIFY(!QFile::exists(QDir(output).filePath(U("variables.txt"))));
   QVERIFY(QFileInfo(QDir(output).filePath(U("module_scripts.py"))).size() > 0);
+
+  // One file: the reason too, and the damaged records of a file written.
+  CModuleSettingDlg* page = window.DecodePage();
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* details;
+  } cases[] = {
+      {"conversation.txt", "Failed to create file.", "conversation.txt: could not be opened: No such file or directory"},
+      {"scripts.txt", "Done.", "scripts.txt: record 1 (line 3): an operation block cannot be read: Error found on "
+                               "line 1: Invalid Operation - Wrong Number of Parameters"},
+      {"troops.txt", "Done.", ""},
+  };
+  for (const Case& c : cases) {
+    sink.messages.clear();
+    page->FileList()->setCurrentIndex(page->FileList()->findText(U(c.file)));
+    QTest::mouseClick(page->OutputButton(), Qt::LeftButton);
+    QCOMPARE(sink.Texts(), QStringList{U(c.text)});
+    QCOMPARE(sink.messages[0].details, U(c.details));
+  }
 }
 
 void MainWindowTest::itemListingGoesToTextWindow() {
