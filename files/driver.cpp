@@ -172,11 +172,9 @@ struct HeldRecords {
   uint64_t bytes_per_byte;
 };
 constexpr HeldRecords kHeldRecords[] = {
-    {"item_kinds1.txt", 6},   {"menus.txt", 3},       {"presentations.txt", 3},     {"triggers.txt", 3},
-    {"scene_props.txt", 3},   {"map_icons.txt", 3},   {"tableau_materials.txt", 3}, {"info_pages.txt", 3},
-    {"parties.txt", 3},       {"factions.txt", 3},    {"party_templates.txt", 3},   {"quests.txt", 3},
-    {"scenes.txt", 3},        {"meshes.txt", 3},      {"particle_systems.txt", 3},  {"sounds.txt", 3},
-    {"music.txt", 3},         {"skins.txt", 3},       {"skills.txt", 3},            {"postfx.txt", 3},
+    {"parties.txt", 3},  {"factions.txt", 3}, {"party_templates.txt", 3},  {"quests.txt", 3}, {"scenes.txt", 3},
+    {"meshes.txt", 3},   {"sounds.txt", 3},   {"particle_systems.txt", 3}, {"music.txt", 3},  {"skins.txt", 3},
+    {"skills.txt", 3},   {"postfx.txt", 3},   {"info_pages.txt", 3},
 };
 // The output buffer, one record and what the writer's context holds.
 constexpr uint64_t kWriterOverhead = 1'000'000;
@@ -184,8 +182,6 @@ constexpr uint64_t kWriterOverhead = 1'000'000;
 }  // namespace
 
 uint64_t WriterMemory(std::string_view text_file, uint64_t size) {
-  // mission_templates.txt is written from the database: its file is not read.
-  if (text_file == "mission_templates.txt") return kWriterOverhead;
   for (const HeldRecords& held : kHeldRecords)
     if (text_file == held.text_file) return held.bytes_per_byte * size + kWriterOverhead;
   return size + size / 8 + kWriterOverhead;
