@@ -37,12 +37,11 @@ constexpr std::string_view kPreamble =
     "scripts = [\r\n"
     "\r\n";
 
-// Two lines: "id value", then the counted block.
-std::unique_ptr<CModuleScript> ParseFull(std::string_view record_text, int32_t index,
-                                         BlockKeep keep = BlockKeep::kOperations) {
+// Two lines: "id value", then the counted block. cursor:
+// TokenCursor::OpenRecord(record_text), alive as long as a located block.
+std::unique_ptr<CModuleScript> ParseFull(TokenCursor& cursor, int32_t index, BlockKeep keep) {
   auto script = std::make_unique<CModuleScript>();
   script->index = index;
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
   script->id = std::string(cursor.Next());
   if (cursor.HasToken()) script->value = cursor.NextInteger();
   if (cursor.HasToken()) script->block = ReadBlock(cursor, keep);
@@ -63,48 +62,33 @@ const FrameLayout kScriptsLayout{.header = "scriptsfile", .framing = Framing::kL
 std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure) {
   switch (mode) {
-    case LoadMode::kFull:
-      return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure,
-                                            [](std::string_view text, int32_t index) { return ParseFull(text, index); });
-    case LoadMode::kChecked:
-      return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, [](std::string_view text, int32_t index) {
-        return ParseFull(text, index, BlockKeep::kCheck);
-      });
     case LoadMode::kNamesOnly:
+      return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, ParseNamesOnly);
+    case LoadMode::kFull:
+    case LoadMode::kChecked:
       break;
   }
-  return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, ParseNamesOnly);
+  const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
+  return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, [keep](std::string_view text, int32_t index) {
+    TokenCursor cursor = TokenCursor::OpenRecord(text);
+    return ParseFull(cursor, index, keep);
+  });
 }
 
-// The largest file of a module: each script is written as soon as it is read,
-// so only one script's records are held at a time.
+// The largest file of a module: each script is written as soon as it is
+// read, its block read again from the record as it is printed, so that a
+// huge block costs no more than its text.
 bool WriteScripts(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  OutputFile out(output_path, context);
-  if (!out.ok()) return false;
-  LoadFailure* report = ReportFor(nullptr);
-  std::optional<Frame> frame = OpenFrame(input_path, kScriptsLayout, report);
-  if (!frame) return false;
-  out.put(kPreamble);
-  bool whole = ForEachRecordText(*frame, kScriptsLayout, [&](std::string_view record_text, int32_t) {
-    // Read twice and held never: once to know that the block can be read,
-    // once to print it, so that a huge block costs no more than its text.
-    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-    out.put("(\"").put(cursor.Next()).put("\",\r\n[\r\n");
-    if (cursor.HasToken()) cursor.Next();  // the value, never printed
-    TokenCursor check = TokenCursor::Borrow(cursor.RestText());
-    ErrorState error;
-    if (cursor.HasToken() && VisitOperations(check, error, [](const CModuleCommand&) {})) {
-      PutStatements(out, database, 1, context,
-                    [&](const OperationVisitor& visit) { VisitOperations(cursor, error, visit); });
-    } else if (cursor.HasToken()) {
-      out.put(BlockErrorLine(error, 1));
-    }
-    out.put("\r\n]),\r\n\r\n");
-    return true;
-  }, report);
-  if (!whole) return false;  // the old file stays rather than a part of the new one
-  return CloseModuleFile(out);
+  return WriteRecordByRecord(input_path, kScriptsLayout, output_path, context, kPreamble,
+                             [&](OutputFile& out, std::string_view record_text, int32_t index) {
+                               TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+                               std::unique_ptr<CModuleScript> script = ParseFull(cursor, index, BlockKeep::kLocation);
+                               out.put("(\"").put(script->id).put("\",\r\n[\r\n");
+                               PutBlock(out, script->block, database, 1, context);
+                               out.put("\r\n]),\r\n\r\n");
+                               return true;
+                             });
 }
 
 }  // namespace zce

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/codepage.h"
+#include "model/context.h"
 #include "model/output.h"
 #include "model/platform.h"
 #include "tests/support/temp_dir.h"
@@ -66,8 +67,9 @@ TEST(WindowsCodePage, Problems) {
 TEST(WindowsReplace, NewAndExistingTargets) {
   test::TempDir dir;
   const fs::path target = dir.path() / PathFromUtf8("目标.py");
+  ConversionContext context;
   for (const char* content : {"first\r\n", "second\r\n"}) {
-    OutputFile out(target);
+    OutputFile out(target, context);
     out.put(content);
     ASSERT_TRUE(out.Commit());
     EXPECT_EQ(test::ReadFile(target), content);
@@ -84,7 +86,8 @@ TEST(WindowsReplace, HeldTargetKeepsItsContent) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   {
-    OutputFile out(target);
+    ConversionContext context;
+    OutputFile out(target, context);
     ASSERT_TRUE(out.ok());
     out.put("new\r\n");
     EXPECT_FALSE(out.Commit());
