@@ -230,6 +230,7 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
   std::mutex mutex;
   std::condition_variable changed;
   size_t ended_count = 0;
+  bool closing = false;
   uint64_t in_flight = 0;
   auto fitting = [&] {
     if (in_flight == 0 || jobs.writer_bytes == 0) return waiting.begin();
@@ -240,8 +241,10 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
     ConversionContext own = settings.Fresh();
     for (;;) {
       std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return waiting.empty() || fitting() != waiting.end(); });
-      if (waiting.empty()) return;
+      // A thread ends only when the calling thread is done with the heap
+      // (writer_ended), never while it may be trimming it.
+      changed.wait(lock, [&] { return closing || (!waiting.empty() && fitting() != waiting.end()); });
+      if (closing) return;
       const auto it = fitting();
       const size_t i = *it;
       waiting.erase(it);
@@ -281,7 +284,7 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
     if (outcomes[i].error) {
       {
         std::lock_guard stop(mutex);
-        waiting.clear();  // the writers still running finish; no new one starts
+        closing = true;  // the writers still running finish; no new one starts
       }
       changed.notify_all();
       pool.clear();
@@ -290,6 +293,11 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
     take(outcomes[i]);
     outcomes[i] = WriterOutcome{};  // its report can be large
   }
+  {
+    std::lock_guard lock(mutex);
+    closing = true;
+  }
+  changed.notify_all();
 }
 
 }  // namespace
