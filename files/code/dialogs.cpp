@@ -162,11 +162,11 @@ std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_t
   } else if (word & kPartyTemplateBit) {
     const CModuleObject* party_template = FindByIndex(party_templates, number);
     // Without a matching record the number itself keeps the entry valid.
-    text = party_template ? IdFileName(party_template->id) : std::to_string(number);
+    text = party_template ? IdFileName(party_template->id) : DecimalText(number);
     text += "|party_tpl";
   } else {
     const CModuleObject* troop = FindByIndex(troops, number);
-    text = troop ? IdFileName(troop->id) : std::to_string(number);
+    text = troop ? IdFileName(troop->id) : DecimalText(number);
   }
   if (word & kPlayerBit) text += "|plyr";
   if (word > (1 << kOtherShift) && troops) {
@@ -245,7 +245,7 @@ bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   OutputFile out(output_path, context);
   if (!out.ok()) return false;
-  LoadFailure* report = ReportFor(nullptr);
+  LoadFailure* report = context.report;
   std::optional<Frame> frame = OpenFrame(input_path, kDialogsLayout, report);
   if (!frame) return false;
   DialogStates states;

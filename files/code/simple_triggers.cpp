@@ -65,7 +65,7 @@ bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& con
                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   OutputFile out(output_path, context);
   if (!out.ok()) return false;
-  LoadFailure* report = ReportFor(nullptr);
+  LoadFailure* report = context.report;
   std::optional<Frame> frame = OpenFrame(input_path, kSimpleTriggersLayout, report);
   if (!frame) return false;
   out.put(kPreamble);
