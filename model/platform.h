@@ -50,7 +50,7 @@ void RemoveTemporaryFiles();
 #endif
 
 // At the start of main: on Windows the arguments become UTF-8 and the standard
-// streams pass bytes unchanged; elsewhere nothing changes.
+// streams pass bytes unchanged; with glibc, large blocks are always mapped.
 void StartProcess(int& argc, char**& argv);
 
 }  // namespace zce
