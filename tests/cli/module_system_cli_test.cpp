@@ -62,16 +62,18 @@ TEST(ModuleSystemCli, BadFolderFailsBeforeAnythingIsWritten) {
   EXPECT_TRUE(fs::is_empty(out.path()));
 }
 
-// Slot names print only where the user's folder defines them; the written
-// file stays valid Python either way.
+// Slot, key and attribute names print only where the user's folder defines
+// them; the written file stays valid Python either way.
 TEST(ModuleSystemCli, SlotNamesOnlyWhereTheFolderDefinesThem) {
   test::TempDir module;
   test::WriteEmptyModule(module);
-  module.Write("scripts.txt", "scriptsfile version 1\r\n1\r\nslots -1\r\n 3 500 3 1 30 5 501 3 1 0 5 2710 1 5 \r\n");
+  module.Write("scripts.txt",
+               "scriptsfile version 1\r\n1\r\nslots -1\r\n 5 500 3 1 30 5 501 3 1 0 5 2710 1 5 70 1 30 1520 3 1 0 2 \r\n");
   test::TempDir own;
   own.Write("header_operations.py", "my_new_op = 2710\n");
   own.Write("module_constants.py", "slot_troop_mine = 30\n");
   own.Write("header_parties.py", "slot_party_type = 0\n");
+  own.Write("header_triggers.py", "key_a = 0x1e\n");
   test::TempDir none;
   none.Write("header_operations.py", "my_new_op = 2710\n");
   none.Write("module_constants.py", "other_constant = 1\n");
@@ -81,12 +83,13 @@ TEST(ModuleSystemCli, SlotNamesOnlyWhereTheFolderDefinesThem) {
   } cases[] = {
       {"",
        "    (troop_set_slot, 1, slot_troop_spouse, 5),\r\n    (party_set_slot, 1, slot_party_type, 5),\r\n"
-       "    (2710, 5),\r\n"},
+       "    (2710, 5),\r\n    (key_is_down, key_a),\r\n    (troop_raise_attribute, 1, ca_strength, 2),\r\n"},
       {ModuleSystemOption(own.path()),
        "    (troop_set_slot, 1, slot_troop_mine, 5),\r\n    (party_set_slot, 1, slot_party_type, 5),\r\n"
-       "    (my_new_op, 5),\r\n"},
+       "    (my_new_op, 5),\r\n    (key_is_down, key_a),\r\n    (troop_raise_attribute, 1, 0, 2),\r\n"},
       {ModuleSystemOption(none.path()),
-       "    (troop_set_slot, 1, 30, 5),\r\n    (party_set_slot, 1, 0, 5),\r\n    (my_new_op, 5),\r\n"},
+       "    (troop_set_slot, 1, 30, 5),\r\n    (party_set_slot, 1, 0, 5),\r\n    (my_new_op, 5),\r\n"
+       "    (key_is_down, 30),\r\n    (troop_raise_attribute, 1, 0, 2),\r\n"},
   };
   for (const SlotCase& c : cases) {
     test::TempDir out;
