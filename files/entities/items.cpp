@@ -296,6 +296,11 @@ std::string ItemFlagText(const CModuleItem& item, const ModuleSystemNames* names
 std::string ItemCapabilityText(const CModuleItem& item) { return item.capabilities.ToText(10); }
 
 std::string ItemModifierText(const CModuleItem& item, const ModuleSystemNames* names) {
+  // A negative word or one wider than 64 bits has no names: the number itself.
+  const WideInteger& word = item.modifier_bits;
+  if (!word.IsZero() && (word.sign() < 0 || !WideInteger::Equal(word, WideInteger::FromUnsigned64(word.Low64())))) {
+    return word.ToText(10);
+  }
   std::string text;
   FlagBits rest(item.modifier_bits);
   for (const ModifierGroup& group : kModifierGroups) {
@@ -304,17 +309,17 @@ std::string ItemModifierText(const CModuleItem& item, const ModuleSystemNames* n
       AppendName(text, group.name);
     }
   }
-  uint64_t lacking = 0;
   for (const ConstRow& row : ModifierBitRows()) {
     const uint64_t bits = static_cast<uint64_t>(row.value);
     if (!rest.CoversAll(bits)) continue;
     if (FlagNameDefined(names, row.name, bits)) {
       AppendName(text, row.name);
-    } else {
-      lacking |= bits;
+      rest.low &= ~bits;
     }
   }
-  AppendFlagNumber(text, lacking);
+  // Bits with no name (or none the folder defines) as a number, so the word
+  // keeps its stored value.
+  AppendFlagNumber(text, rest.low);
   return text.empty() ? "imodbits_none" : text;
 }
 

@@ -175,7 +175,7 @@ TEST(ItemModifierText, Cases) {
       {0x6014 | 0x1, "imodbits_sword|imodbit_plain"},
       {0x40000000004, "imodbit_rusty|imodbit_large_bag"},
       {0x9c0040000, "imodbits_horse_basic"},
-      {0x80000000000, "imodbits_none"},  // bit 43 has no name
+      {0x80000000000, "8796093022208"},  // bit 43 has no name
   };
   for (const Case& c : cases) {
     CModuleItem item;
