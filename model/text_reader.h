@@ -198,6 +198,27 @@ void NoteBlockFailure(int32_t line, const char* message);
 // the text before the first blank; no blank means no id.
 std::string NamesOnlyId(std::string_view record_text);
 
+// How a loader with both forms parses a record text in mode: names(text,
+// index) for kNamesOnly, full(text, index) for kFull; kChecked reads the
+// record whole, so that what it runs into is reported, and keeps only what
+// names makes of it.
+template <class Full, class Names>
+auto ParseInMode(LoadMode mode, Full full, Names names) {
+  return [mode, full, names](std::string_view record_text, int32_t index) {
+    if (mode == LoadMode::kFull) return full(record_text, index);
+    if (mode == LoadMode::kChecked) full(record_text, index);
+    return names(record_text, index);
+  };
+}
+// The same for one parse(text, index, mode) that stops after the names in
+// kNamesOnly.
+template <class Parse>
+auto ParseInMode(LoadMode mode, Parse parse) {
+  return ParseInMode(
+      mode, [parse](std::string_view text, int32_t index) { return parse(text, index, LoadMode::kFull); },
+      [parse](std::string_view text, int32_t index) { return parse(text, index, LoadMode::kNamesOnly); });
+}
+
 // The loader frame.
 enum class Framing { kLines, kBlankLine, kTokenStream };
 

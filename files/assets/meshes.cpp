@@ -71,8 +71,7 @@ std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const std::filesystem::path&
   FrameLayout frame;
   frame.framing = Framing::kLines;
   frame.lines = 1;
-  if (mode == LoadMode::kFull) return LoadLineRecords<CModuleMesh>(path, frame, failure, ParseFull);
-  return LoadLineRecords<CModuleMesh>(path, frame, failure, ParseNamesOnly);
+  return LoadLineRecords<CModuleMesh>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
 }
 
 std::string MeshModifierText(const CModuleMesh& mesh) {

@@ -127,8 +127,7 @@ std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std
   frame.header = "particle_systemsfile";
   frame.framing = Framing::kLines;
   frame.lines = 8;
-  if (mode == LoadMode::kFull) return LoadLineRecords<CModuleParticleSystem>(path, frame, failure, ParseFull);
-  return LoadLineRecords<CModuleParticleSystem>(path, frame, failure, ParseNamesOnly);
+  return LoadLineRecords<CModuleParticleSystem>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
 }
 
 std::string ParticleSystemFlagText(int32_t flags) {

@@ -152,8 +152,7 @@ std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path
   frame.header = "scenesfile";
   frame.framing = Framing::kLines;
   frame.lines = 4;
-  if (mode == LoadMode::kFull) return LoadLineRecords<CModuleScene>(path, frame, failure, ParseFull);
-  return LoadLineRecords<CModuleScene>(path, frame, failure, ParseNamesOnly);
+  return LoadLineRecords<CModuleScene>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
 }
 
 std::string SceneFlagText(uint32_t flags) { return FlagWordText(flags, kSceneFlags); }

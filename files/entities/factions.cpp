@@ -94,12 +94,15 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
   size_t position = frame->position;
   int32_t count = frame->count;
   int32_t index = 0;
+  auto parse = ParseInMode(mode, [&](std::string_view record, int32_t at, LoadMode form) {
+    return ParseFaction(record, at, frame->count, form);
+  });
   while (position < text.size()) {
     int32_t c = count--;
     if (c <= 0) break;
     std::string_view record = MultiLineRead(text, position, layout.lines);
     if (record.empty()) continue;
-    if (std::unique_ptr<CModuleFaction> faction = ParseFaction(record, index, frame->count, mode)) {
+    if (std::unique_ptr<CModuleFaction> faction = parse(record, index)) {
       list->Append(std::move(faction));
       ++index;
     }

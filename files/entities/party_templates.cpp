@@ -97,7 +97,7 @@ std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::
   layout.framing = Framing::kLines;
   layout.lines = 1;
   return LoadLineRecords<CModulePartyTemplate>(
-      path, layout, failure, [mode](std::string_view text, int32_t index) { return ParseTemplate(text, index, mode); });
+      path, layout, failure, ParseInMode(mode, ParseTemplate));
 }
 
 std::string TemplatePersonalityText(uint32_t personality) {

@@ -51,7 +51,7 @@ std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path
   layout.framing = Framing::kLines;
   layout.lines = 1;
   return LoadLineRecords<CModuleQuest>(
-      path, layout, failure, [mode](std::string_view text, int32_t index) { return ParseQuest(text, index, mode); });
+      path, layout, failure, ParseInMode(mode, ParseQuest));
 }
 
 std::string QuestFlagText(int32_t flags) {

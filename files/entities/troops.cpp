@@ -319,8 +319,7 @@ std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path
   FrameLayout layout;
   layout.header = "troopsfile";
   layout.framing = Framing::kBlankLine;
-  if (mode == LoadMode::kNamesOnly) return LoadLineRecords<CModuleTroop>(path, layout, failure, ParseTroopName);
-  return LoadLineRecords<CModuleTroop>(path, layout, failure, ParseTroop);
+  return LoadLineRecords<CModuleTroop>(path, layout, failure, ParseInMode(mode, ParseTroop, ParseTroopName));
 }
 
 std::string TroopFlagText(uint32_t flags) {
