@@ -51,6 +51,13 @@ struct Args {
   unsigned jobs = 0;  // decompile all: writers side by side; 0: one per core
 };
 
+// The module's code page, for everything the command reads.
+void ApplyCodePageOption(const std::optional<std::string>& name) {
+  std::string chosen = name ? *name : DefaultCodePage();
+  if (std::string why = CodePageProblem(chosen); !why.empty()) throw UsageError{why};
+  SetCodePage(chosen);
+}
+
 // What one command's conversions share: the context, and the user's
 // module-system names it points at.
 struct Command {
@@ -60,13 +67,12 @@ struct Command {
   bool UseModuleSystem(const std::optional<std::string>& folder) {
     return zce::UseModuleSystem(folder, names, context);
   }
+  // The code page for what the command reads and for what it writes.
+  void ApplyCodePage(const std::optional<std::string>& name) {
+    ApplyCodePageOption(name);
+    context.code_page = ModuleFileCodePage();
+  }
 };
-
-void ApplyCodePage(const std::optional<std::string>& name) {
-  std::string chosen = name ? *name : DefaultCodePage();
-  if (std::string why = CodePageProblem(chosen); !why.empty()) throw UsageError{why};
-  SetCodePage(chosen);
-}
 
 std::string SystemWords(int error) { return std::strerror(error ? error : EIO); }
 
@@ -142,7 +148,7 @@ bool LoadModule(CModuleDatabase& database, const std::string& folder) {
 }
 
 int RunConvert(const Args& args, bool to_module, Command& command) {
-  ApplyCodePage(args.codepage);
+  command.ApplyCodePage(args.codepage);
   if (!command.UseModuleSystem(args.module_system)) return 1;
   CModuleDatabase database;
   if (!args.module_dir.empty() && !LoadModule(database, args.module_dir)) return 1;
@@ -166,7 +172,7 @@ int RunConvert(const Args& args, bool to_module, Command& command) {
 }
 
 int RunInfo(const Args& args) {
-  ApplyCodePage(args.codepage);
+  ApplyCodePageOption(args.codepage);
   CModuleDatabase database;
   // Blocks checked as decompile's writers check them.
   bool ok = zce::LoadModule(database, PathFromUtf8(args.folder), true);
@@ -202,7 +208,7 @@ int RunInfo(const Args& args) {
 void ReportUndeclaredCoding(ConversionContext& context) {
   for (const std::string& file : context.undeclared_coding) {
     std::fprintf(stderr, "zce: %s: no coding line written: code page %s has no Python codec\n", file.c_str(),
-                 CodePage().c_str());
+                 context.code_page.name().c_str());
   }
   context.undeclared_coding.clear();
 }
@@ -237,7 +243,7 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args, ConversionConte
 
 int RunDecompile(const Args& args, Command& command) {
   CheckFileNames(args.names);
-  ApplyCodePage(args.codepage);
+  command.ApplyCodePage(args.codepage);
   if (!command.UseModuleSystem(args.module_system)) return 1;
   CModuleDatabase database;
   if (!LoadModule(database, args.folder)) return 1;
@@ -267,7 +273,7 @@ int RunDecompile(const Args& args, Command& command) {
 }
 
 int RunItems(const Args& args) {
-  ApplyCodePage(args.codepage);
+  ApplyCodePageOption(args.codepage);
   CModuleDatabase database;
   if (!LoadModule(database, args.folder)) return 1;
   std::string why;

@@ -1,8 +1,6 @@
 #include "codec/block.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "codec/format.h"
 #include "codec/vocabulary.h"
@@ -71,11 +69,9 @@ void VisitBlock(const StoredBlock& block, const std::function<void(const CModule
 
 std::string BlockErrorLine(const ErrorState& error, int32_t level) {
   if (error.line == 0) return {};
-  char text[160];
-  int n = std::snprintf(text, sizeof text, "Error found on line %d: %s", error.line, error.message);
   std::string result(level > 0 ? static_cast<size_t>(level) * 4 : 0, ' ');
   result += "# ";
-  result.append(text, n > 0 ? std::min(static_cast<size_t>(n), sizeof text - 1) : 0);
+  result += ErrorLineText(error.line, error.message);
   result += "\r\n";
   return result;
 }

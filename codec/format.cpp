@@ -71,9 +71,11 @@ std::string NameOf(uint32_t opcode, const ModuleSystemNames* user) {
 }
 
 const OperationInfo& InfoFor(uint32_t opcode, OperationInfo& scratch, const ModuleSystemNames* user) {
-  // Bounded so that a block of random opcodes cannot grow it without limit.
+  // A cache only: printing millions of operations would otherwise build each
+  // name and its naming rules again. Bounded so that a block of random
+  // opcodes cannot grow it without limit; per thread, dropped for other
+  // names: threads share nothing.
   constexpr size_t kMaxCached = 4096;
-  // Per thread, dropped when other names are installed: threads share nothing.
   thread_local std::unordered_map<uint32_t, OperationInfo> cache;
   thread_local uint64_t cached_generation = 0;
   const uint64_t generation = user ? user->Generation() : 0;
@@ -122,16 +124,6 @@ void LevelStep(uint32_t opcode, int32_t& printed, int32_t& level) {
 }
 
 }  // namespace
-
-std::string ErrorLineText(int32_t line, std::string_view message) {
-  std::string out = "Error found on line ";
-  char buffer[16];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, line);
-  out.append(buffer, end);
-  out += ": ";
-  out += message;
-  return out;
-}
 
 std::string OperationName(uint32_t opcode, const ModuleSystemNames* names) { return NameOf(opcode, names); }
 

@@ -16,8 +16,6 @@ class ModuleSystemNames;
 
 // The operation's name, the user's names first (null: the built-in ones).
 std::string OperationName(uint32_t opcode, const ModuleSystemNames* names);
-// "Error found on line <line>: <message>"
-std::string ErrorLineText(int32_t line, std::string_view message);
 // Null list: the read error line, or empty. Sets context.operation_count.
 std::string FormatOperations(const OperationList* list, const CModuleDatabase& database, int32_t initial_level,
                              ConversionContext& context);

@@ -141,6 +141,7 @@ ModuleSystemNames::ModuleSystemNames(const std::vector<Assignment>& operations,
       search_rows_.push_back(row);
     }
   }
+  slots_ = std::make_unique<const SlotNames>(search_rows_);
 }
 
 const std::string* ModuleSystemNames::OperationName(uint32_t code) const {

@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "codec/naming.h"
 #include "codec/vocabulary.h"
 
 namespace zce {
@@ -69,6 +70,8 @@ class ModuleSystemNames {
   // folder defines with the same value (in a header_*.py file): a name the
   // user's module lacks would not compile there.
   std::span<const ConstRow> ConstantSearchRows() const { return search_rows_; }
+  // The slot names those rows give, built with the names.
+  const SlotNames& Slots() const { return *slots_; }
 
   // Distinct for every object made, so caches can tell which names they hold.
   uint64_t Generation() const { return generation_; }
@@ -84,6 +87,7 @@ class ModuleSystemNames {
   std::vector<Assignment> constants_;  // last definitions, in file order
   std::unordered_map<std::string_view, int64_t> constant_by_name_;
   std::vector<ConstRow> search_rows_;
+  std::unique_ptr<const SlotNames> slots_;
   uint64_t generation_;
 };
 

@@ -61,8 +61,7 @@ constexpr NameTest kNameTests[] = {
 static_assert(std::size(kNameTests) == 35);
 
 // Slot rules in ParameterRule order from kTroopSlot.
-constexpr int kSlotRules = 6;
-const std::array<std::array<std::string_view, 4>, kSlotRules> kSlotPrefixes = {{
+const std::array<std::array<std::string_view, 4>, SlotNames::kRules> kSlotPrefixes = {{
     {"slot_troop_", "slot_lady_", "slot_lord_"},
     {"slot_party_", "slot_town_", "slot_center_", "slot_village_"},
     {"slot_item_"},
@@ -71,53 +70,12 @@ const std::array<std::array<std::string_view, 4>, kSlotRules> kSlotPrefixes = {{
     {"slot_party_template_"},
 }};
 
-using SlotMaps = std::array<std::unordered_map<int64_t, const char*>, kSlotRules>;
-
-// First row (in the rows' order) with the value and one of the rule's
-// prefixes. A name given different values by the rows is left out: Python
-// keeps the last one, so printing it for an earlier value would change the
-// number.
-SlotMaps BuildSlotMaps(std::span<const ConstRow> rows) {
-  std::unordered_map<std::string_view, int64_t> first_value;
-  std::unordered_set<std::string_view> ambiguous;
-  for (const ConstRow& row : rows) {
-    auto [it, added] = first_value.emplace(row.name, row.value);
-    if (!added && it->second != row.value) ambiguous.insert(row.name);
-  }
-  SlotMaps result;
-  for (const ConstRow& row : rows) {
-    std::string_view name = row.name;
-    if (ambiguous.contains(name)) continue;
-    for (int r = 0; r < kSlotRules; ++r) {
-      for (std::string_view prefix : kSlotPrefixes[r]) {
-        if (!prefix.empty() && name.starts_with(prefix)) {
-          result[r].emplace(row.value, row.name);  // keeps the first row
-          break;
-        }
-      }
-    }
-  }
-  return result;
-}
-
-// Built once for the constant name table, and once for each set of the
-// user's names that gets installed.
+// The user's names carry their own, built with them; the built-in table's
+// are built once.
 const char* FindSlotName(int slot_rule, int64_t value, const ModuleSystemNames* user) {
-  static const SlotMaps built_in = BuildSlotMaps(ConstantNameTable());
-  const SlotMaps* maps = &built_in;
-  if (user) {
-    // A cache, per thread and rebuilt for other names: threads share nothing,
-    // and building the maps for every operand would cost more than the naming.
-    thread_local SlotMaps user_maps;
-    thread_local uint64_t user_generation = 0;
-    if (user_generation != user->Generation()) {
-      user_maps = BuildSlotMaps(user->ConstantSearchRows());
-      user_generation = user->Generation();
-    }
-    maps = &user_maps;
-  }
-  auto it = (*maps)[slot_rule].find(value);
-  return it == (*maps)[slot_rule].end() ? nullptr : it->second;
+  if (user) return user->Slots().Find(slot_rule, value);
+  static const SlotNames built_in(ConstantNameTable());
+  return built_in.Find(slot_rule, value);
 }
 
 void AppendUnlessNull(std::string& out, const char* name, std::string_view number_text) {
@@ -129,6 +87,33 @@ void AppendUnlessNull(std::string& out, const char* name, std::string_view numbe
 }
 
 }  // namespace
+
+SlotNames::SlotNames(std::span<const ConstRow> rows) {
+  std::unordered_map<std::string_view, int64_t> first_value;
+  std::unordered_set<std::string_view> ambiguous;
+  for (const ConstRow& row : rows) {
+    auto [it, added] = first_value.emplace(row.name, row.value);
+    if (!added && it->second != row.value) ambiguous.insert(row.name);
+  }
+  for (const ConstRow& row : rows) {
+    std::string_view name = row.name;
+    if (ambiguous.contains(name)) continue;
+    for (int r = 0; r < kRules; ++r) {
+      for (std::string_view prefix : kSlotPrefixes[static_cast<size_t>(r)]) {
+        if (!prefix.empty() && name.starts_with(prefix)) {
+          maps_[static_cast<size_t>(r)].emplace(row.value, row.name);  // keeps the first row
+          break;
+        }
+      }
+    }
+  }
+}
+
+const char* SlotNames::Find(int slot_rule, int64_t value) const {
+  const auto& map = maps_[static_cast<size_t>(slot_rule)];
+  auto it = map.find(value);
+  return it == map.end() ? nullptr : it->second;
+}
 
 ParameterRule ParameterRuleFor(std::string_view name, int32_t index) {
   if (name.starts_with("str_")) return index == 0 ? ParameterRule::kStringRegister : ParameterRule::kNone;

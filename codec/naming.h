@@ -1,7 +1,12 @@
 // Names for plain-number operands, keyed on the operation and the operand's position.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
+#include <unordered_map>
+
+#include "codec/vocabulary.h"
 #include <string>
 #include <string_view>
 
@@ -26,6 +31,22 @@ enum class ParameterRule : uint8_t {
   kFactionSlot,
   kPartyTemplateSlot,
   kPosition,
+};
+
+// The names of slot numbers (slot_troop_..., slot_party_..., ...) that a
+// set of constant rows gives, by slot rule (ParameterRule order from
+// kTroopSlot) and value: the first row with the value and one of the rule's
+// prefixes. A name the rows give different values is left out: Python keeps
+// the last one, so printing it for an earlier value would change the number.
+class SlotNames {
+ public:
+  static constexpr int kRules = 6;
+  explicit SlotNames(std::span<const ConstRow> rows);
+  // Null when the rows name no slot of the rule with the value.
+  const char* Find(int slot_rule, int64_t value) const;
+
+ private:
+  std::array<std::unordered_map<int64_t, const char*>, kRules> maps_;
 };
 
 // The first rule that applies to this operation name (prefixes included) and

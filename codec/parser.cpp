@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 #include <span>
 #include <unordered_map>
@@ -15,6 +14,7 @@
 #include "model/database.h"
 #include "model/quick_string.h"
 #include "model/context.h"
+#include "model/text_out.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -382,9 +382,9 @@ std::string ResolveParameter(const CModuleDatabase& database, std::string_view t
     if (!result.empty()) return result;
   }
   if (std::optional<float> interval = FindIntervalByName(text)) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(*interval));
-    return buffer;
+    std::string text;
+    AppendFixed(text, static_cast<double>(*interval));
+    return text;
   }
   return {};
 }

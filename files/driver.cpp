@@ -113,12 +113,9 @@ bool Generate(const CModuleDatabase& database, ConversionContext& settings, cons
     ConversionContext context = settings.Fresh();
     LoadFailure own;
     LoadFailure* sink = report ? report : &own;
-    bool ok;
-    {
-      LoadReportScope scope(sink);
-      ok = entry.writer(database, context, database.FilePath(entry.text_file), output_folder / entry.python_file) &&
-           !sink->FileFailed();
-    }
+    context.report = sink;
+    const bool ok = entry.writer(database, context, database.FilePath(entry.text_file), output_folder / entry.python_file) &&
+         !sink->FileFailed();
     settings.operation_count = context.operation_count;
     settings.file_failure = context.file_failure;
     settings.undeclared_coding.insert(settings.undeclared_coding.end(), context.undeclared_coding.begin(),

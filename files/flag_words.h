@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/text_out.h"
+
 namespace zce {
 
 // Walks rows (with .name and .value) in order, appending the name of each row
@@ -35,7 +37,7 @@ std::string FlagWordText(uint64_t value, const Rows& rows, std::string_view pref
   AppendFlagNames(text, rest, rows, [&](const auto& row) {
     return prefix.empty() || std::string_view(row.name).starts_with(prefix);
   });
-  if (text.empty() || rest != 0) return std::to_string(value);
+  if (text.empty() || rest != 0) return DecimalText(value);
   return text;
 }
 

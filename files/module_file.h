@@ -20,7 +20,8 @@ inline bool CloseModuleFile(OutputFile& out) {
   return out.Commit();
 }
 
-// load() gives the records (false when it cannot: nothing is written);
+// load() gives the records (false when it cannot, or when it reported to
+// context.report that the file failed as a whole: nothing is written);
 // body(out, records) writes the entries and may return false to drop the file.
 template <class Load, class Body>
 bool WriteModuleFile(const std::filesystem::path& output_path, ConversionContext& context, std::string_view preamble,
@@ -28,7 +29,7 @@ bool WriteModuleFile(const std::filesystem::path& output_path, ConversionContext
   OutputFile out(output_path, context);
   if (!out.ok()) return false;
   auto records = load();
-  if (!records) return false;
+  if (!records || (context.report && context.report->FileFailed())) return false;
   out.put(preamble);
   if constexpr (std::is_void_v<decltype(body(out, records))>) {
     body(out, records);
@@ -48,7 +49,7 @@ template <class Prepare, class Print>
 bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
                          const std::filesystem::path& output_path, ConversionContext& context,
                          std::string_view preamble, Prepare&& prepare, Print&& print) {
-  LoadFailure* report = ReportFor(nullptr);
+  LoadFailure* report = context.report;
   return WriteModuleFile(
       output_path, context, preamble,
       [&] {

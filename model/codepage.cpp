@@ -12,15 +12,10 @@
 namespace zce {
 namespace {
 
-struct CodePageState {
-  std::string name = "CP1252";
-};
-
-// Process-wide on purpose: a command sets the code page once, before it
-// converts anything; after that it is only read, from any thread.
-CodePageState& State() {
-  static CodePageState state;
-  return state;
+// The one code page that must stay process-wide (see codepage.h for why).
+CodePage& Installed() {
+  static CodePage code_page;
+  return code_page;
 }
 
 std::string Squeezed(std::string_view name) {
@@ -130,23 +125,20 @@ std::string CodePageProblem(std::string_view name) {
   return {};
 }
 
-void SetCodePage(std::string_view name) {
-  State().name = std::string(name);
+CodePage CodePage::Named(std::string_view name) {
   std::array<uint8_t, 256> lengths;
   lengths.fill(1);
   Decoder decoder{std::string(name)};
   if (decoder.ok()) {
     for (int byte = 0x80; byte < 256; ++byte) lengths[byte] = LengthOfCharacter(decoder, static_cast<unsigned char>(byte));
   }
-  bool any = false;
-  for (int byte = 0; byte < 256; ++byte) {
-    detail::char_length[byte] = lengths[byte];
-    any = any || lengths[byte] > 1;
-  }
-  detail::any_lead_bytes = any;
+  return CodePage(std::string(name), lengths);
 }
 
-const std::string& CodePage() { return State().name; }
+void SetCodePage(std::string_view name) { Installed() = CodePage::Named(name); }
+
+const CodePage& ModuleFileCodePage() { return Installed(); }
+
 std::string DefaultCodePageForLocale(std::string_view locale) {
   std::string_view lang = locale.substr(0, locale.find_first_of(".@"));
   if (lang == "zh_CN" || lang == "zh_SG" || lang == "zh") return "GBK";

@@ -2,17 +2,56 @@
 // long that character is, as the system's converter (iconv) reads it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zce {
 
-// Accepts an iconv name (GBK, CP936, MS936, BIG5, SHIFT_JIS, EUC-JP, CP949,
-// CP1252, ...). A name the converter does not know leaves every byte a
-// character of its own.
+// One code page's rule: which bytes start a multi-byte character, and how
+// long that character is, as the system's converter reads it. A value: made
+// once from a name, then only read.
+class CodePage {
+ public:
+  // CP1252: every byte a character of its own.
+  CodePage() { char_length_.fill(1); }
+  // Accepts an iconv name (GBK, CP936, MS936, BIG5, SHIFT_JIS, EUC-JP, CP949,
+  // CP1252, ...; on Windows the names Windows has). A name the converter does
+  // not know leaves every byte a character of its own.
+  static CodePage Named(std::string_view name);
+
+  const std::string& name() const { return name_; }
+  bool IsLeadByte(unsigned char byte) const { return char_length_[byte] > 1; }
+  // False for single-byte code pages, where every byte is a character.
+  bool HasDoubleByteChars() const { return any_lead_bytes_; }
+  // Length of the character starting at text[i]: the lead byte's length when
+  // that many bytes follow, else 1.
+  size_t CharLength(std::string_view text, size_t i) const {
+    const size_t length = char_length_[static_cast<unsigned char>(text[i])];
+    return (length > 1 && i + length <= text.size()) ? length : 1;
+  }
+
+ private:
+  CodePage(std::string name, const std::array<uint8_t, 256>& char_length)
+      : name_(std::move(name)), char_length_(char_length) {
+    for (uint8_t length : char_length_) any_lead_bytes_ = any_lead_bytes_ || length > 1;
+  }
+
+  std::string name_ = "CP1252";
+  std::array<uint8_t, 256> char_length_;  // 0 or 1: a character alone; 2 to 4: a lead byte
+  bool any_lead_bytes_ = false;
+};
+
+// The code page module files are read with, and the one each new
+// ConversionContext starts with. The front end sets it once, before it reads
+// or converts anything; after that it is only read, from any thread. It
+// stays process-wide because the loaders are called through the module-file
+// table and from every writer with one fixed signature, and must all read a
+// module alike.
 void SetCodePage(std::string_view name);
-const std::string& CodePage();
+const CodePage& ModuleFileCodePage();
 
 // Why name cannot be the module code page, in one line: empty, unknown to
 // the converter, or one in which ASCII bytes do not stand for themselves
@@ -27,23 +66,5 @@ std::string ConverterName(const std::string& code_page);
 std::string DefaultCodePageForLocale(std::string_view locale);
 // From LC_ALL, LC_CTYPE or LANG.
 std::string DefaultCodePage();
-
-// Filled by SetCodePage with the code page (see codepage.cpp for why it is
-// process-wide); read-only while conversions run.
-namespace detail {
-inline uint8_t char_length[256] = {};  // 0 or 1: a character alone; 2 to 4: a lead byte
-inline bool any_lead_bytes = false;
-}  // namespace detail
-
-inline bool IsLeadByte(unsigned char byte) { return detail::char_length[byte] > 1; }
-// False for single-byte code pages, where every byte is a character.
-inline bool HasDoubleByteChars() { return detail::any_lead_bytes; }
-
-// Length of the character starting at text[i]: the lead byte's length when
-// that many bytes follow, else 1.
-inline size_t CharLength(std::string_view text, size_t i) {
-  const size_t length = detail::char_length[static_cast<unsigned char>(text[i])];
-  return (length > 1 && i + length <= text.size()) ? length : 1;
-}
 
 }  // namespace zce

@@ -12,9 +12,10 @@
 namespace zce {
 namespace {
 
-std::string& Name() {
-  static std::string name = "CP1252";
-  return name;
+// The one code page that must stay process-wide (see codepage.h for why).
+CodePage& Installed() {
+  static CodePage code_page;
+  return code_page;
 }
 
 unsigned Number(std::string_view digits) {
@@ -98,10 +99,10 @@ std::string CodePageProblem(std::string_view name) {
   return {};
 }
 
-void SetCodePage(std::string_view name) {
+CodePage CodePage::Named(std::string_view name) {
   const unsigned page = CodePageNumber(name);
   // A bare number is kept as CPnnnn, the name the rest of the program knows.
-  Name() = page != 0 && Number(name) == page ? "CP" + std::to_string(page) : std::string(name);
+  std::string kept = page != 0 && Number(name) == page ? "CP" + std::to_string(page) : std::string(name);
   std::array<uint8_t, 256> lengths;
   lengths.fill(1);
   CPINFO info{};
@@ -114,15 +115,12 @@ void SetCodePage(std::string_view name) {
       }
     }
   }
-  bool any = false;
-  for (int byte = 0; byte < 256; ++byte) {
-    detail::char_length[byte] = lengths[byte];
-    any = any || lengths[byte] > 1;
-  }
-  detail::any_lead_bytes = any;
+  return CodePage(std::move(kept), lengths);
 }
 
-const std::string& CodePage() { return Name(); }
+void SetCodePage(std::string_view name) { Installed() = CodePage::Named(name); }
+
+const CodePage& ModuleFileCodePage() { return Installed(); }
 
 std::string DefaultCodePage() { return "CP" + std::to_string(GetACP()); }
 

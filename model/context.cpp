@@ -6,15 +6,10 @@ void ConversionContext::ClearLocalNames() {
   for (std::string& name : local_names) name.clear();
 }
 
-void ConversionContext::Reset() {
-  const ModuleSystemNames* names = module_system;
-  *this = ConversionContext{};
-  module_system = names;
-}
-
 ConversionContext ConversionContext::Fresh() const {
   ConversionContext fresh;
   fresh.quick_string_text_mode = quick_string_text_mode;
+  fresh.code_page = code_page;
   fresh.module_system = module_system;
   return fresh;
 }

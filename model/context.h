@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "model/codepage.h"
+
 namespace zce {
 
 class ModuleSystemNames;
+struct LoadFailure;
 
 struct ErrorState {
   int32_t line = 0;
@@ -24,13 +27,20 @@ inline constexpr int kLocalNameSlots = 1024;
 
 struct ConversionContext {
   ErrorState read_error;       // of the last page read by a conversion
-  ErrorState statement_error;  // set by the statement splitter
+  ErrorState statement_error;  // of the last statements converted
   std::array<std::string, kLocalNameSlots> local_names;  // empty slot = no name
   bool quick_string_text_mode = false;
+  // How texts are read and escaped, and which coding line a Python source
+  // gets: the code page the module is read with.
+  CodePage code_page = ModuleFileCodePage();
   // Operations in the last block formatted or parsed.
   int32_t operation_count = 0;
   // Names from the user's module-system folder; null for the built-in tables.
   const ModuleSystemNames* module_system = nullptr;
+  // Where reading a writer's own text file reports what it could not give
+  // (the driver's report); a file it marks failed as a whole is not written.
+  // Null: nowhere, for a writer run on its own.
+  LoadFailure* report = nullptr;
   // Why the last file that could not be read or written failed, as
   // "file: reason"; writers report only false, so Generate reads it here.
   std::string file_failure;
@@ -39,10 +49,9 @@ struct ConversionContext {
   std::vector<std::string> undeclared_coding;
 
   void ClearLocalNames();
-  // Everything back to its start values; the module-system names are kept.
-  void Reset();
   // A context for one more piece of work under the same settings: quick-string
-  // mode and module-system names copied, everything else at its start value.
+  // mode, code page and module-system names copied, everything else at its
+  // start value.
   ConversionContext Fresh() const;
 };
 

@@ -247,7 +247,7 @@ OutputFile& OutputFile::putUInt(uint64_t value) {
 // second temporary file behind it; plain ASCII files are left alone.
 bool OutputFile::PrependCodingLine() {
   if (!python_source_ || !scan_.non_ascii()) return true;
-  const std::string coding = CodingLine(scan_, CodePage());
+  const std::string coding = CodingLine(scan_, context_.code_page.name());
   if (coding.empty()) {
     context_.undeclared_coding.push_back(PathToUtf8(target_.filename()));
     return true;

@@ -27,6 +27,14 @@ void AppendHex(std::string& out, uint64_t value) {
   out.append(buffer, end);
 }
 
+std::string ErrorLineText(int32_t line, std::string_view message) {
+  std::string out = "Error found on line ";
+  AppendInt(out, line);
+  out += ": ";
+  out += message;
+  return out;
+}
+
 void AppendQuoted(std::string& out, std::string_view text) { AppendQuoted(out, {}, text); }
 
 void AppendQuoted(std::string& out, std::string_view prefix, std::string_view text) {
@@ -59,9 +67,9 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   text = std::move(out);
 }
 
-void AppendEscaped(std::string& out, std::string_view text) {
+void AppendEscaped(std::string& out, std::string_view text, const CodePage& code_page) {
   for (size_t i = 0; i < text.size();) {
-    size_t length = CharLength(text, i);
+    size_t length = code_page.CharLength(text, i);
     if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
     out.append(text.substr(i, length));
     i += length;

@@ -5,13 +5,34 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace zce {
+
+class CodePage;
 
 // %d, %u and 0x%x of 64-bit values.
 void AppendInt(std::string& out, int64_t value);
 void AppendUnsigned(std::string& out, uint64_t value);
 void AppendHex(std::string& out, uint64_t value);
+
+// An integer of any width as decimal text, signed or unsigned as its type:
+// what AppendInt and AppendUnsigned append.
+template <class T>
+  requires std::is_integral_v<T>
+std::string DecimalText(T value) {
+  std::string text;
+  if constexpr (std::is_signed_v<T>) {
+    AppendInt(text, static_cast<int64_t>(value));
+  } else {
+    AppendUnsigned(text, static_cast<uint64_t>(value));
+  }
+  return text;
+}
+
+// "Error found on line <line>: <message>": how a block that cannot be
+// converted or read names the operation that failed.
+std::string ErrorLineText(int32_t line, std::string_view message);
 
 // "prefix text", as it is.
 void AppendQuoted(std::string& out, std::string_view text);
@@ -25,7 +46,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 
 // text with a backslash before each double quote and backslash, stepping over
 // double-byte characters: a name kept as read, put inside a Python string.
-void AppendEscaped(std::string& out, std::string_view text);
+void AppendEscaped(std::string& out, std::string_view text, const CodePage& code_page);
 
 // A record id as the module system spells it in its ID files, which is how a
 // bare reference must name it: lower case (the compiler folds the letters of

@@ -8,19 +8,15 @@
 #include <fstream>
 
 #include "model/codepage.h"
+#include "model/text_out.h"
 #include "model/platform.h"
 
 namespace zce {
 
-namespace {
-// Per thread, as the conversion context: which report a load on this thread fills.
-thread_local LoadFailure* active_report = nullptr;
-}  // namespace
-
-LoadReportScope::LoadReportScope(LoadFailure* report) : previous_(active_report) { active_report = report; }
-LoadReportScope::~LoadReportScope() { active_report = previous_; }
-LoadFailure* ReportFor(LoadFailure* given) { return given ? given : active_report; }
-
+// What the record being read ran into, from the block readers and the token
+// cursor down inside a record's parse up to the loader frame around it. Per
+// thread, so that loads side by side note apart; the frame clears it for
+// each record.
 RecordNotes& Notes() {
   thread_local RecordNotes notes;
   return notes;
@@ -215,10 +211,10 @@ std::string_view BlankLineRead(std::string_view text, size_t& position) {
   return text.substr(start, b - start);
 }
 
-size_t BlankOut(std::string& text, char c) {
+size_t BlankOut(std::string& text, char c, const CodePage& code_page) {
   if (c == ' ') return 0;
   size_t count = 0;
-  if (!HasDoubleByteChars()) {
+  if (!code_page.HasDoubleByteChars()) {
     for (size_t i = text.find(c); i != std::string::npos; i = text.find(c, i + 1)) {
       text[i] = ' ';
       ++count;
@@ -226,7 +222,7 @@ size_t BlankOut(std::string& text, char c) {
     return count;
   }
   for (size_t i = 0; i < text.size();) {
-    size_t len = CharLength(text, i);
+    size_t len = code_page.CharLength(text, i);
     if (len == 1 && text[i] == c) {
       text[i] = ' ';
       ++count;
@@ -236,9 +232,9 @@ size_t BlankOut(std::string& text, char c) {
   return count;
 }
 
-void LoneCrToLf(std::string& text) {
+void LoneCrToLf(std::string& text, const CodePage& code_page) {
   for (size_t i = 0; i < text.size();) {
-    size_t len = CharLength(text, i);
+    size_t len = code_page.CharLength(text, i);
     if (len == 1 && text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) text[i] = '\n';
     i += len;
   }
@@ -324,12 +320,12 @@ bool FitsInt64Slow(std::string_view token) {
   return FitsMagnitude(token, INT64_MAX, 9223372036854775808ull);
 }
 
-std::string DisplayText(std::string_view token) {
+std::string DisplayText(std::string_view token, const CodePage& code_page) {
   std::string out;
   out.reserve(token.size() + 8);
   size_t kept = 0;  // text before this is in out
   for (size_t i = 0; i < token.size();) {
-    const size_t len = CharLength(token, i);
+    const size_t len = code_page.CharLength(token, i);
     const char c = token[i];
     if (len == 1 && (c == '_' || c == '"' || c == '\\')) {
       out.append(token, kept, i - kept);
@@ -371,13 +367,13 @@ TokenCursor TokenCursor::BorrowStream(std::string_view text) {
   return cursor;
 }
 
-TokenCursor TokenCursor::OpenRecord(std::string_view text) {
+TokenCursor TokenCursor::OpenRecord(std::string_view text, const CodePage& code_page) {
   TokenCursor cursor;
   cursor.owns_ = true;
-  if (HasDoubleByteChars()) {
+  if (code_page.HasDoubleByteChars()) {
     cursor.owned_.assign(text);
-    BlankOut(cursor.owned_, '\r');
-    BlankOut(cursor.owned_, '\n');
+    BlankOut(cursor.owned_, '\r', code_page);
+    BlankOut(cursor.owned_, '\n', code_page);
   } else {
     // Every byte a character: copied and blanked in one pass.
     cursor.owned_.resize(text.size());
@@ -541,10 +537,9 @@ void RecordWalk::End() {
   if (notes.block_failures == 0 && notes.unfit_number.empty() && !notes.ran_out) return;
   int32_t line = LineOf(record_offset_);
   if (notes.block_failures > 0) {
-    char text[200];
-    std::snprintf(text, sizeof text, "an operation block cannot be read: Error found on line %d: %s", notes.block_line,
-                  notes.block_message ? notes.block_message : "");
-    failure_->AddRecordProblem(record_, line, text);
+    failure_->AddRecordProblem(record_, line,
+                               "an operation block cannot be read: " +
+                                   ErrorLineText(notes.block_line, notes.block_message ? notes.block_message : ""));
   }
   if (!notes.unfit_number.empty()) {
     failure_->AddRecordProblem(record_, line, "the number " + notes.unfit_number.substr(0, 64) + " does not fit its field");

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/codepage.h"
 #include "model/record.h"
 
 namespace zce {
@@ -55,20 +56,6 @@ struct LoadFailure {
   void AddRecordProblem(int32_t record, int32_t line, std::string reason);
 };
 
-// Loaders called without a failure report (writers loading their own copy)
-// report into the one set here for the scope's lifetime.
-class LoadReportScope {
- public:
-  explicit LoadReportScope(LoadFailure* report);
-  LoadReportScope(const LoadReportScope&) = delete;
-  LoadReportScope& operator=(const LoadReportScope&) = delete;
-  ~LoadReportScope();
-
- private:
-  LoadFailure* previous_;
-};
-// The report a loader writes to: the one given, else the scope's (may be null).
-LoadFailure* ReportFor(LoadFailure* given);
 
 // Files above this size are refused rather than cut.
 inline constexpr uint64_t kMaxModuleFileSize = 1ull << 30;
@@ -84,10 +71,13 @@ bool NextLine(std::string_view text, size_t& position);
 std::string_view MultiLineRead(std::string_view text, size_t& position, int lines, bool* complete = nullptr);
 std::string_view BlankLineRead(std::string_view text, size_t& position);
 
+// The functions that step over double-byte characters take the code page;
+// loaders leave it to the module's (ModuleFileCodePage()).
+
 // Replaces every occurrence of c by a blank; returns the count. Steps over
 // double-byte characters.
-size_t BlankOut(std::string& text, char c);
-void LoneCrToLf(std::string& text);
+size_t BlankOut(std::string& text, char c, const CodePage& code_page = ModuleFileCodePage());
+void LoneCrToLf(std::string& text, const CodePage& code_page = ModuleFileCodePage());
 // Turns bare "\n" and bare "\r" into "\r\n".
 void NormalizeLineEnds(std::string& text);
 
@@ -117,7 +107,7 @@ bool IsNumber(std::string_view token);
 bool FitsInt32(std::string_view token);
 bool FitsInt64Slow(std::string_view token);
 inline bool FitsInt64(std::string_view token) { return token.size() <= 18 || FitsInt64Slow(token); }
-std::string DisplayText(std::string_view token);
+std::string DisplayText(std::string_view token, const CodePage& code_page = ModuleFileCodePage());
 std::string_view StripPrefix(std::string_view identifier);
 
 // The record being read asked for a token past its end.
@@ -130,7 +120,7 @@ class TokenCursor {
   static TokenCursor Borrow(std::string_view text);  // over the caller's text
   // Owned copy with carriage returns and line feeds blanked out: how a
   // full-mode record text is parsed.
-  static TokenCursor OpenRecord(std::string_view text);
+  static TokenCursor OpenRecord(std::string_view text, const CodePage& code_page = ModuleFileCodePage());
 
   // The cursor of a whole token-stream file: asked past its end, it notes
   // that the record being read ran out of tokens.
@@ -302,16 +292,15 @@ bool ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept,
 
 // Line and blank-line framing: parse(record_text, index) -> unique_ptr<T> (may be null).
 // A text that ends before its declared records, or goes on after them, gives
-// the records it has and a failure; a caller that asked for no report (so
-// that it cannot tell a partial list from a whole one) gets no list then.
+// the records it has and a failure in the report; a caller that needs the
+// whole file (a writer) checks the report's FileFailed().
 template <class T, class Parse>
 std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                LoadFailure* failure, Parse parse) {
-  LoadFailure* report = ReportFor(failure);
-  std::optional<Frame> frame = OpenFrame(path, layout, report);
+  std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
-  bool whole = ForEachRecordText(
+  ForEachRecordText(
       *frame, layout,
       [&](std::string_view record, int32_t index) {
         std::unique_ptr<T> r = parse(record, index);
@@ -319,8 +308,7 @@ std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path
         list->Append(std::move(r));
         return true;
       },
-      report);
-  if (!whole && !failure) return nullptr;
+      failure);
   return list;
 }
 
@@ -362,16 +350,15 @@ bool ForEachTokenRecord(Frame& frame, Read read, LoadFailure* failure) {
 }
 
 // Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no
-// token is left; a caller that asked for no report gets no list when the
-// file failed as a whole.
+// token is left; as with line framing, a file that failed as a whole still
+// gives the records read, and the failure goes into the report.
 template <class T, class Parse>
 std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameLayout& layout,
                                                 LoadFailure* failure, Parse parse) {
-  LoadFailure* report = ReportFor(failure);
-  std::optional<Frame> frame = OpenFrame(path, layout, report);
+  std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
-  const bool whole = ForEachTokenRecord(
+  ForEachTokenRecord(
       *frame,
       [&](TokenCursor& cursor, int32_t index) {
         std::unique_ptr<T> r = parse(cursor, index);
@@ -379,8 +366,7 @@ std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& pat
         list->Append(std::move(r));
         return true;
       },
-      report);
-  if (!whole && !failure) return nullptr;
+      failure);
   return list;
 }
 

@@ -155,9 +155,9 @@ void CodeEdit::SetPageText(const QString& text) {
   filling_ = false;
 }
 
-std::string CodeEdit::ModuleText() const { return PageTextToModule(PageText()); }
+std::string CodeEdit::ModuleText() const { return PageTextToModule(PageText(), code_page_); }
 
-void CodeEdit::SetModuleText(std::string_view bytes) { SetPageText(ModuleToPageText(bytes)); }
+void CodeEdit::SetModuleText(std::string_view bytes) { SetPageText(ModuleToPageText(bytes, code_page_)); }
 
 void CodeEdit::ReplacePageText(const QString& text) {
   filling_ = true;
@@ -170,7 +170,7 @@ void CodeEdit::ReplacePageText(const QString& text) {
   moveCursor(QTextCursor::Start);
 }
 
-void CodeEdit::ReplaceModuleText(std::string_view bytes) { ReplacePageText(ModuleToPageText(bytes)); }
+void CodeEdit::ReplaceModuleText(std::string_view bytes) { ReplacePageText(ModuleToPageText(bytes, code_page_)); }
 
 void CodeEdit::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::SelectAll)) {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/codepage.h"
+
 namespace zce {
 
 class CodeHighlighter;
@@ -30,7 +32,9 @@ class CodeEdit : public QPlainTextEdit {
   // Text with "\n" line ends, nothing folded (no-break spaces stay).
   QString PageText() const;
   void SetPageText(const QString& text);
-  // The same as module bytes ("\r\n" line ends, module code page).
+  // The same as module bytes ("\r\n" line ends, in the field's code page:
+  // the module's when the field was made, or the one set).
+  void SetCodePage(std::string name) { code_page_ = std::move(name); }
   std::string ModuleText() const;
   void SetModuleText(std::string_view bytes);
   // Replaces the whole text as one step the user can undo (Ctrl+Z).
@@ -75,6 +79,7 @@ class CodeEdit : public QPlainTextEdit {
   void FollowPalette();
 
   Kind kind_;
+  std::string code_page_ = ModuleFileCodePage().name();
   bool filling_ = false;
   CodeHighlighter* highlighter_ = nullptr;
   QWidget* gutter_ = nullptr;

@@ -114,6 +114,11 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   module_system_field_ = new ModuleSystemField(sink_, picker_, this);
   layout->addWidget(module_system_field_);
   decode_page_->SetContextSource([this] { return CommandContext(); });
+  // Every text field reads and writes module bytes in the window's code page.
+  for (CodeEdit* edit : {module_code_page_->Edit(), text_code_page_->Edit(), listing_page_->Edit(),
+                         decode_page_->TemplateField()}) {
+    edit->SetCodePage(code_page_.name());
+  }
 
   tabs_->addTab(module_code_page_, Text(texts::kModuleCodeTab));
   tabs_->addTab(text_code_page_, Text(texts::kTextCodeTab));
@@ -285,6 +290,7 @@ void CZorGenerateScriptDlg::ShowLineCount() {
 
 ConversionContext CZorGenerateScriptDlg::CommandContext() const {
   ConversionContext context;
+  context.code_page = code_page_;
   context.module_system = module_system_field_->Names();
   return context;
 }

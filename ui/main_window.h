@@ -55,8 +55,8 @@ class CZorGenerateScriptDlg : public QDialog {
   CMSEditDialog* ListingPage() const { return listing_page_; }
   QAction* AboutAction() const { return about_action_; }
   ModuleSystemField* ModuleSystem() const { return module_system_field_; }
-  // A new context for one command, under the window's settings (the names
-  // of the module-system field).
+  // A new context for one command, under the window's settings (its code
+  // page, the names of the module-system field).
   ConversionContext CommandContext() const;
   FindBar* Find() const { return find_bar_; }
   // The code field of the tab in front (the template field on Decode).
@@ -124,6 +124,8 @@ class CZorGenerateScriptDlg : public QDialog {
   // Kept from one conversion to the next; everything else of a conversion's
   // context is made new for it.
   std::array<std::string, kLocalNameSlots> local_names_;
+  // The code page chosen before the window opened (SelectCodePage).
+  const CodePage code_page_ = ModuleFileCodePage();
   int32_t operation_count_ = 0;  // of the last conversion
 };
 

@@ -185,21 +185,29 @@ std::string UnicodeToModule(QStringView text, const std::string& code_page) {
   return Encode(encoder, text);
 }
 
-QString ModuleToUnicode(std::string_view bytes) { return ModuleToUnicode(bytes, CodePage()); }
+QString ModuleToUnicode(std::string_view bytes) { return ModuleToUnicode(bytes, ModuleFileCodePage().name()); }
 
-std::string UnicodeToModule(QStringView text) { return UnicodeToModule(text, CodePage()); }
+std::string UnicodeToModule(QStringView text) { return UnicodeToModule(text, ModuleFileCodePage().name()); }
 
-std::string PageTextToModule(const QString& page_text) {
+std::string PageTextToModule(const QString& page_text, const std::string& code_page) {
   QString text = page_text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return UnicodeToModule(text);
+  return UnicodeToModule(text, code_page);
+}
+
+QString ModuleToPageText(std::string_view module_text, const std::string& code_page) {
+  QString text = ModuleToUnicode(module_text, code_page);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+std::string PageTextToModule(const QString& page_text) {
+  return PageTextToModule(page_text, ModuleFileCodePage().name());
 }
 
 QString ModuleToPageText(std::string_view module_text) {
-  QString text = ModuleToUnicode(module_text);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
+  return ModuleToPageText(module_text, ModuleFileCodePage().name());
 }
 
 }  // namespace zce

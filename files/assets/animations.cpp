@@ -164,7 +164,7 @@ std::string AnimationFlagsText(uint64_t value, std::string_view prefix) {
 bool WriteAnimations(const CModuleDatabase& database, ConversionContext& context,
                      const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadAnimations(input_path); },
+      output_path, context, kPreamble, [&] { return LoadAnimations(input_path, context.report); },
       [&](OutputFile& out, const auto& animations) {
         std::string entry;
         for (const CModuleAnimation& animation : *animations) {

@@ -80,13 +80,13 @@ std::string MeshModifierText(const CModuleMesh& mesh) {
     case 0x2000000000000000ull: return "ixmesh_flying_ammo";
     case 0x1000000000000000ull: return "ixmesh_inventory";
   }
-  return std::to_string(mesh.mesh_modifier);
+  return DecimalText(mesh.mesh_modifier);
 }
 
 bool WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kMeshesPreamble, [&] { return LoadMeshes(input_path, LoadMode::kFull); },
+      output_path, context, kMeshesPreamble, [&] { return LoadMeshes(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& meshes) {
         std::string entry;
         for (const CModuleMesh& mesh : *meshes) {

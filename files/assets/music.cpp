@@ -61,7 +61,7 @@ void MakeIdsUnique(RecordList<CModuleMusic>& tracks) {
     std::string& id = tracks[i].id;
     if (taken.insert(id).second) continue;
     for (int suffix = 2;; ++suffix) {
-      std::string candidate = id + "_" + std::to_string(suffix);
+      std::string candidate = id + "_" + DecimalText(suffix);
       if (taken.insert(candidate).second) {
         id = std::move(candidate);
         break;
@@ -105,7 +105,7 @@ std::string MusicFlagsText(int32_t flags) { return FlagWordText(static_cast<uint
 bool WriteMusic(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadMusic(input_path, LoadMode::kFull); },
+      output_path, context, kPreamble, [&] { return LoadMusic(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& tracks) {
         std::string entry;
         for (const CModuleMusic& track : *tracks) {

@@ -55,13 +55,10 @@ struct FlagName {
   const char* name;
 };
 
-// psf_billboard_drop (0x300) comes after both billboard bits and so never
-// matches on its own.
 constexpr FlagName kParticleFlags[] = {
-    {0x2, "psf_always_emit"},        {0x10, "psf_global_emit_dir"},    {0x20, "psf_emit_at_water_level"},
-    {0x100, "psf_billboard_2d"},     {0x200, "psf_billboard_3d"},      {0x300, "psf_billboard_drop"},
-    {0x400, "psf_turn_to_velocity"}, {0x1000, "psf_randomize_rotation"}, {0x2000, "psf_randomize_size"},
-    {0x10000, "psf_2d_turbulance"},  {0x20000, "psf_next_effect_is_lod"},
+#define FLAG(name, value) {value, name},
+#include "tables/particle_flags.def"
+#undef FLAG
 };
 static_assert(std::size(kParticleFlags) == 11);
 
@@ -137,7 +134,7 @@ std::string ParticleSystemFlagText(int32_t flags) {
 bool WriteParticleSystems(const CModuleDatabase& database, ConversionContext& context,
                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kParticleSystemsPreamble, [&] { return LoadParticleSystems(input_path, LoadMode::kFull); },
+      output_path, context, kParticleSystemsPreamble, [&] { return LoadParticleSystems(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& systems) {
         // Text between the floating values: life to turbulence strength on one
         // line, each set of keys as two pairs on a line, the two vectors, then one
@@ -162,7 +159,7 @@ bool WriteParticleSystems(const CModuleDatabase& database, ConversionContext& co
           entry += ", \"";
           entry += system.mesh;
           entry += "\",\r\n";
-          entry += std::to_string(system.particles_per_second);
+          entry += DecimalText(system.particles_per_second);
           entry += ", ";
           std::vector<double*> fields = FloatFields(system);
           const size_t written = fields.size() - static_cast<size_t>(system.trailing_left_out);

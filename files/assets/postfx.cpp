@@ -69,16 +69,16 @@ std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesyste
 bool WritePostEffects(const CModuleDatabase& database, ConversionContext& context,
                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadPostEffects(input_path); },
+      output_path, context, kPreamble, [&] { return LoadPostEffects(input_path, context.report); },
       [&](OutputFile& out, const auto& effects) {
         std::string entry;
         for (const CModulePostfix& effect : *effects) {
           entry = "(\"";
           entry += effect.id;
           entry += "\", ";
-          entry += std::to_string(effect.flags);
+          entry += DecimalText(effect.flags);
           entry += ", ";
-          entry += std::to_string(effect.tonemap_operator);
+          entry += DecimalText(effect.tonemap_operator);
           for (const auto* group : {&effect.parameters_1, &effect.parameters_2, &effect.parameters_3}) {
             entry += ", ";
             AppendGroup(entry, *group);

@@ -69,8 +69,9 @@ struct FlagName {
 };
 
 constexpr FlagName kSceneFlags[] = {
-    {0x1, "sf_indoors"},           {0x2, "sf_force_skybox"}, {0x100, "sf_generate"},       {0x200, "sf_randomize"},
-    {0x400, "sf_auto_entry_points"}, {0x800, "sf_no_horses"},  {0x1000, "sf_muddy_water"},
+#define FLAG(name, value) {value, name},
+#include "tables/scene_flags.def"
+#undef FLAG
 };
 static_assert(std::size(kSceneFlags) == 7);
 
@@ -160,7 +161,7 @@ std::string SceneFlagText(uint32_t flags) { return FlagWordText(flags, kSceneFla
 bool WriteScenes(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kScenesPreamble, [&] { return LoadScenes(input_path, LoadMode::kFull); },
+      output_path, context, kScenesPreamble, [&] { return LoadScenes(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& scenes) {
         std::string entry;
         for (const CModuleScene& scene : *scenes) {

@@ -223,12 +223,12 @@ std::unique_ptr<CModuleSkin> ReadSkin(TokenCursor& cursor, int32_t /*index*/) {
 
 std::string SkinFlagsText(int32_t flags) {
   if (flags >= 1 && flags <= 7) return std::string(kSkinFlagNames[flags - 1]);
-  return std::to_string(static_cast<uint32_t>(flags));
+  return DecimalText(static_cast<uint32_t>(flags));
 }
 
 std::string VoiceName(int32_t type) {
   if (type >= 0 && type < static_cast<int32_t>(std::size(kVoiceNames))) return std::string(kVoiceNames[type]);
-  return std::to_string(type);
+  return DecimalText(type);
 }
 
 void AppendFaceKeys(std::string& out, const RecordList<CModuleFaceKey>* keys) {
@@ -236,9 +236,9 @@ void AppendFaceKeys(std::string& out, const RecordList<CModuleFaceKey>* keys) {
   if (keys) {
     for (const CModuleFaceKey& key : *keys) {
       out += '(';
-      out += std::to_string(key.integer_1);
+      out += DecimalText(key.integer_1);
       out += ", ";
-      out += std::to_string(key.integer_2);
+      out += DecimalText(key.integer_2);
       out += ", ";
       AppendFloat(out, key.value_1);
       out += ", ";
@@ -335,7 +335,7 @@ std::string BloodParticlesText(int32_t number, const CModuleDatabase& database) 
   const CModuleObject* system = FindByIndex(database.particle_systems.get(), number);
   if (!system) return "0";
   // A record without an id keeps its number, so the entry stays valid.
-  if (system->id.empty()) return std::to_string(number);
+  if (system->id.empty()) return DecimalText(number);
   return IdFileName(system->id);
 }
 
@@ -352,13 +352,13 @@ std::string FaceKeyName(int32_t number) {
   if (number >= 0 && number < static_cast<int32_t>(std::size(kFaceKeyNames))) {
     return std::string(kFaceKeyNames[number]);
   }
-  return std::to_string(number);
+  return DecimalText(number);
 }
 
 bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadSkins(input_path); },
+      output_path, context, kPreamble, [&] { return LoadSkins(input_path, context.report); },
       [&](OutputFile& out, const auto& skins) {
         std::string entry;
         for (const CModuleSkin& skin : *skins) {

@@ -92,7 +92,7 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
                                                      LoadFailure* failure) {
   FrameLayout layout;
   layout.header = "soundsfile";
-  LoadFailure* report = ReportFor(failure);
+  LoadFailure* report = failure;
   std::optional<Frame> frame = OpenFrame(path, layout, report);
   if (!frame) return nullptr;
   std::string_view text = frame->text;
@@ -120,7 +120,7 @@ std::string SoundFlagsText(int32_t flags) { return FlagWordText(static_cast<uint
 bool WriteSounds(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadSounds(input_path, LoadMode::kFull); },
+      output_path, context, kPreamble, [&] { return LoadSounds(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& sounds) {
         std::string entry;
         for (const CModuleSound& sound : *sounds) {

@@ -145,11 +145,11 @@ std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_t
   } else if (word & kPartyTemplateBit) {
     const CModuleObject* party_template = FindByIndex(party_templates, number);
     // Without a matching record the number itself keeps the entry valid.
-    text = party_template ? IdFileName(party_template->id) : std::to_string(number);
+    text = party_template ? IdFileName(party_template->id) : DecimalText(number);
     text += "|party_tpl";
   } else {
     const CModuleObject* troop = FindByIndex(troops, number);
-    text = troop ? IdFileName(troop->id) : std::to_string(number);
+    text = troop ? IdFileName(troop->id) : DecimalText(number);
   }
   if (word & kPlayerBit) text += "|plyr";
   if (word > (1 << kOtherShift) && troops) {

@@ -86,7 +86,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
   layout.lines = 2;
   // Each record reads as many relation values as the file has factions, so
   // the frame's count is needed inside the parse.
-  LoadFailure* report = ReportFor(failure);
+  LoadFailure* report = failure;
   std::optional<Frame> frame = OpenFrame(path, layout, report);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<CModuleFaction>>();
@@ -117,7 +117,7 @@ std::string FactionFlagText(uint32_t flags) {
   const uint32_t rating_bits = (flags >> 8) & 0xFF;
   if (rating_bits != 0) {
     if (!text.empty()) text += '|';
-    text += "max_player_rating(" + std::to_string(100 - static_cast<int>(rating_bits)) + ")";
+    text += "max_player_rating(" + DecimalText(100 - static_cast<int>(rating_bits)) + ")";
   }
   if (text.empty()) return "0";
   return text;
@@ -126,14 +126,14 @@ std::string FactionFlagText(uint32_t flags) {
 bool WriteFactions(const CModuleDatabase& database, ConversionContext& context,
                    const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kFactionsPreamble, [&] { return LoadFactions(input_path, LoadMode::kFull); },
+      output_path, context, kFactionsPreamble, [&] { return LoadFactions(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& factions) {
         std::string line;
         for (const CModuleFaction& faction : *factions) {
           char color[16];
           std::snprintf(color, sizeof color, "0x%06X", faction.color);
           line.assign("(\"").append(faction.id).append("\", \"");
-          AppendEscaped(line, faction.name);
+          AppendEscaped(line, faction.name, context.code_page);
           line.append("\", ").append(FactionFlagText(faction.flags)).append(", ").append(Fixed(faction.coherence));
           line.append(", [").append(RelationText(faction, *factions)).append("], [], ").append(color).append("),\r\n");
           ReplaceAll(line, "(\"fac_", "(\"");

@@ -42,7 +42,7 @@ std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem
 bool WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,
                     const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kInfoPagesPreamble, [&] { return LoadInfoPages(input_path); },
+      output_path, context, kInfoPagesPreamble, [&] { return LoadInfoPages(input_path, context.report); },
       [&](OutputFile& out, const auto& pages) {
         std::string line;
         for (const CModuleInfoPage& page : *pages) {

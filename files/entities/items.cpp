@@ -389,7 +389,7 @@ bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
         if (!record) return false;
         const CModuleItem& item = *record;
         std::string name;
-        AppendEscaped(name, item.name);
+        AppendEscaped(name, item.name, context.code_page);
         out.put("[\"").put(WithoutPrefix(item.id, "itm_")).put("\", \"").put(name).put("\", [");
         if (item.meshes) {
           bool first = true;

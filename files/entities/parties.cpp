@@ -107,13 +107,14 @@ std::unique_ptr<CModuleParty> ParseParty(std::string_view record_text, int32_t i
   return party;
 }
 
-void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatabase& database) {
+void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatabase& database,
+                 const CodePage& code_page) {
   std::string_view id = party.id;
   if (id.starts_with("p_")) id.remove_prefix(2);
   out += "(\"";
   out += id;
   out += "\", \"";
-  AppendEscaped(out, party.name);
+  AppendEscaped(out, party.name, code_page);
   out += "\", ";
   std::string flags = PartyFlagText(party.flags);
   const int32_t icon = static_cast<int32_t>(party.flags & 0xFF);
@@ -147,7 +148,7 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
     const std::string* troop = IdByIndex(database.troops.get(), stack.index);
     out += '(';
     out += troop ? IdFileName(*troop) : std::string("0");
-    out += ", " + std::to_string(stack.stack_size) + ", " + std::to_string(stack.stack_flags) + ")";
+    out += ", " + DecimalText(stack.stack_size) + ", " + DecimalText(stack.stack_flags) + ")";
   }
   out += "], " + DirectionDegreesText(party.direction) + "),\r\n";
 }
@@ -173,11 +174,11 @@ std::string PartyFlagText(uint64_t flags) {
   const unsigned gold = static_cast<unsigned>((flags >> 56) & 0xFF);
   if (goods != 0) {
     if (!text.empty()) text += '|';
-    text += "carries_goods(" + std::to_string(goods) + ")";
+    text += "carries_goods(" + DecimalText(goods) + ")";
   }
   if (gold != 0) {
     if (!text.empty()) text += '|';
-    text += "carries_gold(" + std::to_string(gold * 20) + ")";
+    text += "carries_gold(" + DecimalText(gold * 20) + ")";
   }
   if (text.empty()) return "0";
   return text;
@@ -197,7 +198,7 @@ std::string AiBehaviorText(uint32_t ai_behavior) {
   std::string text;
   uint64_t remaining = ai_behavior;
   AppendFlagNames(text, remaining, rows, kFits32);
-  if (text.empty() || remaining != 0) return std::to_string(ai_behavior);
+  if (text.empty() || remaining != 0) return DecimalText(ai_behavior);
   return text;
 }
 
@@ -228,12 +229,12 @@ std::string DirectionDegreesText(double radians) {
 bool WriteParties(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPartiesPreamble, [&] { return LoadParties(input_path, LoadMode::kFull); },
+      output_path, context, kPartiesPreamble, [&] { return LoadParties(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& parties) {
         std::string entry;
         for (const CModuleParty& party : *parties) {
           entry.clear();
-          AppendParty(entry, party, database);
+          AppendParty(entry, party, database, context.code_page);
           out.put(entry);
         }
       });

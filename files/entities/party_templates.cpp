@@ -81,9 +81,9 @@ std::string StackText(const std::vector<CModuleTroop>& stacks, const CModuleData
     // A troop the module does not list stays a plain index.
     const std::string* troop = IdByIndex(database.troops.get(), stack.index);
     text += '(';
-    text += troop ? IdFileName(*troop) : std::to_string(stack.index);
-    text += ", " + std::to_string(stack.stack_size) + ", " + std::to_string(stack.stack_maximum) + ", " +
-            std::to_string(stack.stack_flags) + ")";
+    text += troop ? IdFileName(*troop) : DecimalText(stack.index);
+    text += ", " + DecimalText(stack.stack_size) + ", " + DecimalText(stack.stack_maximum) + ", " +
+            DecimalText(stack.stack_flags) + ")";
   }
   return text;
 }
@@ -110,14 +110,14 @@ std::string TemplatePersonalityText(uint32_t personality) {
   std::string text;
   uint64_t remaining = personality;
   AppendFlagNames(text, remaining, rows, kFits32);
-  if (text.empty() || remaining != 0) return std::to_string(static_cast<int32_t>(personality));
+  if (text.empty() || remaining != 0) return DecimalText(static_cast<int32_t>(personality));
   return text;
 }
 
 bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPartyTemplatesPreamble, [&] { return LoadPartyTemplates(input_path, LoadMode::kFull); },
+      output_path, context, kPartyTemplatesPreamble, [&] { return LoadPartyTemplates(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& templates) {
         std::string line;
         for (const CModulePartyTemplate& party_template : *templates) {

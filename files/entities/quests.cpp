@@ -65,7 +65,7 @@ std::string QuestFlagText(int32_t flags) {
 bool WriteQuests(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kQuestsPreamble, [&] { return LoadQuests(input_path, LoadMode::kFull); },
+      output_path, context, kQuestsPreamble, [&] { return LoadQuests(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& quests) {
         std::string line;
         for (const CModuleQuest& quest : *quests) {

@@ -65,12 +65,12 @@ std::string SkillFlagText(int32_t flags) {
 bool WriteSkills(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kSkillsPreamble, [&] { return LoadSkills(input_path); },
+      output_path, context, kSkillsPreamble, [&] { return LoadSkills(input_path, context.report); },
       [&](OutputFile& out, const auto& skills) {
         std::string line;
         for (const CModuleSkill& skill : *skills) {
           line.assign("(\"").append(skill.id).append("\", \"").append(skill.name).append("\", ");
-          line.append(SkillFlagText(skill.flags)).append(", ").append(std::to_string(skill.maximum_level));
+          line.append(SkillFlagText(skill.flags)).append(", ").append(DecimalText(skill.maximum_level));
           line.append(", \"").append(skill.description).append("\"),\r\n");
           ReplaceAll(line, "(\"skl_", "(\"");
           out.put(line);

@@ -34,7 +34,7 @@ std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::pa
 bool WriteStrings(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, "strings = [\r\n\r\n", [&] { return LoadStrings(input_path); },
+      output_path, context, "strings = [\r\n\r\n", [&] { return LoadStrings(input_path, context.report); },
       [&](OutputFile& out, const auto& strings) {
         std::string line;
         for (const CModuleString& string : *strings) {

@@ -138,9 +138,12 @@ namespace {
 // The skill fields are the skill identifiers without "skl_", in skill order.
 static_assert(kTroopSkills == 42);
 
-constexpr const char* kProficiencyFields[] = {"wp_one_handed", "wp_two_handed", "wp_polearm", "wp_archery",
-                                              "wp_crossbow",   "wp_throwing",   "wp_firearm"};
-static_assert(std::size(kProficiencyFields) == kTroopProficiencies);
+constexpr const char* kProficiencyFields[] = {
+#define NAME(name) name,
+#include "tables/proficiency_fields.def"
+#undef NAME
+};
+static_assert(std::size(kProficiencyFields) == 7 && kTroopProficiencies == 7);
 
 bool TakeInt(TokenCursor& cursor, int32_t& field) {
   if (!cursor.HasToken()) return false;
@@ -235,7 +238,8 @@ void AppendReference(std::string& out, const RecordListBase* list, int32_t index
   out += Reference(list, index, none);
 }
 
-void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatabase& database) {
+void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatabase& database,
+                 const CodePage& code_page) {
   out += "[\"";
   out += WithoutPrefix(troop.id, "trp_");
   out += "\", \"";
@@ -250,7 +254,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   if (scene) {
     out += IdFileName(*scene);
     out += "|entry(";
-    out += std::to_string((troop.scene >> 16) & 0xFF);
+    out += DecimalText((troop.scene >> 16) & 0xFF);
     out += ')';
   } else {
     out += "no_scene";
@@ -269,10 +273,10 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
     if (modifier != 0) out += '[';
     // An item the module does not list stays a plain index.
     const std::string* id = IdByIndex(database.items.get(), item);
-    out += id ? IdFileName(*id) : std::to_string(item);
+    out += id ? IdFileName(*id) : DecimalText(item);
     if (modifier != 0) {
       out += ", ";
-      out += std::to_string(modifier);
+      out += DecimalText(modifier);
       out += ']';
     }
   }
@@ -288,7 +292,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
     if (i) out += '|';
     out += kProficiencyFields[i];
     out += '(';
-    out += std::to_string(static_cast<uint32_t>(troop.proficiencies[static_cast<size_t>(i)]));
+    out += DecimalText(static_cast<uint32_t>(troop.proficiencies[static_cast<size_t>(i)]));
     out += ')';
   }
   out += ",\r\n    ";
@@ -296,7 +300,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
     if (i) out += '|';
     out += WithoutPrefix(SkillNameTable()[static_cast<size_t>(i)], "skl_");
     out += '(';
-    out += std::to_string(troop.skills[static_cast<size_t>(i)]);
+    out += DecimalText(troop.skills[static_cast<size_t>(i)]);
     out += ')';
   }
   out += ",\r\n    ";
@@ -304,7 +308,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   out += ", ";
   out += troop.face_code_2.ToText(16);
   out += ",\r\n    \"";
-  AppendEscaped(out, troop.image);
+  AppendEscaped(out, troop.image, code_page);
   out += "\", ";
   AppendReference(out, database.troops.get(), troop.upgrade_troop_1, "0");
   out += ", ";
@@ -345,19 +349,19 @@ std::string TroopFlagText(uint32_t flags) {
     text += row.name;
     remaining &= ~bits;
   }
-  if (remaining != 0) return std::to_string(flags);
+  if (remaining != 0) return DecimalText(flags);
   return text;
 }
 
 bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kTroopsPreamble, [&] { return LoadTroops(input_path, LoadMode::kFull); },
+      output_path, context, kTroopsPreamble, [&] { return LoadTroops(input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& troops) {
         std::string entry;
         for (const CModuleTroop& troop : *troops) {
           entry.clear();
-          AppendTroop(entry, troop, database);
+          AppendTroop(entry, troop, database, context.code_page);
           out.put(entry);
         }
       });

@@ -110,7 +110,6 @@ TEST(Dialogs, LoadReadsEveryField) {
 
 TEST(Dialogs, WritesEntries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("conversation.txt", kConversation);
   CModuleDatabase database;
@@ -138,7 +137,6 @@ TEST(Dialogs, WritesEntries) {
 // other: the first such line names the state for the lines after it.
 TEST(Dialogs, LineCutBeforeItsStateStillNamesState0) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("conversation.txt",
             "dialogsfile version 2\r\n2\r\n"

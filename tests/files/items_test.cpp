@@ -372,7 +372,6 @@ TEST(ItemsAcceptance, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "item_kinds1.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   TempDir dir;
   CModuleDatabase database;
   database.folder = real;

@@ -81,7 +81,6 @@ TEST(MapIcons, LoadBothModes) {
 
 TEST(WriteMapIcons, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("map_icons.txt", kMapIcons);
   CModuleDatabase database;
@@ -109,7 +108,6 @@ TEST(WriteMapIcons, Entries) {
 
 TEST(WriteMapIcons, WithoutSoundsEverySoundIsZero) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("map_icons.txt", "map_icons_file version 1\r\n1\r\nfort 1 fort_a 1.5 17 0 0 0 0\r\n");
   CModuleDatabase database;
@@ -133,7 +131,6 @@ TEST(WriteMapIcons, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "map_icons.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   context.quick_string_text_mode = true;
   CModuleDatabase database;
   LoadModule(database, real);
@@ -143,7 +140,6 @@ TEST(WriteMapIcons, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_map_icons.py");
   EXPECT_EQ(out.substr(0, kPreambleLength), kMapIconsPreamble);
   EXPECT_TRUE(out.ends_with("),\r\n\r\n]"));
-  context.Reset();
 }
 
 }  // namespace

@@ -90,7 +90,6 @@ TEST(Menus, LoadBothModes) {
 
 TEST(Menus, WritesEntries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("menus.txt", kMenusText);
   CModuleDatabase database;

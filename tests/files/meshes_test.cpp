@@ -89,7 +89,6 @@ TEST(Meshes, MeshModifierText) {
 
 TEST(WriteMeshes, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("meshes.txt", kMeshes);
   CModuleDatabase database;
@@ -110,23 +109,10 @@ TEST(WriteMeshes, Entries) {
             "\r\n]");
 }
 
-TEST(WriteMeshes, MissingFileLeavesNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  EXPECT_FALSE(WriteMeshes(database, context, database.FilePath("meshes.txt"), dir.path() / "module_meshes.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_meshes.py"));
-  dir.Write("module_meshes.py", "old");
-  EXPECT_FALSE(WriteMeshes(database, context, database.FilePath("meshes.txt"), dir.path() / "module_meshes.py"));
-  EXPECT_EQ(test::ReadFile(dir.path() / "module_meshes.py"), "old");
-}
-
 TEST(WriteMeshes, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "meshes.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";

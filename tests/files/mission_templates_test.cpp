@@ -137,7 +137,6 @@ TEST(MissionTemplateFlags, Text) {
 
 TEST(WriteMissionTemplates, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
@@ -170,7 +169,6 @@ TEST(WriteMissionTemplates, Entries) {
 // trigger's index: only that exact final operation is left out.
 TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
@@ -193,7 +191,6 @@ TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
 // The preamble's disguise list names only the items the module has.
 TEST(WriteMissionTemplates, DisguiseListNamesItemsThatExist) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   const auto items_named = [](std::vector<const char*> ids) {
     auto items = std::make_unique<RecordList<CModuleItem>>();
@@ -239,7 +236,6 @@ TEST(WriteMissionTemplates, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "mission_templates.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
@@ -251,7 +247,6 @@ TEST(WriteMissionTemplates, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_mission_templates.py");
   EXPECT_EQ(out.substr(kPreambleLength - 25, 25), "mission_templates = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  context.Reset();
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ class WrittenFile : public ::testing::TestWithParam<std::string> {
   const ModuleFile& Row() const { return *FindModuleFile(GetParam()); }
 };
 
+// The preamble, byte for byte as the reviewed output of the sample module
+// begins, then "\r\n]" and nothing else.
 TEST_P(WrittenFile, EmptyFileGivesTheEnvelopeOnly) {
   ConversionContext context;
   test::TempDir dir;
@@ -41,8 +43,10 @@ TEST_P(WrittenFile, EmptyFileGivesTheEnvelopeOnly) {
   std::string why;
   ASSERT_TRUE(Generate(database, context, out, GetParam(), &why)) << why;
   std::string text = test::ReadFile(out / Row().python_file);
-  ASSERT_GE(text.size(), 3u);
-  EXPECT_EQ(text.substr(text.size() - 3), "\r\n]");
+  ASSERT_TRUE(text.ends_with(" = [\r\n\r\n\r\n]")) << text.substr(text.size() > 40 ? text.size() - 40 : 0);
+  const std::string preamble = text.substr(0, text.size() - 3);
+  const std::string golden = test::ReadFile(fs::path(ZCE_SOURCE_DIR) / "tests" / "golden" / Row().python_file);
+  EXPECT_TRUE(golden.starts_with(preamble)) << Row().python_file;
   EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
 }
 
@@ -59,6 +63,12 @@ TEST_P(WrittenFile, MissingFileIsNamedAndNothingWritten) {
   EXPECT_FALSE(Generate(database, context, out, GetParam(), &why));
   EXPECT_NE(why.find(GetParam()), std::string::npos) << why;
   EXPECT_TRUE(fs::is_empty(out));
+  // An earlier output stays as it was.
+  test::TempDir old;
+  old.Write(Row().python_file, "old");
+  EXPECT_FALSE(Generate(database, context, old.path(), GetParam()));
+  EXPECT_EQ(test::ReadFile(old.path() / Row().python_file), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(old.path()), fs::directory_iterator()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WrittenFile, ::testing::ValuesIn(WrittenFiles()),

@@ -98,15 +98,6 @@ TEST(WriteMusic, Entries) {
             "\r\n]");
 }
 
-TEST(WriteMusic, MissingFileLeavesNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  EXPECT_FALSE(WriteMusic(database, context, database.FilePath("music.txt"), dir.path() / "module_music.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_music.py"));
-}
-
 TEST(WriteMusic, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();

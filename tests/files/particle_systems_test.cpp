@@ -81,7 +81,6 @@ TEST(ParticleSystems, LoadBothModes) {
 
 TEST(WriteParticleSystems, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("particle_systems.txt", kParticleSystems);
   CModuleDatabase database;
@@ -138,7 +137,6 @@ TEST(WriteParticleSystems, Entries) {
 // run of such fields is left out again, anything else is written.
 TEST(WriteParticleSystems, ShortFormOptionalFieldsLeftOut) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   const std::string lines = " 0 0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0\r\n0 0 0 0 0 0 0\r\n";
   dir.Write("particle_systems.txt", "particle_systemsfile version 1\r\n3\r\n"
@@ -168,7 +166,6 @@ TEST(WriteParticleSystems, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "particle_systems.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   CModuleDatabase database;
   database.folder = real;
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";

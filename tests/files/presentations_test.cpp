@@ -92,7 +92,6 @@ TEST(Presentations, LoadBothModes) {
 
 TEST(Presentations, WritesEntries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("presentations.txt", kPresentationsText);
   CModuleDatabase database;

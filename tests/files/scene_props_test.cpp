@@ -104,7 +104,6 @@ TEST(SceneProps, HugeTriggerCountIsCutToTheRecord) {
 
 TEST(WriteSceneProps, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("scene_props.txt", kSceneProps);
   CModuleDatabase database;
@@ -131,7 +130,6 @@ TEST(WriteSceneProps, Entries) {
 
 TEST(WriteSceneProps, BrokenBlockPrintsAComment) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("scene_props.txt", "scene_propsfile version 1\r\n1\r\nspr_a 0 0 a 0 1 -44 1 2133 25 1\r\n");
   CModuleDatabase database;
@@ -162,7 +160,6 @@ TEST(WriteSceneProps, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scene_props.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   context.quick_string_text_mode = true;
   CModuleDatabase database;
   LoadModule(database, real);
@@ -173,7 +170,6 @@ TEST(WriteSceneProps, RealModule) {
   EXPECT_EQ(out.substr(0, kPreambleLength), kScenePropsPreamble);
   EXPECT_EQ(out.find("(\"spr_"), std::string::npos);
   EXPECT_TRUE(out.ends_with("]),\r\n\r\n]"));
-  context.Reset();
 }
 
 }  // namespace

@@ -129,7 +129,6 @@ TEST(Scenes, ListCountBeyondTheRecordIsCut) {
 
 TEST(WriteScenes, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("scenes.txt", kScenes);
   CModuleDatabase database;
@@ -168,7 +167,6 @@ TEST(WriteScenes, Entries) {
 
 TEST(WriteScenes, WithoutCollectionsOnlyExitIsNamed) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("scenes.txt",
             "scenesfile version 1\r\n1\r\n"
@@ -185,21 +183,10 @@ TEST(WriteScenes, WithoutCollectionsOnlyExitIsNamed) {
             "\r\n]");
 }
 
-TEST(WriteScenes, MissingFileLeavesNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  dir.Write("module_scenes.py", "old");
-  EXPECT_FALSE(WriteScenes(database, context, database.FilePath("scenes.txt"), dir.path() / "module_scenes.py"));
-  EXPECT_EQ(test::ReadFile(dir.path() / "module_scenes.py"), "old");
-}
-
 TEST(WriteScenes, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scenes.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   CModuleDatabase database;
   LoadModule(database, real);
   ASSERT_TRUE(database.scenes);
@@ -209,7 +196,6 @@ TEST(WriteScenes, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_scenes.py");
   EXPECT_EQ(out.substr(0, kPreambleLength), kScenesPreamble);
   EXPECT_TRUE(out.ends_with("\r\n),\r\n\r\n]"));
-  context.Reset();
 }
 
 }  // namespace

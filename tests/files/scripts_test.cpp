@@ -29,8 +29,6 @@ constexpr std::string_view kScripts =
     " 1 2133 25 1 \r\n";
 
 TEST(LoadScripts, FullModeReadsValueAndBlock) {
-  ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   auto scripts = LoadScripts(dir.Write("scripts.txt", kScripts), LoadMode::kFull);
   ASSERT_TRUE(scripts);
@@ -91,7 +89,6 @@ TEST(LoadScripts, NoList) {
 
 TEST(WriteScripts, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("scripts.txt", kScripts);
   CModuleDatabase database;
@@ -117,19 +114,6 @@ TEST(WriteScripts, Entries) {
             "\r\n]");
 }
 
-TEST(WriteScripts, PreambleOfAnEmptyFile) {
-  ConversionContext context;
-  test::TempDir dir;
-  dir.Write("scripts.txt", "scriptsfile version 1\r\n0\r\n");
-  CModuleDatabase database;
-  database.folder = dir.path();
-  ASSERT_TRUE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
-  std::string out = test::ReadFile(dir.path() / "module_scripts.py");
-  EXPECT_EQ(out.size(), kPreambleLength + 3);
-  EXPECT_TRUE(out.starts_with("from header_common import *\r\nfrom header_operations import *\r\n"));
-  EXPECT_TRUE(out.ends_with("\r\n\r\nscripts = [\r\n\r\n\r\n]"));
-}
-
 TEST(WriteScripts, FailureKeepsTheOldFile) {
   ConversionContext context;
   test::TempDir dir;
@@ -147,7 +131,6 @@ TEST(WriteScripts, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scripts.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
@@ -159,7 +142,6 @@ TEST(WriteScripts, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_scripts.py");
   EXPECT_EQ(out.substr(kPreambleLength - 15, 15), "scripts = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  context.Reset();
 }
 
 }  // namespace

@@ -52,8 +52,6 @@ TEST(IntervalText, Cases) {
 }
 
 TEST(LoadSimpleTriggers, Lines) {
-  ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   auto triggers = LoadSimpleTriggers(dir.Write("simple_triggers.txt", kSimpleTriggers), nullptr, BlockKeep::kOperations);
   ASSERT_TRUE(triggers);
@@ -101,7 +99,6 @@ TEST(ReadEmbeddedSimpleTrigger, FromOwnerCursor) {
 
 TEST(WriteSimpleTriggers, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("simple_triggers.txt", kSimpleTriggers);
   CModuleDatabase database;
@@ -139,7 +136,6 @@ TEST(WriteSimpleTriggers, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "simple_triggers.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
@@ -149,7 +145,6 @@ TEST(WriteSimpleTriggers, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_simple_triggers.py");
   EXPECT_EQ(out.substr(kPreambleLength - 23, 23), "simple_triggers = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  context.Reset();
 }
 
 }  // namespace

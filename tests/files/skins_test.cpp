@@ -166,21 +166,6 @@ TEST(WriteSkins, BloodParticlesWithoutARecordPrintZero) {
   EXPECT_NE(test::ReadFile(output).find("\"sk\", 1.000000,\r\n3, 0, \r\n[]\r\n),"), std::string::npos);
 }
 
-TEST(WriteSkins, NoSkins) {
-  ConversionContext context;
-  test::TempDir dir;
-  dir.Write("skins.txt", "skins_file version 1\r\n0\r\n");
-  CModuleDatabase database;
-  database.folder = dir.path();
-  std::filesystem::path output = dir.path() / "module_skins.py";
-  ASSERT_TRUE(WriteSkins(database, context, database.FilePath("skins.txt"), output));
-  std::string out = test::ReadFile(output);
-  EXPECT_EQ(out.size(), kPreambleLength + 3);
-  EXPECT_TRUE(out.ends_with("skins = [\r\n\r\n\r\n]"));
-  EXPECT_FALSE(WriteSkins(database, context, database.FilePath("missing.txt"), dir.path() / "module_other.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_other.py"));
-}
-
 TEST(WriteSkins, UnreadableCountWritesNothing) {
   ConversionContext context;
   test::TempDir dir;

@@ -57,7 +57,6 @@ TEST(TableauMaterials, LoadBothModes) {
 
 TEST(WriteTableauMaterials, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("tableau_materials.txt", kTableaus);
   CModuleDatabase database;
@@ -86,7 +85,6 @@ TEST(WriteTableauMaterials, Entries) {
 
 TEST(WriteTableauMaterials, BrokenBlockPrintsAComment) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("tableau_materials.txt", "1\r\ntab_a 0 m 1 1 0 0 1 1 2 2133 2 1 5 2133 3 1\r\n");
   CModuleDatabase database;
@@ -114,7 +112,6 @@ TEST(WriteTableauMaterials, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "tableau_materials.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   context.quick_string_text_mode = true;
   CModuleDatabase database;
   LoadModule(database, real);
@@ -126,7 +123,6 @@ TEST(WriteTableauMaterials, RealModule) {
   EXPECT_EQ(out.substr(0, kPreambleLength), kTableauMaterialsPreamble);
   EXPECT_EQ(out.find("(\"tab_"), std::string::npos);
   EXPECT_TRUE(out.ends_with("]),\r\n\r\n\r\n]"));
-  context.Reset();
 }
 
 }  // namespace

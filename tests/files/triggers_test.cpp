@@ -54,7 +54,6 @@ TEST(ReadTrigger, NoTokenGivesNone) {
 
 TEST(WriteTriggers, Entries) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   dir.Write("triggers.txt", kTriggers);
   CModuleDatabase database;
@@ -78,7 +77,6 @@ TEST(WriteTriggers, Entries) {
 
 TEST(WriteTriggers, FailedBlockIsACommentLine) {
   ConversionContext context;
-  context.Reset();
   test::TempDir dir;
   // The conditions fail; the consequences read after them are empty.
   dir.Write("triggers.txt", "triggersfile version 1\r\n1\r\n0 0 0  1 2133 25 0  0 \r\n");
@@ -107,7 +105,6 @@ TEST(WriteTriggers, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "triggers.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.Reset();
   context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
@@ -117,7 +114,6 @@ TEST(WriteTriggers, RealModule) {
   std::string out = test::ReadFile(out_dir / "module_triggers.py");
   EXPECT_EQ(out.substr(kPreambleLength - 16, 16), "triggers = [\r\n\r\n");
   EXPECT_TRUE(out.ends_with("\r\n]"));
-  context.Reset();
 }
 
 }  // namespace

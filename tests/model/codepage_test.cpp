@@ -31,15 +31,14 @@ TEST_F(CodePageTest, LengthsFromTheConverter) {
       {"UTF-8", 0xE4, 3},      {"UTF-8", 0xF0, 4},      {"CP1252", 0xC4, 1},    {"CP1252", 0x81, 1},
   };
   for (const Case& c : cases) {
-    SetCodePage(c.code_page);
+    const CodePage page = CodePage::Named(c.code_page);
     const std::string text = std::string(1, static_cast<char>(c.byte)) + "\x5F\x5F\x5F";
-    EXPECT_EQ(CharLength(text, 0), c.length) << c.code_page << " " << int(c.byte);
-    EXPECT_EQ(CharLength(text.substr(0, 1), 0), 1u) << c.code_page << ": nothing follows";
+    EXPECT_EQ(page.CharLength(text, 0), c.length) << c.code_page << " " << int(c.byte);
+    EXPECT_EQ(page.CharLength(text.substr(0, 1), 0), 1u) << c.code_page << ": nothing follows";
   }
-  SetCodePage("CP1252");
-  EXPECT_FALSE(HasDoubleByteChars());
-  SetCodePage("MS936");
-  EXPECT_TRUE(HasDoubleByteChars());
+  EXPECT_FALSE(CodePage::Named("CP1252").HasDoubleByteChars());
+  EXPECT_FALSE(CodePage().HasDoubleByteChars());
+  EXPECT_TRUE(CodePage::Named("MS936").HasDoubleByteChars());
 }
 
 TEST_F(CodePageTest, Problems) {

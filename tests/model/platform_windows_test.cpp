@@ -26,16 +26,15 @@ TEST(WindowsCodePage, NamesAndLeadBytes) {
                {"WINDOWS-1251", false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(CodePageProblem(c.name), "") << c.name;
-    SetCodePage(c.name);
-    EXPECT_EQ(CodePage(), std::string(c.name) == "936" ? "CP936" : c.name);
-    EXPECT_EQ(IsLeadByte(0x81), c.lead_81) << c.name;
-    EXPECT_EQ(IsLeadByte(0xA1), c.lead_a1) << c.name;
-    EXPECT_FALSE(IsLeadByte('_')) << c.name;
-    EXPECT_EQ(HasDoubleByteChars(), c.lead_81) << c.name;
+    const CodePage page = CodePage::Named(c.name);
+    EXPECT_EQ(page.name(), std::string(c.name) == "936" ? "CP936" : c.name);
+    EXPECT_EQ(page.IsLeadByte(0x81), c.lead_81) << c.name;
+    EXPECT_EQ(page.IsLeadByte(0xA1), c.lead_a1) << c.name;
+    EXPECT_FALSE(page.IsLeadByte('_')) << c.name;
+    EXPECT_EQ(page.HasDoubleByteChars(), c.lead_81) << c.name;
   }
   EXPECT_EQ(DefaultCodePage(), "CP" + std::to_string(GetACP()));
   EXPECT_EQ(CodePageProblem(DefaultCodePage()), "");
-  SetCodePage("CP1252");
 }
 
 // Pages of characters longer than two bytes are measured by decoding.
@@ -47,11 +46,10 @@ TEST(WindowsCodePage, LongerCharacters) {
   } cases[] = {{"UTF-8", 0xC3, 2}, {"UTF-8", 0xE4, 3}, {"UTF-8", 0xF0, 4}, {"UTF-8", 0x80, 1},
                {"CP65001", 'A', 1}};
   for (const Case& c : cases) {
-    SetCodePage(c.name);
-    EXPECT_EQ(CharLength(std::string(1, static_cast<char>(c.byte)) + "\x80\x80\x80", 0), c.length)
+    EXPECT_EQ(CodePage::Named(c.name).CharLength(std::string(1, static_cast<char>(c.byte)) + "\x80\x80\x80", 0),
+              c.length)
         << c.name << " " << int(c.byte);
   }
-  SetCodePage("CP1252");
 }
 
 TEST(WindowsCodePage, Problems) {
@@ -59,9 +57,8 @@ TEST(WindowsCodePage, Problems) {
   for (const char* unknown : {"NO-SUCH-PAGE", "CP", "CP12x", "99999"}) {
     EXPECT_EQ(CodePageProblem(unknown), "unknown code page " + std::string(unknown));
   }
-  SetCodePage("NO-SUCH-PAGE");  // every byte a character of its own
-  EXPECT_FALSE(HasDoubleByteChars());
-  SetCodePage("CP1252");
+  // Every byte a character of its own.
+  EXPECT_FALSE(CodePage::Named("NO-SUCH-PAGE").HasDoubleByteChars());
 }
 
 TEST(WindowsReplace, NewAndExistingTargets) {

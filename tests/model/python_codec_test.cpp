@@ -53,7 +53,7 @@ TEST(SourceBytesScan, Utf8AcrossSplitsAndInvalidForms) {
 // Writes text through OutputFile under a code page; returns the file.
 std::string WrittenAs(const test::TempDir& dir, const std::string& name, const std::string& text,
                       const char* code_page, ConversionContext& context) {
-  SetCodePage(code_page);
+  context.code_page = CodePage::Named(code_page);
   OutputFile out(dir.path() / name, context);
   out.put("x = [\r\n").put(text).put("\r\n]");
   EXPECT_TRUE(out.Commit());
@@ -85,7 +85,6 @@ TEST(OutputFileCoding, DeclaredOnlyWhereNeeded) {
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
   EXPECT_EQ(files, 6);
-  SetCodePage("CP1252");
 }
 
 // Every name in the table is a codec that Python looks up.

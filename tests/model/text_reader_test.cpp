@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "model/codepage.h"
+#include "model/text_out.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -86,14 +87,22 @@ TEST(TextHelpers, DisplayStripIsNumber) {
   EXPECT_FALSE(IsNumber(""));
 }
 
+// 0x81 0x5F is one GBK character whose second byte looks like '_', 0x81 0x5C
+// one whose second byte looks like a backslash: each code page given reads
+// them its own way, whatever the module's code page is.
 TEST(TextHelpers, DoubleByteTrailIsNotAnUnderscore) {
-  // 0x81 0x5F is one GBK character whose second byte looks like '_'.
-  SetCodePage("GBK");
-  EXPECT_EQ(DisplayText("\x81\x5F_a"), "\x81\x5F a");
+  const CodePage gbk = CodePage::Named("GBK");
+  const CodePage latin = CodePage::Named("CP1252");
+  EXPECT_EQ(DisplayText("\x81\x5F_a", gbk), "\x81\x5F a");
+  EXPECT_EQ(DisplayText("\x81\x5F_a", latin), "\x81  a");
   std::string blanks = "\x81\x5F_";
-  EXPECT_EQ(BlankOut(blanks, '_'), 1u);
-  SetCodePage("CP1252");
-  EXPECT_EQ(DisplayText("\x81\x5F_a"), "\x81  a");
+  EXPECT_EQ(BlankOut(blanks, '_', gbk), 1u);
+  std::string escaped;
+  AppendEscaped(escaped, "\x81\x5C\"", gbk);
+  EXPECT_EQ(escaped, "\x81\x5C\\\"");
+  escaped.clear();
+  AppendEscaped(escaped, "\x81\x5C\"", latin);
+  EXPECT_EQ(escaped, "\x81\\\\\\\"");
 }
 
 TEST(TextHelpers, LoneCrToLf) {

@@ -327,10 +327,15 @@ void MainWindowTest::chineseTextPassesThroughCodePage() {
   const std::string raw = "(try_begin),\r\n#\x80\xff\x81\r\n";
   window.ModuleCodePage()->Edit()->SetModuleText(raw);
   QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(), raw);
-  // A no-break space is not folded into a blank by the page.
+  // A no-break space is not folded into a blank by the page. The window keeps
+  // the code page it was made with.
   SetCodePage("CP1252");
-  window.ModuleCodePage()->Edit()->SetModuleText("#a\xa0" "b\r\n");
-  QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(), std::string("#a\xa0" "b\r\n"));
+  CZorGenerateScriptDlg latin(&sink);
+  latin.ModuleCodePage()->Edit()->SetModuleText("#a\xa0" "b\r\n");
+  QCOMPARE(latin.ModuleCodePage()->Edit()->PageText(), U("#a\u00a0b\n"));
+  QCOMPARE(latin.ModuleCodePage()->Edit()->ModuleText(), std::string("#a\xa0" "b\r\n"));
+  window.ModuleCodePage()->Edit()->SetPageText(U("#注释\n"));
+  QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(), std::string("#\xd7\xa2\xca\xcd\r\n"));
   SetCodePage("GBK");
 }
 

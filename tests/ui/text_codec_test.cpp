@@ -105,13 +105,13 @@ void TextCodecTest::pageTextUsesCrLfInModuleForm() {
 void TextCodecTest::codePageSelection() {
   QString error;
   QVERIFY(SelectCodePage(U("BIG5"), &error));
-  QCOMPARE(CodePage(), std::string("BIG5"));
+  QCOMPARE(ModuleFileCodePage().name(), std::string("BIG5"));
   QVERIFY(!SelectCodePage(U("NO-SUCH-PAGE"), &error));
   QCOMPARE(error, U("unknown code page NO-SUCH-PAGE"));
-  QCOMPARE(CodePage(), std::string("BIG5"));
+  QCOMPARE(ModuleFileCodePage().name(), std::string("BIG5"));
   qputenv("LC_ALL", "zh_CN.UTF-8");
   QVERIFY(SelectCodePage(QString(), &error));
-  QCOMPARE(CodePage(), std::string("GBK"));
+  QCOMPARE(ModuleFileCodePage().name(), std::string("GBK"));
 }
 
 QTEST_GUILESS_MAIN(TextCodecTest)
