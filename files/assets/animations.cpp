@@ -154,7 +154,7 @@ std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesyst
                                                              LoadFailure* failure) {
   FrameLayout layout;
   layout.framing = Framing::kTokenStream;
-  return LoadTokenRecords<CModuleAnimation>(path, layout, failure, ReadAnimation);
+  return LoadRecords<CModuleAnimation>(path, layout, failure, ReadAnimation);
 }
 
 std::string AnimationFlagsText(uint64_t value, std::string_view prefix) {

@@ -95,7 +95,7 @@ std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path&
   FrameLayout layout;
   layout.framing = Framing::kLines;
   layout.lines = 1;
-  auto tracks = LoadLineRecords<CModuleMusic>(path, layout, failure, ParseInMode(mode, ParseTrack));
+  auto tracks = LoadRecords<CModuleMusic>(path, layout, failure, ParseInMode(mode, ParseTrack));
   if (tracks) MakeIdsUnique(*tracks);
   return tracks;
 }

@@ -131,7 +131,7 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path, LoadFailure* failure) {
-  return LoadLineRecords<CModuleDialog>(path, kDialogsLayout, failure,
+  return LoadRecords<CModuleDialog>(path, kDialogsLayout, failure,
                                        [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
 }
 

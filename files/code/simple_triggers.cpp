@@ -56,7 +56,7 @@ const FrameLayout kSimpleTriggersLayout{.header = "simple_triggers_file", .frami
 
 std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
                                                                      LoadFailure* failure, BlockKeep keep) {
-  return LoadLineRecords<CModuleSimpleTrigger>(
+  return LoadRecords<CModuleSimpleTrigger>(
       path, kSimpleTriggersLayout, failure,
       [keep](std::string_view record_text, int32_t index) {
         TokenCursor cursor = TokenCursor::OpenRecord(record_text);

@@ -161,7 +161,7 @@ std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::pat
   layout.header = "partiesfile";
   layout.framing = Framing::kLines;
   layout.lines = 2;
-  return LoadLineRecords<CModuleParty>(
+  return LoadRecords<CModuleParty>(
       path, layout, failure, ParseInMode(mode, ParseParty));
 }
 

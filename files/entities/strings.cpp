@@ -28,7 +28,7 @@ std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::pa
   frame.framing = Framing::kLines;
   frame.lines = 1;
   frame.lone_cr_to_lf = true;
-  return LoadLineRecords<CModuleString>(path, frame, failure, ParseString);
+  return LoadRecords<CModuleString>(path, frame, failure, ParseString);
 }
 
 bool WriteStrings(const CModuleDatabase& database, ConversionContext& context,
