@@ -125,6 +125,10 @@ const DamageCase kCases[] = {
      [](const std::string& t) { return Replace(t, "town_1_center 1280 none", "town_1_center 99999999999 none"); },
      "scenes.txt: record 1 (line 3): the number 99999999999 does not fit its field", 1, "module_scenes.py", true,
      nullptr, true},
+    {"faction flags too large", "factions.txt",
+     [](const std::string& t) { return Replace(t, "No_Faction 0 11184810", "No_Faction 99999999999 11184810"); },
+     "factions.txt: record 1 (line 3): the number 99999999999 does not fit its field", 1, "module_factions.py", true,
+     nullptr, true},
     // Items are read whole by the load.
     {"item number too large", "item_kinds1.txt",
      [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2.000000 99999999999"); },
