@@ -345,11 +345,10 @@ bool ForEachTokenRecord(Frame& frame, Read read, LoadFailure* failure) {
 // -> unique_ptr<T>, null for no record (in a token stream: no token left). A
 // text that ends before its declared records, or goes on after them, gives
 // the records it has and a failure in the report; a caller that needs the
-// whole file (a writer) checks the report's FileFailed(). LoadRecordsWith
-// is for a parse that needs the opened frame: make_parse(frame) gives it.
-template <class T, class MakeParse>
-std::unique_ptr<RecordList<T>> LoadRecordsWith(const std::filesystem::path& path, const FrameLayout& layout,
-                                               LoadFailure* failure, MakeParse make_parse) {
+// whole file (a writer) checks the report's FileFailed().
+template <class T, class Parse>
+std::unique_ptr<RecordList<T>> LoadRecords(const std::filesystem::path& path, const FrameLayout& layout,
+                                           LoadFailure* failure, Parse parse) {
   std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
@@ -358,8 +357,6 @@ std::unique_ptr<RecordList<T>> LoadRecordsWith(const std::filesystem::path& path
     list->Append(std::move(record));
     return true;
   };
-  auto&& parse = make_parse(std::as_const(*frame));
-  using Parse = std::remove_reference_t<decltype(parse)>;
   if constexpr (std::is_invocable_v<Parse&, TokenCursor&, int32_t>) {
     ForEachTokenRecord(*frame, [&](TokenCursor& cursor, int32_t index) { return keep(parse(cursor, index)); }, failure);
   } else {
@@ -367,12 +364,6 @@ std::unique_ptr<RecordList<T>> LoadRecordsWith(const std::filesystem::path& path
         *frame, layout, [&](std::string_view record, int32_t index) { return keep(parse(record, index)); }, failure);
   }
   return list;
-}
-
-template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadRecords(const std::filesystem::path& path, const FrameLayout& layout,
-                                           LoadFailure* failure, Parse parse) {
-  return LoadRecordsWith<T>(path, layout, failure, [&](const Frame&) -> Parse& { return parse; });
 }
 
 }  // namespace zce
