@@ -14,14 +14,13 @@
 #include <sched.h>
 #endif
 
+#include "cli/release_memory.h"
 #include "files/module_files.h"
 #include "model/database.h"
 
 namespace zce::cli {
 namespace {
 
-// Memory a writer may use for each byte of its text file.
-constexpr uint64_t kWriterBytesPerInputByte = 4;
 constexpr uint64_t kFixedAllowance = 50'000'000;
 
 // Resident bytes of this process; 0 when the system does not say.
@@ -61,12 +60,14 @@ DecompileJobs JobsFor(const CModuleDatabase& database, unsigned threads) {
   }
   const uint64_t bound = 3 * largest + kFixedAllowance;
   const uint64_t resident = ResidentBytes();
-  // Without a figure for what is held, the largest file alone.
-  const uint64_t spare = resident == 0 ? largest * kWriterBytesPerInputByte : bound - std::min(bound, resident);
-  jobs.bytes_in_flight = std::max<uint64_t>(1, spare / kWriterBytesPerInputByte);
-  // Each thread's heap keeps what its writers freed: when the largest file
-  // does not fit beside what is held, the writers run one after another.
-  if (jobs.bytes_in_flight < largest) jobs.threads = 1;
+  // Without a figure for what is held, the largest file's writer alone. The
+  // writers' figures are estimates, and each thread holds a little of its
+  // own: a sixth is kept in reserve.
+  const uint64_t spare = bound - std::min(bound, resident);
+  jobs.writer_bytes = resident == 0 ? 1 : std::max<uint64_t>(1, spare - spare / 6);
+  // Each pool thread's heap keeps what its writers freed until it is
+  // trimmed, while the next writers start beside the others.
+  jobs.writer_ended = [] { ReleaseFreedMemory(size_t{4} << 20); };
 #ifdef _WIN32
   // The MinGW runtime's thread-local objects crash as pool threads end.
   jobs.threads = 1;

@@ -13,10 +13,9 @@ namespace zce::cli {
 // The number of cores this process may use, at least 1.
 unsigned DefaultJobs();
 
-// threads writers, with the input bytes in flight bounded so that peak
-// memory stays within 3 times the largest module file plus 50 MB: what the
-// process holds now is taken off that, and each writer is counted at a few
-// times its file's size. One thread when even the largest file would not fit.
+// threads writers, with what they hold at once bounded so that peak memory
+// stays within 3 times the largest module file plus 50 MB: what the process
+// holds now is taken off that, and each writer is counted by WriterMemory.
 DecompileJobs JobsFor(const CModuleDatabase& database, unsigned threads);
 
 }  // namespace zce::cli

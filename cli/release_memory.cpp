@@ -8,10 +8,11 @@
 
 namespace zce::cli {
 
-void ReleaseFreedMemory() {
+void ReleaseFreedMemory(size_t worth_trimming) {
 #ifdef __GLIBC__
-  constexpr size_t kWorthTrimming = size_t{16} << 20;
-  if (mallinfo2().fordblks >= kWorthTrimming) malloc_trim(0);
+  if (mallinfo2().fordblks >= worth_trimming) malloc_trim(0);
+#else
+  (void)worth_trimming;
 #endif
 }
 

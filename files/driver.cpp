@@ -161,6 +161,31 @@ std::string ModuleFolderProblem(const std::filesystem::path& folder) {
 
 namespace {
 
+// Writers that hold all the records of their file at once, and how many
+// bytes they hold for each byte of it; the others hold the file's text and
+// a record at a time.
+struct HeldRecords {
+  const char* text_file;
+  uint64_t bytes_per_byte;
+};
+constexpr HeldRecords kHeldRecords[] = {
+    {"parties.txt", 3},  {"factions.txt", 3}, {"party_templates.txt", 3},  {"quests.txt", 3}, {"scenes.txt", 3},
+    {"meshes.txt", 3},   {"sounds.txt", 3},   {"particle_systems.txt", 3}, {"music.txt", 3},  {"skins.txt", 3},
+    {"skills.txt", 3},   {"postfx.txt", 3},   {"info_pages.txt", 3},
+};
+// The output buffer, one record and what the writer's context holds.
+constexpr uint64_t kWriterOverhead = 1'000'000;
+
+}  // namespace
+
+uint64_t WriterMemory(std::string_view text_file, uint64_t size) {
+  for (const HeldRecords& held : kHeldRecords)
+    if (text_file == held.text_file) return held.bytes_per_byte * size + kWriterOverhead;
+  return size + size / 8 + kWriterOverhead;
+}
+
+namespace {
+
 // What one writer left: its outcome and what it reported.
 struct WriterOutcome {
   bool ok = false;
@@ -179,7 +204,9 @@ WriterOutcome RunWriter(const CModuleDatabase& database, const std::filesystem::
 
 // Runs the writers for names on a pool of threads, each thread with a
 // context of its own under the caller's settings; hands each outcome to take on the calling thread, in
-// the order of names.
+// the order of names. The writers start in the order of their memory, the
+// largest first, so that the longest ones do not start last, and the smaller
+// ones fill what memory is left beside them.
 void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem::path& folder,
                           std::span<const std::string> names, const DecompileJobs& jobs,
                           const ConversionContext& settings, const std::function<void(WriterOutcome&)>& take) {
@@ -188,24 +215,36 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
   for (size_t i = 0; i < n; ++i) {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(database.FilePath(names[i]), ec);
-    if (!ec) cost[i] = size;
+    cost[i] = WriterMemory(names[i], ec ? 0 : size);
   }
+  // Not started yet, largest first; each thread takes the first that fits
+  // beside the writers running.
+  std::vector<size_t> waiting(n);
+  for (size_t i = 0; i < n; ++i) waiting[i] = i;
+  std::stable_sort(waiting.begin(), waiting.end(), [&](size_t a, size_t b) { return cost[a] > cost[b]; });
   std::vector<WriterOutcome> outcomes(n);
   std::vector<char> finished(n, 0);
   std::mutex mutex;
   std::condition_variable changed;
-  size_t next = 0;
+  size_t ended_count = 0;
+  bool closing = false;
   uint64_t in_flight = 0;
-  auto may_start = [&] {
-    return next == n || in_flight == 0 || jobs.bytes_in_flight == 0 || in_flight + cost[next] <= jobs.bytes_in_flight;
+  auto fitting = [&] {
+    if (in_flight == 0 || jobs.writer_bytes == 0) return waiting.begin();
+    return std::find_if(waiting.begin(), waiting.end(),
+                        [&](size_t i) { return in_flight + cost[i] <= jobs.writer_bytes; });
   };
   auto work = [&] {
     ConversionContext own = settings.Fresh();
     for (;;) {
       std::unique_lock lock(mutex);
-      changed.wait(lock, may_start);
-      if (next == n) return;
-      const size_t i = next++;
+      // A thread ends only when the calling thread is done with the heap
+      // (writer_ended), never while it may be trimming it.
+      changed.wait(lock, [&] { return closing || (!waiting.empty() && fitting() != waiting.end()); });
+      if (closing) return;
+      const auto it = fitting();
+      const size_t i = *it;
+      waiting.erase(it);
       in_flight += cost[i];
       lock.unlock();
       WriterOutcome outcome;
@@ -220,19 +259,29 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
       in_flight -= cost[i];
       outcomes[i] = std::move(outcome);
       finished[i] = 1;
+      ++ended_count;
       changed.notify_all();
     }
   };
   std::vector<std::jthread> pool;
   for (unsigned t = 0; t < std::min<size_t>(jobs.threads, n); ++t) pool.emplace_back(work);
+  size_t ended = 0;  // writers that have ended, as last seen here
   for (size_t i = 0; i < n; ++i) {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return finished[i] != 0; });
+    for (;;) {
+      changed.wait(lock, [&] { return finished[i] != 0 || ended_count != ended; });
+      if (ended_count == ended) break;
+      ended = ended_count;
+      if (!jobs.writer_ended) continue;
+      lock.unlock();
+      jobs.writer_ended();
+      lock.lock();
+    }
     lock.unlock();
     if (outcomes[i].error) {
       {
         std::lock_guard stop(mutex);
-        next = n;  // the writers still running finish; no new one starts
+        closing = true;  // the writers still running finish; no new one starts
       }
       changed.notify_all();
       pool.clear();
@@ -241,6 +290,11 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
     take(outcomes[i]);
     outcomes[i] = WriterOutcome{};  // its report can be large
   }
+  {
+    std::lock_guard lock(mutex);
+    closing = true;
+  }
+  changed.notify_all();
 }
 
 }  // namespace

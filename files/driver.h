@@ -90,18 +90,24 @@ using DecompileProgress = std::function<void(std::string_view text_file, bool ok
 // How many writers run side by side. Their output does not depend on it.
 struct DecompileJobs {
   unsigned threads = 1;
-  // The sizes of the text files being written from, summed over the writers
-  // running at once, stay within this (a file larger on its own runs alone);
-  // 0: no limit.
-  uint64_t bytes_in_flight = 0;
+  // What the writers running at once hold, each by WriterMemory, stays
+  // within this (a writer larger on its own runs alone); 0: no limit.
+  uint64_t writer_bytes = 0;
+  // Called on the calling thread after writers end (once for several that
+  // end together).
+  std::function<void()> writer_ended;
 };
+
+// The most memory the writer for text_file is expected to hold while it
+// writes from a file of size bytes.
+uint64_t WriterMemory(std::string_view text_file, uint64_t size);
 
 // Decompile all: quick-string text mode on (left on in settings, which also
 // collects the files that got no coding line), every listed file into
 // output_folder (default: the module folder's source_res, created when
 // missing), then variables.txt copied beside them when all succeeded.
 // Progress is reported on the calling thread in the order of the list,
-// whatever order the writers finish in.
+// whatever order the writers finish in; the writers start largest first.
 DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext& settings,
                              const std::filesystem::path& output_folder = {}, const DecompileProgress& progress = {},
                              const DecompileJobs& jobs = {});

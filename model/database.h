@@ -23,12 +23,8 @@ template <class T>
 ListPtr<CModuleObject> NamesOf(std::unique_ptr<RecordList<T>> typed) {
   if (!typed) return nullptr;
   auto names = std::make_unique<RecordList<CModuleObject>>();
-  for (T& record : *typed) {
-    auto plain = std::make_unique<CModuleObject>();
-    plain->index = record.index;
-    plain->id = std::move(record.id);
-    names->Append(std::move(plain));
-  }
+  names->Reserve(typed->size());
+  for (T& record : *typed) names->AppendName(record.index, std::move(record.id));
   return names;
 }
 

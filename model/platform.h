@@ -30,7 +30,7 @@ bool SyncToDisk(const std::filesystem::path& path);
 std::error_code ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // At the start of main: on Windows the arguments become UTF-8 and the standard
-// streams pass bytes unchanged; elsewhere nothing changes.
+// streams pass bytes unchanged; with glibc, large blocks are always mapped.
 void StartProcess(int& argc, char**& argv);
 
 }  // namespace zce

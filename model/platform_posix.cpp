@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace zce {
 
 std::FILE* OpenForReading(const std::filesystem::path& path) { return std::fopen(path.c_str(), "rb"); }
@@ -22,6 +26,13 @@ std::error_code ReplaceWith(const std::filesystem::path& from, const std::filesy
   return ec;
 }
 
-void StartProcess(int&, char**&) {}
+void StartProcess(int&, char**&) {
+#ifdef __GLIBC__
+  // Large blocks (a module file's text) are mapped on their own and handed
+  // back when freed, rather than left in whichever thread's heap held them;
+  // the default threshold rises with each such block freed.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 }  // namespace zce

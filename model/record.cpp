@@ -1,5 +1,6 @@
 #include "model/record.h"
 
+#include <cassert>
 #include <mutex>
 
 namespace zce {
@@ -7,7 +8,7 @@ namespace zce {
 const CModuleObject* RecordListBase::FindObjectByIndex(int32_t index) const {
   if (dense_) {
     if (index < 0 || static_cast<size_t>(index) >= records_.size()) return nullptr;
-    return records_[static_cast<size_t>(index)].get();
+    return records_[static_cast<size_t>(index)];
   }
   auto it = by_index_.find(index);
   return it == by_index_.end() ? nullptr : it->second;
@@ -23,7 +24,7 @@ const CModuleObject* RecordListBase::FindObjectById(std::string_view id) const {
     size_t mapped = ids_mapped_.load(std::memory_order_relaxed);
     // The key views the record's own id, which lives as long as the record.
     for (; mapped < records_.size(); ++mapped) {
-      const CModuleObject* record = records_[mapped].get();
+      const CModuleObject* record = records_[mapped];
       if (!record->id.empty()) by_id_.try_emplace(std::string_view(record->id), record);
     }
     ids_mapped_.store(mapped, std::memory_order_release);
@@ -32,14 +33,37 @@ const CModuleObject* RecordListBase::FindObjectById(std::string_view id) const {
   return it == by_id_.end() ? nullptr : it->second;
 }
 
+RecordListBase::~RecordListBase() {
+  if (plain_.empty())
+    for (CModuleObject* record : records_) delete record;
+}
+
 void RecordListBase::AppendObject(std::unique_ptr<CModuleObject> record) {
-  const CModuleObject* raw = record.get();
-  if (dense_ && raw->index != static_cast<int32_t>(records_.size())) {
+  assert(plain_.empty());
+  records_.push_back(record.get());  // owned by the list from here on
+  record.release();
+  Track();
+}
+
+void RecordListBase::AppendPlain(int32_t index, std::string id) {
+  assert(records_.empty() || !plain_.empty());
+  const size_t slot = records_.size() % kPlainBlock;
+  if (slot == 0) plain_.push_back(std::make_unique<CModuleObject[]>(kPlainBlock));
+  CModuleObject& record = plain_.back()[slot];
+  record.index = index;
+  record.id = std::move(id);
+  records_.push_back(&record);
+  Track();
+}
+
+void RecordListBase::Track() {
+  const size_t position = records_.size() - 1;
+  const CModuleObject* added = records_[position];
+  if (dense_ && added->index != static_cast<int32_t>(position)) {
     dense_ = false;
-    for (const auto& earlier : records_) by_index_.try_emplace(earlier->index, earlier.get());
+    for (size_t i = 0; i < position; ++i) by_index_.try_emplace(records_[i]->index, records_[i]);
   }
-  records_.push_back(std::move(record));
-  if (!dense_) by_index_.try_emplace(raw->index, raw);
+  if (!dense_) by_index_.try_emplace(added->index, added);
 }
 
 }  // namespace zce

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -32,21 +33,34 @@ class RecordListBase {
   RecordListBase() = default;
   RecordListBase(const RecordListBase&) = delete;
   RecordListBase& operator=(const RecordListBase&) = delete;
-  virtual ~RecordListBase() = default;
+  virtual ~RecordListBase();
 
   size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
-  const CModuleObject* ObjectAt(size_t position) const { return records_[position].get(); }
+  const CModuleObject* ObjectAt(size_t position) const { return records_[position]; }
   const CModuleObject* FindObjectByIndex(int32_t index) const;
   // Safe from several threads once the list no longer grows.
   const CModuleObject* FindObjectById(std::string_view id) const;
 
+  void Reserve(size_t records) { records_.reserve(records); }
+
  protected:
   void AppendObject(std::unique_ptr<CModuleObject> record);
+  // A plain record (index and id), kept in blocks of many rather than in a
+  // heap block of its own. A list holds records of one kind or the other.
+  void AppendPlain(int32_t index, std::string id);
 
-  std::vector<std::unique_ptr<CModuleObject>> records_;
+  // Owned one by one, unless the list holds plain records.
+  std::vector<CModuleObject*> records_;
 
  private:
+  // Maps the record just added by its index when the numbering is not dense.
+  void Track();
+
+  // Plain records in blocks of kPlainBlock, filled in order.
+  static constexpr size_t kPlainBlock = 256;
+  std::vector<std::unique_ptr<CModuleObject[]>> plain_;
+
   bool dense_ = true;  // every record's index equals its position
   std::unordered_map<int32_t, const CModuleObject*> by_index_;  // only when not dense
   mutable std::unordered_map<std::string_view, const CModuleObject*> by_id_;
@@ -57,6 +71,12 @@ template <class T>
 class RecordList : public RecordListBase {
  public:
   void Append(std::unique_ptr<T> record) { AppendObject(std::move(record)); }
+  // Only a list of plain records has names alone.
+  void AppendName(int32_t index, std::string id)
+    requires std::is_same_v<T, CModuleObject>
+  {
+    AppendPlain(index, std::move(id));
+  }
 
   T& operator[](size_t position) { return static_cast<T&>(*records_[position]); }
   const T& operator[](size_t position) const { return static_cast<const T&>(*records_[position]); }
@@ -65,10 +85,10 @@ class RecordList : public RecordListBase {
 
   class Iterator {
    public:
-    using Inner = std::vector<std::unique_ptr<CModuleObject>>::const_iterator;
+    using Inner = std::vector<CModuleObject*>::const_iterator;
     explicit Iterator(Inner it) : it_(it) {}
     T& operator*() const { return static_cast<T&>(**it_); }
-    T* operator->() const { return static_cast<T*>(it_->get()); }
+    T* operator->() const { return static_cast<T*>(*it_); }
     Iterator& operator++() {
       ++it_;
       return *this;

@@ -148,72 +148,83 @@ std::unique_ptr<CModuleAnimation> ReadAnimation(TokenCursor& cursor, int32_t ind
   return animation;
 }
 
+const FrameLayout kActionsLayout{.header = {}, .framing = Framing::kTokenStream};
+
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure) {
-  FrameLayout layout;
-  layout.framing = Framing::kTokenStream;
-  return LoadRecords<CModuleAnimation>(path, layout, failure, ReadAnimation);
+  if (mode == LoadMode::kFull) return LoadRecords<CModuleAnimation>(path, kActionsLayout, failure, ReadAnimation);
+  // Each record is read whole, so that its end and its problems are found as
+  // in full mode, and all but its id is dropped at once.
+  return LoadRecords<CModuleAnimation>(
+      path, kActionsLayout, failure, [](TokenCursor& cursor, int32_t index) -> std::unique_ptr<CModuleAnimation> {
+        std::unique_ptr<CModuleAnimation> whole = ReadAnimation(cursor, index);
+        if (!whole) return nullptr;
+        return NamesOnlyRecord<CModuleAnimation>(whole->index, std::move(whole->id));
+      });
 }
 
 std::string AnimationFlagsText(uint64_t value, std::string_view prefix) {
   return FlagWordText(value, kAnimationFlags, prefix.substr(0, 4));
 }
 
-bool WriteAnimations(const CModuleDatabase& database, ConversionContext& context,
-                     const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadAnimations(input_path, context.report); },
-      [&](OutputFile& out, const auto& animations) {
-        std::string entry;
-        for (const CModuleAnimation& animation : *animations) {
-          entry = "[\"";
-          entry += animation.id;
-          entry += "\", ";
-          entry += AnimationFlagsText(animation.flags, "acf_");
-          entry += ", ";
-          entry += AnimationFlagsText(animation.master_flags, "amf_");
-          entry += ", \r\n";
-          if (animation.sequences) {
-            for (const CModuleAction& sequence : *animation.sequences) {
-              entry += '[';
-              AppendFloat(entry, sequence.duration);
-              entry += ", \"";
-              entry += sequence.resource;
-              entry += "\", ";
-              AppendInt(entry, sequence.begin_frame);
-              entry += ", ";
-              AppendInt(entry, sequence.end_frame);
-              entry += ", ";
-              entry += AnimationFlagsText(sequence.flags, "arf_");
-              entry += ", ";
-              AppendInt(entry, sequence.parameter);
-              if (!sequence.vector_left_out || !sequence.last_value_left_out) {
-                if (sequence.vector_left_out) {
-                  entry += ", None";
-                } else {
-                  entry += ", (";
-                  AppendFloat(entry, sequence.vector_x);
-                  entry += ", ";
-                  AppendFloat(entry, sequence.vector_y);
-                  entry += ", ";
-                  AppendFloat(entry, sequence.vector_z);
-                  entry += ')';
-                }
-                if (!sequence.last_value_left_out) {
-                  entry += ", ";
-                  AppendFloat(entry, sequence.last_value);
-                }
-              }
-              entry += "],\r\n";
-            }
+bool WriteAnimations(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
+                     const std::filesystem::path& output_path) {
+  std::string entry;
+  auto print = [&](OutputFile& out, const CModuleAnimation& animation) {
+    entry = "[\"";
+    entry += animation.id;
+    entry += "\", ";
+    entry += AnimationFlagsText(animation.flags, "acf_");
+    entry += ", ";
+    entry += AnimationFlagsText(animation.master_flags, "amf_");
+    entry += ", \r\n";
+    if (animation.sequences) {
+      for (const CModuleAction& sequence : *animation.sequences) {
+        entry += '[';
+        AppendFloat(entry, sequence.duration);
+        entry += ", \"";
+        entry += sequence.resource;
+        entry += "\", ";
+        AppendInt(entry, sequence.begin_frame);
+        entry += ", ";
+        AppendInt(entry, sequence.end_frame);
+        entry += ", ";
+        entry += AnimationFlagsText(sequence.flags, "arf_");
+        entry += ", ";
+        AppendInt(entry, sequence.parameter);
+        if (!sequence.vector_left_out || !sequence.last_value_left_out) {
+          if (sequence.vector_left_out) {
+            entry += ", None";
+          } else {
+            entry += ", (";
+            AppendFloat(entry, sequence.vector_x);
+            entry += ", ";
+            AppendFloat(entry, sequence.vector_y);
+            entry += ", ";
+            AppendFloat(entry, sequence.vector_z);
+            entry += ')';
           }
-          entry += "],\r\n\r\n";
-          ReplaceAll(entry, "[\"anim_", "[\"");
-          out.put(entry);
+          if (!sequence.last_value_left_out) {
+            entry += ", ";
+            AppendFloat(entry, sequence.last_value);
+          }
         }
-      });
+        entry += "],\r\n";
+      }
+    }
+    entry += "],\r\n\r\n";
+    ReplaceAll(entry, "[\"anim_", "[\"");
+    out.put(entry);
+  };
+  return WriteRecordByRecord(input_path, kActionsLayout, output_path, context, kPreamble,
+                             [&](OutputFile& out, TokenCursor& cursor, int32_t index) {
+                               std::unique_ptr<CModuleAnimation> animation = ReadAnimation(cursor, index);
+                               if (!animation) return false;
+                               print(out, *animation);
+                               return true;
+                             });
 }
 
 }  // namespace zce

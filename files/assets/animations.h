@@ -43,7 +43,8 @@ class CModuleAnimation : public CModuleObject {
   std::unique_ptr<RecordList<CModuleAction>> sequences;  // only when sequence_count > 0
 };
 
-std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesystem::path& path,
+// Names only: index and id, nothing else.
+std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure = nullptr);
 
 // The names of the flag table rows whose names begin with prefix ("acf_",

@@ -20,29 +20,39 @@ std::unique_ptr<CModuleString> ParseString(std::string_view record_text, int32_t
   return record;
 }
 
-}  // namespace
-
-std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameLayout frame;
-  frame.header = "stringsfile";
-  frame.framing = Framing::kLines;
-  frame.lines = 1;
-  frame.lone_cr_to_lf = true;
-  return LoadRecords<CModuleString>(path, frame, failure, ParseString);
+// The id alone: the first token, without copying the record text.
+std::unique_ptr<CModuleString> ParseStringName(std::string_view record_text, int32_t index) {
+  constexpr std::string_view kBlanks = " \r\n";
+  const size_t begin = record_text.find_first_not_of(kBlanks);
+  if (begin == std::string_view::npos) return nullptr;
+  auto record = std::make_unique<CModuleString>();
+  record->index = index;
+  record->id = std::string(record_text.substr(begin, record_text.find_first_of(kBlanks, begin) - begin));
+  return record;
 }
 
-bool WriteStrings(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  return WriteModuleFile(
-      output_path, context, "strings = [\r\n\r\n", [&] { return LoadStrings(input_path, context.report); },
-      [&](OutputFile& out, const auto& strings) {
-        std::string line;
-        for (const CModuleString& string : *strings) {
-          line.assign("(\"").append(string.id).append("\", \"").append(string.text).append("\"),\r\n");
-          ReplaceAll(line, "(\"str_", "(\"");
-          out.put(line);
-        }
-      });
+const FrameLayout kStringsLayout{.header = "stringsfile", .framing = Framing::kLines, .lines = 1, .lone_cr_to_lf = true};
+
+}  // namespace
+
+std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path, LoadMode mode,
+                                                       LoadFailure* failure) {
+  return LoadRecords<CModuleString>(path, kStringsLayout, failure, ParseInMode(mode, ParseString, ParseStringName));
+}
+
+bool WriteStrings(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
+                  const std::filesystem::path& output_path) {
+  std::string line;
+  return WriteRecordByRecord(input_path, kStringsLayout, output_path, context, "strings = [\r\n\r\n",
+                             [&](OutputFile& out, std::string_view record_text, int32_t index) {
+                               std::unique_ptr<CModuleString> string = ParseString(record_text, index);
+                               if (!string) return false;
+                               line.assign("(\"").append(string->id).append("\", \"").append(string->text);
+                               line.append("\"),\r\n");
+                               ReplaceAll(line, "(\"str_", "(\"");
+                               out.put(line);
+                               return true;
+                             });
 }
 
 }  // namespace zce

@@ -19,7 +19,8 @@ class CModuleString : public CModuleObject {
   std::string text;  // display form
 };
 
-std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path,
+// Names only: index and id, the text left empty.
+std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
 bool WriteStrings(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path);

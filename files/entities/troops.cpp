@@ -312,12 +312,11 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
 
 }  // namespace
 
+const FrameLayout kTroopsLayout{.header = "troopsfile", .framing = Framing::kBlankLine};
+
 std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "troopsfile";
-  layout.framing = Framing::kBlankLine;
-  return LoadRecords<CModuleTroop>(path, layout, failure, ParseInMode(mode, ParseTroop, ParseTroopName));
+  return LoadRecords<CModuleTroop>(path, kTroopsLayout, failure, ParseInMode(mode, ParseTroop, ParseTroopName));
 }
 
 std::string TroopFlagText(uint32_t flags) {
@@ -349,16 +348,16 @@ std::string TroopFlagText(uint32_t flags) {
 
 bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  return WriteModuleFile(
-      output_path, context, kTroopsPreamble, [&] { return LoadTroops(input_path, LoadMode::kFull, context.report); },
-      [&](OutputFile& out, const auto& troops) {
-        std::string entry;
-        for (const CModuleTroop& troop : *troops) {
-          entry.clear();
-          AppendTroop(entry, troop, database, context.code_page);
-          out.put(entry);
-        }
-      });
+  std::string entry;
+  return WriteRecordByRecord(input_path, kTroopsLayout, output_path, context, kTroopsPreamble,
+                             [&](OutputFile& out, std::string_view record_text, int32_t index) {
+                               std::unique_ptr<CModuleTroop> troop = ParseTroop(record_text, index);
+                               if (!troop) return false;
+                               entry.clear();
+                               AppendTroop(entry, *troop, database, context.code_page);
+                               out.put(entry);
+                               return true;
+                             });
 }
 
 }  // namespace zce

@@ -50,7 +50,7 @@ constexpr std::string_view kActions =
 
 TEST(Animations, Load) {
   test::TempDir dir;
-  auto animations = LoadAnimations(dir.Write("actions.txt", kActions));
+  auto animations = LoadAnimations(dir.Write("actions.txt", kActions), LoadMode::kFull);
   ASSERT_TRUE(animations);
   ASSERT_EQ(animations->size(), 3u);
 
@@ -78,11 +78,26 @@ TEST(Animations, Load) {
   EXPECT_EQ(walk.id, "anim_walk");
   EXPECT_EQ(walk.flags, 0u);
   EXPECT_FALSE(walk.sequences);
+
+  // Names only: the same records, their ids alone, and the same failure.
+  LoadFailure full_failure, names_failure;
+  LoadAnimations(dir.path() / "actions.txt", LoadMode::kFull, &full_failure);
+  auto names = LoadAnimations(dir.path() / "actions.txt", LoadMode::kNamesOnly, &names_failure);
+  ASSERT_TRUE(names);
+  ASSERT_EQ(names->size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ((*names)[i].index, (*animations)[i].index);
+    EXPECT_EQ((*names)[i].id, (*animations)[i].id);
+    EXPECT_FALSE((*names)[i].sequences);
+  }
+  EXPECT_EQ(names_failure.Lines(), full_failure.Lines());
+  EXPECT_TRUE(names_failure.FileFailed());
 }
 
 TEST(Animations, SequenceCountBeyondTheFileStopsWithTheTokens) {
   test::TempDir dir;
-  auto animations = LoadAnimations(dir.Write("actions.txt", "1\r\n stand 0 0 2000000000\r\n 1.0 r 0 1 0 0 0 0 0 0\r\n"));
+  auto animations = LoadAnimations(dir.Write("actions.txt", "1\r\n stand 0 0 2000000000\r\n 1.0 r 0 1 0 0 0 0 0 0\r\n"),
+                                   LoadMode::kFull);
   ASSERT_TRUE(animations);
   ASSERT_EQ(animations->size(), 1u);
   EXPECT_EQ((*animations)[0].sequence_count, 2000000000);

@@ -125,5 +125,46 @@ TEST(ModuleFiles, WritersOnThreadsMatchWritersInTurn) {
   }
 }
 
+// The pool starts the largest writers first and, with a budget that fits
+// only one writer, runs each alone; either way the files and the progress
+// are those of one thread, in the order of the list, and the hook for ended
+// writers runs on the calling thread.
+TEST(ModuleFiles, DecompileAllSameUnderAnyBudget) {
+#ifdef _WIN32
+  GTEST_SKIP() << "writers run one after another on Windows";
+#endif
+  test::TempDir dir;
+  CModuleDatabase database;
+  ASSERT_TRUE(LoadModule(database, fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"));
+  struct Run {
+    const char* folder;
+    DecompileJobs jobs;
+  } runs[] = {{"one", {1, 0, {}}}, {"tight", {4, 1, {}}}, {"free", {4, 0, {}}}};
+  const std::thread::id caller = std::this_thread::get_id();
+  std::string first_progress;
+  for (Run& run : runs) {
+    bool hook_elsewhere = false;
+    run.jobs.writer_ended = [&] { hook_elsewhere = hook_elsewhere || std::this_thread::get_id() != caller; };
+    std::string progress;
+    ConversionContext command;
+    DecompileResult result = DecompileAll(
+        database, command, dir.path() / run.folder,
+        [&](std::string_view name, bool ok, size_t, size_t) { progress += std::string(name) + (ok ? "+" : "-"); },
+        run.jobs);
+    EXPECT_TRUE(result.ok) << run.folder;
+    EXPECT_FALSE(hook_elsewhere) << run.folder;
+    if (first_progress.empty()) first_progress = progress;
+    EXPECT_EQ(progress, first_progress) << run.folder;
+    for (const std::string& name : WrittenFiles()) {
+      const char* python = FindModuleFile(name)->python_file;
+      EXPECT_EQ(test::ReadFile(dir.path() / run.folder / python), test::ReadFile(dir.path() / "one" / python))
+          << run.folder << " " << name;
+    }
+  }
+  std::string listed;
+  for (const std::string& name : SortedFileList()) listed += name + "+";
+  EXPECT_EQ(first_progress, listed);
+}
+
 }  // namespace
 }  // namespace zce

@@ -303,6 +303,24 @@ TEST(RecordList, FirstRecordWinsAndAbsentListFindsNothing) {
   EXPECT_EQ(FindById(absent, "a"), nullptr);
 }
 
+// Names alone, kept in blocks: the same lookups across block ends, and a
+// numbering that stops being dense part way.
+TEST(RecordList, PlainRecordsLookUpAsOthers) {
+  RecordList<CModuleObject> list;
+  constexpr int kRecords = 600;
+  for (int i = 0; i < kRecords; ++i) list.AppendName(i == 500 ? 7 : i, std::to_string(i));
+  ASSERT_EQ(list.size(), size_t{kRecords});
+  EXPECT_EQ(list[255].id, "255");
+  EXPECT_EQ(list[256].id, "256");
+  EXPECT_EQ(list.FindByIndex(7)->id, "7");  // the first with the index
+  EXPECT_EQ(list.FindByIndex(599)->id, "599");
+  EXPECT_EQ(list.FindByIndex(500), nullptr);
+  EXPECT_EQ(list.FindById("300")->index, 300);
+  int count = 0;
+  for (const CModuleObject& r : list) count += r.id.empty() ? 0 : 1;
+  EXPECT_EQ(count, kRecords);
+}
+
 #ifndef _WIN32  // Windows asks the system for its ANSI code page
 TEST(CodePage, LocaleDefaults) {
   struct Case {
