@@ -132,16 +132,18 @@ ModuleSystemNames::ModuleSystemNames(const std::vector<Assignment>& operations,
   }
   // Headers may define a name more than once (and several headers the same
   // name); any of their values counts.
-  std::unordered_multimap<std::string_view, int64_t> header_values;
-  for (const Assignment& assignment : headers) header_values.emplace(assignment.name, assignment.value);
+  for (const Assignment& assignment : headers) header_values_.emplace(assignment.name, assignment.value);
   for (const ConstRow& row : ConstantNameTable()) {
     if (constant_by_name_.count(row.name)) continue;  // the user's row came first, or its value differs
-    auto [begin, end] = header_values.equal_range(row.name);
-    if (std::any_of(begin, end, [&](const auto& entry) { return entry.second == row.value; })) {
-      search_rows_.push_back(row);
-    }
+    if (Defines(row.name, row.value)) search_rows_.push_back(row);
   }
   slots_ = std::make_unique<const SlotNames>(search_rows_);
+}
+
+bool ModuleSystemNames::Defines(std::string_view name, int64_t value) const {
+  if (auto it = constant_by_name_.find(name); it != constant_by_name_.end()) return it->second == value;
+  auto [begin, end] = header_values_.equal_range(name);
+  return std::any_of(begin, end, [&](const auto& entry) { return entry.second == value; });
 }
 
 const std::string* ModuleSystemNames::OperationName(uint32_t code) const {

@@ -70,6 +70,9 @@ class ModuleSystemNames {
   // folder defines with the same value (in a header_*.py file): a name the
   // user's module lacks would not compile there.
   std::span<const ConstRow> ConstantSearchRows() const { return search_rows_; }
+  // Whether the folder defines name with value: module_constants.py's last
+  // definition when it has one, else any definition in a header_*.py file.
+  bool Defines(std::string_view name, int64_t value) const;
   // The slot names those rows give, built with the names.
   const SlotNames& Slots() const { return *slots_; }
 
@@ -87,6 +90,7 @@ class ModuleSystemNames {
   std::vector<Assignment> constants_;  // last definitions, in file order
   std::unordered_map<std::string_view, int64_t> constant_by_name_;
   std::vector<ConstRow> search_rows_;
+  std::unordered_multimap<std::string, int64_t, NameHash, std::equal_to<>> header_values_;
   std::unique_ptr<const SlotNames> slots_;
   uint64_t generation_;
 };

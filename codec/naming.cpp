@@ -78,6 +78,12 @@ const char* FindSlotName(int slot_rule, int64_t value, const ModuleSystemNames* 
   return built_in.Find(slot_rule, value);
 }
 
+// The row's name, unless the user's folder is given and lacks it with that value.
+const char* DefinedName(const ConstRow* row, const ModuleSystemNames* names) {
+  if (!row || (names && !names->Defines(row->name, row->value))) return nullptr;
+  return row->name;
+}
+
 void AppendUnlessNull(std::string& out, const char* name, std::string_view number_text) {
   if (name) {
     out += name;
@@ -144,7 +150,7 @@ void AppendNamedNumber(std::string& out, ParameterRule rule, std::string_view te
     case ParameterRule::kKey: {
       const ConstRow* row = FindConstByValue(rule == ParameterRule::kKey ? KeyCodeTable() : GameKeyTable(),
                                              static_cast<int64_t>(IntegerRule(text)));
-      AppendUnlessNull(out, row ? row->name : nullptr, text);
+      AppendUnlessNull(out, DefinedName(row, names), text);
       return;
     }
     case ParameterRule::kSkill:
@@ -155,7 +161,7 @@ void AppendNamedNumber(std::string& out, ParameterRule rule, std::string_view te
       std::span<const ConstRow> table = rule == ParameterRule::kProficiency ? ProficiencyTable() : AttributeTable();
       int32_t number = IntegerRule(text);
       bool in_range = number >= 0 && static_cast<size_t>(number) < table.size();
-      AppendUnlessNull(out, in_range ? table[static_cast<size_t>(number)].name : nullptr, text);
+      AppendUnlessNull(out, DefinedName(in_range ? &table[static_cast<size_t>(number)] : nullptr, names), text);
       return;
     }
     case ParameterRule::kColour: {

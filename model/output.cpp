@@ -140,9 +140,9 @@ void KeepMode(const std::filesystem::path& temp, const std::filesystem::path& ta
   if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) chmod(temp.c_str(), old.st_mode & 07777);
 }
 #else
-struct MakingFiles {};
-int Register(const std::filesystem::path&) { return -1; }
-void Unregister(int) {}
+using MakingFiles = TemporaryFilesSection;
+int Register(const std::filesystem::path& temp) { return RegisterTemporaryFile(temp); }
+void Unregister(int slot) { UnregisterTemporaryFile(slot); }
 void SyncFolder(const std::filesystem::path&) {}
 void KeepMode(const std::filesystem::path&, const std::filesystem::path&) {}
 #endif

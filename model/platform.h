@@ -29,6 +29,26 @@ bool SyncToDisk(const std::filesystem::path& path);
 // the caller to remove.
 std::error_code ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to);
 
+#ifdef _WIN32
+// Temporary output files that Ctrl+C, Ctrl+Break or closing the console
+// removes before the process ends, as SIGINT and SIGTERM do elsewhere. A
+// section is held while such a file is created and registered, or rewritten,
+// so none appears behind the handler; once the handler ran, no section begins.
+class TemporaryFilesSection {
+ public:
+  TemporaryFilesSection();
+  ~TemporaryFilesSection();
+  TemporaryFilesSection(const TemporaryFilesSection&) = delete;
+  TemporaryFilesSection& operator=(const TemporaryFilesSection&) = delete;
+};
+// The slot to unregister with; -1 when there is none.
+int RegisterTemporaryFile(const std::filesystem::path& path);
+void UnregisterTemporaryFile(int slot);
+// The console control handler's cleanup: the registered files are removed
+// (an open one as its last handle closes). The handler then lets the process end.
+void RemoveTemporaryFiles();
+#endif
+
 // At the start of main: on Windows the arguments become UTF-8 and the standard
 // streams pass bytes unchanged; with glibc, large blocks are always mapped.
 void StartProcess(int& argc, char**& argv);

@@ -4,7 +4,9 @@
 #include <shellapi.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "model/platform.h"
@@ -43,18 +45,84 @@ std::error_code SystemError(DWORD error) {
 
 UINT console_output_page = 0;
 
+// The temporary files being written (an empty name is a free slot). The
+// console control handler runs on a thread of its own, so a lock guards them;
+// it is held through a TemporaryFilesSection, on the same thread as the
+// registering, hence recursive.
+std::recursive_mutex temporaries_lock;
+std::vector<std::wstring> temporaries;
+bool temporaries_removed = false;
+
+BOOL WINAPI RemoveTemporariesOnExit(DWORD) {
+  std::lock_guard<std::recursive_mutex> hold(temporaries_lock);
+  temporaries_removed = true;
+  RemoveTemporaryFiles();
+  return FALSE;  // the next handler, in the end the default one, ends the process
+}
+
 void RestoreConsole() { SetConsoleOutputCP(console_output_page); }
 
 }  // namespace
 
 std::FILE* OpenForReading(const std::filesystem::path& path) { return _wfopen(path.c_str(), L"rb"); }
 
+// Shared for deleting, so the console control handler can remove the file
+// while it is still open.
 std::FILE* CreateNewFile(const std::filesystem::path& path) {
-  int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return nullptr;
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST
+            : error == ERROR_ACCESS_DENIED                               ? EACCES
+            : error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND ? ENOENT
+                                                                         : EIO;
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
   std::FILE* file = _fdopen(fd, "wb");
   if (!file) _close(fd);
   return file;
+}
+
+TemporaryFilesSection::TemporaryFilesSection() {
+  temporaries_lock.lock();
+  if (temporaries_removed) {
+    temporaries_lock.unlock();
+    Sleep(INFINITE);  // the process is ending
+  }
+}
+
+TemporaryFilesSection::~TemporaryFilesSection() { temporaries_lock.unlock(); }
+
+int RegisterTemporaryFile(const std::filesystem::path& path) {
+  static const bool installed = SetConsoleCtrlHandler(RemoveTemporariesOnExit, TRUE) != 0;
+  (void)installed;
+  std::lock_guard<std::recursive_mutex> hold(temporaries_lock);
+  for (size_t i = 0; i < temporaries.size(); ++i) {
+    if (!temporaries[i].empty()) continue;
+    temporaries[i] = path.native();
+    return static_cast<int>(i);
+  }
+  temporaries.push_back(path.native());
+  return static_cast<int>(temporaries.size() - 1);
+}
+
+void UnregisterTemporaryFile(int slot) {
+  if (slot < 0) return;
+  std::lock_guard<std::recursive_mutex> hold(temporaries_lock);
+  temporaries[static_cast<size_t>(slot)].clear();
+}
+
+void RemoveTemporaryFiles() {
+  std::lock_guard<std::recursive_mutex> hold(temporaries_lock);
+  for (const std::wstring& path : temporaries) {
+    if (!path.empty()) DeleteFileW(path.c_str());
+  }
 }
 
 bool SyncToDisk(const std::filesystem::path& path) {

@@ -165,8 +165,8 @@ std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesyst
       });
 }
 
-std::string AnimationFlagsText(uint64_t value, std::string_view prefix) {
-  return FlagWordText(value, kAnimationFlags, prefix.substr(0, 4));
+std::string AnimationFlagsText(uint64_t value, std::string_view prefix, const ModuleSystemNames* names) {
+  return FlagWordText(value, kAnimationFlags, prefix.substr(0, 4), names);
 }
 
 bool WriteAnimations(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
@@ -176,9 +176,9 @@ bool WriteAnimations(const CModuleDatabase&, ConversionContext& context, const s
     entry = "[\"";
     entry += animation.id;
     entry += "\", ";
-    entry += AnimationFlagsText(animation.flags, "acf_");
+    entry += AnimationFlagsText(animation.flags, "acf_", context.module_system);
     entry += ", ";
-    entry += AnimationFlagsText(animation.master_flags, "amf_");
+    entry += AnimationFlagsText(animation.master_flags, "amf_", context.module_system);
     entry += ", \r\n";
     if (animation.sequences) {
       for (const CModuleAction& sequence : *animation.sequences) {
@@ -191,7 +191,7 @@ bool WriteAnimations(const CModuleDatabase&, ConversionContext& context, const s
         entry += ", ";
         AppendInt(entry, sequence.end_frame);
         entry += ", ";
-        entry += AnimationFlagsText(sequence.flags, "arf_");
+        entry += AnimationFlagsText(sequence.flags, "arf_", context.module_system);
         entry += ", ";
         AppendInt(entry, sequence.parameter);
         if (!sequence.vector_left_out || !sequence.last_value_left_out) {

@@ -14,6 +14,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 // One sequence of an animation; index 0 and no id.
 class CModuleAction : public CModuleObject {
@@ -50,7 +51,7 @@ std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesyst
 // The names of the flag table rows whose names begin with prefix ("acf_",
 // "amf_" or "arf_") joined with "|", or the unsigned number when nothing
 // matched or bits are left over.
-std::string AnimationFlagsText(uint64_t value, std::string_view prefix);
+std::string AnimationFlagsText(uint64_t value, std::string_view prefix, const ModuleSystemNames* names = nullptr);
 
 bool WriteAnimations(const CModuleDatabase& database, ConversionContext& context,
                      const std::filesystem::path& input_path, const std::filesystem::path& output_path);

@@ -6,6 +6,7 @@
 
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -131,7 +132,7 @@ bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
         head = "(\"";
         head += icon->name;
         head += "\", ";
-        head += (icon->flags & 1) ? "mcn_no_shadow" : "0";
+        head += (icon->flags & 1) ? FlagNameOrNumber(context.module_system, "mcn_no_shadow", 1) : "0";
         head += ", \"";
         head += icon->mesh;
         head += "\", ";

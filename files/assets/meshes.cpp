@@ -5,6 +5,7 @@
 
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -70,11 +71,11 @@ std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const std::filesystem::path&
   return LoadRecords<CModuleMesh>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
 }
 
-std::string MeshModifierText(const CModuleMesh& mesh) {
+std::string MeshModifierText(const CModuleMesh& mesh, const ModuleSystemNames* names) {
   switch (mesh.mesh_modifier) {
-    case 0x3000000000000000ull: return "ixmesh_carry";
-    case 0x2000000000000000ull: return "ixmesh_flying_ammo";
-    case 0x1000000000000000ull: return "ixmesh_inventory";
+    case 0x3000000000000000ull: return FlagNameOrNumber(names, "ixmesh_carry", mesh.mesh_modifier);
+    case 0x2000000000000000ull: return FlagNameOrNumber(names, "ixmesh_flying_ammo", mesh.mesh_modifier);
+    case 0x1000000000000000ull: return FlagNameOrNumber(names, "ixmesh_inventory", mesh.mesh_modifier);
   }
   return DecimalText(mesh.mesh_modifier);
 }
@@ -89,7 +90,7 @@ bool WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
           entry = "(\"";
           entry += mesh.id;
           entry += "\", ";
-          entry += (mesh.flags & 1) ? "render_order_plus_1" : "0";
+          entry += (mesh.flags & 1) ? FlagNameOrNumber(context.module_system, "render_order_plus_1", 1) : "0";
           entry += ", \"";
           entry += mesh.resource;
           entry += '"';

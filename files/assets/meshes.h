@@ -15,6 +15,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 class CModuleMesh : public CModuleObject {
  public:
@@ -39,7 +40,7 @@ bool WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
 
 // ixmesh_carry, ixmesh_flying_ammo or ixmesh_inventory for those exact
 // values, otherwise the unsigned decimal value.
-std::string MeshModifierText(const CModuleMesh& mesh);
+std::string MeshModifierText(const CModuleMesh& mesh, const ModuleSystemNames* names = nullptr);
 
 // Everything module_meshes.py holds before its first entry.
 extern const std::string_view kMeshesPreamble;

@@ -100,7 +100,9 @@ std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path&
   return tracks;
 }
 
-std::string MusicFlagsText(int32_t flags) { return FlagWordText(static_cast<uint32_t>(flags), kMusicFlags); }
+std::string MusicFlagsText(int32_t flags, const ModuleSystemNames* names) {
+  return FlagWordText(static_cast<uint32_t>(flags), kMusicFlags, {}, names);
+}
 
 bool WriteMusic(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
@@ -114,9 +116,9 @@ bool WriteMusic(const CModuleDatabase& database, ConversionContext& context,
           entry += "\", \"";
           entry += track.file;
           entry += "\", ";
-          entry += MusicFlagsText(track.flags);
+          entry += MusicFlagsText(track.flags, context.module_system);
           entry += ", ";
-          entry += MusicFlagsText(track.continue_flags);
+          entry += MusicFlagsText(track.continue_flags, context.module_system);
           entry += "),\r\n";
           ReplaceAll(entry, "(\"track_", "(\"");
           out.put(entry);

@@ -14,6 +14,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 // id is "track_" followed by the file name cut at its last ".", in both modes.
 class CModuleMusic : public CModuleObject {
@@ -27,7 +28,7 @@ std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path&
                                                     LoadFailure* failure = nullptr);
 
 // mtf_ names joined with "|", or "%u" of the whole value.
-std::string MusicFlagsText(int32_t flags);
+std::string MusicFlagsText(int32_t flags, const ModuleSystemNames* names = nullptr);
 
 bool WriteMusic(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);

@@ -123,8 +123,8 @@ std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std
   return LoadRecords<CModuleParticleSystem>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
 }
 
-std::string ParticleSystemFlagText(int32_t flags) {
-  return FlagWordText(static_cast<uint32_t>(flags), kParticleFlags);
+std::string ParticleSystemFlagText(int32_t flags, const ModuleSystemNames* names) {
+  return FlagWordText(static_cast<uint32_t>(flags), kParticleFlags, {}, names);
 }
 
 bool WriteParticleSystems(const CModuleDatabase& database, ConversionContext& context,
@@ -151,7 +151,7 @@ bool WriteParticleSystems(const CModuleDatabase& database, ConversionContext& co
           entry = "(\"";
           entry += system.id;
           entry += "\", ";
-          entry += ParticleSystemFlagText(system.flags);
+          entry += ParticleSystemFlagText(system.flags, context.module_system);
           entry += ", \"";
           entry += system.mesh;
           entry += "\",\r\n";

@@ -15,6 +15,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 class CModuleParticleSystem : public CModuleObject {
  public:
@@ -52,7 +53,7 @@ bool WriteParticleSystems(const CModuleDatabase& database, ConversionContext& co
                           const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // psf_ names joined with "|", or the unsigned number when a bit has no name.
-std::string ParticleSystemFlagText(int32_t flags);
+std::string ParticleSystemFlagText(int32_t flags, const ModuleSystemNames* names = nullptr);
 
 // Everything module_particle_systems.py holds before its first entry.
 extern const std::string_view kParticleSystemsPreamble;

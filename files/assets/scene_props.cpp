@@ -106,10 +106,10 @@ std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesyst
                                            });
 }
 
-std::string ScenePropFlagText(uint64_t flags) {
+std::string ScenePropFlagText(uint64_t flags, const ModuleSystemNames* names) {
   uint64_t rest = flags;
   std::string text;
-  AppendFlagNames(text, rest, kScenePropFlags, [](const FlagName&) { return true; });
+  AppendFlagNumber(text, AppendFlagNames(text, rest, kScenePropFlags, [](const FlagName&) { return true; }, names));
   // Both fields are read from the stored flags, so a table bit inside the
   // hit-point field shows in both places. Bits left in rest are dropped.
   auto append_call = [&](const char* name, unsigned value) {
@@ -139,7 +139,7 @@ bool WriteSceneProps(const CModuleDatabase& database, ConversionContext& context
         head = "(\"";
         head += prop->id;
         head += "\", ";
-        head += ScenePropFlagText(prop->flags);
+        head += ScenePropFlagText(prop->flags, context.module_system);
         head += ", \"";
         head += prop->mesh;
         head += "\", \"";

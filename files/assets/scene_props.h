@@ -16,6 +16,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 class CModuleSceneProp : public CModuleObject {
  public:
@@ -32,7 +33,7 @@ bool WriteSceneProps(const CModuleDatabase& database, ConversionContext& context
 
 // sokf_ names, then spr_hit_points(n) and spr_use_time(n), joined with "|";
 // the unsigned number when none of these applies.
-std::string ScenePropFlagText(uint64_t flags);
+std::string ScenePropFlagText(uint64_t flags, const ModuleSystemNames* names = nullptr);
 
 // Everything module_scene_props.py holds before its first entry.
 extern const std::string_view kScenePropsPreamble;

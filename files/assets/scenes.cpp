@@ -152,7 +152,7 @@ std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path
   return LoadRecords<CModuleScene>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
 }
 
-std::string SceneFlagText(uint32_t flags) { return FlagWordText(flags, kSceneFlags); }
+std::string SceneFlagText(uint32_t flags, const ModuleSystemNames* names) { return FlagWordText(flags, kSceneFlags, {}, names); }
 
 bool WriteScenes(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
@@ -164,7 +164,7 @@ bool WriteScenes(const CModuleDatabase& database, ConversionContext& context,
           entry = "(\"";
           entry += scene.name;
           entry += "\", ";
-          entry += SceneFlagText(scene.flags);
+          entry += SceneFlagText(scene.flags, context.module_system);
           entry += ", \"";
           entry += scene.mesh;
           entry += "\", \"";

@@ -15,6 +15,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 class CModuleScene : public CModuleObject {
  public:
@@ -39,7 +40,7 @@ bool WriteScenes(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // sf_ names joined with "|", or the unsigned number when a bit has no name.
-std::string SceneFlagText(uint32_t flags);
+std::string SceneFlagText(uint32_t flags, const ModuleSystemNames* names = nullptr);
 
 // Everything module_scenes.py holds before its first entry.
 extern const std::string_view kScenesPreamble;

@@ -8,6 +8,7 @@
 
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -221,13 +222,15 @@ std::unique_ptr<CModuleSkin> ReadSkin(TokenCursor& cursor, int32_t /*index*/) {
   return skin;
 }
 
-std::string SkinFlagsText(int32_t flags) {
-  if (flags >= 1 && flags <= 7) return std::string(kSkinFlagNames[flags - 1]);
+std::string SkinFlagsText(int32_t flags, const ModuleSystemNames* names) {
+  if (flags >= 1 && flags <= 7) return FlagNameOrNumber(names, kSkinFlagNames[flags - 1], static_cast<uint64_t>(flags));
   return DecimalText(static_cast<uint32_t>(flags));
 }
 
-std::string VoiceName(int32_t type) {
-  if (type >= 0 && type < static_cast<int32_t>(std::size(kVoiceNames))) return std::string(kVoiceNames[type]);
+std::string VoiceName(int32_t type, const ModuleSystemNames* names) {
+  if (type >= 0 && type < static_cast<int32_t>(std::size(kVoiceNames))) {
+    return FlagNameOrNumber(names, kVoiceNames[type], static_cast<uint64_t>(type));
+  }
   return DecimalText(type);
 }
 
@@ -286,13 +289,13 @@ void AppendFaceTextures(std::string& out, const RecordList<CModuleFaceTexture>* 
   out += ']';
 }
 
-void AppendVoices(std::string& out, const RecordList<CModuleSound>* voices) {
+void AppendVoices(std::string& out, const RecordList<CModuleSound>* voices, const ModuleSystemNames* names) {
   out += '[';
   if (voices) {
     for (size_t i = 0; i < voices->size(); ++i) {
       const CModuleSound& voice = (*voices)[i];
       out += '(';
-      out += VoiceName(voice.index);
+      out += VoiceName(voice.index, names);
       out += ", ";
       AppendQuoted(out, voice.id);
       out += ')';
@@ -365,7 +368,7 @@ bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
           entry.assign(1, '(');
           AppendQuoted(entry, skin.id);
           entry += ", ";
-          entry += SkinFlagsText(skin.flags);
+          entry += SkinFlagsText(skin.flags, context.module_system);
           entry += ",\r\n";
           for (const std::string* mesh : {&skin.body_mesh, &skin.calf_mesh, &skin.hand_mesh, &skin.head_mesh}) {
             if (mesh != &skin.body_mesh) entry += ", ";
@@ -380,7 +383,7 @@ bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
           }
           AppendFaceTextures(entry, skin.face_textures.get());
           entry += ",\r\n";
-          AppendVoices(entry, skin.voices.get());
+          AppendVoices(entry, skin.voices.get(), context.module_system);
           entry += ",\r\n";
           AppendQuoted(entry, skin.skeleton);
           entry += ", ";

@@ -115,7 +115,9 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
   return sounds;
 }
 
-std::string SoundFlagsText(int32_t flags) { return FlagWordText(static_cast<uint32_t>(flags), kSoundFlags); }
+std::string SoundFlagsText(int32_t flags, const ModuleSystemNames* names) {
+  return FlagWordText(static_cast<uint32_t>(flags), kSoundFlags, {}, names);
+}
 
 bool WriteSounds(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
@@ -127,7 +129,7 @@ bool WriteSounds(const CModuleDatabase& database, ConversionContext& context,
           entry = "(\"";
           entry += sound.id;
           entry += "\", ";
-          entry += SoundFlagsText(sound.flags);
+          entry += SoundFlagsText(sound.flags, context.module_system);
           entry += ", [";
           if (sound.samples) {
             bool first = true;

@@ -14,6 +14,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 // A sound (id with its snd_ prefix, sound flags, copies of its samples), or
 // a sample (file name, the number after it). Skins use it for a voice: the
@@ -29,7 +30,7 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
                                                      LoadFailure* failure = nullptr);
 
 // sf_ names joined with "|", or "%u" of the whole value.
-std::string SoundFlagsText(int32_t flags);
+std::string SoundFlagsText(int32_t flags, const ModuleSystemNames* names = nullptr);
 
 bool WriteSounds(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);

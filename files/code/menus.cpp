@@ -6,6 +6,7 @@
 #include "codec/block.h"
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -120,7 +121,7 @@ void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModule
 }
 
 void PutMenu(OutputFile& out, const CModuleMenu& menu, const CModuleDatabase& database, ConversionContext& context) {
-  out.put("(\"").put(WithoutPrefix(menu.id, "mnu_")).put("\", ").put(MenuFlagsText(menu));
+  out.put("(\"").put(WithoutPrefix(menu.id, "mnu_")).put("\", ").put(MenuFlagsText(menu, context.module_system));
   out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
   if (menu.block || menu.block.Failed()) {
     out.put("\", \r\n[\r\n");
@@ -160,7 +161,7 @@ std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& 
   });
 }
 
-std::string MenuFlagsText(const CModuleMenu& menu) {
+std::string MenuFlagsText(const CModuleMenu& menu, const ModuleSystemNames* names) {
   if (WideInteger::GreaterOrEqualUnsigned64(menu.flags, 1ull << 32)) return menu.flags.ToText(10);
   static constexpr struct {
     const char* name;
@@ -173,7 +174,7 @@ std::string MenuFlagsText(const CModuleMenu& menu) {
   for (const auto& flag : kFlags) {
     if (!menu.flags.HasAnyBits(flag.value)) continue;
     if (!text.empty()) text += "|";
-    text += flag.name;
+    text += FlagNameOrNumber(names, flag.name, flag.value);
   }
   return text.empty() ? "0" : text;
 }

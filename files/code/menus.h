@@ -17,6 +17,7 @@
 namespace zce {
 
 class CModuleDatabase;
+class ModuleSystemNames;
 
 class CModuleMenuOption : public CModuleObject {
  public:
@@ -46,7 +47,7 @@ std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& 
                                                    LoadFailure* failure = nullptr);
 
 // Flag names joined with "|", the decimal word when it is 2^32 or more, "0" when none is set.
-std::string MenuFlagsText(const CModuleMenu& menu);
+std::string MenuFlagsText(const CModuleMenu& menu, const ModuleSystemNames* names = nullptr);
 
 bool WriteMenus(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);

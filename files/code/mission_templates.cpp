@@ -124,7 +124,8 @@ void PutMissionTemplate(OutputFile& out, const CModuleMissionTemplate& mission, 
   out.put("[");
   if (mission.spawn_records) {
     for (const CModuleSpawnRecord& spawn : *mission.spawn_records) {
-      out.put("(").putInt(spawn.entry_number).put(", ").put(SpawnFlagsText(spawn)).put(", ").put(AlterFlagsText(spawn));
+      out.put("(").putInt(spawn.entry_number).put(", ").put(SpawnFlagsText(spawn, context.module_system)).put(", ")
+          .put(AlterFlagsText(spawn, context.module_system));
       out.put(", ").putInt(spawn.ai_flags).put(", ").putInt(spawn.troop_count).put(", [");
       bool first = true;
       if (spawn.equipment) {
@@ -220,14 +221,14 @@ std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const s
       [keep](TokenCursor& cursor, int32_t index) { return ReadMissionTemplate(cursor, index, keep); });
 }
 
-std::string SpawnFlagsText(const CModuleSpawnRecord& spawn) {
+std::string SpawnFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNames* names) {
   static const std::vector<ConstRow> rows = FlagRows("mtef_");
-  return FlagWordText(static_cast<uint32_t>(spawn.spawn_flags), rows);
+  return FlagWordText(static_cast<uint32_t>(spawn.spawn_flags), rows, {}, names);
 }
 
-std::string AlterFlagsText(const CModuleSpawnRecord& spawn) {
+std::string AlterFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNames* names) {
   static const std::vector<ConstRow> rows = FlagRows("af_");
-  return FlagWordText(static_cast<uint32_t>(spawn.alter_flags), rows);
+  return FlagWordText(static_cast<uint32_t>(spawn.alter_flags), rows, {}, names);
 }
 
 // Each template is written once it is read whole (one cut short is left

@@ -15,6 +15,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 class CModuleSpawnRecord : public CModuleObject {
  public:
@@ -47,8 +48,8 @@ std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor,
                                                             BlockKeep keep = BlockKeep::kOperations);
 std::unique_ptr<CModuleSpawnRecord> ReadSpawnRecord(TokenCursor& cursor, int32_t index);
 
-std::string SpawnFlagsText(const CModuleSpawnRecord& spawn);
-std::string AlterFlagsText(const CModuleSpawnRecord& spawn);
+std::string SpawnFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNames* names = nullptr);
+std::string AlterFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNames* names = nullptr);
 
 bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
                            const std::filesystem::path& input_path, const std::filesystem::path& output_path);

@@ -4,6 +4,7 @@
 
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -82,12 +83,12 @@ std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::fi
                                               });
 }
 
-std::string PresentationFlagsText(const CModulePresentation& presentation) {
+std::string PresentationFlagsText(const CModulePresentation& presentation, const ModuleSystemNames* names) {
   std::string text;
-  if (presentation.flags & 2) text = "prsntf_manual_end_only";
+  if (presentation.flags & 2) text = FlagNameOrNumber(names, "prsntf_manual_end_only", 2);
   if (presentation.flags & 1) {
     if (!text.empty()) text += "|";
-    text += "prsntf_read_only";
+    text += FlagNameOrNumber(names, "prsntf_read_only", 1);
   }
   if (text.empty()) AppendUnsigned(text, static_cast<uint32_t>(presentation.flags));
   return text;
@@ -108,7 +109,7 @@ bool WritePresentations(const CModuleDatabase& database, ConversionContext& cont
         TokenCursor cursor = TokenCursor::OpenRecord(record);
         std::unique_ptr<CModulePresentation> presentation = ParsePresentation(cursor, index, BlockKeep::kLocation);
         std::string_view id = WithoutPrefix(presentation->id, "prsnt_");
-        out.put("(\"").put(id).put("\", ").put(PresentationFlagsText(*presentation)).put(", ");
+        out.put("(\"").put(id).put("\", ").put(PresentationFlagsText(*presentation, context.module_system)).put(", ");
         out.put(PresentationMeshText(presentation->mesh, database.meshes.get())).put(", [\r\n");
         if (presentation->triggers) {
           for (const CModuleSimpleTrigger& trigger : *presentation->triggers) {

@@ -16,6 +16,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 class CModulePresentation : public CModuleObject {
  public:
@@ -31,7 +32,7 @@ extern const std::string_view kPresentationsPreamble;
 std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::filesystem::path& path, LoadMode mode,
                                                                    LoadFailure* failure = nullptr);
 
-std::string PresentationFlagsText(const CModulePresentation& presentation);
+std::string PresentationFlagsText(const CModulePresentation& presentation, const ModuleSystemNames* names = nullptr);
 // The mesh id as stored, or "0" for no mesh or one the meshes do not hold.
 std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes);
 

@@ -5,6 +5,7 @@
 
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -118,9 +119,9 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
   return list;
 }
 
-std::string FactionFlagText(uint32_t flags) {
+std::string FactionFlagText(uint32_t flags, const ModuleSystemNames* names) {
   std::string text;
-  if (flags & 0x1) text = "ff_always_hide_label";
+  if (flags & 0x1) text = FlagNameOrNumber(names, "ff_always_hide_label", 0x1);
   const uint32_t rating_bits = (flags >> 8) & 0xFF;
   if (rating_bits != 0) {
     if (!text.empty()) text += '|';
@@ -141,7 +142,7 @@ bool WriteFactions(const CModuleDatabase& database, ConversionContext& context,
           std::snprintf(color, sizeof color, "0x%06X", faction.color);
           line.assign("(\"").append(faction.id).append("\", \"");
           AppendEscaped(line, faction.name, context.code_page);
-          line.append("\", ").append(FactionFlagText(faction.flags)).append(", ").append(Fixed(faction.coherence));
+          line.append("\", ").append(FactionFlagText(faction.flags, context.module_system)).append(", ").append(Fixed(faction.coherence));
           line.append(", [").append(RelationText(faction, *factions)).append("], [], ").append(color).append("),\r\n");
           ReplaceAll(line, "(\"fac_", "(\"");
           out.put(line);

@@ -15,6 +15,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 class CModuleFaction : public CModuleObject {
  public:
@@ -32,7 +33,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
                                                          LoadFailure* failure = nullptr);
 
 // ff_always_hide_label and max_player_rating(n), or 0.
-std::string FactionFlagText(uint32_t flags);
+std::string FactionFlagText(uint32_t flags, const ModuleSystemNames* names = nullptr);
 
 bool WriteFactions(const CModuleDatabase& database, ConversionContext& context,
                    const std::filesystem::path& input_path, const std::filesystem::path& output_path);

@@ -9,6 +9,7 @@
 #include "files/entities/factions.h"
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -262,22 +263,39 @@ std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& 
   });
 }
 
-std::string ItemFlagText(const CModuleItem& item) {
+// A name the user's folder lacks leaves its bits to a number at the end.
+std::string ItemFlagText(const CModuleItem& item, const ModuleSystemNames* names) {
   std::string text;
+  uint64_t lacking = 0;
   if (item.item_type >= 1 && item.item_type <= 20) {
-    if (const ConstRow* row = FindConstByValue(ItemTypeTable(), item.item_type)) text = row->name;
+    if (const ConstRow* row = FindConstByValue(ItemTypeTable(), item.item_type)) {
+      if (FlagNameDefined(names, row->name, static_cast<uint64_t>(row->value))) {
+        text = row->name;
+      } else {
+        lacking = static_cast<uint64_t>(row->value);
+      }
+    }
   }
   FlagBits rest(item.flags);
   rest.low &= 0xFFFFFFFFFFFFFF00ull;
+  uint64_t named = 0;
   for (const ConstRow& row : ItemFlagRows()) {
-    if (rest.CoversAll(static_cast<uint64_t>(row.value))) AppendName(text, row.name);
+    const uint64_t bits = static_cast<uint64_t>(row.value);
+    if (!rest.CoversAll(bits)) continue;
+    if (!FlagNameDefined(names, row.name, bits)) {
+      lacking |= bits;
+      continue;
+    }
+    AppendName(text, row.name);
+    named |= bits;
   }
+  AppendFlagNumber(text, lacking & ~named);
   return text.empty() ? "0" : text;
 }
 
 std::string ItemCapabilityText(const CModuleItem& item) { return item.capabilities.ToText(10); }
 
-std::string ItemModifierText(const CModuleItem& item) {
+std::string ItemModifierText(const CModuleItem& item, const ModuleSystemNames* names) {
   std::string text;
   FlagBits rest(item.modifier_bits);
   for (const ModifierGroup& group : kModifierGroups) {
@@ -286,9 +304,17 @@ std::string ItemModifierText(const CModuleItem& item) {
       AppendName(text, group.name);
     }
   }
+  uint64_t lacking = 0;
   for (const ConstRow& row : ModifierBitRows()) {
-    if (rest.CoversAll(static_cast<uint64_t>(row.value))) AppendName(text, row.name);
+    const uint64_t bits = static_cast<uint64_t>(row.value);
+    if (!rest.CoversAll(bits)) continue;
+    if (FlagNameDefined(names, row.name, bits)) {
+      AppendName(text, row.name);
+    } else {
+      lacking |= bits;
+    }
   }
+  AppendFlagNumber(text, lacking);
   return text.empty() ? "imodbits_none" : text;
 }
 
@@ -396,12 +422,12 @@ bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
           for (const CModuleMesh& mesh : *item.meshes) {
             if (!first) out.put(", ");
             first = false;
-            out.put("(\"").put(mesh.id).put("\", ").put(MeshModifierText(mesh)).put(")");
+            out.put("(\"").put(mesh.id).put("\", ").put(MeshModifierText(mesh, context.module_system)).put(")");
           }
         }
-        out.put("], ").put(ItemFlagText(item)).put(", ").put(ItemCapabilityText(item)).put(", ");
+        out.put("], ").put(ItemFlagText(item, context.module_system)).put(", ").put(ItemCapabilityText(item)).put(", ");
         out.putUInt(static_cast<uint32_t>(item.price));
-        out.put(", ").put(ItemStatText(item)).put(", ").put(ItemModifierText(item));
+        out.put(", ").put(ItemStatText(item)).put(", ").put(ItemModifierText(item, context.module_system));
         if (item.triggers) {
           out.put(", [\r\n");
           for (const CModuleSimpleTrigger& trigger : *item.triggers) {

@@ -16,6 +16,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 class CModuleMesh;
 class CModuleFaction;
 
@@ -66,9 +67,9 @@ std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& 
 bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
-std::string ItemFlagText(const CModuleItem& item);
+std::string ItemFlagText(const CModuleItem& item, const ModuleSystemNames* names = nullptr);
 std::string ItemCapabilityText(const CModuleItem& item);
-std::string ItemModifierText(const CModuleItem& item);
+std::string ItemModifierText(const CModuleItem& item, const ModuleSystemNames* names = nullptr);
 std::string ItemStatText(const CModuleItem& item);
 
 // Everything module_items.py holds before its first entry.

@@ -108,7 +108,7 @@ std::unique_ptr<CModuleParty> ParseParty(std::string_view record_text, int32_t i
 }
 
 void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatabase& database,
-                 const CodePage& code_page) {
+                 const CodePage& code_page, const ModuleSystemNames* names) {
   std::string_view id = party.id;
   if (id.starts_with("p_")) id.remove_prefix(2);
   out += "(\"";
@@ -116,7 +116,7 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
   out += "\", \"";
   AppendEscaped(out, party.name, code_page);
   out += "\", ";
-  std::string flags = PartyFlagText(party.flags);
+  std::string flags = PartyFlagText(party.flags, names);
   const int32_t icon = static_cast<int32_t>(party.flags & 0xFF);
   if (icon != 0 || party.index == 0) {
     if (const std::string* icon_id = IdByIndex(database.map_icons.get(), icon)) {
@@ -131,9 +131,9 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
   out += ", ";
   out += Reference(database.factions.get(), party.faction, "0");
   out += ", ";
-  out += PartyPersonalityText(party.personality);
+  out += PartyPersonalityText(party.personality, names);
   out += ", ";
-  out += AiBehaviorText(party.ai_behavior);
+  out += AiBehaviorText(party.ai_behavior, names);
   out += ", ";
   out += Reference(database.parties.get(), party.ai_target_party, "0");
   out += ", (";
@@ -165,11 +165,13 @@ std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::pat
       path, layout, failure, ParseInMode(mode, ParseParty));
 }
 
-std::string PartyFlagText(uint64_t flags) {
+std::string PartyFlagText(uint64_t flags, const ModuleSystemNames* names) {
   static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"pf_"});
   std::string text;
   uint64_t remaining = static_cast<uint32_t>(flags) & ~0xFFu;
-  AppendFlagNames(text, remaining, rows, [](const ConstRow& row) { return kFits32(row) && row.value != 0; });
+  AppendFlagNumber(
+      text, AppendFlagNames(
+                text, remaining, rows, [](const ConstRow& row) { return kFits32(row) && row.value != 0; }, names));
   const unsigned goods = static_cast<unsigned>((flags >> 48) & 0xFF);
   const unsigned gold = static_cast<unsigned>((flags >> 56) & 0xFF);
   if (goods != 0) {
@@ -184,20 +186,20 @@ std::string PartyFlagText(uint64_t flags) {
   return text;
 }
 
-std::string PartyPersonalityText(uint32_t personality) {
+std::string PartyPersonalityText(uint32_t personality, const ModuleSystemNames* names) {
   static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"courage_", "aggressiveness_"});
   std::string text;
   uint64_t remaining = personality;
-  AppendFlagNames(text, remaining, rows, kFits32);
+  AppendFlagNumber(text, AppendFlagNames(text, remaining, rows, kFits32, names));
   if (text.empty()) return "0";
   return text;
 }
 
-std::string AiBehaviorText(uint32_t ai_behavior) {
+std::string AiBehaviorText(uint32_t ai_behavior, const ModuleSystemNames* names) {
   static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"ai_bhvr_"});
   std::string text;
   uint64_t remaining = ai_behavior;
-  AppendFlagNames(text, remaining, rows, kFits32);
+  AppendFlagNames(text, remaining, rows, kFits32, names);
   if (text.empty() || remaining != 0) return DecimalText(ai_behavior);
   return text;
 }
@@ -234,7 +236,7 @@ bool WriteParties(const CModuleDatabase& database, ConversionContext& context,
         std::string entry;
         for (const CModuleParty& party : *parties) {
           entry.clear();
-          AppendParty(entry, party, database, context.code_page);
+          AppendParty(entry, party, database, context.code_page, context.module_system);
           out.put(entry);
         }
       });

@@ -16,6 +16,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 class CModuleParty : public CModuleObject {
  public:
@@ -43,11 +44,11 @@ std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::pat
 
 // pf_ names, carries_goods(n) and carries_gold(n) of a party or template flag
 // word (the icon byte is left out); 0 when nothing is named.
-std::string PartyFlagText(uint64_t flags);
+std::string PartyFlagText(uint64_t flags, const ModuleSystemNames* names = nullptr);
 // courage_ and aggressiveness_ names in table order; 0 when none.
-std::string PartyPersonalityText(uint32_t personality);
+std::string PartyPersonalityText(uint32_t personality, const ModuleSystemNames* names = nullptr);
 // ai_bhvr_ names, or the value in decimal when some bit has no name.
-std::string AiBehaviorText(uint32_t ai_behavior);
+std::string AiBehaviorText(uint32_t ai_behavior, const ModuleSystemNames* names = nullptr);
 // The party direction in degrees: the shortest decimal that the compiler
 // (3.1415926 / 180 times the degrees, printed with "%f") turns back into the
 // same text as radians.

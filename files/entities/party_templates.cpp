@@ -97,7 +97,7 @@ std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::
       path, layout, failure, ParseInMode(mode, ParseTemplate));
 }
 
-std::string TemplatePersonalityText(uint32_t personality) {
+std::string TemplatePersonalityText(uint32_t personality, const ModuleSystemNames* names) {
   // Last row first.
   static const std::vector<ConstRow> rows = [] {
     std::vector<ConstRow> selected = RowsWithPrefix(ConstantNameTable(), {"courage_", "aggressiveness_"});
@@ -106,7 +106,7 @@ std::string TemplatePersonalityText(uint32_t personality) {
   }();
   std::string text;
   uint64_t remaining = personality;
-  AppendFlagNames(text, remaining, rows, kFits32);
+  AppendFlagNames(text, remaining, rows, kFits32, names);
   if (text.empty() || remaining != 0) return DecimalText(static_cast<int32_t>(personality));
   return text;
 }
@@ -118,7 +118,7 @@ bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& con
       [&](OutputFile& out, const auto& templates) {
         std::string line;
         for (const CModulePartyTemplate& party_template : *templates) {
-          std::string flags = PartyFlagText(party_template.flags);
+          std::string flags = PartyFlagText(party_template.flags, context.module_system);
           const int32_t icon = static_cast<int32_t>(party_template.flags & 0xFF);
           const std::string* icon_id = icon != 0 ? IdByIndex(database.map_icons.get(), icon) : nullptr;
           if (icon_id) flags = flags == "0" ? *icon_id : flags + "|" + *icon_id;
@@ -126,7 +126,7 @@ bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& con
           line.append(flags).append(", ");
           line.append(Reference(database.menus.get(), party_template.menu, "0")).append(", ");
           line.append(Reference(database.factions.get(), party_template.faction, "0")).append(", ");
-          line.append(TemplatePersonalityText(party_template.personality)).append(", [");
+          line.append(TemplatePersonalityText(party_template.personality, context.module_system)).append(", [");
           line.append(StackText(party_template.stacks, database)).append("]),\r\n");
           ReplaceAll(line, "(\"pt_", "(\"");
           out.put(line);

@@ -16,6 +16,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 inline constexpr int kMaxTemplateStacks = 6;
 
@@ -38,7 +39,7 @@ std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::
 
 // aggressiveness_ and courage_ names walked from the last table row to the
 // first; the value in decimal when they do not cover it exactly.
-std::string TemplatePersonalityText(uint32_t personality);
+std::string TemplatePersonalityText(uint32_t personality, const ModuleSystemNames* names = nullptr);
 
 bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
                          const std::filesystem::path& input_path, const std::filesystem::path& output_path);

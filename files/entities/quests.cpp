@@ -2,6 +2,7 @@
 
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -50,10 +51,13 @@ std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path
       path, layout, failure, ParseInMode(mode, ParseQuest));
 }
 
-std::string QuestFlagText(int32_t flags) {
+std::string QuestFlagText(int32_t flags, const ModuleSystemNames* names) {
   std::string text;
-  if (flags & 0x1) text = "qf_show_progression";
-  if (flags & 0x2) text += text.empty() ? "qf_random_quest" : "|qf_random_quest";
+  if (flags & 0x1) text = FlagNameOrNumber(names, "qf_show_progression", 0x1);
+  if (flags & 0x2) {
+    if (!text.empty()) text += '|';
+    text += FlagNameOrNumber(names, "qf_random_quest", 0x2);
+  }
   if (text.empty()) return "0";
   return text;
 }
@@ -66,7 +70,7 @@ bool WriteQuests(const CModuleDatabase& database, ConversionContext& context,
         std::string line;
         for (const CModuleQuest& quest : *quests) {
           line.assign("(\"").append(quest.id).append("\", \"").append(quest.name).append("\", ");
-          line.append(QuestFlagText(quest.flags)).append(", \"").append(quest.description).append("\"),\r\n");
+          line.append(QuestFlagText(quest.flags, context.module_system)).append(", \"").append(quest.description).append("\"),\r\n");
           ReplaceAll(line, "(\"qst_", "(\"");
           out.put(line);
         }

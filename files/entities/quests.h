@@ -14,6 +14,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 class CModuleQuest : public CModuleObject {
  public:
@@ -28,7 +29,7 @@ std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path
                                                      LoadFailure* failure = nullptr);
 
 // qf_show_progression and qf_random_quest, or 0.
-std::string QuestFlagText(int32_t flags);
+std::string QuestFlagText(int32_t flags, const ModuleSystemNames* names = nullptr);
 
 bool WriteQuests(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);

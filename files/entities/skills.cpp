@@ -2,6 +2,7 @@
 
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -46,19 +47,16 @@ std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const std::filesystem::path
   return LoadRecords<CModuleSkill>(path, layout, failure, ParseSkill);
 }
 
-std::string SkillFlagText(int32_t flags) {
-  std::string text;
-  if ((flags & 0x3) == 0x3) {
-    text = "sf_base_att_cha";
-  } else if (flags & 0x2) {
-    text = "sf_base_att_int";
-  } else if (flags & 0x1) {
-    text = "sf_base_att_agi";
-  } else {
-    text = "sf_base_att_str";
+std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names) {
+  static constexpr const char* kBaseAttributes[] = {"sf_base_att_str", "sf_base_att_agi", "sf_base_att_int",
+                                                     "sf_base_att_cha"};
+  const int32_t base = (flags & 0x3) == 0x3 ? 3 : (flags & 0x2) ? 2 : (flags & 0x1) ? 1 : 0;
+  std::string text = FlagNameOrNumber(names, kBaseAttributes[base], static_cast<uint64_t>(base));
+  for (const auto& [name, bit] : {std::pair<const char*, uint64_t>{"sf_effects_party", 0x10}, {"sf_inactive", 0x100}}) {
+    if (!(static_cast<uint64_t>(flags) & bit)) continue;
+    text += '|';
+    text += FlagNameOrNumber(names, name, bit);
   }
-  if (flags & 0x10) text += "|sf_effects_party";
-  if (flags & 0x100) text += "|sf_inactive";
   return text;
 }
 
@@ -70,7 +68,7 @@ bool WriteSkills(const CModuleDatabase& database, ConversionContext& context,
         std::string line;
         for (const CModuleSkill& skill : *skills) {
           line.assign("(\"").append(skill.id).append("\", \"").append(skill.name).append("\", ");
-          line.append(SkillFlagText(skill.flags)).append(", ").append(DecimalText(skill.maximum_level));
+          line.append(SkillFlagText(skill.flags, context.module_system)).append(", ").append(DecimalText(skill.maximum_level));
           line.append(", \"").append(skill.description).append("\"),\r\n");
           ReplaceAll(line, "(\"skl_", "(\"");
           out.put(line);

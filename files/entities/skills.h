@@ -14,6 +14,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 class CModuleSkill : public CModuleObject {
  public:
@@ -29,7 +30,7 @@ std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const std::filesystem::path
                                                      LoadFailure* failure = nullptr);
 
 // sf_base_att_str/agi/int/cha, then |sf_effects_party and |sf_inactive.
-std::string SkillFlagText(int32_t flags);
+std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names = nullptr);
 
 bool WriteSkills(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);

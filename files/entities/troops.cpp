@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "files/entities/references.h"
+#include "files/flag_words.h"
 #include "model/text_out.h"
 #include "codec/vocabulary.h"
 #include "model/database.h"
@@ -233,7 +234,7 @@ void AppendReference(std::string& out, const RecordListBase* list, int32_t index
 }
 
 void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatabase& database,
-                 const CodePage& code_page) {
+                 const CodePage& code_page, const ModuleSystemNames* names) {
   out += "[\"";
   out += WithoutPrefix(troop.id, "trp_");
   out += "\", \"";
@@ -241,7 +242,7 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   out += "\", \"";
   out += troop.plural_name;
   out += "\", ";
-  out += TroopFlagText(troop.flags);
+  out += TroopFlagText(troop.flags, names);
   out += ", ";
   const int32_t scene_index = static_cast<int32_t>(troop.scene & 0xFFFF);
   const std::string* scene = scene_index != 0 ? IdByIndex(database.scenes.get(), scene_index) : nullptr;
@@ -319,29 +320,20 @@ std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path
   return LoadRecords<CModuleTroop>(path, kTroopsLayout, failure, ParseInMode(mode, ParseTroop, ParseTroopName));
 }
 
-std::string TroopFlagText(uint32_t flags) {
+std::string TroopFlagText(uint32_t flags, const ModuleSystemNames* names) {
   static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"tf_"});
+  static constexpr const char* kGenders[] = {"tf_male", "tf_female", "tf_undead"};
+  const uint32_t gender = flags & 0xF;
   std::string text;
-  switch (flags & 0xF) {
-    case 0: text = "tf_male"; break;
-    case 1: text = "tf_female"; break;
-    case 2: text = "tf_undead"; break;
-    default: {
-      char hex[16];
-      std::snprintf(hex, sizeof hex, "0x%X", flags & 0xF);
-      text = hex;
-    }
+  if (gender < std::size(kGenders) && FlagNameDefined(names, kGenders[gender], gender)) {
+    text = kGenders[gender];
+  } else {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%X", gender);
+    text = hex;
   }
-  uint32_t remaining = flags & ~0xFu;
-  for (const ConstRow& row : rows) {
-    const uint64_t value = static_cast<uint64_t>(row.value);
-    if (value == 0 || (value >> 32) != 0) continue;
-    const uint32_t bits = static_cast<uint32_t>(value);
-    if ((remaining & bits) != bits) continue;
-    text += '|';
-    text += row.name;
-    remaining &= ~bits;
-  }
+  uint64_t remaining = flags & ~0xFu;
+  AppendFlagNames(text, remaining, rows, [](const ConstRow& row) { return kFits32(row) && row.value != 0; }, names);
   if (remaining != 0) return DecimalText(flags);
   return text;
 }
@@ -354,7 +346,7 @@ bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
                                std::unique_ptr<CModuleTroop> troop = ParseTroop(record_text, index);
                                if (!troop) return false;
                                entry.clear();
-                               AppendTroop(entry, *troop, database, context.code_page);
+                               AppendTroop(entry, *troop, database, context.code_page, context.module_system);
                                out.put(entry);
                                return true;
                              });

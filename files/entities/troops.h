@@ -17,6 +17,7 @@ namespace zce {
 
 class CModuleDatabase;
 struct ConversionContext;
+class ModuleSystemNames;
 
 inline constexpr int kTroopInventorySlots = 64;
 inline constexpr int kTroopProficiencies = 7;
@@ -58,8 +59,9 @@ std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path
                                                      LoadFailure* failure = nullptr);
 
 // tf_male / tf_female / tf_undead (or 0x%X) and the tf_ flag names; the whole
-// word in decimal when some bit has no name.
-std::string TroopFlagText(uint32_t flags);
+// word in decimal when some bit has no name. With names, only the names the
+// user's folder defines (see FlagNameDefined).
+std::string TroopFlagText(uint32_t flags, const ModuleSystemNames* names = nullptr);
 
 bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);

@@ -62,16 +62,18 @@ TEST(ModuleSystemCli, BadFolderFailsBeforeAnythingIsWritten) {
   EXPECT_TRUE(fs::is_empty(out.path()));
 }
 
-// Slot names print only where the user's folder defines them; the written
-// file stays valid Python either way.
+// Slot, key and attribute names print only where the user's folder defines
+// them; the written file stays valid Python either way.
 TEST(ModuleSystemCli, SlotNamesOnlyWhereTheFolderDefinesThem) {
   test::TempDir module;
   test::WriteEmptyModule(module);
-  module.Write("scripts.txt", "scriptsfile version 1\r\n1\r\nslots -1\r\n 3 500 3 1 30 5 501 3 1 0 5 2710 1 5 \r\n");
+  module.Write("scripts.txt",
+               "scriptsfile version 1\r\n1\r\nslots -1\r\n 5 500 3 1 30 5 501 3 1 0 5 2710 1 5 70 1 30 1520 3 1 0 2 \r\n");
   test::TempDir own;
   own.Write("header_operations.py", "my_new_op = 2710\n");
   own.Write("module_constants.py", "slot_troop_mine = 30\n");
   own.Write("header_parties.py", "slot_party_type = 0\n");
+  own.Write("header_triggers.py", "key_a = 0x1e\n");
   test::TempDir none;
   none.Write("header_operations.py", "my_new_op = 2710\n");
   none.Write("module_constants.py", "other_constant = 1\n");
@@ -81,12 +83,13 @@ TEST(ModuleSystemCli, SlotNamesOnlyWhereTheFolderDefinesThem) {
   } cases[] = {
       {"",
        "    (troop_set_slot, 1, slot_troop_spouse, 5),\r\n    (party_set_slot, 1, slot_party_type, 5),\r\n"
-       "    (2710, 5),\r\n"},
+       "    (2710, 5),\r\n    (key_is_down, key_a),\r\n    (troop_raise_attribute, 1, ca_strength, 2),\r\n"},
       {ModuleSystemOption(own.path()),
        "    (troop_set_slot, 1, slot_troop_mine, 5),\r\n    (party_set_slot, 1, slot_party_type, 5),\r\n"
-       "    (my_new_op, 5),\r\n"},
+       "    (my_new_op, 5),\r\n    (key_is_down, key_a),\r\n    (troop_raise_attribute, 1, 0, 2),\r\n"},
       {ModuleSystemOption(none.path()),
-       "    (troop_set_slot, 1, 30, 5),\r\n    (party_set_slot, 1, 0, 5),\r\n    (my_new_op, 5),\r\n"},
+       "    (troop_set_slot, 1, 30, 5),\r\n    (party_set_slot, 1, 0, 5),\r\n    (my_new_op, 5),\r\n"
+       "    (key_is_down, 30),\r\n    (troop_raise_attribute, 1, 0, 2),\r\n"},
   };
   for (const SlotCase& c : cases) {
     test::TempDir out;
@@ -101,6 +104,60 @@ TEST(ModuleSystemCli, SlotNamesOnlyWhereTheFolderDefinesThem) {
       EXPECT_EQ(std::system(parse.c_str()), 0) << c.option;
     }
   }
+}
+
+// The writers' flag and constant names print only where the user's folder
+// defines them with our value; the other bits stay numbers, so every file
+// parses and names nothing the folder lacks.
+TEST(ModuleSystemCli, FlagNamesOnlyWhereTheFolderDefinesThem) {
+  if (!test::PythonRuns()) GTEST_SKIP() << "python3 not found";
+  const fs::path sample = fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module";
+  test::TempDir modsys;
+  modsys.Write("header_operations.py", "try_end = 3\n");
+  modsys.Write("module_constants.py", "itp_type_goods = 11\n");
+  modsys.Write("header_troops.py", "tf_male = 0\ntf_hero = 0x00000010\ntf_unmoveable_in_party_window = 0x10000000\n");
+  modsys.Write("header_items.py", "itp_primary = 0x0000000000400000\nitp_merchandise = 0x20000\n");
+  const std::string defined = "tf_male,tf_hero,tf_unmoveable_in_party_window,itp_type_goods,itp_primary";
+  const fs::path checker = modsys.Write(
+      "check_names.py",
+      "import ast, pathlib, sys\n"
+      "out = pathlib.Path(sys.argv[1])\n"
+      "defined = set(sys.argv[2].split(\",\"))\n"
+      "prefixes = (\"tf_\", \"itp_\", \"imodbit_\", \"pf_\", \"courage_\", \"aggressiveness_\", \"ai_bhvr_\", \"acf_\", \"amf_\", \"arf_\",\n"
+      "            \"sf_\", \"mtef_\", \"af_\", \"sokf_\", \"psf_\", \"mtf_\", \"qf_\", \"ff_\", \"prsntf_\", \"mnf_\", \"skf_\", \"mcn_\",\n"
+      "            \"ixmesh_\", \"render_order_plus_1\", \"voice_\")\n"
+      "bad = []\n"
+      "for path in sorted(out.glob(\"module_*.py\")):\n"
+      "    tree = ast.parse(path.read_bytes())\n"
+      "    own = {t.id for node in tree.body if isinstance(node, ast.Assign) for t in node.targets if isinstance(t, ast.Name)}\n"
+      "    for node in tree.body:\n"
+      "        if not (isinstance(node, ast.Assign) and isinstance(node.value, ast.List)):\n"
+      "            continue\n"
+      "        calls = {id(n.func) for n in ast.walk(node.value) if isinstance(n, ast.Call)}\n"
+      "        for n in ast.walk(node.value):\n"
+      "            if (isinstance(n, ast.Name) and id(n) not in calls and n.id.startswith(prefixes) and n.id not in own\n"
+      "                    and n.id not in defined):\n"
+      "                bad.append(path.name + \": \" + n.id)\n"
+      "print(\"\\n\".join(sorted(set(bad))))\n"
+      "sys.exit(1 if bad else 0)\n"
+  );
+  const auto unknown_names = [&](const fs::path& out) {
+    const std::string command = "python3 " + ShellQuote(checker.string()) + " " + ShellQuote(out.string()) + " " +
+                                ShellQuote(defined) + " > /dev/null";
+    return std::system(command.c_str());
+  };
+  test::TempDir built_in;
+  test::TempDir narrowed;
+  for (const auto& [out, option] : {std::pair{&built_in, std::string()}, {&narrowed, ModuleSystemOption(modsys.path())}}) {
+    test::RunResult r = RunZce("decompile " + ShellQuote(sample.string()) + " -o " + ShellQuote(out->path().string()) + option);
+    ASSERT_EQ(r.status, 0) << option << r.err;
+  }
+  EXPECT_NE(unknown_names(built_in.path()), 0);  // the check finds the names of our tables
+  EXPECT_EQ(unknown_names(narrowed.path()), 0);
+  const std::string troops = test::ReadFile(narrowed.path() / "module_troops.py");
+  EXPECT_NE(troops.find("\"Player\", tf_male|tf_hero|tf_unmoveable_in_party_window, no_scene"), std::string::npos);
+  const std::string items = test::ReadFile(narrowed.path() / "module_items.py");
+  EXPECT_NE(items.find("[(\"iron\", 0)], itp_type_goods|65536, 0, 264"), std::string::npos);  // merchandise differs
 }
 
 // With the module's own module system, no operation of the real module prints

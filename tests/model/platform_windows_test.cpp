@@ -94,5 +94,29 @@ TEST(WindowsReplace, HeldTargetKeepsItsContent) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+// What Ctrl+C leaves: the cleanup of the console control handler removes the
+// file being written, open as it is, so it never becomes the target.
+// (GenerateConsoleCtrlEvent does not reach a process under Wine without a
+// console, so the cleanup is called directly.)
+TEST(WindowsInterrupt, CleanupRemovesTheFilesBeingWritten) {
+  test::TempDir dir;
+  const fs::path written = dir.path() / "module_done.py";
+  const fs::path target = dir.path() / PathFromUtf8("目标.py");
+  ConversionContext context;
+  OutputFile done(written, context);
+  done.put("kept\r\n");
+  ASSERT_TRUE(done.Commit());
+  {
+    OutputFile out(target, context);
+    ASSERT_TRUE(out.ok());
+    out.put("half written\r\n");
+    RemoveTemporaryFiles();
+    EXPECT_FALSE(out.Commit());
+  }
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_EQ(test::ReadFile(written), "kept\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
 }  // namespace
 }  // namespace zce
