@@ -14,32 +14,42 @@ bool StoredBlock::Failed() const {
   return !present && (error.line != 0 || std::string_view(error.message) != ErrorState{}.message);
 }
 
-StoredBlock ReadBlock(TokenCursor& cursor, BlockKeep keep) {
+namespace {
+
+// Both forms: kept as a list, or read through with nothing kept, so that a
+// huge block costs no more than its text.
+template <class ReadList, class Visit>
+StoredBlock ReadStored(BlockKeep keep, std::string_view location, ReadList read_list, Visit visit) {
   StoredBlock block;
   ErrorState error;
   if (keep == BlockKeep::kOperations) {
-    block.operations = ReadOperations(cursor, error);
+    block.operations = read_list(error);
     block.present = block.operations != nullptr;
+    if (block.present) block.count = block.operations->size();
   } else {
-    // Read through, nothing kept: a huge block costs no more than its text.
-    if (keep == BlockKeep::kLocation) block.source = cursor.RestText();
-    block.present = VisitOperations(cursor, error, [](const CModuleCommand&) {});
-    if (!block.present) block.source = {};
+    block.present = visit(error, [&block](const CModuleCommand&) { ++block.count; });
+    if (block.present && keep == BlockKeep::kLocation) block.source = location;
   }
-  if (!block.present) block.error = error;
+  if (!block.present) {
+    block.error = error;
+    block.count = 0;
+  }
   return block;
 }
 
+}  // namespace
+
+StoredBlock ReadBlock(TokenCursor& cursor, BlockKeep keep) {
+  return ReadStored(
+      keep, cursor.RestText(), [&](ErrorState& error) { return ReadOperations(cursor, error); },
+      [&](ErrorState& error, const OperationVisitor& visit) { return VisitOperations(cursor, error, visit); });
+}
+
 StoredBlock ReadBlockFromText(std::string_view text, BlockKeep keep) {
-  StoredBlock block;
-  ErrorState error;
-  if (keep == BlockKeep::kOperations) {
-    block.operations = ReadOperationsFromText(text, error);
-    block.present = block.operations != nullptr;
-  } else {
-    block.present = VisitOperationsFromText(text, error, [](const CModuleCommand&) {});
-  }
-  if (!block.present) block.error = error;
+  StoredBlock block = ReadStored(
+      keep, text, [&](ErrorState& error) { return ReadOperationsFromText(text, error); },
+      [&](ErrorState& error, const OperationVisitor& visit) { return VisitOperationsFromText(text, error, visit); });
+  block.page_form = true;
   return block;
 }
 
@@ -47,9 +57,13 @@ void VisitBlock(const StoredBlock& block, const std::function<void(const CModule
   if (block.operations) {
     for (const CModuleCommand& command : *block.operations) visit(command);
   } else if (block.present && !block.source.empty()) {
-    TokenCursor cursor = TokenCursor::Borrow(block.source);
     ErrorState error;
-    VisitOperations(cursor, error, visit);
+    if (block.page_form) {
+      VisitOperationsFromText(block.source, error, visit);
+    } else {
+      TokenCursor cursor = TokenCursor::Borrow(block.source);
+      VisitOperations(cursor, error, visit);
+    }
   }
 }
 

@@ -29,9 +29,11 @@ enum class BlockKeep {
 
 struct StoredBlock {
   OperationListPtr operations;  // kOperations; null otherwise
-  std::string_view source;      // kLocation: the text from the block's count on
+  std::string_view source;      // kLocation: the text from the block's count on (file form), or the page text
+  bool page_form = false;       // source holds no count
   ErrorState error;             // why it is absent, when it could not be read
   bool present = false;         // read whole (kept, located or checked)
+  size_t count = 0;             // its operations, whatever is kept
 
   explicit operator bool() const { return present; }
   const OperationList* get() const { return operations.get(); }
@@ -45,7 +47,7 @@ struct StoredBlock {
 StoredBlock ReadBlock(TokenCursor& cursor, BlockKeep keep = BlockKeep::kOperations);
 // Hands each operation of a kept or located block to visit, in order.
 void VisitBlock(const StoredBlock& block, const std::function<void(const CModuleCommand&)>& visit);
-// Page form: no count. keep: kOperations or kCheck.
+// Page form: no count. A located block's text must outlive it.
 StoredBlock ReadBlockFromText(std::string_view text, BlockKeep keep = BlockKeep::kOperations);
 
 // For a block that failed to read, one comment line naming the error, so the

@@ -27,7 +27,7 @@
 
 namespace zce {
 
-bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder, bool check_blocks) {
+bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder, bool check_records) {
   database.Clear();
   database.folder = folder;
   // Each step runs whatever happened before; a failed file is remembered. A
@@ -41,17 +41,11 @@ bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder, 
       database.failures.push_back(failure);
     }
   };
-#define NAMES(member, loader)                                                            \
-  [&](const char* file) {                                                                \
-    step(database.member, file, [](const std::filesystem::path& p, LoadFailure* f) {     \
-      return NamesOf(loader(p, LoadMode::kNamesOnly, f));                                \
-    });                                                                                  \
-  }
-#define BLOCKS(member, loader)                                                                  \
-  [&](const char* file) {                                                                       \
-    step(database.member, file, [check_blocks](const std::filesystem::path& p, LoadFailure* f) { \
-      return NamesOf(loader(p, check_blocks ? LoadMode::kChecked : LoadMode::kNamesOnly, f));  \
-    });                                                                                         \
+#define NAMES(member, loader)                                                                    \
+  [&](const char* file) {                                                                        \
+    step(database.member, file, [check_records](const std::filesystem::path& p, LoadFailure* f) { \
+      return NamesOf(loader(p, check_records ? LoadMode::kChecked : LoadMode::kNamesOnly, f));   \
+    });                                                                                          \
   }
 #define FULL(member, loader)                                                                                       \
   [&](const char* file) {                                                                                          \
@@ -62,7 +56,6 @@ bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder, 
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
-#undef BLOCKS
 #undef FULL
 #undef NAMES
   return database.failures.empty();
@@ -72,13 +65,11 @@ std::vector<CollectionInfo> Collections(const CModuleDatabase& database) {
   std::vector<CollectionInfo> collections;
 #define NAMES(member, loader) [&](const char* file) { collections.push_back({file, database.member.get()}); }
 #define FULL(member, loader) NAMES(member, loader)
-#define BLOCKS(member, loader) NAMES(member, loader)
 #define WRITER_ONLY(loader) [](const char*) {}
 #define MODULE_FILE(text, header, counts, python, writer, load) load(text);
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
-#undef BLOCKS
 #undef FULL
 #undef NAMES
   return collections;

@@ -16,11 +16,11 @@ struct CollectionInfo {
 };
 
 // Empties the database and loads folder into it; true when all 23
-// collections are present and complete. check_blocks: the files loaded
-// names-only whose records hold operation blocks are read whole, and their
-// blocks checked (none kept), so that a block that cannot be read fails the
-// load as it fails decompile.
-bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder, bool check_blocks = false);
+// collections are present and complete. check_records: the files loaded
+// names-only are read whole, each record checked and its operation blocks
+// too (none kept), so that a damaged record fails the load as it fails
+// decompile.
+bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder, bool check_records = false);
 
 // The 23 collections in load order.
 std::vector<CollectionInfo> Collections(const CModuleDatabase& database);

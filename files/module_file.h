@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "model/output.h"
 #include "model/text_reader.h"
@@ -41,14 +42,21 @@ bool WriteModuleFile(const std::filesystem::path& output_path, ConversionContext
 // The same envelope for a file written as its text file is read, one record
 // held at a time: print(out, record_text, index) for line framings,
 // print(out, cursor, index) for a token stream, each returning whether it
-// made a record. A file that fails as a whole is not written.
-template <class Print>
+// made a record. prepare(frame), when given, runs once before the preamble
+// (a first pass over the records). A file that fails as a whole is not
+// written.
+template <class Prepare, class Print>
 bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
                          const std::filesystem::path& output_path, ConversionContext& context,
-                         std::string_view preamble, Print&& print) {
+                         std::string_view preamble, Prepare&& prepare, Print&& print) {
   LoadFailure* report = context.report;
   return WriteModuleFile(
-      output_path, context, preamble, [&] { return OpenFrame(input, layout, report); },
+      output_path, context, preamble,
+      [&] {
+        std::optional<Frame> frame = OpenFrame(input, layout, report);
+        if (frame) prepare(std::as_const(*frame));
+        return frame;
+      },
       [&](OutputFile& out, std::optional<Frame>& frame) {
         if constexpr (std::is_invocable_v<Print&, OutputFile&, TokenCursor&, int32_t>) {
           return ForEachTokenRecord(
@@ -58,6 +66,14 @@ bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& 
               *frame, layout, [&](std::string_view text, int32_t index) { return print(out, text, index); }, report);
         }
       });
+}
+
+template <class Print>
+bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
+                         const std::filesystem::path& output_path, ConversionContext& context,
+                         std::string_view preamble, Print&& print) {
+  return WriteRecordByRecord(input, layout, output_path, context, preamble, [](const Frame&) {},
+                             std::forward<Print>(print));
 }
 
 }  // namespace zce

@@ -41,14 +41,12 @@ namespace {
 constexpr ModuleFile kModuleFiles[] = {
 #define NO_WRITER nullptr
 #define NAMES(member, loader) LoadKind::kNamesOnly
-#define BLOCKS(member, loader) LoadKind::kNamesOnly
 #define FULL(member, loader) LoadKind::kFull
 #define WRITER_ONLY(loader) LoadKind::kWriterOnly
 #define MODULE_FILE(text, header, counts, python, writer, load) {text, header, counts, python, writer, load},
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
-#undef BLOCKS
 #undef FULL
 #undef NAMES
 #undef NO_WRITER
@@ -81,7 +79,6 @@ FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text
     };
 #define NAMES(member, loader) [](const char*) {}
 #define FULL(member, loader) NAMES(member, loader)
-#define BLOCKS(member, loader) NAMES(member, loader)
 #define WRITER_ONLY(loader) \
   [&](const char* text) {   \
     if (text_file_name == text) take(loader(path, f)); \
@@ -90,7 +87,6 @@ FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
-#undef BLOCKS
 #undef FULL
 #undef NAMES
   }

@@ -13,8 +13,7 @@
 namespace zce {
 
 // kChecked: as kNamesOnly for the database, but every record is read whole
-// and its operation blocks checked, none kept (loaders of files without
-// blocks take it as kNamesOnly).
+// and its operation blocks checked, none kept.
 enum class LoadMode { kNamesOnly, kFull, kChecked };
 
 class CModuleObject {

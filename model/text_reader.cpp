@@ -400,10 +400,13 @@ int64_t TokenCursor::NextInt64() {
 std::string NamesOnlyId(std::string_view record_text) {
   size_t i = 0;
   while (i < record_text.size() && std::isspace(static_cast<unsigned char>(record_text[i]))) ++i;
-  std::string_view rest = record_text.substr(i);
-  size_t blank = rest.find(' ');
-  if (blank == std::string_view::npos) return {};
-  return std::string(rest.substr(0, blank));
+  return LeadingId(record_text.substr(i));
+}
+
+std::string LeadingId(std::string_view record_text, std::string_view ends) {
+  size_t end = record_text.find_first_of(ends);
+  if (end == std::string_view::npos) return {};
+  return std::string(record_text.substr(0, end));
 }
 
 namespace {

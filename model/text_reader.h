@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/codepage.h"
@@ -187,6 +189,38 @@ void NoteBlockFailure(int32_t line, const char* message);
 // Names-only parse of a record text: leading white space removed, the id is
 // the text before the first blank; no blank means no id.
 std::string NamesOnlyId(std::string_view record_text);
+// The same without the trim, the id ending at the first of ends: none when
+// there is none, or when the record starts with one.
+std::string LeadingId(std::string_view record_text, std::string_view ends = " ");
+// What a names-only parse makes of a record: its index and id only.
+template <class T>
+std::unique_ptr<T> NamesOnlyRecord(int32_t index, std::string id) {
+  auto record = std::make_unique<T>();
+  record->index = index;
+  record->id = std::move(id);
+  return record;
+}
+
+// How a loader with both forms parses a record text in mode: names(text,
+// index) for kNamesOnly, full(text, index) for kFull; kChecked reads the
+// record whole, so that what it runs into is reported, and keeps only what
+// names makes of it.
+template <class Full, class Names>
+auto ParseInMode(LoadMode mode, Full full, Names names) {
+  return [mode, full, names](std::string_view record_text, int32_t index) {
+    if (mode == LoadMode::kFull) return full(record_text, index);
+    if (mode == LoadMode::kChecked) full(record_text, index);
+    return names(record_text, index);
+  };
+}
+// The same for one parse(text, index, mode) that stops after the names in
+// kNamesOnly.
+template <class Parse>
+auto ParseInMode(LoadMode mode, Parse parse) {
+  return ParseInMode(
+      mode, [parse](std::string_view text, int32_t index) { return parse(text, index, LoadMode::kFull); },
+      [parse](std::string_view text, int32_t index) { return parse(text, index, LoadMode::kNamesOnly); });
+}
 
 // The loader frame.
 enum class Framing { kLines, kBlankLine, kTokenStream };
@@ -269,28 +303,6 @@ bool ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept,
   return !walk.FileFailed();
 }
 
-// Line and blank-line framing: parse(record_text, index) -> unique_ptr<T> (may be null).
-// A text that ends before its declared records, or goes on after them, gives
-// the records it has and a failure in the report; a caller that needs the
-// whole file (a writer) checks the report's FileFailed().
-template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadLineRecords(const std::filesystem::path& path, const FrameLayout& layout,
-                                               LoadFailure* failure, Parse parse) {
-  std::optional<Frame> frame = OpenFrame(path, layout, failure);
-  if (!frame) return nullptr;
-  auto list = std::make_unique<RecordList<T>>();
-  ForEachRecordText(
-      *frame, layout,
-      [&](std::string_view record, int32_t index) {
-        std::unique_ptr<T> r = parse(record, index);
-        if (!r) return false;
-        list->Append(std::move(r));
-        return true;
-      },
-      failure);
-  return list;
-}
-
 // Walks the records of an opened token-stream frame, whose line breaks it
 // blanks out; read(cursor, index) reads one record and returns whether it
 // made one, which then takes the index. Tokens that run out before the
@@ -328,24 +340,29 @@ bool ForEachTokenRecord(Frame& frame, Read read, LoadFailure* failure) {
   return !walk.FileFailed();
 }
 
-// Token stream framing: parse(cursor, index) -> unique_ptr<T>, null when no
-// token is left; as with line framing, a file that failed as a whole still
-// gives the records read, and the failure goes into the report.
+// The records of a file, each made by parse: parse(record_text, index) for
+// line and blank-line framing, parse(cursor, index) for a token stream, each
+// -> unique_ptr<T>, null for no record (in a token stream: no token left). A
+// text that ends before its declared records, or goes on after them, gives
+// the records it has and a failure in the report; a caller that needs the
+// whole file (a writer) checks the report's FileFailed().
 template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadTokenRecords(const std::filesystem::path& path, const FrameLayout& layout,
-                                                LoadFailure* failure, Parse parse) {
+std::unique_ptr<RecordList<T>> LoadRecords(const std::filesystem::path& path, const FrameLayout& layout,
+                                           LoadFailure* failure, Parse parse) {
   std::optional<Frame> frame = OpenFrame(path, layout, failure);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<T>>();
-  ForEachTokenRecord(
-      *frame,
-      [&](TokenCursor& cursor, int32_t index) {
-        std::unique_ptr<T> r = parse(cursor, index);
-        if (!r) return false;
-        list->Append(std::move(r));
-        return true;
-      },
-      failure);
+  auto keep = [&](std::unique_ptr<T> record) {
+    if (!record) return false;
+    list->Append(std::move(record));
+    return true;
+  };
+  if constexpr (std::is_invocable_v<Parse&, TokenCursor&, int32_t>) {
+    ForEachTokenRecord(*frame, [&](TokenCursor& cursor, int32_t index) { return keep(parse(cursor, index)); }, failure);
+  } else {
+    ForEachRecordText(
+        *frame, layout, [&](std::string_view record, int32_t index) { return keep(parse(record, index)); }, failure);
+  }
   return list;
 }
 

@@ -154,17 +154,14 @@ const FrameLayout kActionsLayout{.header = {}, .framing = Framing::kTokenStream}
 
 std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure) {
-  if (mode == LoadMode::kFull) return LoadTokenRecords<CModuleAnimation>(path, kActionsLayout, failure, ReadAnimation);
+  if (mode == LoadMode::kFull) return LoadRecords<CModuleAnimation>(path, kActionsLayout, failure, ReadAnimation);
   // Each record is read whole, so that its end and its problems are found as
   // in full mode, and all but its id is dropped at once.
-  return LoadTokenRecords<CModuleAnimation>(
+  return LoadRecords<CModuleAnimation>(
       path, kActionsLayout, failure, [](TokenCursor& cursor, int32_t index) -> std::unique_ptr<CModuleAnimation> {
         std::unique_ptr<CModuleAnimation> whole = ReadAnimation(cursor, index);
         if (!whole) return nullptr;
-        auto name = std::make_unique<CModuleAnimation>();
-        name->index = whole->index;
-        name->id = std::move(whole->id);
-        return name;
+        return NamesOnlyRecord<CModuleAnimation>(whole->index, std::move(whole->id));
       });
 }
 

@@ -102,7 +102,7 @@ std::string SoundText(const CModuleMapIcon& icon, const CModuleDatabase& databas
 std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadLineRecords<CModuleMapIcon>(
+  return LoadRecords<CModuleMapIcon>(
       path, kMapIconsLayout, failure, [mode, keep](std::string_view record_text, int32_t index) {
         TokenCursor cursor = TokenCursor::OpenRecord(record_text);
         return Parse(cursor, record_text, index, mode, keep);

@@ -58,11 +58,7 @@ std::unique_ptr<CModuleMesh> ParseFull(std::string_view line, int32_t index) {
 // The text before the first blank; none when there is no blank or the line
 // starts with one.
 std::unique_ptr<CModuleMesh> ParseNamesOnly(std::string_view line, int32_t index) {
-  auto mesh = std::make_unique<CModuleMesh>();
-  mesh->index = index;
-  size_t blank = line.find(' ');
-  if (blank != std::string_view::npos) mesh->id = std::string(line.substr(0, blank));
-  return mesh;
+  return NamesOnlyRecord<CModuleMesh>(index, LeadingId(line));
 }
 
 }  // namespace
@@ -72,8 +68,7 @@ std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const std::filesystem::path&
   FrameLayout frame;
   frame.framing = Framing::kLines;
   frame.lines = 1;
-  if (mode == LoadMode::kFull) return LoadLineRecords<CModuleMesh>(path, frame, failure, ParseFull);
-  return LoadLineRecords<CModuleMesh>(path, frame, failure, ParseNamesOnly);
+  return LoadRecords<CModuleMesh>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
 }
 
 std::string MeshModifierText(const CModuleMesh& mesh, const ModuleSystemNames* names) {

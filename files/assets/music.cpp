@@ -95,9 +95,7 @@ std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path&
   FrameLayout layout;
   layout.framing = Framing::kLines;
   layout.lines = 1;
-  auto tracks = LoadLineRecords<CModuleMusic>(path, layout, failure, [mode](std::string_view line, int32_t index) {
-    return ParseTrack(line, index, mode);
-  });
+  auto tracks = LoadRecords<CModuleMusic>(path, layout, failure, ParseInMode(mode, ParseTrack));
   if (tracks) MakeIdsUnique(*tracks);
   return tracks;
 }

@@ -109,11 +109,7 @@ std::unique_ptr<CModuleParticleSystem> ParseFull(std::string_view record_text, i
 // is no blank or the record starts with one. A line break ends the identifier
 // too, so that it matches the one a full load reads.
 std::unique_ptr<CModuleParticleSystem> ParseNamesOnly(std::string_view record_text, int32_t index) {
-  auto system = std::make_unique<CModuleParticleSystem>();
-  system->index = index;
-  size_t blank = record_text.find_first_of(" \r\n");
-  if (blank != std::string_view::npos) system->id = std::string(record_text.substr(0, blank));
-  return system;
+  return NamesOnlyRecord<CModuleParticleSystem>(index, LeadingId(record_text, " \r\n"));
 }
 
 }  // namespace
@@ -124,8 +120,7 @@ std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std
   frame.header = "particle_systemsfile";
   frame.framing = Framing::kLines;
   frame.lines = 8;
-  if (mode == LoadMode::kFull) return LoadLineRecords<CModuleParticleSystem>(path, frame, failure, ParseFull);
-  return LoadLineRecords<CModuleParticleSystem>(path, frame, failure, ParseNamesOnly);
+  return LoadRecords<CModuleParticleSystem>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
 }
 
 std::string ParticleSystemFlagText(int32_t flags, const ModuleSystemNames* names) {

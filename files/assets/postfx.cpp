@@ -63,7 +63,7 @@ std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesyste
   FrameLayout layout;
   layout.header = "postfx_paramsfile";
   layout.framing = Framing::kTokenStream;
-  return LoadTokenRecords<CModulePostfix>(path, layout, failure, ReadPostEffect);
+  return LoadRecords<CModulePostfix>(path, layout, failure, ReadPostEffect);
 }
 
 bool WritePostEffects(const CModuleDatabase& database, ConversionContext& context,

@@ -85,11 +85,7 @@ std::unique_ptr<CModuleSceneProp> ParseFull(TokenCursor& cursor, std::string_vie
 // too, so that it matches the one a full load reads.
 std::unique_ptr<CModuleSceneProp> ParseNamesOnly(std::string_view record_text, int32_t index) {
   if (!HasToken(record_text)) return nullptr;
-  auto prop = std::make_unique<CModuleSceneProp>();
-  prop->index = index;
-  size_t blank = record_text.find_first_of(" \r\n");
-  if (blank != std::string_view::npos) prop->id = std::string(record_text.substr(0, blank));
-  return prop;
+  return NamesOnlyRecord<CModuleSceneProp>(index, LeadingId(record_text, " \r\n"));
 }
 
 void AppendTerm(std::string& text, std::string_view term) {
@@ -101,9 +97,9 @@ void AppendTerm(std::string& text, std::string_view term) {
 
 std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure) {
-  if (mode == LoadMode::kNamesOnly) return LoadLineRecords<CModuleSceneProp>(path, kScenePropsLayout, failure, ParseNamesOnly);
+  if (mode == LoadMode::kNamesOnly) return LoadRecords<CModuleSceneProp>(path, kScenePropsLayout, failure, ParseNamesOnly);
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadLineRecords<CModuleSceneProp>(path, kScenePropsLayout, failure,
+  return LoadRecords<CModuleSceneProp>(path, kScenePropsLayout, failure,
                                            [keep](std::string_view record_text, int32_t index) {
                                              TokenCursor cursor = TokenCursor::OpenRecord(record_text);
                                              return ParseFull(cursor, record_text, index, keep);

@@ -119,11 +119,7 @@ std::unique_ptr<CModuleScene> ParseFull(std::string_view record_text, int32_t in
 // is no blank or the record starts with one. A line break ends the identifier
 // too, so that it matches the one a full load reads.
 std::unique_ptr<CModuleScene> ParseNamesOnly(std::string_view record_text, int32_t index) {
-  auto scene = std::make_unique<CModuleScene>();
-  scene->index = index;
-  size_t blank = record_text.find_first_of(" \r\n");
-  if (blank != std::string_view::npos) scene->id = std::string(record_text.substr(0, blank));
-  return scene;
+  return NamesOnlyRecord<CModuleScene>(index, LeadingId(record_text, " \r\n"));
 }
 
 // Quoted identifiers without their prefix, ", " between entries; numbers that
@@ -153,8 +149,7 @@ std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path
   frame.header = "scenesfile";
   frame.framing = Framing::kLines;
   frame.lines = 4;
-  if (mode == LoadMode::kFull) return LoadLineRecords<CModuleScene>(path, frame, failure, ParseFull);
-  return LoadLineRecords<CModuleScene>(path, frame, failure, ParseNamesOnly);
+  return LoadRecords<CModuleScene>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
 }
 
 std::string SceneFlagText(uint32_t flags, const ModuleSystemNames* names) { return FlagWordText(flags, kSceneFlags, {}, names); }

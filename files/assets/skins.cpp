@@ -348,7 +348,7 @@ std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const std::filesystem::path& 
   FrameLayout layout;
   layout.framing = Framing::kTokenStream;
   layout.skip_first_line = true;
-  return LoadTokenRecords<CModuleSkin>(path, layout, failure, ReadSkin);
+  return LoadRecords<CModuleSkin>(path, layout, failure, ReadSkin);
 }
 
 std::string FaceKeyName(int32_t number) {

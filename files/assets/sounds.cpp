@@ -106,9 +106,10 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
   int32_t sound_count = position < text.size() ? IntegerRule(text.substr(position)) : 0;
   NextLine(text, position);
   auto sounds = std::make_unique<RecordList<CModuleSound>>();
-  missing = ReadSection(text, position, sound_count, [&](std::string_view line, int32_t index) {
-    sounds->Append(ParseSound(line, index, mode, table));
-  });
+  auto parse = ParseInMode(
+      mode, [&](std::string_view line, int32_t index, LoadMode form) { return ParseSound(line, index, form, table); });
+  missing = ReadSection(text, position, sound_count,
+                        [&](std::string_view line, int32_t index) { sounds->Append(parse(line, index)); });
   ReportMissingRecords(report, path, sound_count, missing);
   if (!failure && report && report->FileFailed()) return nullptr;  // a partial list only for a caller told so
   return sounds;

@@ -67,7 +67,7 @@ std::unique_ptr<CModuleTableauMaterial> Parse(TokenCursor& cursor, int32_t index
 std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
                                                                          LoadMode mode, LoadFailure* failure) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadLineRecords<CModuleTableauMaterial>(
+  return LoadRecords<CModuleTableauMaterial>(
       path, kTableauMaterialsLayout, failure, [mode, keep](std::string_view line, int32_t index) {
         TokenCursor cursor = TokenCursor::OpenRecord(line);
         return Parse(cursor, index, mode, keep);

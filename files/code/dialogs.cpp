@@ -97,26 +97,9 @@ DialogHead ReadDialogHead(std::string_view line_text) {
   return head;
 }
 
-// A block the writer checks and then prints from the line itself, without
-// holding its operations.
-struct LeanBlock {
-  bool read = false;
-  size_t operations = 0;
-  std::string_view text;  // from the block's count on
-};
-
-// lean (when given): the two blocks are only checked, and where they start kept.
-std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t index, LeanBlock* lean = nullptr) {
-  auto block = [&](TokenCursor& cursor, int which) -> StoredBlock {
-    if (!lean) return ReadBlock(cursor);
-    LeanBlock& kept = lean[which];
-    kept.text = cursor.RestText();
-    ErrorState error;
-    kept.read = VisitOperations(cursor, error, [&](const CModuleCommand&) { ++kept.operations; });
-    StoredBlock checked;
-    if (!kept.read) checked.error = error;
-    return checked;
-  };
+// keep: what of the two blocks is kept; a located block points into line_text.
+std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t index,
+                                           BlockKeep keep = BlockKeep::kOperations) {
   auto line = std::make_unique<CModuleDialog>();
   line->index = index;
   // The line holds no line breaks: it is split as it is.
@@ -130,7 +113,7 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
   if (!cursor.HasToken()) return line;
   line->starting_state = cursor.NextInteger();
   if (!cursor.HasToken()) return line;
-  line->conditions = block(cursor, 0);
+  line->conditions = ReadBlock(cursor, keep);
   // A broken block leaves the cursor in the middle of it.
   if (line->conditions.Failed()) return line;
   if (!cursor.HasToken()) return line;
@@ -138,7 +121,7 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
   if (!cursor.HasToken()) return line;
   line->ending_state = cursor.NextInteger();
   if (!cursor.HasToken()) return line;
-  line->consequences = block(cursor, 1);
+  line->consequences = ReadBlock(cursor, keep);
   if (line->consequences.Failed()) return line;
   if (!cursor.HasToken()) return line;
   line->voice_over = std::string(cursor.Next());
@@ -148,7 +131,7 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path, LoadFailure* failure) {
-  return LoadLineRecords<CModuleDialog>(path, kDialogsLayout, failure,
+  return LoadRecords<CModuleDialog>(path, kDialogsLayout, failure,
                                        [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
 }
 
@@ -231,8 +214,7 @@ std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailur
   if (!frame) return std::nullopt;
   size_t lines = 0;
   ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
-    LeanBlock blocks[2];
-    ParseDialog(line_text, index, blocks);
+    ParseDialog(line_text, index, BlockKeep::kCheck);
     ++lines;
     return true;
   }, failure);
@@ -240,56 +222,40 @@ std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailur
 }
 
 // conversation.txt is large: the state names are gathered in a first pass
-// over the line heads, then each line is written as soon as it is read.
+// over the line heads, then each line is written as soon as it is read, its
+// blocks read again from the line as they are printed.
 bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  OutputFile out(output_path, context);
-  if (!out.ok()) return false;
-  LoadFailure* report = context.report;
-  std::optional<Frame> frame = OpenFrame(input_path, kDialogsLayout, report);
-  if (!frame) return false;
   DialogStates states;
-  LoadFailure first_pass;  // the second pass reports
-  ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t) {
-    DialogHead head = ReadDialogHead(line_text);
-    states.Add(head.starting_state, head.start_name);
-    return true;
-  }, &first_pass);
-  out.put(kDialogsPreamble);
-  // A block is printed from the line as it is read again.
-  auto put_block = [&](const LeanBlock& block, const ErrorState& error) {
-    if (!block.read) {
-      out.put(BlockErrorLine(error, 1));
-      return;
-    }
-    PutStatements(out, database, 1, context, [&](const OperationVisitor& visit) {
-      TokenCursor again = TokenCursor::Borrow(block.text);
-      ErrorState ignored;  // read once already
-      VisitOperations(again, ignored, visit);
-    });
+  auto gather_states = [&](const Frame& frame) {
+    LoadFailure first_pass;  // the second pass reports
+    ForEachRecordText(frame, kDialogsLayout, [&](std::string_view line_text, int32_t) {
+      DialogHead head = ReadDialogHead(line_text);
+      states.Add(head.starting_state, head.start_name);
+      return true;
+    }, &first_pass);
   };
-  bool whole = ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
-    LeanBlock blocks[2];
-    std::unique_ptr<CModuleDialog> parsed = ParseDialog(line_text, index, blocks);
-    const CModuleDialog& line = *parsed;
-    out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
-    out.put(", \"").put(states.StartText(line)).put("\",\r\n[\r\n");
-    put_block(blocks[0], line.conditions.error);
-    out.put("],\r\n\"");
-    out.put(DisplayText(line.text)).put("\", \"").put(states.EndText(line)).put("\", ");
-    const bool no_consequences = blocks[1].read ? blocks[1].operations == 0
-                                                : BlockErrorLine(line.consequences.error, 1).empty();
-    if (no_consequences) {
-      out.put("[");
-    } else {
-      out.put("\r\n[\r\n");
-      put_block(blocks[1], line.consequences.error);
-    }
-    out.put("]],\r\n\r\n");
-    return true;
-  }, report);
-  if (!whole) return false;
-  return CloseModuleFile(out);
+  return WriteRecordByRecord(
+      input_path, kDialogsLayout, output_path, context, kDialogsPreamble, gather_states,
+      [&](OutputFile& out, std::string_view line_text, int32_t index) {
+        std::unique_ptr<CModuleDialog> parsed = ParseDialog(line_text, index, BlockKeep::kLocation);
+        const CModuleDialog& line = *parsed;
+        out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
+        out.put(", \"").put(states.StartText(line)).put("\",\r\n[\r\n");
+        PutBlock(out, line.conditions, database, 1, context);
+        out.put("],\r\n\"");
+        out.put(DisplayText(line.text)).put("\", \"").put(states.EndText(line)).put("\", ");
+        const bool no_consequences = line.consequences ? line.consequences.count == 0
+                                                       : BlockErrorLine(line.consequences.error, 1).empty();
+        if (no_consequences) {
+          out.put("[");
+        } else {
+          out.put("\r\n[\r\n");
+          PutBlock(out, line.consequences, database, 1, context);
+        }
+        out.put("]],\r\n\r\n");
+        return true;
+      });
 }
 
 }  // namespace zce

@@ -150,15 +150,12 @@ const FrameLayout kMenusLayout{.header = "menusfile", .framing = Framing::kLines
 std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& path, LoadMode mode,
                                                    LoadFailure* failure) {
   if (mode == LoadMode::kNamesOnly) {
-    return LoadLineRecords<CModuleMenu>(path, kMenusLayout, failure, [](std::string_view record, int32_t index) {
-      auto menu = std::make_unique<CModuleMenu>();
-      menu->index = index;
-      menu->id = MenuId(NamesOnlyId(record));
-      return menu;
+    return LoadRecords<CModuleMenu>(path, kMenusLayout, failure, [](std::string_view record, int32_t index) {
+      return NamesOnlyRecord<CModuleMenu>(index, MenuId(NamesOnlyId(record)));
     });
   }
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadLineRecords<CModuleMenu>(path, kMenusLayout, failure, [keep](std::string_view record, int32_t index) {
+  return LoadRecords<CModuleMenu>(path, kMenusLayout, failure, [keep](std::string_view record, int32_t index) {
     TokenCursor cursor = MenuCursor(record);
     return ParseMenu(cursor, record, index, keep);
   });

@@ -71,15 +71,12 @@ std::unique_ptr<CModulePresentation> ParsePresentation(TokenCursor& cursor, int3
 std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::filesystem::path& path, LoadMode mode,
                                                                    LoadFailure* failure) {
   if (mode == LoadMode::kNamesOnly) {
-    return LoadLineRecords<CModulePresentation>(path, kPresentationsLayout, failure, [](std::string_view record, int32_t index) {
-      auto presentation = std::make_unique<CModulePresentation>();
-      presentation->index = index;
-      presentation->id = NamesOnlyId(record);
-      return presentation;
+    return LoadRecords<CModulePresentation>(path, kPresentationsLayout, failure, [](std::string_view record, int32_t index) {
+      return NamesOnlyRecord<CModulePresentation>(index, NamesOnlyId(record));
     });
   }
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadLineRecords<CModulePresentation>(path, kPresentationsLayout, failure,
+  return LoadRecords<CModulePresentation>(path, kPresentationsLayout, failure,
                                               [keep](std::string_view record, int32_t index) {
                                                 TokenCursor cursor = TokenCursor::OpenRecord(record);
                                                 return ParsePresentation(cursor, index, keep);

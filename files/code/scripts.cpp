@@ -49,10 +49,7 @@ std::unique_ptr<CModuleScript> ParseFull(TokenCursor& cursor, int32_t index, Blo
 }
 
 std::unique_ptr<CModuleScript> ParseNamesOnly(std::string_view record_text, int32_t index) {
-  auto script = std::make_unique<CModuleScript>();
-  script->index = index;
-  script->id = NamesOnlyId(record_text);
-  return script;
+  return NamesOnlyRecord<CModuleScript>(index, NamesOnlyId(record_text));
 }
 
 }  // namespace
@@ -63,13 +60,13 @@ std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::pa
                                                        LoadFailure* failure) {
   switch (mode) {
     case LoadMode::kNamesOnly:
-      return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, ParseNamesOnly);
+      return LoadRecords<CModuleScript>(path, kScriptsLayout, failure, ParseNamesOnly);
     case LoadMode::kFull:
     case LoadMode::kChecked:
       break;
   }
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadLineRecords<CModuleScript>(path, kScriptsLayout, failure, [keep](std::string_view text, int32_t index) {
+  return LoadRecords<CModuleScript>(path, kScriptsLayout, failure, [keep](std::string_view text, int32_t index) {
     TokenCursor cursor = TokenCursor::OpenRecord(text);
     return ParseFull(cursor, index, keep);
   });

@@ -38,11 +38,11 @@ constexpr std::string_view kPreamble =
     "\r\n";
 
 // One line: interval, operation count, operations. The count only decides
-// whether a block is read; the block runs to the end of the line.
-std::unique_ptr<CModuleSimpleTrigger> ParseLine(std::string_view record_text, int32_t index, BlockKeep keep) {
+// whether a block is read; the block runs to the end of the line. cursor:
+// TokenCursor::OpenRecord(record_text), alive as long as a located block.
+std::unique_ptr<CModuleSimpleTrigger> ParseLine(TokenCursor& cursor, int32_t index, BlockKeep keep) {
   auto trigger = std::make_unique<CModuleSimpleTrigger>();
   trigger->index = index;
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
   trigger->interval = cursor.NextFloat();
   if (cursor.HasToken() && cursor.NextInteger() > 0 && cursor.HasToken()) {
     trigger->block = ReadBlockFromText(cursor.RestText(), keep);
@@ -56,38 +56,30 @@ const FrameLayout kSimpleTriggersLayout{.header = "simple_triggers_file", .frami
 
 std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
                                                                      LoadFailure* failure, BlockKeep keep) {
-  return LoadLineRecords<CModuleSimpleTrigger>(
+  return LoadRecords<CModuleSimpleTrigger>(
       path, kSimpleTriggersLayout, failure,
-      [keep](std::string_view record_text, int32_t index) { return ParseLine(record_text, index, keep); });
+      [keep](std::string_view record_text, int32_t index) {
+        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+        return ParseLine(cursor, index, keep);
+      });
 }
 
+// Each line is written as it is read, its block read again from the line as
+// it is printed (as scripts are), so that a huge block costs no more than its
+// text.
 bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  OutputFile out(output_path, context);
-  if (!out.ok()) return false;
-  LoadFailure* report = context.report;
-  std::optional<Frame> frame = OpenFrame(input_path, kSimpleTriggersLayout, report);
-  if (!frame) return false;
-  out.put(kPreamble);
-  // Each line is written as it is read, its block read twice and never held
-  // (as scripts are), so that a huge block costs no more than its text.
-  bool whole = ForEachRecordText(*frame, kSimpleTriggersLayout, [&](std::string_view record_text, int32_t) {
-    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-    out.put("(").put(IntervalText(static_cast<float>(cursor.NextFloat()))).put(",\r\n[\r\n");
-    if (cursor.HasToken() && cursor.NextInteger() > 0 && cursor.HasToken()) {
-      ErrorState error;
-      if (VisitOperationsFromText(cursor.RestText(), error, [](const CModuleCommand&) {})) {
-        PutStatements(out, database, 1, context,
-                      [&](const OperationVisitor& visit) { VisitOperationsFromText(cursor.RestText(), error, visit); });
-      } else {
-        out.put(BlockErrorLine(error, 1));
-      }
-    }
-    out.put("\r\n]),\r\n\r\n");
-    return true;
-  }, report);
-  if (!whole) return false;
-  return CloseModuleFile(out);
+  return WriteRecordByRecord(input_path, kSimpleTriggersLayout, output_path, context, kPreamble,
+                             [&](OutputFile& out, std::string_view record_text, int32_t index) {
+                               TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+                               std::unique_ptr<CModuleSimpleTrigger> trigger =
+                                   ParseLine(cursor, index, BlockKeep::kLocation);
+                               // The interval prints in single precision.
+                               out.put("(").put(IntervalText(static_cast<float>(trigger->interval))).put(",\r\n[\r\n");
+                               PutBlock(out, trigger->block, database, 1, context);
+                               out.put("\r\n]),\r\n\r\n");
+                               return true;
+                             });
 }
 
 }  // namespace zce

@@ -64,7 +64,7 @@ std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index, 
 std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadTokenRecords<CModuleTrigger>(path, kTriggersLayout, failure, [keep](TokenCursor& cursor, int32_t index) {
+  return LoadRecords<CModuleTrigger>(path, kTriggersLayout, failure, [keep](TokenCursor& cursor, int32_t index) {
     return ReadTrigger(cursor, index, keep);
   });
 }

@@ -95,17 +95,27 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
   size_t position = frame->position;
   int32_t count = frame->count;
   int32_t index = 0;
+  auto parse = ParseInMode(mode, [&](std::string_view record, int32_t at, LoadMode form) {
+    return ParseFaction(record, at, frame->count, form);
+  });
+  // Not ForEachRecordText: each record's last number starts the next line,
+  // so the last record's stands after it, and is no record left over.
+  RecordWalk walk(*frame, report);
   while (position < text.size()) {
     int32_t c = count--;
     if (c <= 0) break;
+    walk.Begin(position);
     std::string_view record = MultiLineRead(text, position, layout.lines);
     if (record.empty()) continue;
-    if (std::unique_ptr<CModuleFaction> faction = ParseFaction(record, index, frame->count, mode)) {
+    if (std::unique_ptr<CModuleFaction> faction = parse(record, index)) {
       list->Append(std::move(faction));
       ++index;
     }
+    walk.End();
   }
-  if (ReportMissingRecords(report, path, frame->count, count > 0 ? count : 0) && !failure) return nullptr;
+  const int32_t missing = count > 0 ? count : 0;
+  walk.Finish(missing, false);
+  if (missing > 0 && !failure) return nullptr;
   return list;
 }
 

@@ -36,7 +36,7 @@ std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem
   FrameLayout layout;
   layout.header = "infopagesfile";
   layout.framing = Framing::kTokenStream;
-  return LoadTokenRecords<CModuleInfoPage>(path, layout, failure, ParseInfoPage);
+  return LoadRecords<CModuleInfoPage>(path, layout, failure, ParseInfoPage);
 }
 
 bool WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,

@@ -265,7 +265,7 @@ std::string FactionText(const CModuleDatabase& database, int32_t index) {
 
 std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path, LoadFailure* failure,
                                                    BlockKeep keep) {
-  return LoadLineRecords<CModuleItem>(path, kItemsLayout, failure, [keep](std::string_view record_text, int32_t index) {
+  return LoadRecords<CModuleItem>(path, kItemsLayout, failure, [keep](std::string_view record_text, int32_t index) {
     TokenCursor cursor = TokenCursor::OpenRecord(record_text);
     return ParseItem(cursor, record_text, index, keep);
   });

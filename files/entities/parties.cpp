@@ -154,8 +154,8 @@ std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::pat
   layout.header = "partiesfile";
   layout.framing = Framing::kLines;
   layout.lines = 2;
-  return LoadLineRecords<CModuleParty>(
-      path, layout, failure, [mode](std::string_view text, int32_t index) { return ParseParty(text, index, mode); });
+  return LoadRecords<CModuleParty>(
+      path, layout, failure, ParseInMode(mode, ParseParty));
 }
 
 namespace {

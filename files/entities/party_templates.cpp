@@ -41,12 +41,9 @@ const std::string_view kPartyTemplatesPreamble =
 namespace {
 
 std::unique_ptr<CModulePartyTemplate> ParseTemplate(std::string_view record_text, int32_t index, LoadMode mode) {
+  if (mode == LoadMode::kNamesOnly) return NamesOnlyRecord<CModulePartyTemplate>(index, NamesOnlyId(record_text));
   auto party_template = std::make_unique<CModulePartyTemplate>();
   party_template->index = index;
-  if (mode == LoadMode::kNamesOnly) {
-    party_template->id = NamesOnlyId(record_text);
-    return party_template;
-  }
   TokenCursor cursor = TokenCursor::OpenRecord(record_text);
   if (!cursor.HasToken()) return party_template;
   party_template->id = std::string(cursor.Next());
@@ -96,8 +93,8 @@ std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::
   layout.header = "partytemplatesfile";
   layout.framing = Framing::kLines;
   layout.lines = 1;
-  return LoadLineRecords<CModulePartyTemplate>(
-      path, layout, failure, [mode](std::string_view text, int32_t index) { return ParseTemplate(text, index, mode); });
+  return LoadRecords<CModulePartyTemplate>(
+      path, layout, failure, ParseInMode(mode, ParseTemplate));
 }
 
 std::string TemplatePersonalityText(uint32_t personality, const ModuleSystemNames* names) {

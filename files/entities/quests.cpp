@@ -27,14 +27,10 @@ const std::string_view kQuestsPreamble =
 namespace {
 
 std::unique_ptr<CModuleQuest> ParseQuest(std::string_view record_text, int32_t index, LoadMode mode) {
+  // No trimming here: a line that starts with a blank, or has none, gives an empty id.
+  if (mode == LoadMode::kNamesOnly) return NamesOnlyRecord<CModuleQuest>(index, LeadingId(record_text));
   auto quest = std::make_unique<CModuleQuest>();
   quest->index = index;
-  if (mode == LoadMode::kNamesOnly) {
-    // No trimming here: a line that starts with a blank, or has none, gives an empty id.
-    size_t blank = record_text.find(' ');
-    if (blank != std::string_view::npos) quest->id = std::string(record_text.substr(0, blank));
-    return quest;
-  }
   TokenCursor cursor = TokenCursor::OpenRecord(record_text);
   if (cursor.HasToken()) quest->id = std::string(cursor.Next());
   if (cursor.HasToken()) quest->name = DisplayText(cursor.Next());
@@ -51,8 +47,8 @@ std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path
   layout.header = "questsfile";
   layout.framing = Framing::kLines;
   layout.lines = 1;
-  return LoadLineRecords<CModuleQuest>(
-      path, layout, failure, [mode](std::string_view text, int32_t index) { return ParseQuest(text, index, mode); });
+  return LoadRecords<CModuleQuest>(
+      path, layout, failure, ParseInMode(mode, ParseQuest));
 }
 
 std::string QuestFlagText(int32_t flags, const ModuleSystemNames* names) {

@@ -7,7 +7,7 @@ std::unique_ptr<RecordList<CModuleQuickString>> LoadQuickStrings(const std::file
   FrameLayout frame;  // no header word: the count is on the first line
   frame.framing = Framing::kLines;
   frame.lines = 1;
-  return LoadLineRecords<CModuleQuickString>(
+  return LoadRecords<CModuleQuickString>(
       path, frame, failure, [](std::string_view record_text, int32_t index) -> std::unique_ptr<CModuleQuickString> {
         TokenCursor cursor = TokenCursor::OpenRecord(record_text);
         if (!cursor.HasToken()) return nullptr;

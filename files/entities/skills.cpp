@@ -44,7 +44,7 @@ std::unique_ptr<CModuleSkill> ParseSkill(TokenCursor& cursor, int32_t index) {
 std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const std::filesystem::path& path, LoadFailure* failure) {
   FrameLayout layout;
   layout.framing = Framing::kTokenStream;
-  return LoadTokenRecords<CModuleSkill>(path, layout, failure, ParseSkill);
+  return LoadRecords<CModuleSkill>(path, layout, failure, ParseSkill);
 }
 
 std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names) {

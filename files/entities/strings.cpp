@@ -37,8 +37,7 @@ const FrameLayout kStringsLayout{.header = "stringsfile", .framing = Framing::kL
 
 std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure) {
-  return mode == LoadMode::kFull ? LoadLineRecords<CModuleString>(path, kStringsLayout, failure, ParseString)
-                                 : LoadLineRecords<CModuleString>(path, kStringsLayout, failure, ParseStringName);
+  return LoadRecords<CModuleString>(path, kStringsLayout, failure, ParseInMode(mode, ParseString, ParseStringName));
 }
 
 bool WriteStrings(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,

@@ -1,6 +1,5 @@
 #include "files/entities/troops.h"
 
-#include <cctype>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -225,14 +224,9 @@ std::unique_ptr<CModuleTroop> ParseTroop(std::string_view record_text, int32_t i
 
 // Unlike the general names-only rule, a record without a blank is dropped.
 std::unique_ptr<CModuleTroop> ParseTroopName(std::string_view record_text, int32_t index) {
-  size_t start = 0;
-  while (start < record_text.size() && std::isspace(static_cast<unsigned char>(record_text[start]))) ++start;
-  size_t blank = record_text.find(' ', start);
-  if (blank == std::string_view::npos) return nullptr;
-  auto troop = std::make_unique<CModuleTroop>();
-  troop->index = index;
-  troop->id = std::string(record_text.substr(start, blank - start));
-  return troop;
+  std::string id = NamesOnlyId(record_text);
+  if (id.empty()) return nullptr;
+  return NamesOnlyRecord<CModuleTroop>(index, std::move(id));
 }
 
 void AppendReference(std::string& out, const RecordListBase* list, int32_t index, std::string_view none) {
@@ -323,8 +317,7 @@ const FrameLayout kTroopsLayout{.header = "troopsfile", .framing = Framing::kBla
 
 std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  if (mode == LoadMode::kNamesOnly) return LoadLineRecords<CModuleTroop>(path, kTroopsLayout, failure, ParseTroopName);
-  return LoadLineRecords<CModuleTroop>(path, kTroopsLayout, failure, ParseTroop);
+  return LoadRecords<CModuleTroop>(path, kTroopsLayout, failure, ParseInMode(mode, ParseTroop, ParseTroopName));
 }
 
 std::string TroopFlagText(uint32_t flags, const ModuleSystemNames* names) {

@@ -60,8 +60,8 @@ struct DamageCase {
   const char* output;       // the module_*.py of the file
   bool output_replaced;     // false: the old one stays (or the new one is the same)
   const char* output_text;  // what the new output holds (when replaced)
-  // Seen by info's load, which checks blocks, but not by decompile's, which
-  // leaves them to the writer.
+  // Seen by info's load, which reads every record whole, but not by
+  // decompile's, which leaves them to the writer.
   bool writer_reports = false;
 };
 
@@ -112,6 +112,23 @@ const DamageCase kCases[] = {
      "Wrong Number of Parameters",
      1, "module_game_menus.py", true, "        # Error found on line 2: Invalid Operation - Wrong Number of Parameters\r\n",
      true},
+    // Files the load keeps names of: the writer reports the field, and info, reading each record whole.
+    {"troop number too large", "troops.txt",
+     [](const std::string& t) { return Replace(t, "Player Player 0 268435472", "Player Player 0 99999999999"); },
+     "troops.txt: record 1 (line 3): the number 99999999999 does not fit its field", 1, "module_troops.py", true,
+     nullptr, true},
+    {"quest flags too large", "quests.txt",
+     [](const std::string& t) { return Replace(t, "Clear_the_Bandit_Camp 1 ", "Clear_the_Bandit_Camp 4294967296 "); },
+     "quests.txt: record 2 (line 4): the number 4294967296 does not fit its field", 1, "module_quests.py", true, nullptr,
+     true},
+    {"scene flags too large", "scenes.txt",
+     [](const std::string& t) { return Replace(t, "town_1_center 1280 none", "town_1_center 99999999999 none"); },
+     "scenes.txt: record 1 (line 3): the number 99999999999 does not fit its field", 1, "module_scenes.py", true,
+     nullptr, true},
+    {"faction flags too large", "factions.txt",
+     [](const std::string& t) { return Replace(t, "No_Faction 0 11184810", "No_Faction 99999999999 11184810"); },
+     "factions.txt: record 1 (line 3): the number 99999999999 does not fit its field", 1, "module_factions.py", true,
+     nullptr, true},
     // Items are read whole by the load.
     {"item number too large", "item_kinds1.txt",
      [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2.000000 99999999999"); },

@@ -73,6 +73,16 @@ TEST_F(BlockReaderTest, PageForm) {
     EXPECT_EQ(Describe(list.get()), c.expected) << c.text;
     EXPECT_EQ(context_.read_error.line, c.line) << c.text;
     EXPECT_STREQ(context_.read_error.message, c.message) << c.text;
+
+    for (BlockKeep keep : {BlockKeep::kOperations, BlockKeep::kLocation, BlockKeep::kCheck}) {
+      StoredBlock block = ReadBlockFromText(c.text, keep);
+      EXPECT_EQ(static_cast<bool>(block), list != nullptr) << c.text;
+      EXPECT_EQ(block.count, list ? list->size() : 0) << c.text;
+      if (keep == BlockKeep::kCheck) continue;
+      OperationList visited;
+      VisitBlock(block, [&](const CModuleCommand& command) { visited.push_back(command); });
+      EXPECT_EQ(Describe(block ? &visited : nullptr), c.expected) << c.text;
+    }
   }
 }
 
@@ -105,14 +115,16 @@ TEST_F(BlockReaderTest, FileForm) {
     EXPECT_STREQ(context_.read_error.message, c.message) << c.text;
     EXPECT_EQ(std::string(cursor.Current()), c.next_token) << c.text;
 
-    // Kept, located or only checked, a block reads alike and leaves the
-    // cursor where the next field starts; a located one reads back the same.
+    // Kept, located or only checked, a block reads alike (its operations
+    // counted) and leaves the cursor where the next field starts; a located
+    // one reads back the same.
     for (BlockKeep keep : {BlockKeep::kOperations, BlockKeep::kLocation, BlockKeep::kCheck}) {
       TokenCursor again = TokenCursor::Open(c.text);
       StoredBlock block = ReadBlock(again, keep);
       EXPECT_EQ(static_cast<bool>(block), list != nullptr) << c.text;
       EXPECT_EQ(block.error.line, list ? 0 : c.line) << c.text;
       EXPECT_EQ(std::string(again.Current()), c.next_token) << c.text;
+      EXPECT_EQ(block.count, list ? list->size() : 0) << c.text;
       if (keep == BlockKeep::kCheck) continue;
       OperationList visited;
       VisitBlock(block, [&](const CModuleCommand& command) { visited.push_back(command); });

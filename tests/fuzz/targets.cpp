@@ -402,8 +402,7 @@ Loaded LoadFile(const std::string& file, const fs::path& path) {
     return full;
   };
   auto one = [&](auto fn) { return LoadOne(path, [&](const fs::path& p, LoadFailure* f) { return fn(p, f); }); };
-#define NAMES(member, loader) two(loader)
-#define BLOCKS(member, loader) three(loader)
+#define NAMES(member, loader) three(loader)
 #define FULL(member, loader) one([](const fs::path& p, LoadFailure* f) { return loader(p, f); })
 #define WRITER_ONLY(loader) FULL(member, loader)
 #define MODULE_FILE(text, header, counts, python, writer, load) \
@@ -412,7 +411,6 @@ Loaded LoadFile(const std::string& file, const fs::path& path) {
 #undef MODULE_FILE
 #undef WRITER_ONLY
 #undef FULL
-#undef BLOCKS
 #undef NAMES
   Broken("a loader for every target file");
 }

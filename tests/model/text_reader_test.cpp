@@ -87,6 +87,28 @@ TEST(TextHelpers, DisplayStripIsNumber) {
   EXPECT_FALSE(IsNumber(""));
 }
 
+// The two names-only id rules: trimmed, or as the record stands, ending at
+// a blank or at any of the given characters.
+TEST(TextHelpers, NamesOnlyIds) {
+  struct Case {
+    const char* text;
+    const char* trimmed;
+    const char* as_it_stands;
+    const char* at_break;  // LeadingId(text, " \r\n")
+  } cases[] = {
+      {"trp_a Name 0", "trp_a", "trp_a", "trp_a"},
+      {"  trp_a Name", "trp_a", "", ""},
+      {"scn_a\r\n 2 1", "scn_a\r\n", "scn_a\r\n", "scn_a"},
+      {"lonely", "", "", ""},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NamesOnlyId(c.text), c.trimmed) << c.text;
+    EXPECT_EQ(LeadingId(c.text), c.as_it_stands) << c.text;
+    EXPECT_EQ(LeadingId(c.text, " \r\n"), c.at_break) << c.text;
+  }
+}
+
 // 0x81 0x5F is one GBK character whose second byte looks like '_', 0x81 0x5C
 // one whose second byte looks like a backslash: each code page given reads
 // them its own way, whatever the module's code page is.
@@ -141,7 +163,7 @@ struct Rec : CModuleObject {};
 
 std::unique_ptr<RecordList<Rec>> LoadNames(const std::filesystem::path& path, const FrameLayout& layout,
                                           LoadFailure* failure = nullptr) {
-  return LoadLineRecords<Rec>(path, layout, failure, [](std::string_view text, int32_t index) {
+  return LoadRecords<Rec>(path, layout, failure, [](std::string_view text, int32_t index) {
     auto r = std::make_unique<Rec>();
     r->index = index;
     r->id = NamesOnlyId(text);
@@ -179,7 +201,7 @@ TEST(LoaderFrame, HeaderCountAndGaps) {
   for (const Case& c : cases) {
     std::filesystem::path path = dir.Write("scripts.txt", c.content);
     LoadFailure failure;
-    auto list = LoadLineRecords<Rec>(path, layout, &failure, [](std::string_view text, int32_t index) {
+    auto list = LoadRecords<Rec>(path, layout, &failure, [](std::string_view text, int32_t index) {
       auto r = std::make_unique<Rec>();
       r->index = index;
       r->id = NamesOnlyId(text);
@@ -249,18 +271,18 @@ TEST(LoaderFrame, TokenStreamCountAndLineBreaks) {
     return out;
   };
   const FrameLayout stream{"triggersfile", Framing::kTokenStream};
-  auto list = LoadTokenRecords<Rec>(dir.Write("a.txt", "triggersfile\r\n2\r\nx 1\r\ny\r\n2 z 3\r\n"), stream,
+  auto list = LoadRecords<Rec>(dir.Write("a.txt", "triggersfile\r\n2\r\nx 1\r\ny\r\n2 z 3\r\n"), stream,
                                     nullptr, parse);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ids(*list), "x:1;y:2;");
-  list = LoadTokenRecords<Rec>(dir.Write("b.txt", "triggersfile\r\n5\r\nx 1 y"), stream, nullptr, parse);
+  list = LoadRecords<Rec>(dir.Write("b.txt", "triggersfile\r\n5\r\nx 1 y"), stream, nullptr, parse);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ids(*list), "x:1;y:0;");
   EXPECT_EQ(list->FindByIndex(1)->id, "y:0");
 
   // First line skipped unexamined, count on the second.
   const FrameLayout skipped{"", Framing::kTokenStream, 1, true};
-  list = LoadTokenRecords<Rec>(dir.Write("c.txt", "7 anything\r\n1\r\nx 4 y 5\r\n"), skipped, nullptr, parse);
+  list = LoadRecords<Rec>(dir.Write("c.txt", "7 anything\r\n1\r\nx 4 y 5\r\n"), skipped, nullptr, parse);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ids(*list), "x:4;");
 }
