@@ -80,7 +80,7 @@ std::string MeshModifierText(const CModuleMesh& mesh, const ModuleSystemNames* n
   return DecimalText(mesh.mesh_modifier);
 }
 
-bool WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
+bool WriteMeshes(const CModuleDatabase& /*database*/, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kMeshesPreamble, [&] { return LoadMeshes(input_path, LoadMode::kFull, context.report); },

@@ -104,7 +104,7 @@ std::string MusicFlagsText(int32_t flags, const ModuleSystemNames* names) {
   return FlagWordText(static_cast<uint32_t>(flags), kMusicFlags, {}, names);
 }
 
-bool WriteMusic(const CModuleDatabase& database, ConversionContext& context,
+bool WriteMusic(const CModuleDatabase& /*database*/, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPreamble, [&] { return LoadMusic(input_path, LoadMode::kFull, context.report); },

@@ -127,7 +127,7 @@ std::string ParticleSystemFlagText(int32_t flags, const ModuleSystemNames* names
   return FlagWordText(static_cast<uint32_t>(flags), kParticleFlags, {}, names);
 }
 
-bool WriteParticleSystems(const CModuleDatabase& database, ConversionContext& context,
+bool WriteParticleSystems(const CModuleDatabase& /*database*/, ConversionContext& context,
                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kParticleSystemsPreamble, [&] { return LoadParticleSystems(input_path, LoadMode::kFull, context.report); },

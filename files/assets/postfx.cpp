@@ -66,7 +66,7 @@ std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesyste
   return LoadRecords<CModulePostfix>(path, layout, failure, ReadPostEffect);
 }
 
-bool WritePostEffects(const CModuleDatabase& database, ConversionContext& context,
+bool WritePostEffects(const CModuleDatabase& /*database*/, ConversionContext& context,
                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPreamble, [&] { return LoadPostEffects(input_path, context.report); },

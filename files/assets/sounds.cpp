@@ -119,7 +119,7 @@ std::string SoundFlagsText(int32_t flags, const ModuleSystemNames* names) {
   return FlagWordText(static_cast<uint32_t>(flags), kSoundFlags, {}, names);
 }
 
-bool WriteSounds(const CModuleDatabase& database, ConversionContext& context,
+bool WriteSounds(const CModuleDatabase& /*database*/, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPreamble, [&] { return LoadSounds(input_path, LoadMode::kFull, context.report); },

@@ -131,7 +131,7 @@ std::string FactionFlagText(uint32_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
-bool WriteFactions(const CModuleDatabase& database, ConversionContext& context,
+bool WriteFactions(const CModuleDatabase& /*database*/, ConversionContext& context,
                    const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kFactionsPreamble, [&] { return LoadFactions(input_path, LoadMode::kFull, context.report); },

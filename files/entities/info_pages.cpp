@@ -39,7 +39,7 @@ std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem
   return LoadRecords<CModuleInfoPage>(path, layout, failure, ParseInfoPage);
 }
 
-bool WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,
+bool WriteInfoPages(const CModuleDatabase& /*database*/, ConversionContext& context,
                     const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kInfoPagesPreamble, [&] { return LoadInfoPages(input_path, context.report); },

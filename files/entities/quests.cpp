@@ -62,7 +62,7 @@ std::string QuestFlagText(int32_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
-bool WriteQuests(const CModuleDatabase& database, ConversionContext& context,
+bool WriteQuests(const CModuleDatabase& /*database*/, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kQuestsPreamble, [&] { return LoadQuests(input_path, LoadMode::kFull, context.report); },

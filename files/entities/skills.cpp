@@ -60,7 +60,7 @@ std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
-bool WriteSkills(const CModuleDatabase& database, ConversionContext& context,
+bool WriteSkills(const CModuleDatabase& /*database*/, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kSkillsPreamble, [&] { return LoadSkills(input_path, context.report); },
