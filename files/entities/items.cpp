@@ -211,6 +211,14 @@ void AppendName(std::string& text, std::string_view name) {
   text += name;
 }
 
+// A negative word or one wider than 64 bits has no names: the number itself
+// (empty for any other word).
+std::string WholeWordText(const WideInteger& word) {
+  if (word.IsZero()) return {};
+  if (word.sign() < 0 || !WideInteger::Equal(word, WideInteger::FromUnsigned64(word.Low64()))) return word.ToText(10);
+  return {};
+}
+
 struct ModifierGroup {
   const char* name;
   uint64_t value;
@@ -265,14 +273,15 @@ std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& 
 
 // A name the user's folder lacks leaves its bits to a number at the end.
 std::string ItemFlagText(const CModuleItem& item, const ModuleSystemNames* names) {
+  if (const std::string whole = WholeWordText(item.flags); !whole.empty()) return whole;
   std::string text;
-  uint64_t lacking = 0;
+  // The type byte stays with the bits printed as a number unless named.
+  uint64_t unnamed = item.flags.Low64() & 0xFF;
   if (item.item_type >= 1 && item.item_type <= 20) {
     if (const ConstRow* row = FindConstByValue(ItemTypeTable(), item.item_type)) {
       if (FlagNameDefined(names, row->name, static_cast<uint64_t>(row->value))) {
         text = row->name;
-      } else {
-        lacking = static_cast<uint64_t>(row->value);
+        unnamed = 0;
       }
     }
   }
@@ -282,20 +291,18 @@ std::string ItemFlagText(const CModuleItem& item, const ModuleSystemNames* names
   for (const ConstRow& row : ItemFlagRows()) {
     const uint64_t bits = static_cast<uint64_t>(row.value);
     if (!rest.CoversAll(bits)) continue;
-    if (!FlagNameDefined(names, row.name, bits)) {
-      lacking |= bits;
-      continue;
-    }
+    if (!FlagNameDefined(names, row.name, bits)) continue;
     AppendName(text, row.name);
     named |= bits;
   }
-  AppendFlagNumber(text, lacking & ~named);
+  AppendFlagNumber(text, (rest.low & ~named) | unnamed);
   return text.empty() ? "0" : text;
 }
 
 std::string ItemCapabilityText(const CModuleItem& item) { return item.capabilities.ToText(10); }
 
 std::string ItemModifierText(const CModuleItem& item, const ModuleSystemNames* names) {
+  if (const std::string whole = WholeWordText(item.modifier_bits); !whole.empty()) return whole;
   std::string text;
   FlagBits rest(item.modifier_bits);
   for (const ModifierGroup& group : kModifierGroups) {
@@ -304,17 +311,17 @@ std::string ItemModifierText(const CModuleItem& item, const ModuleSystemNames* n
       AppendName(text, group.name);
     }
   }
-  uint64_t lacking = 0;
   for (const ConstRow& row : ModifierBitRows()) {
     const uint64_t bits = static_cast<uint64_t>(row.value);
     if (!rest.CoversAll(bits)) continue;
     if (FlagNameDefined(names, row.name, bits)) {
       AppendName(text, row.name);
-    } else {
-      lacking |= bits;
+      rest.low &= ~bits;
     }
   }
-  AppendFlagNumber(text, lacking);
+  // Bits with no name (or none the folder defines) as a number, so the word
+  // keeps its stored value.
+  AppendFlagNumber(text, rest.low);
   return text.empty() ? "imodbits_none" : text;
 }
 

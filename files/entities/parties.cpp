@@ -116,14 +116,7 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
   out += "\", \"";
   AppendEscaped(out, party.name, code_page);
   out += "\", ";
-  std::string flags = PartyFlagText(party.flags, names);
-  const int32_t icon = static_cast<int32_t>(party.flags & 0xFF);
-  if (icon != 0 || party.index == 0) {
-    if (const std::string* icon_id = IdByIndex(database.map_icons.get(), icon)) {
-      flags = flags == "0" ? *icon_id : flags + "|" + *icon_id;
-    }
-  }
-  out += flags;
+  out += PartyFlagWordText(party.flags, database, party.index == 0, names);
   out += ", ";
   out += Reference(database.menus.get(), party.menu, "no_menu");
   out += ", ";
@@ -165,13 +158,17 @@ std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::pat
       path, layout, failure, ParseInMode(mode, ParseParty));
 }
 
-std::string PartyFlagText(uint64_t flags, const ModuleSystemNames* names) {
+namespace {
+
+// Bits with no pf_ name (bits 32-47 have none) and unnamed_icon go to one
+// number after the names, so the word keeps its stored value.
+std::string FlagText(uint64_t flags, uint64_t unnamed_icon, const ModuleSystemNames* names) {
   static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"pf_"});
   std::string text;
-  uint64_t remaining = static_cast<uint32_t>(flags) & ~0xFFu;
-  AppendFlagNumber(
-      text, AppendFlagNames(
-                text, remaining, rows, [](const ConstRow& row) { return kFits32(row) && row.value != 0; }, names));
+  uint64_t remaining = flags & 0x0000FFFFFFFFFF00ull;
+  AppendFlagNames(
+      text, remaining, rows, [](const ConstRow& row) { return kFits32(row) && row.value != 0; }, names);
+  AppendFlagNumber(text, remaining | unnamed_icon);
   const unsigned goods = static_cast<unsigned>((flags >> 48) & 0xFF);
   const unsigned gold = static_cast<unsigned>((flags >> 56) & 0xFF);
   if (goods != 0) {
@@ -186,11 +183,26 @@ std::string PartyFlagText(uint64_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
+}  // namespace
+
+std::string PartyFlagText(uint64_t flags, const ModuleSystemNames* names) { return FlagText(flags, 0, names); }
+
+std::string PartyFlagWordText(uint64_t flags, const CModuleDatabase& database, bool name_icon_zero,
+                              const ModuleSystemNames* names) {
+  const int32_t icon = static_cast<int32_t>(flags & 0xFF);
+  const std::string* icon_id =
+      icon != 0 || name_icon_zero ? IdByIndex(database.map_icons.get(), icon) : nullptr;
+  std::string text = FlagText(flags, icon_id ? 0 : static_cast<uint64_t>(icon), names);
+  if (!icon_id) return text;
+  return text == "0" ? *icon_id : text + "|" + *icon_id;
+}
+
 std::string PartyPersonalityText(uint32_t personality, const ModuleSystemNames* names) {
   static const std::vector<ConstRow> rows = RowsWithPrefix(ConstantNameTable(), {"courage_", "aggressiveness_"});
   std::string text;
   uint64_t remaining = personality;
-  AppendFlagNumber(text, AppendFlagNames(text, remaining, rows, kFits32, names));
+  AppendFlagNames(text, remaining, rows, kFits32, names);
+  AppendFlagNumber(text, remaining);
   if (text.empty()) return "0";
   return text;
 }

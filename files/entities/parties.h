@@ -42,10 +42,16 @@ extern const std::string_view kPartiesPreamble;
 std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::path& path, LoadMode mode,
                                                       LoadFailure* failure = nullptr);
 
-// pf_ names, carries_goods(n) and carries_gold(n) of a party or template flag
-// word (the icon byte is left out); 0 when nothing is named.
+// pf_ names, bits with no name as one number, carries_goods(n) and
+// carries_gold(n) of a party or template flag word (the icon byte is left
+// out); 0 when nothing is set.
 std::string PartyFlagText(uint64_t flags, const ModuleSystemNames* names = nullptr);
-// courage_ and aggressiveness_ names in table order; 0 when none.
+// PartyFlagText then the map icon's id; an icon with no map icon joins the
+// number. Icon 0 is named only with name_icon_zero.
+std::string PartyFlagWordText(uint64_t flags, const CModuleDatabase& database, bool name_icon_zero,
+                              const ModuleSystemNames* names = nullptr);
+// courage_ and aggressiveness_ names in table order, bits with no name as a
+// number after them; 0 when none.
 std::string PartyPersonalityText(uint32_t personality, const ModuleSystemNames* names = nullptr);
 // ai_bhvr_ names, or the value in decimal when some bit has no name.
 std::string AiBehaviorText(uint32_t ai_behavior, const ModuleSystemNames* names = nullptr);

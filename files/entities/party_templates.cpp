@@ -118,10 +118,7 @@ bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& con
       [&](OutputFile& out, const auto& templates) {
         std::string line;
         for (const CModulePartyTemplate& party_template : *templates) {
-          std::string flags = PartyFlagText(party_template.flags, context.module_system);
-          const int32_t icon = static_cast<int32_t>(party_template.flags & 0xFF);
-          const std::string* icon_id = icon != 0 ? IdByIndex(database.map_icons.get(), icon) : nullptr;
-          if (icon_id) flags = flags == "0" ? *icon_id : flags + "|" + *icon_id;
+          const std::string flags = PartyFlagWordText(party_template.flags, database, false, context.module_system);
           line.assign("(\"").append(party_template.id).append("\", \"").append(party_template.name).append("\", ");
           line.append(flags).append(", ");
           line.append(Reference(database.menus.get(), party_template.menu, "0")).append(", ");

@@ -153,14 +153,14 @@ TEST(ItemFlagText, Cases) {
   } cases[] = {
       {"0", "0"},
       {"4096", "itp_unique"},
-      {"21", "0"},  // type 21 has no name
+      {"21", "21"},  // type 21 has no name
       {"770", "itp_type_one_handed_wpn|itp_force_attach_left_hand|itp_force_attach_right_hand|"
               "itp_force_attach_left_forearm"},
       {"16777230", "itp_type_foot_armor|itp_covers_legs|itp_doesnt_cover_hair|itp_can_penetrate_shield"},
       {"4259842", "itp_type_one_handed_wpn|itp_merchandise|itp_primary"},
-      {"504403158265495608", "itp_kill_info_mask"},  // 0x38 lies in the type byte
-      {"18446744073709555712", "itp_unique"},       // bits above 63 are not looked at
-      {"4611686018427387905", "itp_type_horse"},    // bit 62 has no name
+      {"504403158265495608", "itp_kill_info_mask|56"},  // 0x38 lies in the type byte
+      {"18446744073709555712", "18446744073709555712"},  // wider than 64 bits: the number
+      {"4611686018427387905", "itp_type_horse|4611686018427387904"},  // bit 62 has no name
   };
   for (const Case& c : cases) EXPECT_EQ(ItemFlagText(*ItemWithFlags(c.flags)), c.expected) << c.flags;
 }
@@ -175,7 +175,7 @@ TEST(ItemModifierText, Cases) {
       {0x6014 | 0x1, "imodbits_sword|imodbit_plain"},
       {0x40000000004, "imodbit_rusty|imodbit_large_bag"},
       {0x9c0040000, "imodbits_horse_basic"},
-      {0x80000000000, "imodbits_none"},  // bit 43 has no name
+      {0x80000000000, "8796093022208"},  // bit 43 has no name
   };
   for (const Case& c : cases) {
     CModuleItem item;

@@ -47,7 +47,7 @@ TEST(PartyTexts, FlagsPersonalityAndBehavior) {
       {(10ull << 56) | (5ull << 48), "carries_goods(5)|carries_gold(200)"},
       {0x100ull | (1ull << 56), "pf_disabled|carries_gold(20)"},
       {0x0, "0"},
-      {0x8FF, "0"},  // 0x800 has no row and is not written
+      {0x8FF, "2048"},  // 0x800 has no row: a number
       {0x6000000, "pf_dont_attack_civilians|pf_civilian"},
   };
   for (const auto& [value, text] : flags) EXPECT_EQ(PartyFlagText(value), text) << std::hex << value;
@@ -55,9 +55,9 @@ TEST(PartyTexts, FlagsPersonalityAndBehavior) {
   const std::pair<uint32_t, const char*> personalities[] = {
       {0x48, "courage_8|aggressiveness_0|aggressiveness_4"},
       {0x0, "aggressiveness_0"},
-      {0x89, "courage_8|aggressiveness_0|aggressiveness_8"},  // bit 0x1 is lost
+      {0x89, "courage_8|aggressiveness_0|aggressiveness_8|1"},  // bit 0x1 has no name
       {0xFF, "courage_4|courage_8|aggressiveness_0|aggressiveness_1|aggressiveness_2|aggressiveness_4|"
-             "aggressiveness_8"},  // first fit in table order, bits 0x3 are lost
+             "aggressiveness_8|3"},  // first fit in table order, bits 0x3 left
   };
   for (const auto& [value, text] : personalities) EXPECT_EQ(PartyPersonalityText(value), text) << value;
 
@@ -161,7 +161,7 @@ TEST(WriteParties, ByteExact) {
                 "carries_gold(200)|icon_town, mnu_town, pt_village, fac_kingdom, "
                 "courage_8|aggressiveness_0|aggressiveness_4, ai_bhvr_hold|ai_bhvr_track_party, p_town_1, "
                 "(-3.250000, 8.000000), [], -28.6479),\r\n"
-                "(\"town_2\", \"Town_2\", 0, no_menu, pt_none, 0, aggressiveness_0, 16, 0, (0.000000, 0.000000), [], "
+                "(\"town_2\", \"Town_2\", 2055, no_menu, pt_none, 0, aggressiveness_0, 16, 0, (0.000000, 0.000000), [], "
                 "0),\r\n"
                 "\r\n]");
 }

@@ -122,7 +122,7 @@ TEST(WritePartyTemplates, ByteExact) {
                 "(\"sea_raiders\", \"Sea \\\"Raiders\\\"\", pf_is_static|pf_label_large|pf_always_visible|"
                 "carries_goods(5)|carries_gold(200)|icon_town, mnu_raid, fac_pirates, aggressiveness_0|courage_7, "
                 "[(trp_a, 1, 2, 0),(99, 2, 4, 0)]),\r\n"
-                "(\"village\", \"Village\", 0, 0, 0, 256, []),\r\n"
+                "(\"village\", \"Village\", 7, 0, 0, 256, []),\r\n"
                 "\r\n]");
 }
 

@@ -30,10 +30,10 @@ pf_village = pf_is_static|pf_always_visible|pf_hide_defenders|pf_label_small
 parties = [
 
 ("main_party", "Main_Party", pf_limit_members|icon_player, no_menu, pt_none, fac_player_faction, aggressiveness_0, ai_bhvr_hold, 0, (17.000000, 52.500000), [(trp_player, 1, 0)], 0),
-("town_1", "Ardenmoor", pf_is_static|pf_label_large|pf_always_visible|pf_show_faction|icon_town, mnu_town, pt_none, fac_kingdom_1, courage_4|aggressiveness_0, ai_bhvr_hold|ai_bhvr_in_town, 0, (-12.500000, 30.250000), [(trp_guard, 12, 0),(trp_veteran_guard, 4, 0)], 45),
+("town_1", "Ardenmoor", pf_is_static|pf_label_large|pf_always_visible|pf_show_faction|icon_town, mnu_town, pt_none, fac_kingdom_1, courage_4|aggressiveness_0|3, ai_bhvr_hold|ai_bhvr_in_town, 0, (-12.500000, 30.250000), [(trp_guard, 12, 0),(trp_veteran_guard, 4, 0)], 45),
 ("bandit_camp", "{!}Bandit_Camp", pf_is_static|pf_hide_defenders|icon_camp, no_menu, pt_bandits, fac_outlaws, courage_8|aggressiveness_0|aggressiveness_4, ai_bhvr_hold|ai_bhvr_patrol_location, 0, (40.000000, -8.000000), [(trp_bandit, 15, 0),(trp_farmer, 2, 1)], -90),
-("merchant_caravan", "Merchant_Caravan", pf_default_behavior|carries_goods(6)|carries_gold(100)|icon_army, mnu_camp, pt_merchant_caravan, fac_merchants, courage_8|aggressiveness_0|aggressiveness_8, ai_bhvr_hold|ai_bhvr_travel_to_party, p_town_1, (-10.000000, 28.000000), [], 180),
+("merchant_caravan", "Merchant_Caravan", pf_default_behavior|carries_goods(6)|carries_gold(100)|icon_army, mnu_camp, pt_merchant_caravan, fac_merchants, courage_8|aggressiveness_0|aggressiveness_8|1, ai_bhvr_hold|ai_bhvr_travel_to_party, p_town_1, (-10.000000, 28.000000), [], 180),
 ("temp_party", "{!}temp_party", pf_disabled, no_menu, pt_none, fac_commoners, aggressiveness_0, ai_bhvr_hold, 0, (0.000000, 0.000000), [], 0),
-("hidden_band", "Hidden_Band", pf_quest_party, no_menu, pt_none, fac_outlaws, courage_8|aggressiveness_0, 16, p_merchant_caravan, (1.000000, 1.000000), [], 0),
+("hidden_band", "Hidden_Band", pf_quest_party|2048, no_menu, pt_none, fac_outlaws, courage_8|aggressiveness_0|256, 16, p_merchant_caravan, (1.000000, 1.000000), [], 0),
 
 ]
