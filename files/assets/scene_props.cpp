@@ -109,9 +109,13 @@ std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesyst
 std::string ScenePropFlagText(uint64_t flags, const ModuleSystemNames* names) {
   uint64_t rest = flags;
   std::string text;
-  AppendFlagNumber(text, AppendFlagNames(text, rest, kScenePropFlags, [](const FlagName&) { return true; }, names));
+  const uint64_t lacking = AppendFlagNames(text, rest, kScenePropFlags, [](const FlagName&) { return true; }, names);
+  // Bits neither a name nor a field covers stay as a number, so the word
+  // keeps its stored value.
+  constexpr uint64_t kFieldBits = (0xffull << 20) | (0xffull << 28);
+  AppendFlagNumber(text, lacking | (rest & ~kFieldBits));
   // Both fields are read from the stored flags, so a table bit inside the
-  // hit-point field shows in both places. Bits left in rest are dropped.
+  // hit-point field shows in both places.
   auto append_call = [&](const char* name, unsigned value) {
     std::string term = name;
     term += '(';

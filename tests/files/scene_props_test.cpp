@@ -48,14 +48,14 @@ TEST(SceneProps, FlagText) {
       {0x3100, "sokf_add_fire|sokf_place_at_origin|sokf_dynamic"},
       {0, "0"},
       {1, "1"},                                                 // type 1 has no name
-      {0x101, "sokf_add_fire"},                                 // ... and is dropped beside a name
+      {0x101, "sokf_add_fire|1"},                               // ... and stays a number beside a name
       {0x20C00000, "spr_hit_points(12)|spr_use_time(2)"},
       {0x6400000, "sokf_static_movement|spr_hit_points(100)"},  // bit 25 is in both
       {13, "sokf_type_player_limiter"},
       {12, "sokf_type_barrier3d"},
       {9 | 0x8000, "sokf_type_barrier|sokf_destructible"},
-      {0xff, "sokf_type_player_limiter"},  // the mask bits left after 13 are dropped
-      {0xff00000000ull, "spr_use_time(240)"},
+      {0xff, "sokf_type_player_limiter|242"},  // the mask bits left after 13 stay a number
+      {0xff00000000ull, "1030792151040|spr_use_time(240)"},  // bits 36-39 lie beyond the field
       {0x8000000000000000ull, "9223372036854775808"},
   };
   for (const Case& c : cases) EXPECT_EQ(ScenePropFlagText(c.flags), c.text) << c.flags;
