@@ -122,11 +122,14 @@ std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cur
   return trigger;
 }
 
-void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
-                     ConversionContext& context, std::string_view opening) {
-  out.put("    (").put(IntervalText(trigger.interval)).put(opening);
-  PutBlock(out, trigger.block, database, 2, context);
-  out.put("    ])");
+void PutTriggerTuples(OutputFile& out, const RecordList<CModuleSimpleTrigger>& triggers,
+                      const CModuleDatabase& database, ConversionContext& context, std::string_view opening,
+                      std::string_view after) {
+  for (const CModuleSimpleTrigger& trigger : triggers) {
+    out.put("    (").put(IntervalText(trigger.interval)).put(opening);
+    PutBlock(out, trigger.block, database, 2, context);
+    out.put("    ])").put(after);
+  }
 }
 
 }  // namespace zce

@@ -72,11 +72,12 @@ class CModuleSimpleTrigger : public CModuleObject {
   StoredBlock block;
 };
 
-// One embedded trigger: "    (" interval, opening ("[" and its line breaks as
-// the file lays them out), the block, "    ])", written to out as the block
-// is formatted.
-void PutTriggerTuple(OutputFile& out, const CModuleSimpleTrigger& trigger, const CModuleDatabase& database,
-                     ConversionContext& context, std::string_view opening);
+// Embedded triggers, each as "    (" interval, opening ("[" and its line
+// breaks as the file lays them out), the block, "    ])", then after; written
+// to out as each block is formatted.
+void PutTriggerTuples(OutputFile& out, const RecordList<CModuleSimpleTrigger>& triggers,
+                      const CModuleDatabase& database, ConversionContext& context, std::string_view opening,
+                      std::string_view after);
 
 // Interval token, then a counted block. Never null.
 std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index,

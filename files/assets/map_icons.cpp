@@ -147,10 +147,7 @@ bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
         out.put(head);
         if (icon->triggers) {
           out.put(",\r\n[\r\n");
-          for (const CModuleSimpleTrigger& trigger : *icon->triggers) {
-            PutTriggerTuple(out, trigger, database, context, ",\r\n    [\r\n");
-            out.put(",");
-          }
+          PutTriggerTuples(out, *icon->triggers, database, context, ",\r\n    [\r\n", ",");
           out.put("\r\n]");
         }
         out.put("),\r\n");

@@ -153,10 +153,7 @@ bool WriteSceneProps(const CModuleDatabase& database, ConversionContext& context
         out.put(head);
         if (prop->triggers) {
           out.put("\r\n");
-          for (const CModuleSimpleTrigger& trigger : *prop->triggers) {
-            PutTriggerTuple(out, trigger, database, context, ",\r\n    [\r\n");
-            out.put(",");
-          }
+          PutTriggerTuples(out, *prop->triggers, database, context, ",\r\n    [\r\n", ",");
           out.put("\r\n");
         }
         out.put("]),\r\n");

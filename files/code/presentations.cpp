@@ -111,12 +111,7 @@ bool WritePresentations(const CModuleDatabase& database, ConversionContext& cont
         std::string_view id = WithoutPrefix(presentation->id, "prsnt_");
         out.put("(\"").put(id).put("\", ").put(PresentationFlagsText(*presentation, context.module_system)).put(", ");
         out.put(PresentationMeshText(presentation->mesh, database.meshes.get())).put(", [\r\n");
-        if (presentation->triggers) {
-          for (const CModuleSimpleTrigger& trigger : *presentation->triggers) {
-            PutTriggerTuple(out, trigger, database, context, ", [\r\n");
-            out.put(",\r\n");
-          }
-        }
+        if (presentation->triggers) PutTriggerTuples(out, *presentation->triggers, database, context, ", [\r\n", ",\r\n");
         out.put("]),\r\n\r\n");
         return true;
       });

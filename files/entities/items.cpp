@@ -437,10 +437,7 @@ bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
         out.put(", ").put(ItemStatText(item)).put(", ").put(ItemModifierText(item, context.module_system));
         if (item.triggers) {
           out.put(", [\r\n");
-          for (const CModuleSimpleTrigger& trigger : *item.triggers) {
-            PutTriggerTuple(out, trigger, database, context, ", [\r\n");
-            out.put(",\r\n");
-          }
+          PutTriggerTuples(out, *item.triggers, database, context, ", [\r\n", ",\r\n");
           out.put("]");
         }
         if (item.factions) {
