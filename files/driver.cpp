@@ -6,14 +6,17 @@
 #include <exception>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "files/id_files.h"
 #include "model/database.h"
 #include "model/output.h"
 #include "model/platform.h"
 #include "model/context.h"
+#include "model/written_files.h"
 
 namespace zce {
 namespace {
@@ -306,6 +309,9 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   settings.quick_string_text_mode = true;
   result.output_folder = output_folder.empty() ? database.folder / "source_res" : output_folder;
   EnsureFolder(result.output_folder, &result.folder_failure);
+  std::optional<WrittenFiles> own_record;
+  WrittenFiles* const caller_record = settings.written_files;
+  if (!caller_record) settings.written_files = &own_record.emplace(result.output_folder);
 
   std::span<const std::string> names = SortedFileList();
   result.total = names.size();
@@ -333,13 +339,26 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   } else {
     RunWritersSideBySide(database, result.output_folder, names, jobs, settings, take);
   }
+  for (IdFileOutcome& id : WriteIdFiles(database, settings, result.output_folder)) {
+    ++result.ids_total;
+    if (id.why.empty()) {
+      ++result.ids_written;
+    } else {
+      result.id_failures.emplace_back(std::move(id.file), std::move(id.why));
+    }
+  }
   bool copied = false;
   if (result.failures.empty()) {
     std::string why;
     copied = CopyReplacing(database.FilePath("variables.txt"), result.output_folder / "variables.txt", why, settings);
     if (!copied) result.problems.push_back("variables.txt: " + why);
   }
-  const bool all_ok = result.failures.empty() && copied && result.problems.empty();
+  if (own_record) {
+    result.kept = own_record->Notes();
+    if (std::string why = own_record->Save(settings); !why.empty()) result.problems.push_back(why);
+  }
+  settings.written_files = caller_record;
+  const bool all_ok = result.failures.empty() && result.id_failures.empty() && copied && result.problems.empty();
   result.ok = all_ok;
   result.message = std::string(all_ok ? kDecompileDone : kDecompileFailed) + PathToUtf8(result.output_folder);
   return result;
@@ -347,9 +366,15 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
 
 std::string DecompileSummary(const DecompileResult& result) {
   std::string line = std::to_string(result.written) + " of " + std::to_string(result.total) + " files written";
-  for (size_t i = 0; i < result.failures.size(); ++i) {
-    line += i == 0 ? "; failed: " : ", ";
-    line += result.failures[i].first + " (" + result.failures[i].second + ")";
+  if (!result.id_failures.empty())
+    line += "; " + std::to_string(result.ids_written) + " of " + std::to_string(result.ids_total) + " ID files written";
+  bool first = true;
+  for (const auto* list : {&result.failures, &result.id_failures}) {
+    for (const auto& [file, why] : *list) {
+      line += first ? "; failed: " : ", ";
+      line += file + " (" + why + ")";
+      first = false;
+    }
   }
   return line;
 }

@@ -16,6 +16,7 @@
 namespace zce {
 
 class ModuleSystemNames;
+class WrittenFiles;
 struct LoadFailure;
 
 struct ErrorState {
@@ -37,6 +38,10 @@ struct ConversionContext {
   int32_t operation_count = 0;
   // Names from the user's module-system folder; null for the built-in tables.
   const ModuleSystemNames* module_system = nullptr;
+  // What was written into the output folder before: files it does not
+  // account for are kept as NAME.bak before they are replaced. Null: files
+  // are replaced without a look.
+  WrittenFiles* written_files = nullptr;
   // Where reading a writer's own text file reports what it could not give
   // (the driver's report); a file it marks failed as a whole is not written.
   // Null: nowhere, for a writer run on its own.
@@ -50,8 +55,8 @@ struct ConversionContext {
 
   void ClearLocalNames();
   // A context for one more piece of work under the same settings: quick-string
-  // mode, code page and module-system names copied, everything else at its
-  // start value.
+  // mode, code page, module-system names and written-files record copied,
+  // everything else at its start value.
   ConversionContext Fresh() const;
 };
 

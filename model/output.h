@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/content_hash.h"
 #include "model/context.h"
 #include "model/python_codec.h"
 
@@ -39,6 +40,9 @@ class OutputFile {
   OutputFile& putUInt(uint64_t value);  // %u / %I64u
 
   // Flushes, closes and renames into place; false on any write failure.
+  // With a written-files record in the context, a target it does not account
+  // for is kept as NAME.bak first, and one that already holds these bytes is
+  // left alone.
   bool Commit();
 
   // Why creating or writing failed: "module_x.py: could not be written: No
@@ -51,6 +55,8 @@ class OutputFile {
   void WriteFailed();
   bool PrependCodingLine();
   bool Flush();  // hands the buffer to the file; false on a write error
+  bool Write(std::string_view bytes);  // to the file, hashed; false on a write error
+  bool PutInPlace();  // the finished temporary file over the target
 
   ConversionContext& context_;
   std::filesystem::path target_;
@@ -62,6 +68,7 @@ class OutputFile {
   std::string failure_;
   bool python_source_ = false;
   SourceBytesScan scan_;
+  ContentHash hash_;  // of the bytes in the temporary file
   // Pieces gather here and reach the file in large writes.
   std::string buffer_;
 };
