@@ -198,6 +198,7 @@ std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModule
   }
   auto names = std::make_unique<ModuleSystemNames>(required[0], required[1], headers);
   names->holds_my_mod_set = fs::is_regular_file(folder / "module_my_mod_set.py", ec);
+  names->folder = folder;
   return names;
 }
 

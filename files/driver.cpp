@@ -364,6 +364,14 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   return result;
 }
 
+size_t OutputsPresentIn(const std::filesystem::path& folder) {
+  std::error_code ec;
+  size_t present = std::filesystem::exists(folder / "variables.txt", ec) ? 1 : 0;
+  for (const WriterEntry& entry : Writers()) present += std::filesystem::exists(folder / entry.python_file, ec);
+  for (const char* name : IdFileNames()) present += std::filesystem::exists(folder / name, ec);
+  return present;
+}
+
 std::string DecompileSummary(const DecompileResult& result) {
   std::string line = std::to_string(result.written) + " of " + std::to_string(result.total) + " files written";
   if (!result.id_failures.empty())

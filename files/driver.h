@@ -86,6 +86,10 @@ struct DecompileResult {
   std::vector<std::string> kept;
 };
 
+// How many of the files decompile all writes (sources, ID files,
+// variables.txt) stand in folder already.
+size_t OutputsPresentIn(const std::filesystem::path& folder);
+
 // "N of 27 files written; failed: x.txt (reason), ...", with
 // "; N of 23 ID files written" before the failures when an ID file failed.
 std::string DecompileSummary(const DecompileResult& result);
