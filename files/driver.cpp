@@ -313,6 +313,25 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   WrittenFiles* const caller_record = settings.written_files;
   if (!caller_record) settings.written_files = &own_record.emplace(result.output_folder);
 
+  // The ID files need only the database: written beside the writers.
+  std::vector<IdFileOutcome> ids;
+  std::exception_ptr ids_error;
+  auto write_ids = [&, context = settings.Fresh()]() mutable {
+    try {
+      ids = WriteIdFiles(database, context, result.output_folder, std::min(jobs.threads, 4u));
+    } catch (...) {
+      ids_error = std::current_exception();
+    }
+  };
+  std::jthread ids_thread;
+  if (jobs.threads > 1) {
+    try {
+      ids_thread = std::jthread(write_ids);
+    } catch (const std::system_error&) {
+      // No thread to be had: they are written after the others.
+    }
+  }
+
   std::span<const std::string> names = SortedFileList();
   result.total = names.size();
   size_t done = 0;
@@ -339,7 +358,13 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   } else {
     RunWritersSideBySide(database, result.output_folder, names, jobs, settings, take);
   }
-  for (IdFileOutcome& id : WriteIdFiles(database, settings, result.output_folder)) {
+  if (ids_thread.joinable()) {
+    ids_thread.join();
+  } else {
+    write_ids();
+  }
+  if (ids_error) std::rethrow_exception(ids_error);
+  for (IdFileOutcome& id : ids) {
     ++result.ids_total;
     if (id.why.empty()) {
       ++result.ids_written;

@@ -1,6 +1,11 @@
 #include "files/id_files.h"
 
 #include <array>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <iterator>
 #include <unordered_set>
 #include <utility>
@@ -106,9 +111,37 @@ std::string WriteOne(const Row& row, const CModuleDatabase& database, Conversion
 std::span<const char* const> IdFileNames() { return kNames; }
 
 std::vector<IdFileOutcome> WriteIdFiles(const CModuleDatabase& database, ConversionContext& context,
-                                        const std::filesystem::path& folder) {
-  std::vector<IdFileOutcome> outcomes;
-  for (const Row& row : kRows) outcomes.push_back({row.python_file, WriteOne(row, database, context, folder)});
+                                        const std::filesystem::path& folder, unsigned threads) {
+  std::vector<IdFileOutcome> outcomes(std::size(kRows));
+  std::atomic<size_t> next{0};
+  std::exception_ptr error;
+  std::mutex error_mutex;
+  // Each file is small; what takes time is getting it to the disk.
+  auto work = [&](ConversionContext& own) {
+    try {
+      for (size_t i; (i = next++) < std::size(kRows);)
+        outcomes[i] = {kRows[i].python_file, WriteOne(kRows[i], database, own, folder)};
+    } catch (...) {
+      std::lock_guard lock(error_mutex);
+      if (!error) error = std::current_exception();
+      next = std::size(kRows);
+    }
+  };
+  {
+    std::vector<ConversionContext> contexts;
+    std::vector<std::jthread> pool;
+    contexts.reserve(threads);
+    for (unsigned t = 1; t < threads; ++t) {
+      contexts.push_back(context.Fresh());
+      try {
+        pool.emplace_back(work, std::ref(contexts.back()));
+      } catch (const std::system_error&) {
+        break;  // fewer threads, same files
+      }
+    }
+    work(context);
+  }
+  if (error) std::rethrow_exception(error);
   return outcomes;
 }
 

@@ -21,9 +21,9 @@ struct IdFileOutcome {
   std::string why;  // empty when written
 };
 
-// Writes every ID file into folder through the output writer; one outcome
-// each, in IdFileNames() order.
+// Writes every ID file into folder through the output writer, on up to
+// threads threads; one outcome each, in IdFileNames() order.
 std::vector<IdFileOutcome> WriteIdFiles(const CModuleDatabase& database, ConversionContext& context,
-                                        const std::filesystem::path& folder);
+                                        const std::filesystem::path& folder, unsigned threads = 1);
 
 }  // namespace zce

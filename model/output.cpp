@@ -305,6 +305,10 @@ bool OutputFile::Commit() {
   } else if (!coded) {
     ok = false;
     Fail("could not be written", error ? std::strerror(error) : "write error");
+  } else if (LeftAlone()) {
+    Unregister(slot_);
+    slot_ = -1;
+    return true;
   } else if (KeepMode(temp_, target_), errno = 0; !SyncToDisk(temp_)) {
     ok = false;
     Fail("could not be written", errno ? std::strerror(errno) : "write error");
@@ -318,16 +322,22 @@ bool OutputFile::Commit() {
   return ok;
 }
 
+bool OutputFile::LeftAlone() {
+  WrittenFiles* record = context_.written_files;
+  if (!record) return false;
+  step_ = record->Decide(target_, hash_.size(), hash_.Value());
+  if (step_ != WrittenFiles::Step::kLeaveAlone) return false;
+  // The target already holds these bytes: nothing to sync or rename.
+  std::error_code ec;
+  std::filesystem::remove(temp_, ec);
+  record->Wrote(target_, hash_.size(), hash_.Value(), false);
+  return true;
+}
+
 bool OutputFile::PutInPlace() {
   WrittenFiles* record = context_.written_files;
-  const uint64_t size = hash_.size(), hash = hash_.Value();
-  const WrittenFiles::Step step = record ? record->Decide(target_, size, hash) : WrittenFiles::Step::kReplace;
+  const WrittenFiles::Step step = step_;
   std::error_code ec;
-  if (step == WrittenFiles::Step::kLeaveAlone) {
-    std::filesystem::remove(temp_, ec);
-    record->Wrote(target_, size, hash, false);
-    return true;
-  }
   if (step == WrittenFiles::Step::kBackUpFirst) {
     // The old file gets a second name before the new one takes its place, so
     // that the target is the old file or the new one at every moment.
@@ -346,7 +356,7 @@ bool OutputFile::PutInPlace() {
     Fail("could not be written", replaced.message());
     return false;
   }
-  if (record) record->Wrote(target_, size, hash, step == WrittenFiles::Step::kBackUpFirst);
+  if (record) record->Wrote(target_, hash_.size(), hash_.Value(), step == WrittenFiles::Step::kBackUpFirst);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "model/content_hash.h"
 #include "model/context.h"
 #include "model/python_codec.h"
+#include "model/written_files.h"
 
 namespace zce {
 
@@ -56,6 +57,9 @@ class OutputFile {
   bool PrependCodingLine();
   bool Flush();  // hands the buffer to the file; false on a write error
   bool Write(std::string_view bytes);  // to the file, hashed; false on a write error
+  // With a written-files record: whether the target already holds these
+  // bytes (the temporary file is then gone), and otherwise what PutInPlace does.
+  bool LeftAlone();
   bool PutInPlace();  // the finished temporary file over the target
 
   ConversionContext& context_;
@@ -69,6 +73,7 @@ class OutputFile {
   bool python_source_ = false;
   SourceBytesScan scan_;
   ContentHash hash_;  // of the bytes in the temporary file
+  WrittenFiles::Step step_ = WrittenFiles::Step::kReplace;
   // Pieces gather here and reach the file in large writes.
   std::string buffer_;
 };
