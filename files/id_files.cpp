@@ -7,8 +7,10 @@
 #include <system_error>
 #include <thread>
 #include <iterator>
-#include <unordered_set>
+#include <functional>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "codec/render.h"
 #include "files/assets/postfx.h"
@@ -22,30 +24,53 @@
 namespace zce {
 namespace {
 
-// (index, reference) of each record, in record order.
-using References = std::vector<std::pair<int32_t, std::string>>;
+// Prints the ID lines of a list, one record at a time, so that a large
+// module's names are never held twice. name_at(position) gives the reference
+// of the record at that position of the list.
+class IdLines {
+ public:
+  IdLines(OutputFile& out, std::function<std::string(size_t)> name_at) : out_(out), name_at_(std::move(name_at)) {}
+  void Add(size_t position, int32_t index, std::string_view reference) {
+    line_ = IdFileName(reference);
+    // A name given twice keeps its first record, as every lookup by name
+    // does; a second line would reassign it in Python.
+    auto [first, inserted] = first_.try_emplace(std::hash<std::string_view>()(line_), position);
+    if (!inserted && IdFileName(name_at_(first->second)) == line_) return;
+    line_ += " = ";
+    AppendInt(line_, index);
+    line_ += "\r\n";
+    out_.put(line_);
+  }
+
+ private:
+  OutputFile& out_;
+  std::function<std::string(size_t)> name_at_;
+  std::string line_;
+  std::unordered_map<size_t, size_t> first_;  // name's hash -> position of its first record
+};
 
 template <auto Loader>
-bool LoadReferences(const std::filesystem::path& path, std::string_view prefix, References& out, std::string& why) {
+std::string PrintFileIds(const std::filesystem::path& path, std::string_view prefix, OutputFile& out) {
   LoadFailure failure;
   auto list = Loader(path, &failure);
   if (!list || failure.FileFailed()) {
     failure.file = PathToUtf8(path.filename());
-    why = failure ? failure.Lines().front() : failure.file + ": could not be read";
-    return false;
+    return failure ? failure.Lines().front() : failure.file + ": could not be read";
   }
-  for (const auto& record : *list) {
-    std::string reference(prefix);
-    reference += WithoutPrefix(record.id, prefix);
-    out.emplace_back(record.index, std::move(reference));
-  }
-  return true;
+  auto reference = [&](size_t position) {
+    std::string text(prefix);
+    text += WithoutPrefix((*list)[position].id, prefix);
+    return text;
+  };
+  IdLines lines(out, reference);
+  for (size_t i = 0; i < list->size(); ++i) lines.Add(i, (*list)[i].index, reference(i));
+  return {};
 }
 
 struct Source {
-  int tag;                 // the collection this tag names
-  const char* text_file;   // or the file whose loader gives the ids
-  bool (*load)(const std::filesystem::path&, std::string_view prefix, References& out, std::string& why);
+  int tag;                // the collection this tag names
+  const char* text_file;  // or the file whose loader gives the ids
+  std::string (*print)(const std::filesystem::path&, std::string_view prefix, OutputFile& out);
 };
 
 struct Row {
@@ -56,7 +81,7 @@ struct Row {
 
 constexpr Row kRows[] = {
 #define TAG(tag) Source{tag, "", nullptr}
-#define FILE(text, loader) Source{kTagNone, text, &LoadReferences<loader>}
+#define FILE(text, loader) Source{kTagNone, text, &PrintFileIds<loader>}
 #define ID_FILE(python, prefix, source) {python, prefix, source},
 #include "files/tables/id_files.def"
 #undef ID_FILE
@@ -74,33 +99,21 @@ constexpr auto kNames = [] {
 // Empty when written, else why not.
 std::string WriteOne(const Row& row, const CModuleDatabase& database, ConversionContext& context,
                      const std::filesystem::path& folder) {
-  References references;
-  if (row.source.load) {
-    std::string why;
-    if (!row.source.load(database.FilePath(row.source.text_file), row.prefix, references, why)) return why;
-  } else {
-    const RecordListBase* list = database.CollectionForTag(row.source.tag);
-    if (!list) return "its records were not loaded";
-    for (size_t i = 0; i < list->size(); ++i) {
-      const CModuleObject* record = list->ObjectAt(i);
-      std::string reference;
-      AppendRecordReference(reference, row.source.tag, record->id);
-      references.emplace_back(record->index, std::move(reference));
-    }
-  }
+  const RecordListBase* list = row.source.print ? nullptr : database.CollectionForTag(row.source.tag);
+  if (!row.source.print && !list) return "its records were not loaded";
   OutputFile out(folder / row.python_file, context);
   if (!out.ok()) return out.failure();
-  std::string line;
-  // A name given twice keeps its first record, as every lookup by name does;
-  // a second line would reassign it in Python.
-  std::unordered_set<std::string> named;
-  for (const auto& [index, reference] : references) {
-    line = IdFileName(reference);
-    if (!named.insert(line).second) continue;
-    line += " = ";
-    AppendInt(line, index);
-    line += "\r\n";
-    out.put(line);
+  if (row.source.print) {
+    if (std::string why = row.source.print(database.FilePath(row.source.text_file), row.prefix, out); !why.empty())
+      return why;
+  } else {
+    auto reference = [&](size_t position) {
+      std::string text;
+      AppendRecordReference(text, row.source.tag, list->ObjectAt(position)->id);
+      return text;
+    };
+    IdLines lines(out, reference);
+    for (size_t i = 0; i < list->size(); ++i) lines.Add(i, list->ObjectAt(i)->index, reference(i));
   }
   if (!out.Commit()) return out.failure();
   return {};
