@@ -108,7 +108,10 @@ bool IsNumber(std::string_view token);
 // whose value lies outside the field's range; true for anything else.
 bool FitsInt32(std::string_view token);
 bool FitsInt64Slow(std::string_view token);
-inline bool FitsInt64(std::string_view token) { return token.size() <= 18 || FitsInt64Slow(token); }
+// Local-variable operands have 19 digits: below 9 * 10^18 they always fit.
+inline bool FitsInt64(std::string_view token) {
+  return token.size() <= 18 || (token.size() == 19 && token[0] >= '0' && token[0] < '9') || FitsInt64Slow(token);
+}
 std::string DisplayText(std::string_view token, const CodePage& code_page = ModuleFileCodePage());
 std::string_view StripPrefix(std::string_view identifier);
 
