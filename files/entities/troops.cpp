@@ -246,14 +246,15 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   out += ", ";
   const int32_t scene_index = static_cast<int32_t>(troop.scene & 0xFFFF);
   const std::string* scene = scene_index != 0 ? IdByIndex(database.scenes.get(), scene_index) : nullptr;
-  if (scene) {
-    out += IdFileName(*scene);
+  // A scene the module lacks keeps its number, an entry point without a scene its entry.
+  const uint32_t entry = (troop.scene >> 16) & 0xFF;
+  out += scene ? IdFileName(*scene) : scene_index == 0 ? std::string("no_scene") : DecimalText(scene_index);
+  if (scene || entry != 0) {
     out += "|entry(";
-    out += DecimalText((troop.scene >> 16) & 0xFF);
+    out += DecimalText(entry);
     out += ')';
-  } else {
-    out += "no_scene";
   }
+  if (const uint32_t rest = troop.scene & 0xFF000000u) out += "|" + DecimalText(rest);
   out += ", reserved, ";
   AppendReference(out, database.factions.get(), troop.faction, "0");
   out += ", \r\n    [";
