@@ -213,6 +213,12 @@ void ReportUndeclaredCoding(ConversionContext& context) {
   context.undeclared_coding.clear();
 }
 
+// What the user's module-system folder cannot build of the written sources.
+void ReportBuildNotes(ConversionContext& context) {
+  for (const std::string& note : context.build_notes) std::fprintf(stderr, "zce: %s\n", note.c_str());
+  context.build_notes.clear();
+}
+
 // Every name must be one of the files a source is written for.
 void CheckFileNames(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
@@ -233,6 +239,7 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args, ConversionConte
       },
       cli::JobsFor(database, args.jobs ? args.jobs : cli::DefaultJobs()));
   ReportUndeclaredCoding(context);
+  ReportBuildNotes(context);
   cli::PrintDecompileProblems(result);
   if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
   if (!result.folder_failure.empty()) std::cerr << result.folder_failure << "\n";
@@ -269,6 +276,7 @@ int RunDecompile(const Args& args, Command& command) {
     }
   }
   ReportUndeclaredCoding(context);
+  ReportBuildNotes(context);
   return all_ok ? 0 : 1;
 }
 
