@@ -214,6 +214,12 @@ void ReportUndeclaredCoding(ConversionContext& context) {
   context.undeclared_coding.clear();
 }
 
+// What the user's module-system folder cannot build of the written sources.
+void ReportBuildNotes(ConversionContext& context) {
+  for (const std::string& note : context.build_notes) std::fprintf(stderr, "zce: %s\n", note.c_str());
+  context.build_notes.clear();
+}
+
 // Every name must be one of the files a source is written for.
 void CheckFileNames(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
@@ -234,6 +240,7 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args, ConversionConte
       },
       cli::JobsFor(database, args.jobs ? args.jobs : cli::DefaultJobs()));
   ReportUndeclaredCoding(context);
+  ReportBuildNotes(context);
   cli::PrintDecompileProblems(result);
   for (const std::string& line : result.kept) std::cerr << line << "\n";
   if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
@@ -288,6 +295,7 @@ int RunDecompile(const Args& args, Command& command) {
     all_ok = false;
   }
   ReportUndeclaredCoding(context);
+  ReportBuildNotes(context);
   return all_ok ? 0 : 1;
 }
 

@@ -21,8 +21,9 @@ void SkipBlanks(std::string_view line, size_t& i) {
   while (i < line.size() && IsBlank(line[i])) ++i;
 }
 
-// `name = [+-]digits|0xhex [# comment]`, nothing else.
-std::optional<Assignment> ReadAssignmentLine(std::string_view line) {
+// `name = [+-]digits|0xhex [# comment]`, nothing else; *comment (when
+// given) is where the comment starts, or the line's size.
+std::optional<Assignment> ReadAssignmentLine(std::string_view line, size_t* comment = nullptr) {
   size_t i = 0;
   if (line.empty() || !IsNameStart(line[0])) return std::nullopt;
   while (i < line.size() && IsNameChar(line[i])) ++i;
@@ -51,6 +52,7 @@ std::optional<Assignment> ReadAssignmentLine(std::string_view line) {
   i = static_cast<size_t>(stop - line.data());
   SkipBlanks(line, i);
   if (i < line.size() && line[i] != '#') return std::nullopt;
+  if (comment) *comment = i;
   int64_t value;
   if (negative) {
     if (magnitude > uint64_t{1} << 63) return std::nullopt;
@@ -59,6 +61,20 @@ std::optional<Assignment> ReadAssignmentLine(std::string_view line) {
     value = static_cast<int64_t>(magnitude);
   }
   return Assignment{std::string(name), value};
+}
+
+// Calls visit with every line of a Python source text, without its line end
+// (and the text without a byte-order mark).
+template <class Visit>
+void ForEachLine(std::string_view text, Visit visit) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  for (size_t position = 0; position < text.size();) {
+    const size_t begin = position;
+    NextLine(text, position);
+    std::string_view line = text.substr(begin, position - begin);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    visit(line);
+  }
 }
 
 // The last assignment of every name, in file order: what Python leaves bound.
@@ -78,27 +94,138 @@ uint32_t ParseCode(const char* text) {
   return code;
 }
 
+struct FormWord {
+  std::string_view word;
+  ParameterRule rule;
+};
+
+constexpr FormWord kFormWords[] = {
+#define FORM_WORD(word, rule) {word, ParameterRule::rule},
+#include "tables/form_words.def"
+#undef FORM_WORD
+};
+static_assert(std::size(kFormWords) == 28);
+
+ParameterRule FormWordRule(std::string_view word) {
+  for (const FormWord& row : kFormWords) {
+    if (row.word == word) return row.rule;
+  }
+  return ParameterRule::kNone;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A parameter word without blanks and without the <> and [] around it.
+std::string_view BareWord(std::string_view word) {
+  word = Trimmed(word);
+  while (word.size() >= 2 && ((word.front() == '<' && word.back() == '>') || (word.front() == '[' && word.back() == ']'))) {
+    word = Trimmed(word.substr(1, word.size() - 2));
+  }
+  return word;
+}
+
+// The comment's first parenthesised text split at its commas, when it opens with a name.
+std::optional<std::vector<std::string>> FormParameters(std::string_view comment) {
+  const size_t open = comment.find('(');
+  if (open == std::string_view::npos) return std::nullopt;
+  int depth = 0;
+  size_t close = open;
+  for (; close < comment.size(); ++close) {
+    if (comment[close] == '(') ++depth;
+    if (comment[close] == ')' && --depth == 0) break;
+  }
+  if (close >= comment.size()) return std::nullopt;
+  std::string_view inside = comment.substr(open + 1, close - open - 1);
+  std::vector<std::string_view> parts;
+  for (size_t begin = 0;;) {
+    const size_t comma = inside.find(',', begin);
+    parts.push_back(inside.substr(begin, comma == std::string_view::npos ? std::string_view::npos : comma - begin));
+    if (comma == std::string_view::npos) break;
+    begin = comma + 1;
+  }
+  const std::string_view first = Trimmed(parts.front());
+  if (first.empty() || !IsNameStart(first.front()) || !std::all_of(first.begin(), first.end(), IsNameChar)) {
+    return std::nullopt;
+  }
+  std::vector<std::string> parameters;
+  for (size_t i = 1; i < parts.size(); ++i) parameters.emplace_back(BareWord(parts[i]));
+  return parameters;
+}
+
+bool HasProcessScript(const std::filesystem::path& folder, std::error_code& ec) {
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = PathToUtf8(it->path().filename());
+    if (name.starts_with("process_") && name.ends_with(".py")) return true;
+  }
+  return false;
+}
+
+// Whether the script writes an entry with "%d 0 " % entry and never takes
+// the entry apart (entry[...]) for a modifier.
+bool WritesPlainItems(std::string_view script) {
+  for (std::string_view quote : {"\"%d 0 \"", "'%d 0 '"}) {
+    for (size_t at = script.find(quote); at != std::string_view::npos; at = script.find(quote, at + 1)) {
+      size_t i = at + quote.size();
+      while (i < script.size() && IsBlank(script[i])) ++i;
+      if (i >= script.size() || script[i] != '%') continue;
+      ++i;
+      while (i < script.size() && (IsBlank(script[i]) || script[i] == '(')) ++i;
+      size_t end = i;
+      while (end < script.size() && IsNameChar(script[end])) ++end;
+      if (end == i) continue;
+      const std::string entry(script.substr(i, end - i));
+      if (script.find(entry + "[") == std::string_view::npos) return true;
+    }
+  }
+  return false;
+}
+
 // Numbers each set of names so per-thread caches know when to rebuild.
 std::atomic<uint64_t> next_generation{1};
 
 }  // namespace
 
 std::vector<Assignment> ReadAssignments(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<Assignment> result;
-  for (size_t position = 0; position < text.size();) {
-    const size_t begin = position;
-    NextLine(text, position);
-    std::string_view line = text.substr(begin, position - begin);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  ForEachLine(text, [&](std::string_view line) {
     if (std::optional<Assignment> assignment = ReadAssignmentLine(line)) result.push_back(std::move(*assignment));
-  }
+  });
   return result;
 }
 
+std::vector<OperationForm> ReadOperationForms(std::string_view text) {
+  std::vector<OperationForm> result;
+  ForEachLine(text, [&](std::string_view line) {
+    size_t comment = 0;
+    std::optional<Assignment> assignment = ReadAssignmentLine(line, &comment);
+    if (!assignment) return;
+    if (std::optional<std::vector<std::string>> parameters = FormParameters(line.substr(comment))) {
+      result.push_back(OperationForm{std::move(assignment->name), assignment->value, std::move(*parameters)});
+    }
+  });
+  return result;
+}
+
+ModuleSystemBuild ReadModuleSystemBuild(const std::filesystem::path& folder) {
+  ModuleSystemBuild build;
+  std::error_code ec;
+  build.process_scripts = HasProcessScript(folder, ec);
+  if (!build.process_scripts) return build;
+  const std::filesystem::path troops = folder / "process_troops.py";
+  if (std::filesystem::is_regular_file(troops, ec)) {
+    if (std::optional<std::string> script = ReadModuleText(troops, nullptr)) build.troop_items_only = WritesPlainItems(*script);
+  }
+  return build;
+}
+
 ModuleSystemNames::ModuleSystemNames(const std::vector<Assignment>& operations,
-                                     const std::vector<Assignment>& constants, const std::vector<Assignment>& headers)
-    : generation_(next_generation++) {
+                                     const std::vector<Assignment>& constants, const std::vector<Assignment>& headers,
+                                     const std::vector<OperationForm>& forms, ModuleSystemBuild build)
+    : build_(build), generation_(next_generation++) {
   // Operations: every name of the header is accepted as input; a code is
   // printed with the header's first name unless one of its names is ours.
   std::unordered_map<uint32_t, std::vector<std::string_view>> names_by_code;
@@ -138,6 +265,30 @@ ModuleSystemNames::ModuleSystemNames(const std::vector<Assignment>& operations,
     if (Defines(row.name, row.value)) search_rows_.push_back(row);
   }
   slots_ = std::make_unique<const SlotNames>(search_rows_);
+
+  // A form counts for the value its name keeps; the first form of a code decides.
+  std::unordered_map<std::string_view, int64_t> last_value;
+  for (const Assignment* op : LastDefinitions(operations)) last_value.emplace(op->name, op->value);
+  for (const OperationForm& form : forms) {
+    auto it = last_value.find(form.name);
+    if (it == last_value.end() || it->second != form.value) continue;
+    if (form.value < 0 || form.value > int64_t{std::numeric_limits<uint32_t>::max()}) continue;
+    auto [rules, added] = form_rules_.try_emplace(static_cast<uint32_t>(form.value));
+    if (!added) continue;
+    rules->second.fill(ParameterRule::kNone);
+    for (size_t i = 0; i < form.parameters.size() && i < rules->second.size(); ++i) {
+      rules->second[i] = FormWordRule(form.parameters[i]);
+    }
+  }
+  std::erase_if(form_rules_, [](const auto& entry) {
+    return std::all_of(entry.second.begin(), entry.second.end(), [](ParameterRule r) { return r == ParameterRule::kNone; });
+  });
+}
+
+ParameterRule ModuleSystemNames::FormRule(uint32_t code, int32_t index) const {
+  if (index < 0 || index >= kMaxParameters) return ParameterRule::kNone;
+  auto it = form_rules_.find(code);
+  return it == form_rules_.end() ? ParameterRule::kNone : it->second[static_cast<size_t>(index)];
 }
 
 bool ModuleSystemNames::Defines(std::string_view name, int64_t value) const {
@@ -168,19 +319,22 @@ std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModule
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return ModuleSystemFailure{PathToUtf8(folder), "is not a folder"};
-  auto read = [](const fs::path& path, std::vector<Assignment>& out) -> std::optional<ModuleSystemFailure> {
+  auto read = [](const fs::path& path, std::vector<Assignment>& out,
+                 std::vector<OperationForm>* forms = nullptr) -> std::optional<ModuleSystemFailure> {
     LoadFailure failure;
     std::optional<std::string> text = ReadModuleText(path, &failure);
     if (!text) return ModuleSystemFailure{PathToUtf8(path), failure.Reason()};
     out = ReadAssignments(*text);
+    if (forms) *forms = ReadOperationForms(*text);
     return std::nullopt;
   };
   std::vector<Assignment> required[2];
+  std::vector<OperationForm> forms;
   const char* const kRequired[2] = {"header_operations.py", "module_constants.py"};
   for (int i = 0; i < 2; ++i) {
     const fs::path path = folder / kRequired[i];
     if (!fs::exists(path, ec)) return ModuleSystemFailure{PathToUtf8(path), "is missing"};
-    if (std::optional<ModuleSystemFailure> failure = read(path, required[i])) return *failure;
+    if (std::optional<ModuleSystemFailure> failure = read(path, required[i], i == 0 ? &forms : nullptr)) return *failure;
     if (required[i].empty()) return ModuleSystemFailure{PathToUtf8(path), "holds no `name = integer` assignment"};
   }
   std::vector<fs::path> header_files;
@@ -196,7 +350,7 @@ std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModule
     if (std::optional<ModuleSystemFailure> failure = read(path, assignments)) return *failure;
     std::move(assignments.begin(), assignments.end(), std::back_inserter(headers));
   }
-  auto names = std::make_unique<ModuleSystemNames>(required[0], required[1], headers);
+  auto names = std::make_unique<ModuleSystemNames>(required[0], required[1], headers, forms, ReadModuleSystemBuild(folder));
   names->holds_my_mod_set = fs::is_regular_file(folder / "module_my_mod_set.py", ec);
   names->folder = folder;
   return names;

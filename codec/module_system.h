@@ -14,6 +14,7 @@
 // tables give.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "codec/naming.h"
+#include "codec/operations.h"
 #include "codec/vocabulary.h"
 
 namespace zce {
@@ -47,12 +49,41 @@ struct Assignment {
 // shape (expressions, indented lines, values that do not fit 64 bits) are skipped.
 std::vector<Assignment> ReadAssignments(std::string_view text);
 
+// An assignment whose comment documents the operation's form, as
+// header_operations.py does: `party_set_name = 1669 # (party_set_name, <party_id>, <string_no>),`.
+struct OperationForm {
+  std::string name;
+  int64_t value;
+  // The words after the form's first name (whatever operation it names),
+  // blanks and the brackets <> [] around them taken off.
+  std::vector<std::string> parameters;
+};
+
+// The forms of the assignment lines whose comment holds one, in file order:
+// the comment's first parenthesised text, opening with a name.
+std::vector<OperationForm> ReadOperationForms(std::string_view text);
+
+// How the folder builds a module, as its files tell without running them.
+struct ModuleSystemBuild {
+  // Built by process_*.py scripts, one per module file, rather than by one
+  // compiler: such a build adds no trigger marker to mission templates.
+  bool process_scripts = false;
+  // Its process_troops.py writes every inventory entry as a plain item
+  // ("%d 0 " % entry), so a troop item cannot carry a modifier.
+  bool troop_items_only = false;
+};
+
+// What the process_*.py files of folder say (all false when it has none).
+ModuleSystemBuild ReadModuleSystemBuild(const std::filesystem::path& folder);
+
 class ModuleSystemNames {
  public:
   // Operations from header_operations.py's assignments, constants from
   // module_constants.py's; headers holds those of every header_*.py file.
+  // forms: header_operations.py's, each used when its name keeps its value.
   ModuleSystemNames(const std::vector<Assignment>& operations, const std::vector<Assignment>& constants,
-                    const std::vector<Assignment>& headers = {});
+                    const std::vector<Assignment>& headers = {}, const std::vector<OperationForm>& forms = {},
+                    ModuleSystemBuild build = {});
   ModuleSystemNames(const ModuleSystemNames&) = delete;
   ModuleSystemNames& operator=(const ModuleSystemNames&) = delete;
 
@@ -76,6 +107,12 @@ class ModuleSystemNames {
   // The slot names those rows give, built with the names.
   const SlotNames& Slots() const { return *slots_; }
 
+  // The rule the header's form of the operation (code without flag bits)
+  // gives its 0-based parameter; kNone when it documents none.
+  ParameterRule FormRule(uint32_t code, int32_t index) const;
+
+  const ModuleSystemBuild& Build() const { return build_; }
+
   // The folder holds module_my_mod_set.py, which some generated preambles
   // import.
   bool holds_my_mod_set = false;
@@ -98,11 +135,14 @@ class ModuleSystemNames {
   std::vector<ConstRow> search_rows_;
   std::unordered_multimap<std::string, int64_t, NameHash, std::equal_to<>> header_values_;
   std::unique_ptr<const SlotNames> slots_;
+  std::unordered_map<uint32_t, std::array<ParameterRule, kMaxParameters>> form_rules_;
+  ModuleSystemBuild build_;
   uint64_t generation_;
 };
 
-// Reads header_operations.py, module_constants.py and the other header_*.py
-// files of the folder; the first two must hold assignments.
+// Reads header_operations.py (its forms too), module_constants.py and the
+// other header_*.py files of the folder, the first two must hold
+// assignments, and how the folder builds.
 std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModuleSystemNames(
     const std::filesystem::path& folder);
 

@@ -84,6 +84,21 @@ const char* DefinedName(const ConstRow* row, const ModuleSystemNames* names) {
   return row->name;
 }
 
+// prefix + number when the folder defines that name with the number's value
+// and table (the parser's) reads it back to the same value.
+void AppendDefinedRegister(std::string& out, std::string_view prefix, std::string_view number_text,
+                           std::span<const ConstRow> table, const ModuleSystemNames* names) {
+  std::string name(prefix);
+  name += number_text;
+  const int64_t value = ParseInt64(number_text);
+  const ConstRow* row = FindConstByName(table, name);
+  if (names && row && row->value == value && names->Defines(name, value)) {
+    out += name;
+  } else {
+    out += number_text;
+  }
+}
+
 void AppendUnlessNull(std::string& out, const char* name, std::string_view number_text) {
   if (name) {
     out += name;
@@ -190,6 +205,18 @@ void AppendNamedNumber(std::string& out, ParameterRule rule, std::string_view te
         out += text;
       }
       return;
+    case ParameterRule::kFormStringRegister:
+      AppendDefinedRegister(out, "s", text, StringRegisterTable(), names);
+      return;
+    case ParameterRule::kFormPosition:
+      AppendDefinedRegister(out, "pos", text, PositionRegisterTable(), names);
+      return;
+    case ParameterRule::kFormSkill: {
+      const int64_t value = ParseInt64(text);
+      const char* name = SkillName(value);
+      AppendUnlessNull(out, name && names && names->Defines(name, value) ? name : nullptr, text);
+      return;
+    }
   }
   out += text;
 }

@@ -31,6 +31,12 @@ enum class ParameterRule : uint8_t {
   kFactionSlot,
   kPartyTemplateSlot,
   kPosition,
+  // From the forms of the user's header_operations.py: a register or skill
+  // name only when the folder defines it with the operand's value (and the
+  // parser reads it back).
+  kFormStringRegister,
+  kFormPosition,
+  kFormSkill,
 };
 
 // The names of slot numbers (slot_troop_..., slot_party_..., ...) that a

@@ -184,7 +184,11 @@ std::string ResolveReference(const CModuleDatabase& database, std::string_view i
     }
     return {};
   }
-  if (inner.starts_with("$")) return FindRecord(database, kTagGlobalVariable, inner.substr(1));
+  if (inner.starts_with("$")) {
+    // A global that the build stored with its "$" is written as it stands.
+    std::string found = FindRecord(database, kTagGlobalVariable, inner.substr(1));
+    return found.empty() ? FindRecord(database, kTagGlobalVariable, inner) : found;
+  }
   if (inner.starts_with(":")) return EncodedDecimal(kTagLocalVariable, InternLocalName(inner, context));
   static constexpr ReferenceKind kBeforeSkills[] = {
       {"str_", kTagString, KeyForm::kWhole},         {"qstr_", kTagQuickString, KeyForm::kWhole},

@@ -64,7 +64,9 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
     AppendFallback(out, tag, index);
     return;
   }
-  if (tag == kTagQuickString && context.quick_string_text_mode) {
+  if (tag == kTagGlobalVariable && std::string_view(record->id).starts_with('$')) {
+    AppendQuoted(out, "", record->id);  // stored with its "$" by the build
+  } else if (tag == kTagQuickString && context.quick_string_text_mode) {
     AppendQuoted(out, "@", static_cast<const CModuleQuickString*>(record)->text);
   } else {
     out += '"';

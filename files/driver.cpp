@@ -123,6 +123,7 @@ bool Generate(const CModuleDatabase& database, ConversionContext& settings, cons
     settings.file_failure = context.file_failure;
     settings.undeclared_coding.insert(settings.undeclared_coding.end(), context.undeclared_coding.begin(),
                                       context.undeclared_coding.end());
+    settings.build_notes.insert(settings.build_notes.end(), context.build_notes.begin(), context.build_notes.end());
     if (*sink) sink->file = std::string(text_file_name);
     if (ok) return true;
     if (why) {
@@ -195,6 +196,7 @@ struct WriterOutcome {
   std::string why;
   LoadFailure report;
   std::vector<std::string> undeclared_coding;
+  std::vector<std::string> build_notes;
   std::exception_ptr error;  // thrown on a worker, rethrown in order
 };
 
@@ -258,6 +260,8 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
       }
       outcome.undeclared_coding = std::move(own.undeclared_coding);
       own.undeclared_coding.clear();
+      outcome.build_notes = std::move(own.build_notes);
+      own.build_notes.clear();
       lock.lock();
       in_flight -= cost[i];
       outcomes[i] = std::move(outcome);
@@ -348,6 +352,7 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
       result.problems.push_back(std::move(lines[i]));
     }
     for (std::string& file : outcome.undeclared_coding) settings.undeclared_coding.push_back(std::move(file));
+    for (std::string& note : outcome.build_notes) settings.build_notes.push_back(std::move(note));
     if (progress) progress(name, outcome.ok && !outcome.report, ++done, names.size());
   };
   if (jobs.threads <= 1) {

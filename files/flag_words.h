@@ -29,6 +29,15 @@ inline void AppendFlagNumber(std::string& text, uint64_t bits) {
   text += DecimalText(bits);
 }
 
+// name (as FlagNameOrNumber gives it) when flags holds bit, then the other
+// bits as a number; "0" when flags is 0.
+inline std::string OneFlagText(uint64_t flags, const ModuleSystemNames* names, std::string_view name, uint64_t bit) {
+  std::string text;
+  if (flags & bit) text = FlagNameOrNumber(names, name, bit);
+  AppendFlagNumber(text, flags & ~bit);
+  return text.empty() ? "0" : text;
+}
+
 // Walks rows (with .name and .value) in order, appending the name of each row
 // that keep(row) accepts and whose bits are all still in rest (joined by
 // "|"), and clearing those bits.

@@ -52,6 +52,9 @@ struct ConversionContext {
   // Python sources written with text that is not UTF-8 in a code page Python
   // has no codec for: they got no coding line.
   std::vector<std::string> undeclared_coding;
+  // What the user's module-system folder cannot build of the written
+  // sources, a line each ("module_troops.py: ...").
+  std::vector<std::string> build_notes;
 
   void ClearLocalNames();
   // A context for one more piece of work under the same settings: quick-string

@@ -132,7 +132,7 @@ bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
         head = "(\"";
         head += icon->name;
         head += "\", ";
-        head += (icon->flags & 1) ? FlagNameOrNumber(context.module_system, "mcn_no_shadow", 1) : "0";
+        head += OneFlagText(static_cast<uint32_t>(icon->flags), context.module_system, "mcn_no_shadow", 1);
         head += ", \"";
         head += icon->mesh;
         head += "\", ";

@@ -90,7 +90,7 @@ bool WriteMeshes(const CModuleDatabase& /*database*/, ConversionContext& context
           entry = "(\"";
           entry += mesh.id;
           entry += "\", ";
-          entry += (mesh.flags & 1) ? FlagNameOrNumber(context.module_system, "render_order_plus_1", 1) : "0";
+          entry += OneFlagText(static_cast<uint32_t>(mesh.flags), context.module_system, "render_order_plus_1", 1);
           entry += ", \"";
           entry += mesh.resource;
           entry += '"';

@@ -87,7 +87,9 @@ bool WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& c
         if (!tableau) return false;
         head = "(\"";
         head += tableau->id;
-        head += "\", 0, \"";  // the flags always print as 0
+        head += "\", ";
+        head += DecimalText(static_cast<uint32_t>(tableau->flags));
+        head += ", \"";
         head += tableau->sample_material;
         head += '"';
         for (int32_t value : {tableau->width, tableau->height, tableau->mesh_min_x, tableau->mesh_min_y,

@@ -20,7 +20,7 @@ class CModuleDatabase;
 
 class CModuleTableauMaterial : public CModuleObject {
  public:
-  int32_t flags = 0;  // read, printed as 0
+  int32_t flags = 0;
   std::string sample_material;
   int32_t width = 0;
   int32_t height = 0;

@@ -137,8 +137,8 @@ std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::pa
 
 std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,
                         const RecordListBase* troops) {
-  const int32_t word = line.partner;
-  const int32_t number = word & 0xfff;
+  const uint32_t word = static_cast<uint32_t>(line.partner);
+  const int32_t number = static_cast<int32_t>(word & 0xfff);
   std::string text;
   if (number == kAnyone) {
     text = "anyone";
@@ -152,22 +152,24 @@ std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_t
     text = troop ? IdFileName(troop->id) : DecimalText(number);
   }
   if (word & kPlayerBit) text += "|plyr";
-  if (word > (1 << kOtherShift) && troops) {
-    if (const CModuleObject* other = FindByIndex(troops, word >> kOtherShift)) {
-      text += "|other(";
-      text += IdFileName(other->id);
-      text += ")";
-    }
+  // Beside anyone the bit still limits the line to party encounters.
+  if (number == kAnyone && (word & kPartyTemplateBit)) text += "|party_tpl";
+  if (const uint32_t other_number = word >> kOtherShift) {
+    const CModuleObject* other = FindByIndex(troops, static_cast<int32_t>(other_number));
+    text += "|other(";
+    text += other ? IdFileName(other->id) : DecimalText(other_number);
+    text += ")";
   }
   if (word & kAutoProceedBit) text += "|auto_proceed";
   if (word & kMultiLineBit) text += "|multi_line";
-  switch ((word >> 12) & 0xf) {
+  switch (const uint32_t repeat = (word >> 12) & 0xf) {
+    case 0: break;
     case 4: text += "|repeat_for_100"; break;
     case 5: text += "|repeat_for_1000"; break;
     case 1: text += "|repeat_for_factions"; break;
     case 2: text += "|repeat_for_parties"; break;
     case 3: text += "|repeat_for_troops"; break;
-    default: break;
+    default: text += "|" + DecimalText(repeat << 12); break;
   }
   return text;
 }

@@ -171,11 +171,14 @@ std::string MenuFlagsText(const CModuleMenu& menu, const ModuleSystemNames* name
       {"mnf_join_battle", 1},   {"mnf_scale_picture", 4096},
   };
   std::string text;
+  uint64_t named = 0;
   for (const auto& flag : kFlags) {
+    named |= flag.value;
     if (!menu.flags.HasAnyBits(flag.value)) continue;
     if (!text.empty()) text += "|";
     text += FlagNameOrNumber(names, flag.name, flag.value);
   }
+  AppendFlagNumber(text, menu.flags.Low64() & ~named);
   return text.empty() ? "0" : text;
 }
 

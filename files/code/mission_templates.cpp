@@ -84,9 +84,10 @@ std::vector<ConstRow> FlagRows(std::string_view prefix) {
   return rows;
 }
 
-// The compiler ends every consequence block with (neg|ge, -1, N), N the
-// trigger's index in its template; written out it would be doubled on the
-// next compile, so that final operation is left out.
+// A compiler of the single-file kind ends every consequence block with
+// (neg|ge, -1, N), N the trigger's index in its template; written out it
+// would be doubled on the next compile, so that final operation is left out.
+// Process scripts add none: for such a folder it stays.
 bool IsTriggerMarker(const CModuleCommand& command, int32_t trigger_index) {
   constexpr uint32_t kNegGe = 0x80000000u | 30u;
   return command.opcode == kNegGe && command.parameter_count() == 2 && command.parameters[0] == -1 &&
@@ -101,6 +102,7 @@ void PutConsequences(OutputFile& out, const CModuleTrigger& trigger, const CModu
     out.put(BlockErrorLine(trigger.consequences.error, 2));
     return;
   }
+  const bool keep_marker = context.module_system && context.module_system->Build().process_scripts;
   PutStatements(out, database, 2, context, [&](const OperationVisitor& visit) {
     CModuleCommand held;
     bool holding = false;
@@ -109,7 +111,7 @@ void PutConsequences(OutputFile& out, const CModuleTrigger& trigger, const CModu
       held = command;
       holding = true;
     });
-    if (holding && !IsTriggerMarker(held, trigger.index)) visit(held);
+    if (holding && (keep_marker || !IsTriggerMarker(held, trigger.index))) visit(held);
   });
 }
 

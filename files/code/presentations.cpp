@@ -84,13 +84,15 @@ std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::fi
 }
 
 std::string PresentationFlagsText(const CModulePresentation& presentation, const ModuleSystemNames* names) {
+  const uint32_t flags = static_cast<uint32_t>(presentation.flags);
   std::string text;
-  if (presentation.flags & 2) text = FlagNameOrNumber(names, "prsntf_manual_end_only", 2);
-  if (presentation.flags & 1) {
+  if (flags & 2) text = FlagNameOrNumber(names, "prsntf_manual_end_only", 2);
+  if (flags & 1) {
     if (!text.empty()) text += "|";
     text += FlagNameOrNumber(names, "prsntf_read_only", 1);
   }
-  if (text.empty()) AppendUnsigned(text, static_cast<uint32_t>(presentation.flags));
+  AppendFlagNumber(text, flags & ~3u);
+  if (text.empty()) text = "0";
   return text;
 }
 

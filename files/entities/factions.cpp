@@ -127,6 +127,7 @@ std::string FactionFlagText(uint32_t flags, const ModuleSystemNames* names) {
     if (!text.empty()) text += '|';
     text += "max_player_rating(" + DecimalText(100 - static_cast<int>(rating_bits)) + ")";
   }
+  AppendFlagNumber(text, flags & ~0xFF01u);
   if (text.empty()) return "0";
   return text;
 }

@@ -58,6 +58,7 @@ std::string QuestFlagText(int32_t flags, const ModuleSystemNames* names) {
     if (!text.empty()) text += '|';
     text += FlagNameOrNumber(names, "qf_random_quest", 0x2);
   }
+  AppendFlagNumber(text, static_cast<uint32_t>(flags) & ~0x3u);
   if (text.empty()) return "0";
   return text;
 }

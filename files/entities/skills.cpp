@@ -57,6 +57,7 @@ std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names) {
     text += '|';
     text += FlagNameOrNumber(names, name, bit);
   }
+  AppendFlagNumber(text, static_cast<uint32_t>(flags) & ~0x113u);
   return text;
 }
 

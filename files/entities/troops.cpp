@@ -12,6 +12,7 @@
 #include "model/database.h"
 #include "files/module_file.h"
 #include "model/output.h"
+#include "model/platform.h"
 
 namespace zce {
 
@@ -233,8 +234,10 @@ void AppendReference(std::string& out, const RecordListBase* list, int32_t index
   out += Reference(list, index, none);
 }
 
+// modifiers_left_out counts the item modifiers that the folder's build cannot hold.
 void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatabase& database,
-                 const CodePage& code_page, const ModuleSystemNames* names) {
+                 const CodePage& code_page, const ModuleSystemNames* names, size_t& modifiers_left_out) {
+  const bool items_only = names && names->Build().troop_items_only;
   out += "[\"";
   out += WithoutPrefix(troop.id, "trp_");
   out += "\", \"";
@@ -246,14 +249,15 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
   out += ", ";
   const int32_t scene_index = static_cast<int32_t>(troop.scene & 0xFFFF);
   const std::string* scene = scene_index != 0 ? IdByIndex(database.scenes.get(), scene_index) : nullptr;
-  if (scene) {
-    out += IdFileName(*scene);
+  // A scene the module lacks keeps its number, an entry point without a scene its entry.
+  const uint32_t entry = (troop.scene >> 16) & 0xFF;
+  out += scene ? IdFileName(*scene) : scene_index == 0 ? std::string("no_scene") : DecimalText(scene_index);
+  if (scene || entry != 0) {
     out += "|entry(";
-    out += DecimalText((troop.scene >> 16) & 0xFF);
+    out += DecimalText(entry);
     out += ')';
-  } else {
-    out += "no_scene";
   }
+  if (const uint32_t rest = troop.scene & 0xFF000000u) out += "|" + DecimalText(rest);
   out += ", reserved, ";
   AppendReference(out, database.factions.get(), troop.faction, "0");
   out += ", \r\n    [";
@@ -264,7 +268,11 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
     if (!first) out += ", ";
     first = false;
     // The file holds the modifier index shifted into the top byte.
-    const uint32_t modifier = slot < troop.modifiers.size() ? troop.modifiers[slot] >> 24 : 0;
+    uint32_t modifier = slot < troop.modifiers.size() ? troop.modifiers[slot] >> 24 : 0;
+    if (modifier != 0 && items_only) {
+      ++modifiers_left_out;
+      modifier = 0;
+    }
     if (modifier != 0) out += '[';
     // An item the module does not list stays a plain index.
     const std::string* id = IdByIndex(database.items.get(), item);
@@ -341,15 +349,23 @@ std::string TroopFlagText(uint32_t flags, const ModuleSystemNames* names) {
 bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string entry;
-  return WriteRecordByRecord(input_path, kTroopsLayout, output_path, context, kTroopsPreamble,
-                             [&](OutputFile& out, std::string_view record_text, int32_t index) {
-                               std::unique_ptr<CModuleTroop> troop = ParseTroop(record_text, index);
-                               if (!troop) return false;
-                               entry.clear();
-                               AppendTroop(entry, *troop, database, context.code_page, context.module_system);
-                               out.put(entry);
-                               return true;
-                             });
+  size_t modifiers_left_out = 0;
+  const bool written = WriteRecordByRecord(
+      input_path, kTroopsLayout, output_path, context, kTroopsPreamble,
+      [&](OutputFile& out, std::string_view record_text, int32_t index) {
+        std::unique_ptr<CModuleTroop> troop = ParseTroop(record_text, index);
+        if (!troop) return false;
+        entry.clear();
+        AppendTroop(entry, *troop, database, context.code_page, context.module_system, modifiers_left_out);
+        out.put(entry);
+        return true;
+      });
+  if (modifiers_left_out > 0) {
+    context.build_notes.push_back(PathToUtf8(output_path.filename()) + ": " + DecimalText(modifiers_left_out) +
+                                  (modifiers_left_out == 1 ? " item modifier left out" : " item modifiers left out") +
+                                  ": the module system's process_troops.py cannot hold one");
+  }
+  return written;
 }
 
 }  // namespace zce

@@ -184,6 +184,16 @@ TEST(ModuleSystemCliAcceptance, RealModuleHasNoNumberedOperations) {
     }
     EXPECT_GT(operations, 0) << name;
   }
+  // Register operands that only the header's forms name.
+  const auto has_line = [&](const char* name, const std::regex& pattern) {
+    std::istringstream lines(test::ReadFile(out.path() / name));
+    for (std::string line; std::getline(lines, line);) {
+      if (std::regex_search(line, pattern)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has_line("module_tableau_materials.py", std::regex(R"(\(cur_tableau_add_mesh, [^,]+, pos[0-9]+, )")));
+  EXPECT_TRUE(has_line("module_scripts.py", std::regex(R"(\(str_store_string_reg, s[0-9]+, s[0-9]+\))")));
 }
 
 // The status of each text file in a round-trip report ("MATCH", "DIFF", ...).

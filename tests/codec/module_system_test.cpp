@@ -50,11 +50,39 @@ TEST(ReadAssignments, TakesPlainIntegerLinesOnly) {
   }
 }
 
+TEST(ReadOperationForms, WordsAfterTheFormsFirstName) {
+  const std::string text =
+      "party_set_name = 1669 # (party_set_name, <party_id>, <string_no>),\n"
+      "game_key_is_down = 72 # fails if not down (key_is_down, <game_key_id>),\n"  // another operation's name
+      "try_for_agents = 12 # (try_for_agents, <destination>, [<position_no>], [ <radius> ]),\n"
+      "animate = 1860\t# (animate,<id>,position,<duration-in-1/100 (or so)>), #(not, <this>)\n"
+      "map_free = 37 # (map_free),\n"
+      // No form: no comment, no parentheses, no name first, not closed, not an assignment.
+      "try_end = 3\n"
+      "end_try = 3 # deprecated, use try_end instead\n"
+      "backwards = 7 # Same but from (upper-bound - 1) down\n"
+      "open_form = 8 # (open_form, <value>\n"
+      "  indented = 9 # (indented, <value>),\n";
+  const std::vector<OperationForm> got = ReadOperationForms(text);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+      {"party_set_name", {"party_id", "string_no"}},
+      {"game_key_is_down", {"game_key_id"}},
+      {"try_for_agents", {"destination", "position_no", "radius"}},
+      {"animate", {"id", "position", "duration-in-1/100 (or so)"}},
+      {"map_free", {}},
+  };
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].name, expected[i].first);
+    EXPECT_EQ(got[i].parameters, expected[i].second) << got[i].name;
+  }
+}
+
 class ModuleSystemNamesTest : public codec_test::CodecTest {
  protected:
   void Install(const std::string& header, const std::string& constants, const std::string& headers = "") {
     names_ = std::make_unique<ModuleSystemNames>(ReadAssignments(header), ReadAssignments(constants),
-                                                 ReadAssignments(headers));
+                                                 ReadAssignments(headers), ReadOperationForms(header));
     context_.module_system = names_.get();
   }
   std::string ToModule(const std::string& text) { return ConvertTextToModuleCode(text, database_, context_); }
@@ -153,6 +181,67 @@ TEST_F(ModuleSystemNamesTest, RemovingTheNamesRestoresTheTables) {
   // A second set of names replaces the first, caches included.
   Install("other_op = 2710\n", "slot_troop_other = 30\n");
   EXPECT_EQ(ToModule(block), "(other_op, 5),\r\n(party_set_marshall, 1, 2),\r\n(troop_set_slot, 1, slot_troop_other, 5),\r\n");
+}
+
+TEST_F(ModuleSystemNamesTest, OperandsNamedByTheHeadersForms) {
+  Install("neg = 0x80000000\n"
+          "ge = 30\n"
+          "party_set_name = 1669 # (party_set_name, <party_id>, <string_no>),\n"
+          "cur_tableau_add_mesh = 1996 # (cur_tableau_add_mesh, <mesh_id>, <position_no>, <value>, <value>),\n"
+          "copy_position = 700 # (copy_position, <value>, <value>),\n"
+          "my_key_op = 2710 # (my_key_op, <key_id>, [<game_key>], <skill_no>, <string>),\n"
+          "old_name = 2711 # (old_name, <string_no>),\n"
+          "old_name = 2712\n",
+          "sample_constant = 1\n",
+          "s5 = 5\ns6 = 7\npos2 = 2\npos3 = 3\npos64 = 64\nkey_a = 0x1e\ngk_jump = 5\nskl_trade = 0\n");
+  const Case cases[] = {
+      {"1669 2 1 5", "(party_set_name, 1, s5),\r\n"},
+      {"1669 2 1 6", "(party_set_name, 1, 6),\r\n"},  // s6 is defined with another value
+      {"1669 2 1 4", "(party_set_name, 1, 4),\r\n"},  // s4 is not defined
+      {"1669 2 1 -5", "(party_set_name, 1, -5),\r\n"},
+      {"1669 2 1 72057594037927941", "(party_set_name, 1, reg5),\r\n"},  // tagged operands stay
+      {"2147485317 2 1 5", "(neg|party_set_name, 1, s5),\r\n"},
+      {"1996 4 1 2 3 3", "(cur_tableau_add_mesh, 1, pos2, 3, 3),\r\n"},
+      {"1996 4 1 64 3 3", "(cur_tableau_add_mesh, 1, 64, 3, 3),\r\n"},  // pos64 is not a name we read back
+      {"700 2 3 4", "(copy_position, pos3, pos4),\r\n"},  // our rule decides where it names the operand
+      {"2710 4 30 5 0 5", "(my_key_op, key_a, gk_jump, skl_trade, 5),\r\n"},
+      {"2710 4 31 6 1 5", "(my_key_op, 31, 6, 1, 5),\r\n"},  // names the folder lacks
+      {"2711 1 5", "(2711, 5),\r\n"},  // the form's name was assigned again
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToModule(c.input), c.expected) << c.input;
+  EXPECT_EQ(ToText("(party_set_name, 1, s5),(cur_tableau_add_mesh, 1, pos2, 3, 3),(my_key_op, key_a, gk_jump, skl_trade, 5),"),
+            "1669 2 1 5 1996 4 1 2 3 3 2710 4 30 5 0 5 ");
+}
+
+TEST(ReadModuleSystemBuild, ProcessScriptsAndPlainTroopItems) {
+  const struct {
+    const char* what;
+    const char* script_name;  // nullptr: none
+    const char* script;
+    bool process_scripts;
+    bool troop_items_only;
+  } cases[] = {
+      {"one compiler", nullptr, "", false, false},
+      {"plain items", "process_troops.py", "for item in inventory:\n  file.write(\"%d 0 \" % item)\n", true, true},
+      {"plain items, no blanks", "process_troops.py", "  file.write('%d 0 '%(entry))\n", true, true},
+      {"pairs", "process_troops.py",
+       "for item in inventory:\n  if type(item) == list: file.write(\"%d %d \" % (item[0], item[1] << 24))\n"
+       "  else: file.write(\"%d 0 \" % item)\n",
+       true, false},
+      {"no troops script", "process_scripts.py", "file.write(\"%d 0 \" % item)\n", true, false},
+      {"compiler named otherwise", "compile_troops.py", "file.write(\"%d 0 \" % item)\n", false, false},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    dir.Write("header_operations.py", "a = 1\n");
+    if (c.script_name) dir.Write(c.script_name, c.script);
+    const ModuleSystemBuild build = ReadModuleSystemBuild(dir.path());
+    EXPECT_EQ(build.process_scripts, c.process_scripts) << c.what;
+    EXPECT_EQ(build.troop_items_only, c.troop_items_only) << c.what;
+  }
+  const ModuleSystemBuild tree =
+      ReadModuleSystemBuild(std::filesystem::path(ZCE_SOURCE_DIR) / "tests" / "module_systems" / "process_build");
+  EXPECT_TRUE(tree.process_scripts && tree.troop_items_only);
 }
 
 TEST(LoadModuleSystemNames, ReadsTheFolderFiles) {

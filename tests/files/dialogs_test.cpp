@@ -31,17 +31,22 @@ TEST(Dialogs, PartnerText) {
       {1 << 17 | 3, "pt_looters|party_tpl"},
       {1 << 17 | 7, "7|party_tpl"},  // no such party template
       {5, "5"},                      // no such troop
-      {1048576, "trp_player"},       // exactly 2^20 names no third troop
+      {1048576, "trp_player|other(trp_guard)"},
       {1048577, "trp_guard|other(trp_guard)"},
-      {9 << 20 | 4095, "anyone"},  // third troop missing
+      {9 << 20 | 4095, "anyone|other(9)"},  // third troop missing
+      {4095 | 1 << 17, "anyone|party_tpl"},
+      {4095 | 1 << 16 | 1 << 17, "anyone|plyr|party_tpl"},
+      {4095 | 1 << 17 | 1 << 18, "anyone|party_tpl|auto_proceed"},
+      {2097152001, "trp_guard|other(2000)"},
+      {-1, "anyone|plyr|party_tpl|other(4095)|auto_proceed|multi_line|61440"},
       {4095 | 1 << 18 | 1 << 19, "anyone|auto_proceed|multi_line"},
       {1 | 1 << 12, "trp_guard|repeat_for_factions"},
       {1 | 2 << 12, "trp_guard|repeat_for_parties"},
       {1 | 3 << 12, "trp_guard|repeat_for_troops"},
       {1 | 4 << 12, "trp_guard|repeat_for_100"},
       {1 | 5 << 12, "trp_guard|repeat_for_1000"},
-      {1 | 6 << 12, "trp_guard"},
-      {1 | 15 << 12, "trp_guard"},
+      {1 | 6 << 12, "trp_guard|24576"},
+      {1 | 15 << 12, "trp_guard|61440"},
       {1 << 20 | 1 << 16 | 1 << 18 | 3 << 12, "trp_player|plyr|other(trp_guard)|auto_proceed|repeat_for_troops"},
   };
   for (const Case& c : cases) {
@@ -51,7 +56,7 @@ TEST(Dialogs, PartnerText) {
   }
   CModuleDialog line;
   line.partner = 1048577;
-  EXPECT_EQ(PartnerText(line, nullptr, nullptr), "1");
+  EXPECT_EQ(PartnerText(line, nullptr, nullptr), "1|other(1)");
 }
 
 TEST(Dialogs, EndStateDropsNumericSuffix) {

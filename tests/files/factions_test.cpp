@@ -29,8 +29,9 @@ TEST(FactionFlagText, HideLabelAndRating) {
       {0x5a00, "max_player_rating(10)"},
       {0xc800, "max_player_rating(-100)"},
       {0x1, "ff_always_hide_label"},
-      {0x2, "0"},
-      {0x10002, "0"},
+      {0x2, "2"},
+      {0x10002, "65538"},
+      {0x5a03, "ff_always_hide_label|max_player_rating(10)|2"},
   };
   for (const auto& [flags, text] : cases) EXPECT_EQ(FactionFlagText(flags), text) << std::hex << flags;
 }

@@ -93,8 +93,8 @@ TEST(WriteMapIcons, Entries) {
   EXPECT_EQ(out.substr(0, kPreambleLength), kMapIconsPreamble);
   EXPECT_EQ(out.substr(kPreambleLength),
             "(\"player\", 0, \"player\", avatar_scale, snd_footstep, 0.150000, 0.173000, 0.000000),\r\n"
-            "(\"town\", mcn_no_shadow, \"map_town_a\", banner_scale, 5, 0.000000, 0.000000, 0.000000),\r\n"
-            "(\"camp\", 0, \"camp_tent\", 0.310000, 0, 0.000000, 0.100000, 0.200000,\r\n"
+            "(\"town\", mcn_no_shadow|2, \"map_town_a\", banner_scale, 5, 0.000000, 0.000000, 0.000000),\r\n"
+            "(\"camp\", 2, \"camp_tent\", 0.310000, 0, 0.000000, 0.100000, 0.200000,\r\n"
             "[\r\n"
             "    (ti_simulate_battle,\r\n"
             "    [\r\n"

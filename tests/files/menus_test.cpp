@@ -21,10 +21,12 @@ TEST(Menus, FlagsText) {
     const char* text;
   } cases[] = {
       {"4112", "mnf_auto_enter|mnf_scale_picture"},
-      {"2", "0"},
+      {"2", "2"},
+      {"4114", "mnf_auto_enter|mnf_scale_picture|2"},
       {"0", "0"},
       {"769", "mnf_disable_all_keys|mnf_enable_hot_keys|mnf_join_battle"},
-      {"4294967295", "mnf_auto_enter|mnf_disable_all_keys|mnf_enable_hot_keys|mnf_join_battle|mnf_scale_picture"},
+      {"4294967295",
+       "mnf_auto_enter|mnf_disable_all_keys|mnf_enable_hot_keys|mnf_join_battle|mnf_scale_picture|4294962414"},
       {"4294967312", "4294967312"},
       {"18374686479671624192", "18374686479671624192"},
   };
@@ -106,7 +108,7 @@ TEST(Menus, WritesEntries) {
       "    (\"back\", [],\r\n    \"Back\",\r\n    [\r\n    ], \".\"),\r\n\r\n"
       "    # Option not found\r\n"
       "]),\r\n\r\n"
-      "(\"town\", 0,\r\n\"In town.\",\r\n\"pic town\", [],\r\n[\r\n"
+      "(\"town\", 2,\r\n\"In town.\",\r\n\"pic town\", [],\r\n[\r\n"
       "    (\"leave\", [],\r\n    \"Leave\",\r\n    [\r\n    ]),\r\n\r\n"
       "]),\r\n\r\n"
       "(\"big\", 4294967312,\r\n\"Big.\",\r\n\"none\", [],\r\n[\r\n]),\r\n\r\n"

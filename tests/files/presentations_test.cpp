@@ -26,9 +26,10 @@ TEST(Presentations, FlagsText) {
       {3, "prsntf_manual_end_only|prsntf_read_only"},
       {0, "0"},
       {4, "4"},
-      {6, "prsntf_manual_end_only"},
+      {6, "prsntf_manual_end_only|4"},
+      {162, "prsntf_manual_end_only|160"},
       {1, "prsntf_read_only"},
-      {-1, "prsntf_manual_end_only|prsntf_read_only"},
+      {-1, "prsntf_manual_end_only|prsntf_read_only|4294967292"},
       {INT32_MIN, "2147483648"},
   };
   for (const Case& c : cases) {
@@ -106,7 +107,7 @@ TEST(Presentations, WritesEntries) {
       "    (1.500000, [\r\n    ]),\r\n"
       "]),\r\n\r\n"
       "(\"menu\", 4, 0, [\r\n]),\r\n\r\n"
-      "(\"hud\", prsntf_manual_end_only, 0, [\r\n"
+      "(\"hud\", prsntf_manual_end_only|4, 0, [\r\n"
       "    (ti_on_presentation_run, [\r\n        (try_begin),\r\n        (try_end),\r\n    ]),\r\n"
       "]),\r\n\r\n"
       "\r\n]";

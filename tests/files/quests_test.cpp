@@ -26,7 +26,8 @@ const char kQuests[] =
 TEST(QuestFlagText, TwoNamedBits) {
   const std::pair<int32_t, const char*> cases[] = {
       {3, "qf_show_progression|qf_random_quest"}, {2, "qf_random_quest"}, {1, "qf_show_progression"},
-      {4, "0"},
+      {4, "4"},
+      {7, "qf_show_progression|qf_random_quest|4"},
       {0, "0"},
   };
   for (const auto& [flags, text] : cases) EXPECT_EQ(QuestFlagText(flags), text) << flags;

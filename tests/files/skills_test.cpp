@@ -23,7 +23,8 @@ TEST(SkillFlagText, BaseAttributeThenFlags) {
       {3, "sf_base_att_cha"},
       {0x112, "sf_base_att_int|sf_effects_party|sf_inactive"},
       {0x13, "sf_base_att_cha|sf_effects_party"},
-      {0x8, "sf_base_att_str"},  // other bits are not written
+      {0x8, "sf_base_att_str|8"},
+      {0x10113, "sf_base_att_cha|sf_effects_party|sf_inactive|65536"},
   };
   for (const auto& [flags, text] : cases) EXPECT_EQ(SkillFlagText(flags), text) << flags;
 }

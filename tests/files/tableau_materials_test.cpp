@@ -65,9 +65,9 @@ TEST(WriteTableauMaterials, Entries) {
   std::string out = test::ReadFile(dir.path() / "module_tableau_materials.py");
   ASSERT_GT(out.size(), kPreambleLength);
   EXPECT_EQ(out.substr(0, kPreambleLength), kTableauMaterialsPreamble);
-  // Flags 5 print as 0; a record without operations has an empty block.
+  // A record without operations has an empty block.
   EXPECT_EQ(out.substr(kPreambleLength),
-            "(\"game_inventory_window\", 0, \"tableau_with_transparency\", 1024, 1024, 0, 0, 180, 270,\r\n"
+            "(\"game_inventory_window\", 5, \"tableau_with_transparency\", 1024, 1024, 0, 0, 180, 270,\r\n"
             "[\r\n"
             "    (try_begin),\r\n"
             "        (eq, 1, 0),\r\n"

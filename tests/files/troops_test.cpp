@@ -218,14 +218,16 @@ TEST_F(WriteTroopsTest, ReferencesThatResolveToNothing) {
   std::string out = Write("troopsfile version 2\r\n1\r\ntrp_old_trp_guard G G img 16 131072 0 0 0 0\r\n" +
                           Slots({-1, -1, 2}) + "0 0 0 0 0\r\n0 0 0 0 0 0 0\r\n0 0 0 0 0 0\r\n 1 2 3 \r\n");
   std::string_view entry = std::string_view(out).substr(kTroopsPreamble.size());
-  EXPECT_TRUE(entry.starts_with("[\"old_trp_guard\", \"G\", \"G\", tf_male|tf_hero, no_scene, reserved, 0, \r\n"
+  EXPECT_TRUE(entry.starts_with("[\"old_trp_guard\", \"G\", \"G\", tf_male|tf_hero, no_scene|entry(2), reserved, 0, \r\n"
                                 "    [itm_sword], \r\n"))
       << entry.substr(0, 120);
   EXPECT_NE(entry.find(",\r\n    0x000000000000000100000000000000020000000000000003, 0,\r\n    \"img\", 0, 0\r\n],\r\n"),
             std::string_view::npos);
   // A scene index absent from the database.
   out = Write("troopsfile version 2\r\n1\r\ntrp_x X X img 0 131078 0 0 0 0\r\n");
-  EXPECT_NE(out.find("tf_male, no_scene, reserved, 0, "), std::string::npos);
+  EXPECT_NE(out.find("tf_male, 6|entry(2), reserved, 0, "), std::string::npos);
+  out = Write("troopsfile version 2\r\n1\r\ntrp_x X X img 0 16777216 0 0 0 0\r\n");
+  EXPECT_NE(out.find("tf_male, no_scene|16777216, reserved, 0, "), std::string::npos);
 }
 
 // The file holds an item's modifier index shifted into the top byte.

@@ -217,7 +217,7 @@ void RunModuleSystem(const Target&, std::string_view data) {
   std::vector<Assignment> constants =
       ReadAssignments(zero == std::string_view::npos ? std::string_view() : data.substr(zero + 1));
   for (const Assignment& assignment : header) Expect(!assignment.name.empty(), "an assignment has a name");
-  ModuleSystemNames names(header, constants, constants);
+  ModuleSystemNames names(header, constants, constants, ReadOperationForms(data.substr(0, zero)));
   ConversionContext context;
   context.module_system = &names;
   ErrorState error;
@@ -235,6 +235,7 @@ void RunModuleSystem(const Target&, std::string_view data) {
   Expect(after != nullptr && after->size() == before->size(), "every statement reads back");
   for (size_t i = 0; i < before->size(); ++i) {
     Expect((*after)[i].opcode == (*before)[i].opcode, "opcodes read back as they were");
+    Expect((*after)[i].parameters == (*before)[i].parameters, "operands named by the forms read back");
   }
 }
 

@@ -154,7 +154,7 @@ troops = [
     0x0000000000000001000000000000000200000000000000030000000000000004, 0x0000000000000005000000000000000600000000000000070000000000000008,
     "pic_undead", 0, 0
 ],
-["veteran_guard", "Veteran Guard", "Veteran Guards", tf_male|tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_helmet|tf_guarantee_gloves|tf_guarantee_horse|tf_guarantee_shield|tf_guarantee_ranged, no_scene, reserved, fac_kingdom_1, 
+["veteran_guard", "Veteran Guard", "Veteran Guards", tf_male|tf_guarantee_boots|tf_guarantee_armor|tf_guarantee_helmet|tf_guarantee_gloves|tf_guarantee_horse|tf_guarantee_shield|tf_guarantee_ranged, no_scene|entry(2), reserved, fac_kingdom_1, 
     [itm_short_sword, itm_round_shield, itm_leather_boots, itm_leather_gloves, itm_leather_cap, itm_padded_cloth, itm_light_crossbow, itm_bolts], 
     strength(14)|agility(11)|intelligence(6)|charisma(6)|level(16),
     wp_one_handed(120)|wp_two_handed(90)|wp_polearm(110)|wp_archery(40)|wp_crossbow(90)|wp_throwing(50)|wp_firearm(30),

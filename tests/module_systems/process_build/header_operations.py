@@ -1,0 +1,11 @@
+neg = 0x80000000
+this_or_next = 0x40000000
+try_end = 3 # (try_end),
+try_begin = 4 # (try_begin),
+ge = 30 # (ge, <value>, <value>),
+eq = 31 # (eq, <value>, <value>),
+assign = 2133 # (assign, <destination>, <value>),
+val_add = 2105 # (val_add, <destination>, <value>),
+party_set_name = 1669 # (party_set_name, <party_id>, <string_no>),
+str_store_string_reg = 2321 # (str_store_string, <string_register>, <string_no>),
+prop_instance_animate_to_position = 1860 # (prop_instance_animate_to_position, <scene_prop_id>, position, <duration-in-1/100-seconds>),
