@@ -41,6 +41,10 @@ constexpr DecodedOperand DecodeOperand(int64_t operand) {
 
 constexpr int64_t EncodeOperand(int tag, int64_t index) { return tag * kTagUnit + index; }
 
+// The text before the index in a tag's numbered form ("trp_", "$var_"), which
+// the parser reads back as that index.
+std::string_view NumberedPrefix(int tag);
+
 // The operand as an author would write it, then named by its context.
 std::string RenderOperand(const CModuleDatabase& database, int64_t operand, int32_t parameter_index,
                           std::string_view operation_name, const ConversionContext& context);

@@ -16,6 +16,7 @@
 namespace zce {
 
 class ModuleSystemNames;
+struct ModuleAdditions;
 struct LoadFailure;
 
 struct ErrorState {
@@ -37,6 +38,9 @@ struct ConversionContext {
   int32_t operation_count = 0;
   // Names from the user's module-system folder; null for the built-in tables.
   const ModuleSystemNames* module_system = nullptr;
+  // Where global variables and quick strings the module lacks are added
+  // (replace); null: such names do not resolve.
+  ModuleAdditions* additions = nullptr;
   // Where reading a writer's own text file reports what it could not give
   // (the driver's report); a file it marks failed as a whole is not written.
   // Null: nowhere, for a writer run on its own.

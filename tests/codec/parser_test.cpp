@@ -95,7 +95,9 @@ TEST_F(ParserTest, SplitStatements) {
       {"(a, (b), c)", "a((b);"},
       {"(assign, reg1,\n 5)", ""},  // a statement never spans lines
       {"(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)", "call_script(1|2|3|4|5|6|7|8|9|10);"},
-      {"()\n(try_begin)\n# (x)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)",
+      {"(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20)",
+       "call_script(1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20);"},
+      {"()\n(try_begin)\n# (x)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21)",
        "error 2: Invalid Operation - Wrong Number of Parameters"},
       {"(try_begin), (eq, 1, , 0)", "error 2: Invalid Operation - Lack of Parameters"},
       {"(eq, 1, 0,,)", "error 1: Invalid Operation - Lack of Parameters"},
@@ -282,7 +284,7 @@ TEST_F(ParserTest, ConvertModuleCodeToText) {
       {"hello world\n(", "Error found on line 1: No Statement Found", -1},
       {" \r\n\t\n  # (assign, reg1, 5)\r\n", "", 0},
       {"(str_store_string, s1, \"a,b\")", "Error found on line 1: Unknown Paramter", 1},
-      {"(try_begin)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)",
+      {"(try_begin)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21)",
        "Error found on line 2: Invalid Operation - Wrong Number of Parameters", -1},
       {"(eq, 1, , 0)", "Error found on line 1: Invalid Operation - Lack of Parameters", -1},
   };
