@@ -239,16 +239,37 @@ std::string_view BlockFile::Page(const AddressedBlock& block) const {
   return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
+namespace {
+
+bool SameTokens(std::string_view a, std::string_view b) {
+  constexpr std::string_view kBlanks = " \r\n";
+  while (true) {
+    const size_t a_begin = std::min(a.find_first_not_of(kBlanks), a.size());
+    const size_t b_begin = std::min(b.find_first_not_of(kBlanks), b.size());
+    a.remove_prefix(a_begin);
+    b.remove_prefix(b_begin);
+    if (a.empty() || b.empty()) return a.empty() && b.empty();
+    const size_t a_end = std::min(a.find_first_of(kBlanks), a.size());
+    const size_t b_end = std::min(b.find_first_of(kBlanks), b.size());
+    if (a.substr(0, a_end) != b.substr(0, b_end)) return false;
+    a.remove_prefix(a_end);
+    b.remove_prefix(b_end);
+  }
+}
+
+}  // namespace
+
 std::string BlockFile::WithBlock(const AddressedBlock& block, std::string_view page, int32_t count) const {
   while (!page.empty() && page.back() == ' ') page.remove_suffix(1);
-  std::string text = bytes.substr(0, block.block.begin);
-  text += std::to_string(count);
+  std::string text = std::to_string(count);
   if (!page.empty()) {
     text += ' ';
     text += page;
   }
-  text.append(bytes, block.block.end);
-  return text;
+  // The same numbers keep the blanks the file had between them.
+  const size_t begin = block.block.begin, end = block.block.end;
+  if (SameTokens(text, std::string_view(bytes).substr(begin, end - begin))) return bytes;
+  return bytes.substr(0, begin) + text + bytes.substr(end);
 }
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::string& why) {

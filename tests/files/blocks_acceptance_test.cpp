@@ -13,25 +13,30 @@
 namespace zce {
 namespace {
 
-TEST(BlocksAcceptance, EveryRealBlockShownAndReplacedUnchanged) {
-  const std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module)) GTEST_SKIP() << "real module not found at " << module;
+// The addresses of every block that does not come back byte for byte (the
+// first 20), after counting the blocks.
+std::vector<std::string> BlocksNotShownBack(const std::filesystem::path& module, size_t& blocks) {
   CModuleDatabase database;
-  ASSERT_TRUE(LoadModule(database, module));
+  EXPECT_TRUE(LoadModule(database, module));
   ConversionContext context;
-  size_t blocks = 0;
   std::vector<std::string> changed;
   for (std::string_view name : BlockFiles()) {
     LoadFailure failure;
     std::optional<BlockFile> file = ReadBlockFile(module, name, failure);
-    ASSERT_TRUE(file) << name << ": " << failure.Describe();
+    if (!file) {
+      ADD_FAILURE() << name << ": " << failure.Describe();
+      continue;
+    }
     for (const AddressedBlock& block : file->blocks) {
       ++blocks;
-      ASSERT_TRUE(block.block.readable) << block.address;
+      std::string why;
+      std::optional<BlockAddress> address = ParseBlockAddress(block.address, why);
+      EXPECT_EQ(address ? address->text : why, block.address);
+      EXPECT_TRUE(block.block.readable) << block.address;
       context.ClearLocalNames();
       context.quick_string_text_mode = false;
       ConversionResult shown = ConvertToModuleCode(file->Page(block), database, context);
-      ASSERT_FALSE(shown.failed) << block.address << ": " << shown.text;
+      EXPECT_FALSE(shown.failed) << block.address << ": " << shown.text;
       ModuleAdditions additions;
       context.additions = &additions;
       ConversionResult back = ConvertToText(shown.text, database, context);
@@ -42,12 +47,28 @@ TEST(BlocksAcceptance, EveryRealBlockShownAndReplacedUnchanged) {
       }
     }
   }
+  return changed;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(BlocksAcceptance, EverySampleBlockShownAndReplacedUnchanged) {
+  size_t blocks = 0;
+  EXPECT_EQ(Lines(BlocksNotShownBack(test::SampleModule(), blocks)), "");
+  EXPECT_EQ(blocks, 65u);
+}
+
+TEST(BlocksAcceptance, EveryRealBlockShownAndReplacedUnchanged) {
+  const std::filesystem::path module = test::RealModule();
+  if (!std::filesystem::exists(module)) GTEST_SKIP() << "real module not found at " << module;
+  size_t blocks = 0;
+  std::vector<std::string> changed = BlocksNotShownBack(module, blocks);
   EXPECT_EQ(blocks, 12321u);
-  EXPECT_TRUE(changed.empty()) << [&] {
-    std::string list;
-    for (const std::string& address : changed) list += address + "\n";
-    return list;
-  }();
+  EXPECT_EQ(Lines(changed), "");
 }
 
 }  // namespace
