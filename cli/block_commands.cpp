@@ -29,9 +29,11 @@ A block address is KIND:RECORD, then the fields its kind has:
   scene_prop:ID:TRIGGER                  scene_prop:spr_chest_a:1
   map_icon:ID:TRIGGER                    map_icon:icon_player:0
   tableau_material:ID                    tableau_material:tab_game_character_sheet
-ID is the record's id as its text file stores it (as zce blocks lists it);
-ID#N is the N-th record of an id that repeats (dialog:dlga_x:close_window#2:...),
-and an option id repeated in one menu takes #N too. N and TRIGGER count from 0.
+ID is the record's id as zce blocks lists it: as references name it (itm_torch,
+mnu_town), scripts and mission templates without script_ and mt_, dialog lines
+by the id conversation.txt gives them. ID#N is the N-th record of an id that
+repeats (dialog:dlga_x:close_window#2:...); an option id repeated in one menu
+takes #N too. N and TRIGGER count from 0.
 )";
 
 namespace {
