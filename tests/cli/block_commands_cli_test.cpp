@@ -158,8 +158,7 @@ TEST(BlockCommandsCli, GameStartEditedInARealModuleCompilesBack) {
   // The edited module's own decompiled source compiles back to it.
   const fs::path tree = shared / "modsys" / "real_a";
   const fs::path harness = shared / "tools" / "roundtrip" / "roundtrip.py";
-  if (!fs::exists(tree / "compile.py") || !fs::exists(harness) ||
-      std::system("command -v python3 > /dev/null 2>&1") != 0) {
+  if (!fs::exists(tree / "compile.py") || !fs::exists(harness) || !test::PythonRuns()) {
     GTEST_SKIP() << "round trip of the edited module skipped: needs python3, " << tree << " and " << harness;
   }
   for (const char* name : {"scripts.txt.bak", "variables.txt.bak", "quick_strings.txt.bak"}) fs::remove(module / name);
