@@ -30,6 +30,7 @@
 #include "model/context.h"
 #include "codec/module_system.h"
 #include "model/platform.h"
+#include "model/written_files.h"
 
 namespace fs = std::filesystem;
 using namespace zce;
@@ -235,6 +236,7 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args, ConversionConte
       cli::JobsFor(database, args.jobs ? args.jobs : cli::DefaultJobs()));
   ReportUndeclaredCoding(context);
   cli::PrintDecompileProblems(result);
+  for (const std::string& line : result.kept) std::cerr << line << "\n";
   if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
   if (!result.folder_failure.empty()) std::cerr << result.folder_failure << "\n";
   if (result.written > 0) std::cerr << result.message << "\n";
@@ -246,16 +248,27 @@ int RunDecompile(const Args& args, Command& command) {
   CheckFileNames(args.names);
   command.ApplyCodePage(args.codepage);
   if (!command.UseModuleSystem(args.module_system)) return 1;
+  // Written into a module-system folder, the output compiles there: its
+  // names are the ones to use, unless another folder was named.
+  const std::string output_text = !args.output_dir.empty() ? args.output_dir
+                                  : args.names.empty()     ? std::string()
+                                                           : args.folder;
+  if (!args.module_system && !output_text.empty()) {
+    if (std::optional<std::string> note = cli::UseOutputAsModuleSystem(output_text, command.names, command.context))
+      std::cerr << "zce: " << *note << "\n";
+  }
   CModuleDatabase database;
   if (!LoadModule(database, args.folder)) return 1;
   ConversionContext& context = command.context;
   if (args.names.empty()) return RunDecompileAll(database, args, context);
-  fs::path output = PathFromUtf8(args.output_dir.empty() ? args.folder : args.output_dir);
+  fs::path output = PathFromUtf8(output_text);
   std::string why;
   if (!EnsureFolder(output, &why)) {
     std::cerr << "zce: " << why << "\n";
     return 1;
   }
+  WrittenFiles record(output);
+  context.written_files = &record;
   bool all_ok = true;
   for (const std::string& name : args.names) {
     context.quick_string_text_mode = true;
@@ -268,6 +281,12 @@ int RunDecompile(const Args& args, Command& command) {
     } else {
       std::cerr << name << ": Failed to create file. (" << why << ")\n";
     }
+  }
+  context.written_files = nullptr;
+  for (const std::string& line : record.Notes()) std::cerr << line << "\n";
+  if (std::string failure = record.Save(context); !failure.empty()) {
+    std::cerr << "zce: " << failure << "\n";
+    all_ok = false;
   }
   ReportUndeclaredCoding(context);
   return all_ok ? 0 : 1;

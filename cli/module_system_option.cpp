@@ -1,6 +1,7 @@
 #include "cli/module_system_option.h"
 
 #include <iostream>
+#include <filesystem>
 #include <memory>
 
 #include "codec/module_system.h"
@@ -22,4 +23,21 @@ bool UseModuleSystem(const std::optional<std::string>& folder, std::unique_ptr<M
   return true;
 }
 
+namespace cli {
+
+std::optional<std::string> UseOutputAsModuleSystem(const std::string& folder,
+                                                   std::unique_ptr<ModuleSystemNames>& names,
+                                                   ConversionContext& context) {
+  const std::filesystem::path path = PathFromUtf8(folder);
+  std::error_code ec;
+  if (!std::filesystem::exists(path / "header_operations.py", ec)) return std::nullopt;
+  auto loaded = LoadModuleSystemNames(path);
+  if (auto* failure = std::get_if<ModuleSystemFailure>(&loaded))
+    return "the output folder looks like a module system, but " + failure->Describe() + "; its names are not used";
+  names = std::move(std::get<std::unique_ptr<ModuleSystemNames>>(loaded));
+  context.module_system = names.get();
+  return "writing into the module system in " + folder + ": its names are used, as with --module-system";
+}
+
+}  // namespace cli
 }  // namespace zce

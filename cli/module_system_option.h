@@ -24,4 +24,13 @@ inline constexpr const char* kModuleSystemHelp =
 bool UseModuleSystem(const std::optional<std::string>& folder, std::unique_ptr<ModuleSystemNames>& names,
                      ConversionContext& context);
 
+namespace cli {
+// When the output folder holds header_operations.py it is a module-system
+// folder, and its names become the context's; the line to tell the user
+// (that it is used, or why it cannot be), nothing when it is no such folder.
+std::optional<std::string> UseOutputAsModuleSystem(const std::string& folder,
+                                                   std::unique_ptr<ModuleSystemNames>& names,
+                                                   ConversionContext& context);
+}  // namespace cli
+
 }  // namespace zce

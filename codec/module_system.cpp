@@ -196,7 +196,10 @@ std::variant<std::unique_ptr<ModuleSystemNames>, ModuleSystemFailure> LoadModule
     if (std::optional<ModuleSystemFailure> failure = read(path, assignments)) return *failure;
     std::move(assignments.begin(), assignments.end(), std::back_inserter(headers));
   }
-  return std::make_unique<ModuleSystemNames>(required[0], required[1], headers);
+  auto names = std::make_unique<ModuleSystemNames>(required[0], required[1], headers);
+  names->holds_my_mod_set = fs::is_regular_file(folder / "module_my_mod_set.py", ec);
+  names->folder = folder;
+  return names;
 }
 
 }  // namespace zce

@@ -76,6 +76,12 @@ class ModuleSystemNames {
   // The slot names those rows give, built with the names.
   const SlotNames& Slots() const { return *slots_; }
 
+  // The folder holds module_my_mod_set.py, which some generated preambles
+  // import.
+  bool holds_my_mod_set = false;
+  // Where the names were read.
+  std::filesystem::path folder;
+
   // Distinct for every object made, so caches can tell which names they hold.
   uint64_t Generation() const { return generation_; }
 

@@ -72,16 +72,26 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
   }
   if (tag == kTagQuickString && context.quick_string_text_mode) {
     AppendQuoted(out, "@", static_cast<const CModuleQuickString*>(record)->text);
-  } else if (tag == kTagTableauMaterial && std::string_view(record->id).starts_with("tab_")) {
-    AppendQuoted(out, "tableau_", std::string_view(record->id).substr(4));
   } else {
-    AppendQuoted(out, kTagTexts[tag].found_prefix, record->id);
+    out += '"';
+    AppendRecordReference(out, tag, record->id);
+    out += '"';
   }
 }
 
 }  // namespace
 
 std::string_view NumberedPrefix(int tag) { return kTagTexts[tag].fallback_prefix; }
+
+void AppendRecordReference(std::string& out, int tag, std::string_view id) {
+  if (tag == kTagTableauMaterial && id.starts_with("tab_")) {
+    out += "tableau_";
+    out += id.substr(4);
+  } else {
+    out += kTagTexts[tag].found_prefix;
+    out += id;
+  }
+}
 
 void AppendOperand(std::string& out, const CModuleDatabase& database, int64_t operand, ParameterRule rule,
                    const ConversionContext& context) {

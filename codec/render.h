@@ -45,6 +45,10 @@ constexpr int64_t EncodeOperand(int tag, int64_t index) { return tag * kTagUnit 
 // the parser reads back as that index.
 std::string_view NumberedPrefix(int tag);
 
+// How an operand names the record with this id of the tag's collection
+// (without the quotes): "script_" before a script's id, and so on.
+void AppendRecordReference(std::string& out, int tag, std::string_view id);
+
 // The operand as an author would write it, then named by its context.
 std::string RenderOperand(const CModuleDatabase& database, int64_t operand, int32_t parameter_index,
                           std::string_view operation_name, const ConversionContext& context);

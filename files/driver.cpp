@@ -6,14 +6,17 @@
 #include <exception>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "files/id_files.h"
 #include "model/database.h"
 #include "model/output.h"
 #include "model/platform.h"
 #include "model/context.h"
+#include "model/written_files.h"
 
 namespace zce {
 namespace {
@@ -306,6 +309,28 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   settings.quick_string_text_mode = true;
   result.output_folder = output_folder.empty() ? database.folder / "source_res" : output_folder;
   EnsureFolder(result.output_folder, &result.folder_failure);
+  std::optional<WrittenFiles> own_record;
+  WrittenFiles* const caller_record = settings.written_files;
+  if (!caller_record) settings.written_files = &own_record.emplace(result.output_folder);
+
+  // The ID files need only the database: written beside the writers.
+  std::vector<IdFileOutcome> ids;
+  std::exception_ptr ids_error;
+  auto write_ids = [&, context = settings.Fresh()]() mutable {
+    try {
+      ids = WriteIdFiles(database, context, result.output_folder, std::min(jobs.threads, 4u));
+    } catch (...) {
+      ids_error = std::current_exception();
+    }
+  };
+  std::jthread ids_thread;
+  if (jobs.threads > 1) {
+    try {
+      ids_thread = std::jthread(write_ids);
+    } catch (const std::system_error&) {
+      // No thread to be had: they are written after the others.
+    }
+  }
 
   std::span<const std::string> names = SortedFileList();
   result.total = names.size();
@@ -333,23 +358,56 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   } else {
     RunWritersSideBySide(database, result.output_folder, names, jobs, settings, take);
   }
+  if (ids_thread.joinable()) {
+    ids_thread.join();
+  } else {
+    write_ids();
+  }
+  if (ids_error) std::rethrow_exception(ids_error);
+  for (IdFileOutcome& id : ids) {
+    ++result.ids_total;
+    if (id.why.empty()) {
+      ++result.ids_written;
+    } else {
+      result.id_failures.emplace_back(std::move(id.file), std::move(id.why));
+    }
+  }
   bool copied = false;
   if (result.failures.empty()) {
     std::string why;
     copied = CopyReplacing(database.FilePath("variables.txt"), result.output_folder / "variables.txt", why, settings);
     if (!copied) result.problems.push_back("variables.txt: " + why);
   }
-  const bool all_ok = result.failures.empty() && copied && result.problems.empty();
+  if (own_record) {
+    result.kept = own_record->Notes();
+    if (std::string why = own_record->Save(settings); !why.empty()) result.problems.push_back(why);
+  }
+  settings.written_files = caller_record;
+  const bool all_ok = result.failures.empty() && result.id_failures.empty() && copied && result.problems.empty();
   result.ok = all_ok;
   result.message = std::string(all_ok ? kDecompileDone : kDecompileFailed) + PathToUtf8(result.output_folder);
   return result;
 }
 
+size_t OutputsPresentIn(const std::filesystem::path& folder) {
+  std::error_code ec;
+  size_t present = std::filesystem::exists(folder / "variables.txt", ec) ? 1 : 0;
+  for (const WriterEntry& entry : Writers()) present += std::filesystem::exists(folder / entry.python_file, ec);
+  for (const char* name : IdFileNames()) present += std::filesystem::exists(folder / name, ec);
+  return present;
+}
+
 std::string DecompileSummary(const DecompileResult& result) {
   std::string line = std::to_string(result.written) + " of " + std::to_string(result.total) + " files written";
-  for (size_t i = 0; i < result.failures.size(); ++i) {
-    line += i == 0 ? "; failed: " : ", ";
-    line += result.failures[i].first + " (" + result.failures[i].second + ")";
+  if (!result.id_failures.empty())
+    line += "; " + std::to_string(result.ids_written) + " of " + std::to_string(result.ids_total) + " ID files written";
+  bool first = true;
+  for (const auto* list : {&result.failures, &result.id_failures}) {
+    for (const auto& [file, why] : *list) {
+      line += first ? "; failed: " : ", ";
+      line += file + " (" + why + ")";
+      first = false;
+    }
   }
   return line;
 }

@@ -78,9 +78,20 @@ struct DecompileResult {
   size_t written = 0;
   size_t total = 0;
   std::vector<std::pair<std::string, std::string>> failures;  // text file, why
+  size_t ids_written = 0;  // ID files
+  size_t ids_total = 0;
+  std::vector<std::pair<std::string, std::string>> id_failures;  // ID file, why
+  // Files the user had changed (or zce never wrote), kept as NAME.bak:
+  // "module_scripts.py: changed since it was written; the old file is kept as module_scripts.py.bak"
+  std::vector<std::string> kept;
 };
 
-// "N of 27 files written; failed: x.txt (reason), ..."
+// How many of the files decompile all writes (sources, ID files,
+// variables.txt) stand in folder already.
+size_t OutputsPresentIn(const std::filesystem::path& folder);
+
+// "N of 27 files written; failed: x.txt (reason), ...", with
+// "; N of 23 ID files written" before the failures when an ID file failed.
 std::string DecompileSummary(const DecompileResult& result);
 
 // Called after each file: name, whether it was written (and then also
@@ -105,7 +116,10 @@ uint64_t WriterMemory(std::string_view text_file, uint64_t size);
 // Decompile all: quick-string text mode on (left on in settings, which also
 // collects the files that got no coding line), every listed file into
 // output_folder (default: the module folder's source_res, created when
-// missing), then variables.txt copied beside them when all succeeded.
+// missing), the ID files a build writes, then variables.txt copied beside
+// them when all succeeded. A file in the folder that zce did not write there
+// last, or that changed since, is kept as NAME.bak first (see
+// model/written_files.h), unless settings already carry a record.
 // Progress is reported on the calling thread in the order of the list,
 // whatever order the writers finish in; the writers start largest first.
 DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext& settings,

@@ -20,6 +20,11 @@ inline bool CloseModuleFile(OutputFile& out) {
   return out.Commit();
 }
 
+// The preamble. Its "from module_my_mod_set import *" line is left out when
+// the user's module-system folder lacks that module, which only some module
+// systems have: the import would stop the build there.
+void PutPreamble(OutputFile& out, std::string_view preamble, const ConversionContext& context);
+
 // load() gives the records (false when it cannot, or when it reported to
 // context.report that the file failed as a whole: nothing is written);
 // body(out, records) writes the entries and may return false to drop the file.
@@ -30,7 +35,7 @@ bool WriteModuleFile(const std::filesystem::path& output_path, ConversionContext
   if (!out.ok()) return false;
   auto records = load();
   if (!records || (context.report && context.report->FileFailed())) return false;
-  out.put(preamble);
+  PutPreamble(out, preamble, context);
   if constexpr (std::is_void_v<decltype(body(out, records))>) {
     body(out, records);
   } else {

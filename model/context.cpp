@@ -11,6 +11,7 @@ ConversionContext ConversionContext::Fresh() const {
   fresh.quick_string_text_mode = quick_string_text_mode;
   fresh.code_page = code_page;
   fresh.module_system = module_system;
+  fresh.written_files = written_files;
   return fresh;
 }
 

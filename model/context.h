@@ -17,6 +17,7 @@ namespace zce {
 
 class ModuleSystemNames;
 struct ModuleAdditions;
+class WrittenFiles;
 struct LoadFailure;
 
 struct ErrorState {
@@ -41,6 +42,10 @@ struct ConversionContext {
   // Where global variables and quick strings the module lacks are added
   // (replace); null: such names do not resolve.
   ModuleAdditions* additions = nullptr;
+  // What was written into the output folder before: files it does not
+  // account for are kept as NAME.bak before they are replaced. Null: files
+  // are replaced without a look.
+  WrittenFiles* written_files = nullptr;
   // Where reading a writer's own text file reports what it could not give
   // (the driver's report); a file it marks failed as a whole is not written.
   // Null: nowhere, for a writer run on its own.
@@ -54,8 +59,8 @@ struct ConversionContext {
 
   void ClearLocalNames();
   // A context for one more piece of work under the same settings: quick-string
-  // mode, code page and module-system names copied, everything else at its
-  // start value.
+  // mode, code page, module-system names and written-files record copied,
+  // everything else at its start value.
   ConversionContext Fresh() const;
 };
 

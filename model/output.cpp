@@ -16,6 +16,7 @@
 #include "model/codepage.h"
 #include "model/platform.h"
 #include "model/text_out.h"
+#include "model/written_files.h"
 
 namespace zce {
 
@@ -203,12 +204,18 @@ void OutputFile::Discard() {
   slot_ = -1;
 }
 
+bool OutputFile::Write(std::string_view bytes) {
+  if (python_source_) scan_.Feed(bytes);
+  if (context_.written_files) hash_.Feed(bytes);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) return true;
+  WriteFailed();
+  return false;
+}
+
 bool OutputFile::Flush() {
   if (buffer_.empty()) return true;
-  if (python_source_) scan_.Feed(buffer_);
-  const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+  const bool ok = Write(buffer_);
   buffer_.clear();
-  if (!ok) WriteFailed();
   return ok;
 }
 
@@ -218,8 +225,7 @@ OutputFile& OutputFile::put(std::string_view text) {
     if (!Flush()) return *this;
     if (text.size() >= kBufferBytes) {
       // A large piece goes straight through.
-      if (python_source_) scan_.Feed(text);
-      if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) WriteFailed();
+      Write(text);
       return *this;
     }
   }
@@ -260,11 +266,14 @@ bool OutputFile::PrependCodingLine() {
   std::FILE* in = OpenForReading(body);
   std::FILE* out = in ? CreateNewFile(temp_) : nullptr;
   bool ok = out && std::fwrite(coding.data(), 1, coding.size(), out) == coding.size();
+  hash_ = ContentHash();
+  hash_.Feed(coding);
   char buffer[1 << 16];
   while (ok) {
     const size_t n = std::fread(buffer, 1, sizeof buffer, in);
     if (n == 0) break;
     ok = std::fwrite(buffer, 1, n, out) == n;
+    hash_.Feed(std::string_view(buffer, n));
   }
   ok = ok && !std::ferror(in);
   if (in) std::fclose(in);
@@ -296,19 +305,59 @@ bool OutputFile::Commit() {
   } else if (!coded) {
     ok = false;
     Fail("could not be written", error ? std::strerror(error) : "write error");
+  } else if (LeftAlone()) {
+    Unregister(slot_);
+    slot_ = -1;
+    return true;
   } else if (KeepMode(temp_, target_), errno = 0; !SyncToDisk(temp_)) {
     ok = false;
     Fail("could not be written", errno ? std::strerror(errno) : "write error");
   } else {
-    const std::error_code replaced = ReplaceWith(temp_, target_);
-    ok = !replaced;
-    if (!ok) Fail("could not be written", replaced.message());
+    ok = PutInPlace();
   }
   if (!ok) std::filesystem::remove(temp_, ec);
   Unregister(slot_);
   slot_ = -1;
   if (ok) SyncFolder(target_.parent_path());
   return ok;
+}
+
+bool OutputFile::LeftAlone() {
+  WrittenFiles* record = context_.written_files;
+  if (!record) return false;
+  step_ = record->Decide(target_, hash_.size(), hash_.Value());
+  if (step_ != WrittenFiles::Step::kLeaveAlone) return false;
+  // The target already holds these bytes: nothing to sync or rename.
+  std::error_code ec;
+  std::filesystem::remove(temp_, ec);
+  record->Wrote(target_, hash_.size(), hash_.Value(), false);
+  return true;
+}
+
+bool OutputFile::PutInPlace() {
+  WrittenFiles* record = context_.written_files;
+  const WrittenFiles::Step step = step_;
+  std::error_code ec;
+  if (step == WrittenFiles::Step::kBackUpFirst) {
+    // The old file gets a second name before the new one takes its place, so
+    // that the target is the old file or the new one at every moment.
+    std::filesystem::path backup = target_;
+    backup += ".bak";
+    std::filesystem::remove(backup, ec);
+    std::filesystem::create_hard_link(target_, backup, ec);
+    if (ec) std::filesystem::copy_file(target_, backup, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+      Fail("could not be written", "the old file could not be kept as " + PathToUtf8(backup.filename()) + ": " +
+                                       ec.message());
+      return false;
+    }
+  }
+  if (const std::error_code replaced = ReplaceWith(temp_, target_)) {
+    Fail("could not be written", replaced.message());
+    return false;
+  }
+  if (record) record->Wrote(target_, hash_.size(), hash_.Value(), step == WrittenFiles::Step::kBackUpFirst);
+  return true;
 }
 
 }  // namespace zce

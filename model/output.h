@@ -13,8 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/content_hash.h"
 #include "model/context.h"
 #include "model/python_codec.h"
+#include "model/written_files.h"
 
 namespace zce {
 
@@ -39,6 +41,9 @@ class OutputFile {
   OutputFile& putUInt(uint64_t value);  // %u / %I64u
 
   // Flushes, closes and renames into place; false on any write failure.
+  // With a written-files record in the context, a target it does not account
+  // for is kept as NAME.bak first, and one that already holds these bytes is
+  // left alone.
   bool Commit();
 
   // Why creating or writing failed: "module_x.py: could not be written: No
@@ -51,6 +56,11 @@ class OutputFile {
   void WriteFailed();
   bool PrependCodingLine();
   bool Flush();  // hands the buffer to the file; false on a write error
+  bool Write(std::string_view bytes);  // to the file, hashed; false on a write error
+  // With a written-files record: whether the target already holds these
+  // bytes (the temporary file is then gone), and otherwise what PutInPlace does.
+  bool LeftAlone();
+  bool PutInPlace();  // the finished temporary file over the target
 
   ConversionContext& context_;
   std::filesystem::path target_;
@@ -62,6 +72,8 @@ class OutputFile {
   std::string failure_;
   bool python_source_ = false;
   SourceBytesScan scan_;
+  ContentHash hash_;  // of the bytes in the temporary file
+  WrittenFiles::Step step_ = WrittenFiles::Step::kReplace;
   // Pieces gather here and reach the file in large writes.
   std::string buffer_;
 };

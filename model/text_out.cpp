@@ -79,7 +79,11 @@ void AppendEscaped(std::string& out, std::string_view text, const CodePage& code
 std::string IdFileName(std::string_view id) {
   std::string name(id);
   for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    } else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
+      c = '_';
+    }
   }
   return name;
 }

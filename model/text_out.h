@@ -50,7 +50,8 @@ void AppendEscaped(std::string& out, std::string_view text, const CodePage& code
 
 // A record id as the module system spells it in its ID files, which is how a
 // bare reference must name it: lower case (the compiler folds the letters of
-// the identifiers it writes there).
+// the identifiers it writes there), and a Python name: letters, digits and
+// "_" stay, any other byte becomes "_".
 std::string IdFileName(std::string_view id);
 
 // "%f" of value. Python has no literal for infinity or NaN, so those are

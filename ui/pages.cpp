@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "codec/module_system.h"
 #include "files/driver.h"
 #include "files/entities/item_listing.h"
 #include "files/entities/items.h"
 #include "model/database.h"
 #include "model/context.h"
+#include "model/written_files.h"
 #include "ui/message_sink.h"
 #include "ui/texts.h"
 
@@ -151,26 +153,42 @@ void CModuleSettingDlg::OutputAsSource() {
   if (name.isEmpty()) return;
   ConversionContext context = CommandContext();
   context.quick_string_text_mode = true;
+  WrittenFiles record(database_->folder);
+  context.written_files = &record;
   std::string why;
   LoadFailure report;
   bool ok = Generate(*database_, context, database_->folder, name.toStdString(), &why, &report);
+  context.written_files = nullptr;
   // Why the file failed, then its damaged records, as the command line says them.
   std::vector<std::string> lines = report.Lines();
   if (report.FileFailed()) lines.erase(lines.begin());
   if (!ok) lines.insert(lines.begin(), why);
+  for (std::string& kept : record.Notes()) lines.push_back(std::move(kept));
+  if (std::string failure = record.Save(context); !failure.empty()) lines.push_back(failure);
   sink_->ShowMessage(window(), Text(texts::kAppName), Text(ok ? texts::kOutputDone : texts::kOutputFailed),
                      JoinLines(lines));
 }
 
 void CModuleSettingDlg::DecompileAll() {
   if (busy_ || !database_) return;
-  busy_ = true;
   const int total = static_cast<int>(SortedFileList().size());
   BusyProgress progress(total, window());
   progress.setValue(0);
   ConversionContext context = CommandContext();
+  // Into the user's module-system folder, when there is one and they say so.
+  std::filesystem::path output;
+  if (context.module_system && !context.module_system->folder.empty()) {
+    const std::filesystem::path& tree = context.module_system->folder;
+    const QString question = Text(texts::kWriteIntoModuleSystem)
+                                 .arg(QFile::decodeName(QByteArray::fromStdString(tree.string())))
+                                 .arg(OutputsPresentIn(tree));
+    if (sink_->Offer(window(), Text(texts::kAppName), question, Text(texts::kIntoModuleSystem),
+                     Text(texts::kIntoSourceRes)))
+      output = tree;
+  }
+  busy_ = true;
   DecompileResult result =
-      zce::DecompileAll(*database_, context, {}, [&](std::string_view name, bool, size_t done, size_t count) {
+      zce::DecompileAll(*database_, context, output, [&](std::string_view name, bool, size_t done, size_t count) {
         progress.setLabelText(QString::fromStdString(std::string(name)));
         progress.setValue(static_cast<int>(done));
         emit DecompileProgress(static_cast<int>(done), static_cast<int>(count));
@@ -182,6 +200,8 @@ void CModuleSettingDlg::DecompileAll() {
   std::string_view head = result.ok ? kDecompileDone : kDecompileFailed;
   const QString folder = QFile::decodeName(QByteArray::fromStdString(result.output_folder.string()));
   QString message = QString::fromLatin1(head.data(), static_cast<qsizetype>(head.size())) + folder;
+  // The user's files kept as .bak, as the command line names them.
+  if (!result.kept.empty()) message += QStringLiteral("\r\n") + JoinLines(result.kept);
   if (!result.ok) {
     // Which files failed and why, then the damaged records.
     std::vector<std::string> lines;

@@ -27,6 +27,11 @@ inline constexpr const char* kOutputFailed = "Failed to create file.";
 
 inline constexpr const char* kOk = "确定";
 inline constexpr const char* kOpenFolder = "打开文件夹";
+// %1 the module-system folder, %2 how many files of it are replaced.
+inline constexpr const char* kWriteIntoModuleSystem =
+    "把源代码写入模组系统文件夹?\r\n%1\r\n其中已有的 %2 个文件将被替换(改动过的文件先保存为 .bak)。";
+inline constexpr const char* kIntoModuleSystem = "写入模组系统文件夹";
+inline constexpr const char* kIntoSourceRes = "写入 source_res";
 inline constexpr const char* kCloseQuestion = "代码页中有尚未转换的文本,关闭窗口会丢失它们。仍要关闭吗?";
 inline constexpr const char* kClose = "关闭";
 inline constexpr const char* kKeepOpen = "取消";

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "model/written_files.h"
 #include "tests/support/run.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,9 +44,11 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
+// The generated files; the written-files record changes with them.
 std::map<std::string, std::string> ReadOutputs(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    if (e.path().filename() == kWrittenFilesRecord) continue;
     files[e.path().filename().string()] = test::ReadFile(e.path());
   }
   return files;
@@ -225,7 +228,7 @@ TEST(LineEnds, AllThreeGiveTheSameSource) {
   outputs[2].erase("variables.txt");
   EXPECT_EQ(outputs[1], outputs[0]);
   EXPECT_EQ(outputs[2], outputs[0]);
-  EXPECT_EQ(outputs[0].size(), 27u);
+  EXPECT_EQ(outputs[0].size(), 50u);  // 27 sources and 23 ID files
 }
 
 TEST(VariablesCopy, AFolderInItsPlaceFailsTheRun) {

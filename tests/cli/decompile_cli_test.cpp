@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tests/support/module_fixture.h"
+#include "model/written_files.h"
 #include "tests/support/run.h"
 
 namespace zce {
@@ -90,7 +91,7 @@ TEST(DecompileCli, AllWritesSourceResAndCopiesVariables) {
   EXPECT_EQ(test::ReadFile(out / "variables.txt"), "player_gold\r\n");
   int python_files = 0;
   for (const auto& entry : fs::directory_iterator(out)) python_files += entry.path().extension() == ".py";
-  EXPECT_EQ(python_files, 27);
+  EXPECT_EQ(python_files, 27 + 23);  // sources and ID files
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 27);
   EXPECT_NE(r.err.find("actions.txt: done"), std::string::npos);
 }
@@ -138,8 +139,10 @@ TEST(DecompileCli, WriterFailureKeepsTheOldFileAndSkipsVariables) {
   EXPECT_EQ(test::ReadFile(out / "module_dialogs.py"), "# the author's own dialogs\r\n");
   EXPECT_TRUE(fs::exists(out / "module_scripts.py"));
   EXPECT_FALSE(fs::exists(out / "variables.txt"));
-  for (const auto& entry : fs::directory_iterator(out))
+  for (const auto& entry : fs::directory_iterator(out)) {
+    if (entry.path().filename() == kWrittenFilesRecord) continue;
     EXPECT_NE(entry.path().filename().string()[0], '.') << "temporary file left: " << entry.path();
+  }
 }
 
 TEST(DecompileCli, FailedLoadTouchesNothing) {

@@ -34,7 +34,7 @@ void ExpectSameWithAnyJobs(const fs::path& module) {
         RunZce("decompile " + ShellQuote(module.string()) + " -o " + ShellQuote(out.string()) + " --jobs " + jobs);
     ASSERT_EQ(r.status, 0) << r.err;
     std::map<std::string, std::string> files = FilesOf(out);
-    EXPECT_EQ(files.size(), 28u);
+    EXPECT_EQ(files.size(), 52u);  // 27 sources, 23 ID files, variables.txt, the written-files record
     if (first.empty()) {
       first = std::move(files);
       first_err = r.err;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/written_files.h"
 #include "tests/support/run.h"
 #include "tests/support/temp_dir.h"
 
@@ -98,6 +99,7 @@ TEST(DecompileKill, EveryFileIsOldOrCompleteNew) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     if (signal_number != SIGKILL) {
       for (const fs::directory_entry& e : fs::directory_iterator(out)) {
+        if (e.path().filename() == kWrittenFilesRecord) continue;
         EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path() << " left by signal " << signal_number << " status " << status;
       }
     }

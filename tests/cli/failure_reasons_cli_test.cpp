@@ -100,7 +100,7 @@ TEST(FailureReasons, OutputsThatCannotBeWritten) {
   EXPECT_EQ(none.status, 1);
   EXPECT_FALSE(Has(none.err, "Failed. Find")) << none.err;
   EXPECT_TRUE(Has(none.err, under_file.string() + ": could not be created: Not a directory\n")) << none.err;
-  EXPECT_TRUE(Has(none.err, "\n0 of 27 files written; failed: actions.txt (module_animations.py: could not be "
+  EXPECT_TRUE(Has(none.err, "\n0 of 27 files written; 0 of 23 ID files written; failed: actions.txt (module_animations.py: could not be "
                             "created: Not a directory), conversation.txt ("))
       << none.err;
 

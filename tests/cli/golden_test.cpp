@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "model/written_files.h"
 #include "tests/support/run.h"
 
 namespace zce {
@@ -10,9 +11,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The generated files; the written-files record holds hashes, not text to review.
 std::set<std::string> FileNames(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename() != kWrittenFilesRecord) names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -24,7 +27,7 @@ TEST(Golden, SampleModuleDecompilesToTheReviewedFiles) {
                                    test::ShellQuote(out.path().string()));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   std::set<std::string> expected = FileNames(golden);
-  EXPECT_EQ(expected.size(), 28u);
+  EXPECT_EQ(expected.size(), 51u);  // 27 sources, 23 ID files, variables.txt
   EXPECT_EQ(FileNames(out.path()), expected);
   for (const std::string& name : expected) {
     std::string want = test::ReadFile(golden / name);

@@ -1,0 +1,9 @@
+trp_player = 0
+trp_guard = 1
+trp_merchant = 2
+trp_bandit = 3
+trp_undead_knight = 4
+trp_veteran_guard = 5
+trp_farmer = 6
+trp_ghost = 7
+trp_stub = 8
