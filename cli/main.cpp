@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/block_commands.h"
 #include "cli/decompile_jobs.h"
 #include "cli/release_memory.h"
 #include "cli/report.h"
@@ -417,17 +418,26 @@ int main(int argc, char** argv) {
   AddCodePage(*items, args);
   items->footer(kTemplateHelp);
 
+  cli::BlockCommands block_commands;
+  cli::AddBlockCommands(app, block_commands);
+  for (CLI::App* command : block_commands.all()) AddCodePage(*command, args);
+  for (CLI::App* command : {block_commands.show, block_commands.replace}) {
+    const std::string footer = command->get_footer();
+    AddModuleSystem(*command, args);
+    command->footer(footer + kModuleSystemHelp);
+  }
+
   // A first word that is neither an option nor a command names itself.
   const std::vector<CLI::App*> commands = app.get_subcommands([](const CLI::App*) { return true; });
   auto known = [&](const char* word) {
     return std::any_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->check_name(word); });
   };
   if (argc < 2) {
-    std::fputs("zce: no command given (commands: to-module, to-text, info, decompile, items; try zce --help)\n", stderr);
+    std::fputs("zce: no command given (commands: to-module, to-text, info, decompile, items, blocks, show, replace; try zce --help)\n", stderr);
     return 2;
   }
   if (argv[1][0] != '-' && !known(argv[1])) {
-    std::fprintf(stderr, "zce: unknown command %s (commands: to-module, to-text, info, decompile, items)\n", argv[1]);
+    std::fprintf(stderr, "zce: unknown command %s (commands: to-module, to-text, info, decompile, items, blocks, show, replace)\n", argv[1]);
     return 2;
   }
   try {
@@ -445,6 +455,11 @@ int main(int argc, char** argv) {
     if (to_text->parsed()) return RunConvert(args, false, command);
     if (info->parsed()) return RunInfo(args);
     if (decompile->parsed()) return RunDecompile(args, command);
+    if (block_commands.parsed()) {
+      command.ApplyCodePage(args.codepage);
+      if (!command.UseModuleSystem(args.module_system)) return 1;
+      return cli::RunBlockCommand(block_commands, command.context, {ReadAll, WriteOut, LoadModule});
+    }
     return RunItems(args);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "zce: %s\n", e.message.c_str());

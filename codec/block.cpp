@@ -28,7 +28,8 @@ StoredBlock ReadStored(BlockKeep keep, std::string_view location, ReadList read_
     if (block.present) block.count = block.operations->size();
   } else {
     block.present = visit(error, [&block](const CModuleCommand&) { ++block.count; });
-    if (block.present && keep == BlockKeep::kLocation) block.source = location;
+    // Empty and broken blocks keep their place too, for an edit in place.
+    if (keep == BlockKeep::kLocation) block.source = location;
   }
   if (!block.present) {
     block.error = error;

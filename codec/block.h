@@ -29,7 +29,8 @@ enum class BlockKeep {
 
 struct StoredBlock {
   OperationListPtr operations;  // kOperations; null otherwise
-  std::string_view source;      // kLocation: the text from the block's count on (file form), or the page text
+  std::string_view source;      // kLocation: the text from the block's count on (file form), or the page text;
+                                // set for an absent block too
   bool page_form = false;       // source holds no count
   ErrorState error;             // why it is absent, when it could not be read
   bool present = false;         // read whole (kept, located or checked)

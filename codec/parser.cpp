@@ -6,6 +6,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "codec/additions.h"
 #include "codec/format.h"
 #include "codec/module_system.h"
 #include "codec/render.h"
@@ -174,7 +175,7 @@ std::optional<std::string> ResolveKind(std::span<const ReferenceKind> kinds, con
 }
 
 // Prefixes are tested in a fixed order; the first that matches decides.
-std::string ResolveReference(const CModuleDatabase& database, std::string_view inner, ConversionContext& context) {
+std::string ResolveByName(const CModuleDatabase& database, std::string_view inner, ConversionContext& context) {
   // A quick string in the text form the writers use; the first of that text wins.
   if (inner.starts_with("@")) {
     if (database.quick_strings) {
@@ -232,6 +233,37 @@ std::string ResolveReference(const CModuleDatabase& database, std::string_view i
       {"spr_", kTagSceneProp, KeyForm::kWhole},
   };
   return ResolveKind(kRest, database, inner).value_or(std::string());
+}
+
+// A record's numbered form ("trp_897", "$var_1165"), as the converter prints
+// a record the module lacks or one whose id an earlier record holds: its index.
+std::string ResolveNumbered(std::string_view inner) {
+  for (int tag = kTagGlobalVariable; tag <= kLastTag; ++tag) {
+    const std::string_view prefix = NumberedPrefix(tag);
+    if (tag == kTagLocalVariable || prefix.empty() || !inner.starts_with(prefix)) continue;
+    const std::string_view digits = inner.substr(prefix.size());
+    uint32_t index = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    const bool canonical = !digits.empty() && (digits[0] != '0' || digits.size() == 1);
+    if (ec == std::errc() && end == digits.data() + digits.size() && canonical && index <= kMaxTaggedIndex) {
+      return EncodedDecimal(tag, index);
+    }
+  }
+  return {};
+}
+
+std::string ResolveReference(const CModuleDatabase& database, std::string_view inner, ConversionContext& context) {
+  std::string value = ResolveByName(database, inner, context);
+  if (value.empty()) value = ResolveNumbered(inner);
+  if (!value.empty() || !context.additions) return value;
+  if (inner.starts_with("$")) {
+    std::optional<int32_t> index = context.additions->Global(database, inner.substr(1));
+    return index ? EncodedDecimal(kTagGlobalVariable, *index) : std::string();
+  }
+  if (inner.starts_with("@")) {
+    return EncodedDecimal(kTagQuickString, context.additions->QuickString(database, inner.substr(1), context.code_page));
+  }
+  return value;
 }
 
 }  // namespace

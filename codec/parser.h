@@ -14,7 +14,8 @@ class ModuleSystemNames;
 struct ConversionContext;
 struct ErrorState;
 
-inline constexpr int kMaxStatementParameters = 10;
+// As many as a stored operation holds: what the converter prints reads back.
+inline constexpr int kMaxStatementParameters = 20;
 
 // One parsed tuple; texts as written, white space removed.
 struct Statement {

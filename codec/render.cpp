@@ -59,7 +59,13 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
       break;
   }
   // A tagged index is at most kMaxTaggedIndex, so it fits a record index.
-  const CModuleObject* record = FindByIndex(database.CollectionForTag(tag), static_cast<int32_t>(index));
+  const RecordListBase* collection = database.CollectionForTag(tag);
+  const CModuleObject* record = FindByIndex(collection, static_cast<int32_t>(index));
+  // A block read back names a record by its id, which finds the first
+  // record of that id; a later one takes its number. (Source for the module
+  // system, in quick-string text mode, keeps the id: the compiler has no
+  // numbered form.)
+  if (record && !context.quick_string_text_mode && FindById(collection, record->id) != record) record = nullptr;
   if (!record) {
     AppendFallback(out, tag, index);
     return;
@@ -76,6 +82,8 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
 }
 
 }  // namespace
+
+std::string_view NumberedPrefix(int tag) { return kTagTexts[tag].fallback_prefix; }
 
 void AppendRecordReference(std::string& out, int tag, std::string_view id) {
   if (tag == kTagTableauMaterial && id.starts_with("tab_")) {

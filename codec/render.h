@@ -41,6 +41,10 @@ constexpr DecodedOperand DecodeOperand(int64_t operand) {
 
 constexpr int64_t EncodeOperand(int tag, int64_t index) { return tag * kTagUnit + index; }
 
+// The text before the index in a tag's numbered form ("trp_", "$var_"), which
+// the parser reads back as that index.
+std::string_view NumberedPrefix(int tag);
+
 // How an operand names the record with this id of the tag's collection
 // (without the quotes): "script_" before a script's id, and so on.
 void AppendRecordReference(std::string& out, int tag, std::string_view id);

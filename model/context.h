@@ -16,6 +16,7 @@
 namespace zce {
 
 class ModuleSystemNames;
+struct ModuleAdditions;
 class WrittenFiles;
 struct LoadFailure;
 
@@ -38,6 +39,9 @@ struct ConversionContext {
   int32_t operation_count = 0;
   // Names from the user's module-system folder; null for the built-in tables.
   const ModuleSystemNames* module_system = nullptr;
+  // Where global variables and quick strings the module lacks are added
+  // (replace); null: such names do not resolve.
+  ModuleAdditions* additions = nullptr;
   // What was written into the output folder before: files it does not
   // account for are kept as NAME.bak before they are replaced. Null: files
   // are replaced without a look.

@@ -1,4 +1,5 @@
 #include "files/assets/map_icons.h"
+#include "files/block_sites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,17 @@ std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::
         TokenCursor cursor = TokenCursor::OpenRecord(record_text);
         return Parse(cursor, record_text, index, mode, keep);
       });
+}
+
+bool LocateMapIconBlocks(const std::filesystem::path& path, BlockFinder& finder) {
+  return finder.Walk(path, kMapIconsLayout, [&](std::string_view record_text, int32_t index) {
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    finder.Record(cursor.RestText(), record_text);
+    std::unique_ptr<CModuleMapIcon> icon = Parse(cursor, record_text, index, LoadMode::kFull, BlockKeep::kLocation);
+    if (!icon) return false;
+    finder.AddTriggers({.record = index, .record_id = icon->id}, icon->triggers.get());
+    return true;
+  });
 }
 
 std::string MapIconScaleText(double scale) {

@@ -14,6 +14,8 @@
 
 namespace zce {
 
+class BlockFinder;
+
 class CModuleDatabase;
 struct ConversionContext;
 
@@ -35,6 +37,9 @@ class CModuleMapIcon : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure = nullptr);
+// Every block of the file with its place, for an edit in place.
+bool LocateMapIconBlocks(const std::filesystem::path& path, BlockFinder& finder);
+
 bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
                    const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 

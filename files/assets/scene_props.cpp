@@ -1,4 +1,5 @@
 #include "files/assets/scene_props.h"
+#include "files/block_sites.h"
 
 #include "files/flag_words.h"
 
@@ -104,6 +105,17 @@ std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesyst
                                              TokenCursor cursor = TokenCursor::OpenRecord(record_text);
                                              return ParseFull(cursor, record_text, index, keep);
                                            });
+}
+
+bool LocateScenePropBlocks(const std::filesystem::path& path, BlockFinder& finder) {
+  return finder.Walk(path, kScenePropsLayout, [&](std::string_view record_text, int32_t index) {
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    finder.Record(cursor.RestText(), record_text);
+    std::unique_ptr<CModuleSceneProp> prop = ParseFull(cursor, record_text, index, BlockKeep::kLocation);
+    if (!prop) return false;
+    finder.AddTriggers({.record = index, .record_id = prop->id}, prop->triggers.get());
+    return true;
+  });
 }
 
 std::string ScenePropFlagText(uint64_t flags, const ModuleSystemNames* names) {

@@ -14,6 +14,8 @@
 
 namespace zce {
 
+class BlockFinder;
+
 class CModuleDatabase;
 struct ConversionContext;
 class ModuleSystemNames;
@@ -28,6 +30,9 @@ class CModuleSceneProp : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure = nullptr);
+// Every block of the file with its place, for an edit in place.
+bool LocateScenePropBlocks(const std::filesystem::path& path, BlockFinder& finder);
+
 bool WriteSceneProps(const CModuleDatabase& database, ConversionContext& context,
                      const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 

@@ -1,4 +1,5 @@
 #include "files/assets/tableau_materials.h"
+#include "files/block_sites.h"
 
 #include "model/text_out.h"
 #include "codec/block.h"
@@ -72,6 +73,17 @@ std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const s
         TokenCursor cursor = TokenCursor::OpenRecord(line);
         return Parse(cursor, index, mode, keep);
       });
+}
+
+bool LocateTableauMaterialBlocks(const std::filesystem::path& path, BlockFinder& finder) {
+  return finder.Walk(path, kTableauMaterialsLayout, [&](std::string_view line, int32_t index) {
+    TokenCursor cursor = TokenCursor::OpenRecord(line);
+    finder.Record(cursor.RestText(), line);
+    std::unique_ptr<CModuleTableauMaterial> tableau = Parse(cursor, index, LoadMode::kFull, BlockKeep::kLocation);
+    if (!tableau) return false;
+    finder.Add({.record = index, .record_id = tableau->id}, tableau->operations);
+    return true;
+  });
 }
 
 // Each material is written as it is read, its block read again from the line

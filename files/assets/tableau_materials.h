@@ -16,6 +16,8 @@
 
 namespace zce {
 
+class BlockFinder;
+
 class CModuleDatabase;
 
 class CModuleTableauMaterial : public CModuleObject {
@@ -34,6 +36,9 @@ class CModuleTableauMaterial : public CModuleObject {
 std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
                                                                          LoadMode mode,
                                                                          LoadFailure* failure = nullptr);
+// Every block of the file with its place, for an edit in place.
+bool LocateTableauMaterialBlocks(const std::filesystem::path& path, BlockFinder& finder);
+
 bool WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& context,
                            const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 

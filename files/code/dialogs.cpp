@@ -6,6 +6,7 @@
 #include "model/text_out.h"
 #include "model/database.h"
 #include "files/module_file.h"
+#include "files/block_sites.h"
 #include "model/output.h"
 
 namespace zce {
@@ -133,6 +134,16 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
 std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path, LoadFailure* failure) {
   return LoadRecords<CModuleDialog>(path, kDialogsLayout, failure,
                                        [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
+}
+
+bool LocateDialogBlocks(const std::filesystem::path& path, BlockFinder& finder) {
+  return finder.Walk(path, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
+    finder.Record(line_text, line_text);
+    std::unique_ptr<CModuleDialog> line = ParseDialog(line_text, index, BlockKeep::kLocation);
+    finder.Add({.record = index, .record_id = line->id, .part = BlockPart::kConditions}, line->conditions);
+    finder.Add({.record = index, .record_id = line->id, .part = BlockPart::kConsequences}, line->consequences);
+    return true;
+  });
 }
 
 std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,

@@ -17,6 +17,8 @@
 
 namespace zce {
 
+class BlockFinder;
+
 class CModuleDatabase;
 
 class CModuleDialog : public CModuleObject {
@@ -64,6 +66,9 @@ class DialogStates {
 
 std::string StartStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line);
 std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line);
+
+// Every block of the file with its place, for an edit in place.
+bool LocateDialogBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
 bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path);

@@ -8,6 +8,7 @@
 #include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/block_sites.h"
 #include "model/output.h"
 
 namespace zce {
@@ -158,6 +159,26 @@ std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& 
   return LoadRecords<CModuleMenu>(path, kMenusLayout, failure, [keep](std::string_view record, int32_t index) {
     TokenCursor cursor = MenuCursor(record);
     return ParseMenu(cursor, record, index, keep);
+  });
+}
+
+bool LocateMenuBlocks(const std::filesystem::path& path, BlockFinder& finder) {
+  return finder.Walk(path, kMenusLayout, [&](std::string_view record, int32_t index) {
+    TokenCursor cursor = MenuCursor(record);
+    finder.Record(cursor.RestText(), record);
+    std::unique_ptr<CModuleMenu> menu = ParseMenu(cursor, record, index, BlockKeep::kLocation);
+    finder.Add({.record = index, .record_id = menu->id}, menu->block);
+    if (menu->options) {
+      for (size_t i = 0; i < menu->options->size(); ++i) {
+        const CModuleMenuOption& option = (*menu->options)[i];
+        BlockPlace place{.record = index, .record_id = menu->id, .option = static_cast<int32_t>(i), .option_id = option.id};
+        place.part = BlockPart::kConditions;
+        finder.Add(place, option.conditions);
+        place.part = BlockPart::kConsequences;
+        finder.Add(place, option.consequences);
+      }
+    }
+    return true;
   });
 }
 

@@ -16,6 +16,8 @@
 
 namespace zce {
 
+class BlockFinder;
+
 class CModuleDatabase;
 class ModuleSystemNames;
 
@@ -48,6 +50,9 @@ std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& 
 
 // Flag names joined with "|", the decimal word when it is 2^32 or more, "0" when none is set.
 std::string MenuFlagsText(const CModuleMenu& menu, const ModuleSystemNames* names = nullptr);
+
+// Every block of the file with its place, for an edit in place.
+bool LocateMenuBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
 bool WriteMenus(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);

@@ -1,4 +1,5 @@
 #include "files/code/mission_templates.h"
+#include "files/block_sites.h"
 
 #include <iterator>
 #include <string>
@@ -221,6 +222,23 @@ std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const s
   return LoadRecords<CModuleMissionTemplate>(
       path, kMissionTemplatesLayout, failure,
       [keep](TokenCursor& cursor, int32_t index) { return ReadMissionTemplate(cursor, index, keep); });
+}
+
+bool LocateMissionTemplateBlocks(const std::filesystem::path& path, BlockFinder& finder) {
+  return finder.Walk(path, kMissionTemplatesLayout, [&](TokenCursor& cursor, int32_t index) {
+    std::unique_ptr<CModuleMissionTemplate> mission = ReadMissionTemplate(cursor, index, BlockKeep::kLocation);
+    if (!mission) return false;
+    if (mission->triggers) {
+      for (const CModuleTrigger& trigger : *mission->triggers) {
+        BlockPlace place{.record = index, .record_id = mission->id, .trigger = trigger.index};
+        place.part = BlockPart::kConditions;
+        finder.Add(place, trigger.conditions);
+        place.part = BlockPart::kConsequences;
+        finder.Add(place, trigger.consequences);
+      }
+    }
+    return true;
+  });
 }
 
 std::string SpawnFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNames* names) {

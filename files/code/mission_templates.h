@@ -13,6 +13,8 @@
 
 namespace zce {
 
+class BlockFinder;
+
 class CModuleDatabase;
 struct ConversionContext;
 class ModuleSystemNames;
@@ -50,6 +52,9 @@ std::unique_ptr<CModuleSpawnRecord> ReadSpawnRecord(TokenCursor& cursor, int32_t
 
 std::string SpawnFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNames* names = nullptr);
 std::string AlterFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNames* names = nullptr);
+
+// Every block of the file with its place, for an edit in place.
+bool LocateMissionTemplateBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
 bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
                            const std::filesystem::path& input_path, const std::filesystem::path& output_path);

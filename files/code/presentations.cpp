@@ -1,4 +1,5 @@
 #include "files/code/presentations.h"
+#include "files/block_sites.h"
 
 #include <string>
 
@@ -81,6 +82,16 @@ std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::fi
                                                 TokenCursor cursor = TokenCursor::OpenRecord(record);
                                                 return ParsePresentation(cursor, index, keep);
                                               });
+}
+
+bool LocatePresentationBlocks(const std::filesystem::path& path, BlockFinder& finder) {
+  return finder.Walk(path, kPresentationsLayout, [&](std::string_view record, int32_t index) {
+    TokenCursor cursor = TokenCursor::OpenRecord(record);
+    finder.Record(cursor.RestText(), record);
+    std::unique_ptr<CModulePresentation> presentation = ParsePresentation(cursor, index, BlockKeep::kLocation);
+    finder.AddTriggers({.record = index, .record_id = presentation->id}, presentation->triggers.get());
+    return true;
+  });
 }
 
 std::string PresentationFlagsText(const CModulePresentation& presentation, const ModuleSystemNames* names) {

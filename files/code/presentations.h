@@ -14,6 +14,8 @@
 
 namespace zce {
 
+class BlockFinder;
+
 class CModuleDatabase;
 struct ConversionContext;
 class ModuleSystemNames;
@@ -35,6 +37,9 @@ std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::fi
 std::string PresentationFlagsText(const CModulePresentation& presentation, const ModuleSystemNames* names = nullptr);
 // The mesh id as stored, or "0" for no mesh or one the meshes do not hold.
 std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes);
+
+// Every block of the file with its place, for an edit in place.
+bool LocatePresentationBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
 bool WritePresentations(const CModuleDatabase& database, ConversionContext& context,
                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);

@@ -3,6 +3,7 @@
 #include "codec/format.h"
 #include "codec/block.h"
 #include "model/database.h"
+#include "files/block_sites.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -69,6 +70,16 @@ std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::pa
   return LoadRecords<CModuleScript>(path, kScriptsLayout, failure, [keep](std::string_view text, int32_t index) {
     TokenCursor cursor = TokenCursor::OpenRecord(text);
     return ParseFull(cursor, index, keep);
+  });
+}
+
+bool LocateScriptBlocks(const std::filesystem::path& path, BlockFinder& finder) {
+  return finder.Walk(path, kScriptsLayout, [&](std::string_view record_text, int32_t index) {
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    finder.Record(cursor.RestText(), record_text);
+    std::unique_ptr<CModuleScript> script = ParseFull(cursor, index, BlockKeep::kLocation);
+    finder.Add({.record = index, .record_id = script->id}, script->block);
+    return true;
   });
 }
 

@@ -14,6 +14,8 @@
 
 namespace zce {
 
+class BlockFinder;
+
 class CModuleDatabase;
 
 // id is stored without the script_ prefix that references add.
@@ -25,6 +27,9 @@ class CModuleScript : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
+
+// Every block of the file with its place, for an edit in place.
+bool LocateScriptBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
 bool WriteScripts(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path);

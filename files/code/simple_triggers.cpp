@@ -7,6 +7,7 @@
 #include "codec/block.h"
 #include "codec/format.h"
 #include "model/database.h"
+#include "files/block_sites.h"
 #include "files/module_file.h"
 #include "model/output.h"
 
@@ -62,6 +63,21 @@ std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::
         TokenCursor cursor = TokenCursor::OpenRecord(record_text);
         return ParseLine(cursor, index, keep);
       });
+}
+
+bool LocateSimpleTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder) {
+  return finder.Walk(path, kSimpleTriggersLayout, [&](std::string_view record_text, int32_t index) {
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    finder.Record(cursor.RestText(), record_text);
+    cursor.Next();  // the interval
+    const std::string_view count = cursor.Current();
+    TokenCursor line = TokenCursor::OpenRecord(record_text);
+    if (!count.empty()) {
+      std::unique_ptr<CModuleSimpleTrigger> trigger = ParseLine(line, index, BlockKeep::kLocation);
+      finder.AddToEnd({.record = index}, count, trigger->block);
+    }
+    return true;
+  });
 }
 
 // Each line is written as it is read, its block read again from the line as

@@ -12,6 +12,8 @@
 
 namespace zce {
 
+class BlockFinder;
+
 class CModuleDatabase;
 struct ConversionContext;
 
@@ -20,6 +22,9 @@ struct ConversionContext;
 std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
                                                                      LoadFailure* failure = nullptr,
                                                                      BlockKeep keep = BlockKeep::kCheck);
+
+// Every block of the file with its place, for an edit in place.
+bool LocateSimpleTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
 bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
                          const std::filesystem::path& input_path, const std::filesystem::path& output_path);

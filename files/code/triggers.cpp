@@ -1,4 +1,5 @@
 #include "files/code/triggers.h"
+#include "files/block_sites.h"
 
 #include "codec/block.h"
 #include "model/database.h"
@@ -66,6 +67,16 @@ std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
   return LoadRecords<CModuleTrigger>(path, kTriggersLayout, failure, [keep](TokenCursor& cursor, int32_t index) {
     return ReadTrigger(cursor, index, keep);
+  });
+}
+
+bool LocateTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder) {
+  return finder.Walk(path, kTriggersLayout, [&](TokenCursor& cursor, int32_t index) {
+    std::unique_ptr<CModuleTrigger> trigger = ReadTrigger(cursor, index, BlockKeep::kLocation);
+    if (!trigger) return false;
+    finder.Add({.record = index, .part = BlockPart::kConditions}, trigger->conditions);
+    finder.Add({.record = index, .part = BlockPart::kConsequences}, trigger->consequences);
+    return true;
   });
 }
 

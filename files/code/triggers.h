@@ -15,6 +15,8 @@
 
 namespace zce {
 
+class BlockFinder;
+
 class CModuleDatabase;
 class OutputFile;
 
@@ -36,6 +38,9 @@ std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index,
                                             BlockKeep keep = BlockKeep::kOperations);
 // The three intervals: "a, b, c".
 void PutTriggerIntervals(OutputFile& out, const CModuleTrigger& trigger);
+
+// Every block of the file with its place, for an edit in place.
+bool LocateTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
 bool WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
                    const std::filesystem::path& input_path, const std::filesystem::path& output_path);

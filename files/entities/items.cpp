@@ -1,4 +1,5 @@
 #include "files/entities/items.h"
+#include "files/block_sites.h"
 
 #include <iterator>
 #include <vector>
@@ -408,6 +409,17 @@ std::string ItemStatText(const CModuleItem& item) {
     AppendUnsignedStat(text, "max_ammo", item.max_ammo);
   }
   return text;
+}
+
+bool LocateItemBlocks(const std::filesystem::path& path, BlockFinder& finder) {
+  return finder.Walk(path, kItemsLayout, [&](std::string_view record_text, int32_t index) {
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    finder.Record(cursor.RestText(), record_text);
+    std::unique_ptr<CModuleItem> item = ParseItem(cursor, record_text, index, BlockKeep::kLocation);
+    if (!item) return false;
+    finder.AddTriggers({.record = index, .record_id = item->id}, item->triggers.get());
+    return true;
+  });
 }
 
 // Each item is written as it is read, its trigger blocks read again from the

@@ -14,6 +14,8 @@
 
 namespace zce {
 
+class BlockFinder;
+
 class CModuleDatabase;
 struct ConversionContext;
 class ModuleSystemNames;
@@ -64,6 +66,9 @@ const char* DamageTypeName(int32_t field);
 std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path,
                                                    LoadFailure* failure = nullptr,
                                                    BlockKeep keep = BlockKeep::kCheck);
+// Every block of the file with its place, for an edit in place.
+bool LocateItemBlocks(const std::filesystem::path& path, BlockFinder& finder);
+
 bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "codec/additions.h"
+#include "codec/conversion.h"
 #include "codec/format.h"
 #include "codec/parser.h"
 #include "codec_fixture.h"
@@ -95,7 +97,9 @@ TEST_F(ParserTest, SplitStatements) {
       {"(a, (b), c)", "a((b);"},
       {"(assign, reg1,\n 5)", ""},  // a statement never spans lines
       {"(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)", "call_script(1|2|3|4|5|6|7|8|9|10);"},
-      {"()\n(try_begin)\n# (x)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)",
+      {"(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20)",
+       "call_script(1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20);"},
+      {"()\n(try_begin)\n# (x)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21)",
        "error 2: Invalid Operation - Wrong Number of Parameters"},
       {"(try_begin), (eq, 1, , 0)", "error 2: Invalid Operation - Lack of Parameters"},
       {"(eq, 1, 0,,)", "error 1: Invalid Operation - Lack of Parameters"},
@@ -282,7 +286,7 @@ TEST_F(ParserTest, ConvertModuleCodeToText) {
       {"hello world\n(", "Error found on line 1: No Statement Found", -1},
       {" \r\n\t\n  # (assign, reg1, 5)\r\n", "", 0},
       {"(str_store_string, s1, \"a,b\")", "Error found on line 1: Unknown Paramter", 1},
-      {"(try_begin)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)",
+      {"(try_begin)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21)",
        "Error found on line 2: Invalid Operation - Wrong Number of Parameters", -1},
       {"(eq, 1, , 0)", "Error found on line 1: Invalid Operation - Lack of Parameters", -1},
   };
@@ -309,6 +313,64 @@ TEST_F(ParserTest, RoundTripThroughBothForms) {
       "2133 2 1585267068834414592 1729382256910270464 5 0 3 0 ";
   std::string module_code = ConvertTextToModuleCode(page, database_, context_);
   EXPECT_EQ(ConvertModuleCodeToText(module_code, database_, context_), page) << module_code;
+}
+
+}  // namespace
+}  // namespace zce
+
+namespace zce {
+namespace {
+
+TEST_F(ParserTest, NumberedFormsReadBackAsTheirIndexWithOrWithoutAModule) {
+  const struct {
+    const char* text;
+    std::string expected;
+  } cases[] = {
+      {"\"$var_1165\"", Tagged(2, 1165)}, {"\"trp_897\"", Tagged(5, 897)},      {"\"scn_524\"", Tagged(10, 524)},
+      {"\"qstr_1729\"", Tagged(22, 1729)}, {"\"script_12\"", Tagged(13, 12)},    {"\"mt_3\"", Tagged(11, 3)},
+      {"\"tableau_7\"", Tagged(24, 7)},   {"\"skl_40\"", Tagged(19, 40)},       {"\"track_5\"", Tagged(23, 5)},
+      {"\"p_0\"", Tagged(9, 0)},          {"\"pt_2\"", Tagged(8, 2)},           {"\"anim_268435454\"", Tagged(25, 268435454)},
+      {"\"trp_07\"", ""},                 {"\"trp_\"", ""},                     {"\"trp_3x\"", ""},
+      {"\"trp_268435455\"", ""},          {"\"trp_-1\"", ""},                   {"\"var_3\"", ""},
+  };
+  CModuleDatabase empty;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResolveParameter(database_, c.text, context_), c.expected) << c.text;
+    EXPECT_EQ(ResolveParameter(empty, c.text, context_), c.expected) << c.text << " without a module";
+  }
+}
+
+// trp_three is the id of troops 3 and 5: the second prints as its number,
+// except in source for the module system, which has no numbered form.
+TEST_F(ParserTest, ALaterRecordOfARepeatedIdPrintsItsNumberAndReadsBack) {
+  const std::string page = "2133 2 72057594037927937 " + Tagged(5, 3) + " 2133 2 72057594037927937 " + Tagged(5, 5) + " ";
+  const std::string statements = ConvertTextToModuleCode(page, database_, context_);
+  EXPECT_EQ(statements, "(assign, reg1, \"trp_three\"),\r\n(assign, reg1, \"trp_5\"),\r\n");
+  EXPECT_EQ(ConvertModuleCodeToText(statements, database_, context_), page);
+  context_.quick_string_text_mode = true;
+  EXPECT_EQ(ConvertTextToModuleCode(page, database_, context_),
+            "(assign, reg1, \"trp_three\"),\r\n(assign, reg1, \"trp_three\"),\r\n");
+}
+
+TEST_F(ParserTest, AdditionsTakeGlobalsAndQuickStringsTheModuleLacks) {
+  const char* text =
+      "(assign, \"$g_new\", 1),\n(display_message, \"@Hello_there\"),\n(display_message, \"@A new, one\"),\n"
+      "(assign, \"$g_new\", 2),\n(display_message, \"@A_new,_one\"),\n(assign, \"$var_7\", 3),\n";
+  EXPECT_EQ(ConvertToText(text, database_, context_).text, "Error found on line 1: Unknown Paramter");
+
+  ModuleAdditions additions;
+  context_.additions = &additions;
+  ConversionResult result = ConvertToText(text, database_, context_);
+  EXPECT_EQ(result.text, "2133 2 " + Tagged(2, 1) + " 1 1106 1 " + Tagged(22, 0) + " 1106 1 " + Tagged(22, 3) +
+                             " 2133 2 " + Tagged(2, 1) + " 2 1106 1 " + Tagged(22, 3) + " 2133 2 " + Tagged(2, 7) +
+                             " 3 ");
+  EXPECT_EQ(additions.globals, std::vector<std::string>{"g_new"});
+  ASSERT_EQ(additions.quick_strings.size(), 1u);
+  EXPECT_EQ(additions.quick_strings[0].id, "qstr_A_new_one");
+  EXPECT_EQ(additions.quick_strings[0].text, "A_new,_one");
+  // A name that cannot be a line of variables.txt is not added.
+  EXPECT_EQ(ConvertToText("(assign, \"$g two\", 1)", database_, context_).text,
+            "Error found on line 1: Unknown Paramter");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Real module: every script block converted to statements and back, with the
-// module loaded, gives its numbers back except where a rule makes that impossible.
+// module loaded, gives its numbers back.
 #include <gtest/gtest.h>
 
 #include "codec/format.h"
@@ -34,7 +34,7 @@ TEST(RoundTripAcceptance, RealScriptBlocks) {
   }
   EXPECT_EQ(blocks, 779);
   EXPECT_TRUE(differences.unexplained.empty()) << differences.Report();
-  EXPECT_EQ(differences.duplicate_ids, 590);
+  EXPECT_EQ(differences.duplicate_ids, 0);  // a later record of an id that repeats prints as its number
   EXPECT_EQ(differences.duplicate_constant, 0);  // a constant defined twice prints as its number
 }
 

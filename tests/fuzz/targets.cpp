@@ -189,7 +189,7 @@ void RunStatements(const Target&, std::string_view data) {
   if (std::optional<StatementList> statements = SplitStatements(data, error)) {
     for (const Statement& statement : *statements) {
       Expect(!statement.name.empty(), "a statement has a name");
-      Expect(statement.parameter_count() <= kMaxStatementParameters, "at most 10 parameters");
+      Expect(statement.parameter_count() <= kMaxStatementParameters, "at most 20 parameters");
       for (const std::string& parameter : statement.parameters) Expect(!parameter.empty(), "no empty parameter");
     }
   } else {

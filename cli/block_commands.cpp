@@ -1,0 +1,233 @@
+#include "cli/block_commands.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "cli/report.h"
+#include "codec/additions.h"
+#include "codec/conversion.h"
+#include "files/blocks.h"
+#include "model/context.h"
+#include "model/database.h"
+#include "model/platform.h"
+
+namespace zce::cli {
+
+const char* const kAddressHelp = R"(
+A block address is KIND:RECORD, then the fields its kind has:
+  script:ID                              script:game_start
+  simple_trigger:N                       simple_trigger:12
+  trigger:N:conditions|consequences      trigger:3:consequences
+  dialog:ID:conditions|consequences      dialog:dlga_start:close_window:conditions
+  menu:ID                                menu:mnu_start_game_0
+  menu_option:ID:OPTION:conditions|consequences
+                                         menu_option:mnu_town:mno_leave:consequences
+  presentation:ID:TRIGGER                presentation:prsnt_game_credits:0
+  mission_template:ID:TRIGGER:conditions|consequences
+                                         mission_template:town_default:2:conditions
+  item:ID:TRIGGER                        item:itm_torch:0
+  scene_prop:ID:TRIGGER                  scene_prop:spr_chest_a:1
+  map_icon:ID:TRIGGER                    map_icon:icon_player:0
+  tableau_material:ID                    tableau_material:tab_game_character_sheet
+ID is the record's id as zce blocks lists it: as references name it (itm_torch,
+mnu_town), scripts and mission templates without script_ and mt_, dialog lines
+by the id conversation.txt gives them. ID#N is the N-th record of an id that
+repeats (dialog:dlga_x:close_window#2:...); an option id repeated in one menu
+takes #N too. N and TRIGGER count from 0.
+)";
+
+namespace {
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "zce: %s\n", message.c_str());
+  return 2;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "zce: %s\n", message.c_str());
+  return 1;
+}
+
+std::string Unreadable(const FoundBlock& block) {
+  std::string text = "Error found on line " + std::to_string(block.error.line) + ": " + block.error.message;
+  return text;
+}
+
+std::optional<BlockFile> ReadFile(const std::string& folder, std::string_view file) {
+  LoadFailure failure;
+  std::optional<BlockFile> blocks = ReadBlockFile(PathFromUtf8(folder), file, failure);
+  if (!blocks) {
+    if (failure.FileFailed()) {
+      std::fprintf(stderr, "zce: %s\n", failure.Describe().c_str());
+    } else {
+      std::fprintf(stderr, "zce: %.*s: cannot be read\n", static_cast<int>(file.size()), file.data());
+    }
+  }
+  return blocks;
+}
+
+int RunBlocks(const BlockCommands& commands, const CommandIo& io) {
+  std::vector<std::string_view> files = BlockFiles();
+  if (!commands.file.empty()) {
+    if (std::find(files.begin(), files.end(), commands.file) == files.end()) {
+      std::string accepted;
+      for (std::string_view file : files) accepted += (accepted.empty() ? "" : ", ") + std::string(file);
+      return UsageError(commands.file + " holds no operation blocks; accepted names: " + accepted);
+    }
+    files = {commands.file};
+  }
+  bool ok = true;
+  for (std::string_view file : files) {
+    std::optional<BlockFile> blocks = ReadFile(commands.folder, file);
+    if (!blocks) {
+      ok = false;
+      continue;
+    }
+    std::string listing;
+    for (const AddressedBlock& block : blocks->blocks) {
+      listing += block.address;
+      listing += block.block.readable ? " " + std::to_string(block.block.count) : " (cannot be read: " + Unreadable(block.block) + ")";
+      listing += '\n';
+    }
+    if (!io.write_out(listing)) return 1;
+  }
+  return ok ? 0 : 1;
+}
+
+// The module, the address's file and the block, each failure reported.
+struct Target {
+  CModuleDatabase database;
+  std::optional<BlockFile> file;
+  const AddressedBlock* block = nullptr;
+};
+
+int FindTarget(const BlockCommands& commands, const CommandIo& io, Target& target) {
+  std::string why;
+  std::optional<BlockAddress> address = ParseBlockAddress(commands.address, why);
+  if (!address) return UsageError(why);
+  if (!io.load_module(target.database, commands.folder)) return 1;
+  target.file = ReadFile(commands.folder, address->kind->file);
+  if (!target.file) return 1;
+  target.block = target.file->Find(address->text);
+  if (!target.block) {
+    return Fail(target.file->name + " has no block " + address->text + " (zce blocks MODULE " + target.file->name +
+                " lists them)");
+  }
+  if (!target.block->block.readable) {
+    return Fail(address->text + " cannot be read: " + Unreadable(target.block->block));
+  }
+  return 0;
+}
+
+int RunShow(const BlockCommands& commands, ConversionContext& context, const CommandIo& io) {
+  Target target;
+  if (int status = FindTarget(commands, io, target)) return status;
+  context.ClearLocalNames();
+  context.quick_string_text_mode = false;
+  ConversionResult result = ConvertToModuleCode(target.file->Page(*target.block), target.database, context);
+  if (result.failed) return Fail(commands.address + ": " + result.text);
+  return io.write_out(result.text) ? 0 : 1;
+}
+
+// The additions' files with what the block needs appended, before the block's
+// own file: an entry nothing uses yet is harmless, a block naming one that
+// is missing is not.
+bool WriteAdditions(const CModuleDatabase& database, const ModuleAdditions& additions, ConversionContext& context) {
+  std::string why;
+  auto replace = [&](std::string_view name, auto change) {
+    const std::filesystem::path path = database.FilePath(name);
+    std::optional<std::string> old_bytes = ReadFileBytes(path, why);
+    std::optional<std::string> new_bytes = old_bytes ? change(*old_bytes) : std::nullopt;
+    if (new_bytes && ReplaceKeepingBackup(path, *old_bytes, *new_bytes, context, why)) return true;
+    std::fprintf(stderr, "zce: %s\n", why.c_str());
+    return false;
+  };
+  if (!additions.globals.empty()) {
+    if (!replace("variables.txt", [&](const std::string& old) { return std::optional(WithGlobals(old, additions.globals)); })) {
+      return false;
+    }
+    int32_t index = static_cast<int32_t>(database.variables ? database.variables->size() : 0);
+    for (const std::string& name : additions.globals) {
+      std::fprintf(stderr, "variables.txt: added \"$%s\" (global variable %d)\n", name.c_str(), index++);
+    }
+  }
+  if (!additions.quick_strings.empty()) {
+    if (!replace("quick_strings.txt",
+                 [&](const std::string& old) { return WithQuickStrings(old, additions.quick_strings, why); })) {
+      return false;
+    }
+    int32_t index = static_cast<int32_t>(database.quick_strings ? database.quick_strings->size() : 0);
+    for (const ModuleAdditions::NewQuickString& quick : additions.quick_strings) {
+      std::fprintf(stderr, "quick_strings.txt: added %s %s (quick string %d)\n", quick.id.c_str(), quick.text.c_str(),
+                   index++);
+    }
+  }
+  return true;
+}
+
+int RunReplace(const BlockCommands& commands, ConversionContext& context, const CommandIo& io) {
+  Target target;
+  if (int status = FindTarget(commands, io, target)) return status;
+  std::string why;
+  std::optional<std::string> input = io.read_all(commands.file, why);
+  if (!input) return Fail(why);
+  ModuleAdditions additions;
+  context.ClearLocalNames();
+  context.quick_string_text_mode = false;
+  context.additions = &additions;
+  ConversionResult result = ConvertToText(*input, target.database, context);
+  context.additions = nullptr;
+  if (result.failed) {
+    std::cerr << result.text << "\n";
+    return 1;
+  }
+  const BlockFile& file = *target.file;
+  const std::string bytes = file.WithBlock(*target.block, result.text, result.operation_count);
+  const std::string& address = target.block->address;
+  if (bytes == file.bytes && additions.empty()) {
+    return io.write_out(file.name + ": " + address + " is unchanged\n") ? 0 : 1;
+  }
+  if (!WriteAdditions(target.database, additions, context)) return 1;
+  if (!ReplaceKeepingBackup(target.database.FilePath(file.name), file.bytes, bytes, context, why)) return Fail(why);
+  return io.write_out(file.name + ": " + address + " replaced (" + std::to_string(result.operation_count) +
+                      " operations); the old file is kept as " + file.name + ".bak\n")
+             ? 0
+             : 1;
+}
+
+}  // namespace
+
+void AddBlockCommands(CLI::App& app, BlockCommands& commands) {
+  commands.blocks = app.add_subcommand("blocks", "list the operation blocks of a module by address, with their "
+                                                 "operation counts");
+  commands.show = app.add_subcommand("show", "print one block of a module as Module_System_Code");
+  commands.replace = app.add_subcommand(
+      "replace", "replace one block of a module with Module_System_Code (FILE or standard input), keeping the old "
+                 "text file as NAME.txt.bak");
+  for (CLI::App* command : commands.all()) {
+    command->add_option("MODULE", commands.folder, "module folder")->type_name("")->required();
+    command->footer(kAddressHelp);
+  }
+  commands.blocks->add_option("FILE", commands.file, "only this text file (scripts.txt ...)")->type_name("");
+  for (CLI::App* command : {commands.show, commands.replace}) {
+    command->add_option("ADDRESS", commands.address, "the block (see below)")->type_name("")->required();
+  }
+  commands.replace->add_option("FILE", commands.file, "the statements (default, or -: standard input)")->type_name("");
+  commands.replace->footer(std::string(kAddressHelp) + R"(
+The statements are converted with the module loaded; the block's count and
+operations change and every other byte of its file stays as it was. A global
+variable ("$g_new") or quick string ("@Text") the module does not have is
+appended to variables.txt or quick_strings.txt (its count line updated, the id
+formed as the module system forms it; each file changed keeps its old version
+as .bak), and standard error lists each addition. A conversion error changes
+nothing.
+)");
+}
+
+int RunBlockCommand(const BlockCommands& commands, ConversionContext& context, const CommandIo& io) {
+  if (commands.blocks->parsed()) return RunBlocks(commands, io);
+  if (commands.show->parsed()) return RunShow(commands, context, io);
+  return RunReplace(commands, context, io);
+}
+
+}  // namespace zce::cli
