@@ -178,7 +178,7 @@ void EditorTest::gutterNumbersMatchTheErrorLine() {
   // An error in the second statement of a line selects that line.
   edit->SetPageText(U("(try_begin),\n(assign, reg1, 1), (assign, reg2, \"no_such\"),\n(try_end),"));
   ClickTab(window, 1);
-  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 3: Unknown Paramter"));
+  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 3: Unknown Paramter \"no_such\""));
   QCOMPARE(edit->textCursor().blockNumber(), 1);
 }
 
@@ -214,7 +214,7 @@ void EditorTest::jumpsToTheErrorAgain() {
   for (int i = 0; i < 300; ++i) long_script += U("(assign, reg2, %1),\n").arg(i);
   edit->SetPageText(long_script);
   ClickTab(window, 1);
-  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 301: Unknown Paramter"));
+  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 301: Unknown Paramter \"no_such\""));
   QCOMPARE(edit->textCursor().blockNumber(), 300);
 
   // F8 after the cursor moved away.

@@ -93,7 +93,7 @@ void UserWorkTest::failedConversionKeepsTextAndTab() {
   QVERIFY(window.ModuleCodePage()->isVisible());
   QCOMPARE(ModuleText(window), typed);
   QCOMPARE(TextCode(window), numbers);
-  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 2: Unknown Paramter"));
+  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 2: Unknown Paramter \"no_such_thing\""));
   QVERIFY(window.HoldsUnconvertedText());
 
   // The same on the way back: bad numbers stay on the Text_Code page.
