@@ -12,6 +12,7 @@
 #include "codec/vocabulary.h"
 #include "codec/conversion.h"
 #include "model/database.h"
+#include "model/near_words.h"
 #include "model/quick_string.h"
 #include "model/context.h"
 #include "model/text_out.h"
@@ -234,20 +235,6 @@ std::string ResolveReference(const CModuleDatabase& database, std::string_view i
   if (std::optional<std::string> found = ResolveKind(kBeforeTableaus, database, inner)) return *found;
   if (inner.starts_with("tableau_")) return FindRecord(database, kTagTableauMaterial, TableauKey(inner));
   return ResolveKind(kRest, database, inner).value_or(std::string());
-}
-
-// Whether a and b differ by one letter added, dropped, changed, or two
-// neighbours swapped.
-bool OneEditApart(std::string_view a, std::string_view b) {
-  if (a.size() > b.size()) std::swap(a, b);
-  if (b.size() - a.size() > 1) return false;
-  size_t first = 0;
-  while (first < a.size() && a[first] == b[first]) ++first;
-  if (first == b.size()) return false;  // equal
-  if (a.size() < b.size()) return a.substr(first) == b.substr(first + 1);
-  if (a.substr(first + 1) == b.substr(first + 1)) return true;
-  return first + 1 < a.size() && a[first] == b[first + 1] && a[first + 1] == b[first] &&
-         a.substr(first + 2) == b.substr(first + 2);
 }
 
 // The first id of the list one edit from key; empty when none is.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "files/entities/item_listing.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/run.h"
@@ -36,7 +38,7 @@ TEST(ItemsCli, FailedLoadIsReported) {
                                    test::ShellQuote(templ.string()));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind("读取失败!\n", 0), 0u);
+  EXPECT_TRUE(std::string_view(r.err).ends_with("\n读取失败!\n")) << r.err;
 }
 
 }  // namespace
