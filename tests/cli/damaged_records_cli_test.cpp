@@ -24,9 +24,7 @@ fs::path SampleModule() { return fs::path(ZCE_SOURCE_DIR) / "examples" / "sample
 
 void CopySample(const fs::path& dir) {
   fs::create_directories(dir);
-  for (const fs::directory_entry& e : fs::directory_iterator(SampleModule())) {
-    if (e.is_regular_file()) fs::copy_file(e.path(), dir / e.path().filename());
-  }
+  for (const fs::path& file : test::SampleModuleFiles()) fs::copy_file(file, dir / file.filename());
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {

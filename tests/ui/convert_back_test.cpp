@@ -34,7 +34,7 @@ class ConvertBackTest : public QObject {
     RecordingSink sink;
     CZorGenerateScriptDlg window(&sink);
     QTemporaryDir module;
-    QVERIFY(CopyFolder(SampleModuleDir(), module.path()));
+    QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
     window.FolderField()->setText(module.path());
     QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
     QCOMPARE(sink.messages.back().text, U("读取完成!"));

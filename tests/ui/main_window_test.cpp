@@ -90,7 +90,7 @@ void MainWindowTest::initTestCase() {
 }
 
 bool MainWindowTest::LoadSampleCopy(CZorGenerateScriptDlg& window, RecordingSink& sink, QTemporaryDir& dir) {
-  if (!CopyFolder(SampleModuleDir(), dir.path())) return false;
+  if (!CopyModuleFiles(SampleModuleDir(), dir.path())) return false;
   window.FolderField()->setText(dir.path());
   QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
   return !sink.messages.empty() && sink.messages.back().text == U("读取完成!");

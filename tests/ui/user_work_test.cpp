@@ -262,7 +262,7 @@ void UserWorkTest::variableListInsertsIntoTemplate() {
 void UserWorkTest::folderFieldRemembersRecentFolders() {
   QTemporaryDir first;
   QTemporaryDir second;
-  QVERIFY(CopyFolder(SampleModuleDir(), first.path()) && CopyFolder(SampleModuleDir(), second.path()));
+  QVERIFY(CopyModuleFiles(SampleModuleDir(), first.path()) && CopyModuleFiles(SampleModuleDir(), second.path()));
   {
     RecordingSink sink;
     CZorGenerateScriptDlg window(&sink);
@@ -314,7 +314,7 @@ void UserWorkTest::decompileAllOffersToOpenTheFolder() {
   sink.accept_offers = true;
   CZorGenerateScriptDlg window(&sink);
   QTemporaryDir module;
-  QVERIFY(CopyFolder(SampleModuleDir(), module.path()));
+  QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
   window.FolderField()->setText(module.path());
   QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
   QCOMPARE(sink.messages.back().text, U("读取完成!"));
@@ -335,7 +335,7 @@ void UserWorkTest::realModuleFailedLoadIsNotDecoded() {
   const QString real = QStringLiteral(ZCE_SOURCE_DIR "/../shared/modules/real_a");
   if (!QDir(real).exists()) QSKIP("../shared/modules/real_a is absent");
   QTemporaryDir module;
-  QVERIFY(CopyFolder(real, module.path()));
+  QVERIFY(CopyModuleFiles(real, module.path()));
   RecordingSink sink;
   CZorGenerateScriptDlg window(&sink);
   window.FolderField()->setText(module.path());
