@@ -306,7 +306,8 @@ int RunItems(const Args& args) {
 constexpr const char* kTemplateHelp = R"(
 The template is copied once per item of the module, in file order; each copy
 that is not empty is written followed by a line break ("\n" when the
-template's own line breaks are all "\n", else "\r\n").
+template's own line breaks are all "\n", else "\r\n"). A template that ends
+with a line break ends each copy with it, with no blank line after it.
 
 Markers are replaced by the item's values:
   {itemName} {itemID} (with itm_) {itemNo} (index) {itemType} {price}
