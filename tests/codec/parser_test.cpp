@@ -304,6 +304,7 @@ TEST_F(ParserTest, UnknownParameterSaysWhichAndSuggestsTheNearId) {
        "Unknown Paramter \"$player_gld\": not in variables.txt; did you mean \"$player_gold\"?"},
       {"(assign, reg1, \"trp_thre\")", "Unknown Paramter \"trp_thre\": did you mean \"trp_three\"?"},
       {"(assign, reg1, \"trp_thrree\")", "Unknown Paramter \"trp_thrree\": did you mean \"trp_three\"?"},
+      {"(assign, reg1, \"itm_swerd\")", "Unknown Paramter \"itm_swerd\": did you mean \"itm_sword\"?"},
       {"(assign, reg1, \"trp_thrxx\")", "Unknown Paramter \"trp_thrxx\""},  // two edits
       {"(call_script, \"script_game_strat\")",
        "Unknown Paramter \"script_game_strat\": did you mean \"script_game_start\"?"},
