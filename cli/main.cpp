@@ -360,15 +360,13 @@ CLI::Validator JobsCount() {
       "");
 }
 
-// The option of command one typing slip from word ("--code-page"); empty
-// when there is none.
+// The long option of command one typing slip from word ("--code-page");
+// empty when there is none. One-letter options are all a slip apart.
 std::string NearOption(const CLI::App& command, std::string_view word) {
+  if (!word.starts_with("--")) return {};
   for (const CLI::Option* option : command.get_options()) {
     for (const std::string& name : option->get_lnames()) {
       if (OneEditApart(word, "--" + name)) return "--" + name;
-    }
-    for (const std::string& name : option->get_snames()) {
-      if (OneEditApart(word, "-" + name)) return "-" + name;
     }
   }
   return {};
@@ -385,8 +383,8 @@ bool KnownOption(const CLI::App& command, std::string_view word) {
 
 // The first option on the command line that command does not have, named
 // with the near one; empty when every option is known.
-std::string UnknownOptionMessage(const CLI::App& command, int argc, char** argv) {
-  for (int i = 2; i < argc; ++i) {
+std::string UnknownOptionMessage(const CLI::App& command, int first, int argc, char** argv) {
+  for (int i = first; i < argc; ++i) {
     const std::string_view word = argv[i];
     if (word == "--") break;
     if (word.size() < 2 || word[0] != '-' || KnownOption(command, word)) continue;
@@ -480,8 +478,11 @@ int main(int argc, char** argv) {
     return app.exit(e);  // --help, --version
   } catch (const CLI::ParseError& e) {
     std::string message = e.what();
-    if (dynamic_cast<const CLI::ExtrasError*>(&e) && argv[1][0] != '-') {
-      if (std::string unknown = UnknownOptionMessage(*app.get_subcommand(argv[1]), argc, argv); !unknown.empty()) {
+    // An option the command (or, before any command, zce itself) lacks.
+    const bool before_command = argv[1][0] == '-';
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) || before_command) {
+      const CLI::App& command = before_command ? app : *app.get_subcommand(argv[1]);
+      if (std::string unknown = UnknownOptionMessage(command, before_command ? 1 : 2, argc, argv); !unknown.empty()) {
         message = unknown;
       }
     }

@@ -40,6 +40,8 @@ TEST(MessagesCli, EachMistakeGetsItsLine) {
       {"to-text --modul=" + sample, "", 2, "zce: unknown option --modul; did you mean --module?\n"},
       {"decompile " + sample + " --jbos 2", nullptr, 2, "zce: unknown option --jbos; did you mean --jobs?\n"},
       {"info " + sample + " --frobnicate", nullptr, 2, "zce: unknown option --frobnicate\n"},
+      {"info " + sample + " -x", nullptr, 2, "zce: unknown option -x\n"},
+      {"--verison", nullptr, 2, "zce: unknown option --verison; did you mean --version?\n"},
       {"decompil " + sample, nullptr, 2,
        "zce: unknown command decompil; did you mean decompile? (commands: to-module, to-text, info, decompile, "
        "items)\n"},
