@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "model/database.h"
 #include "model/context.h"
 #include "codec/module_system.h"
+#include "model/near_words.h"
 #include "model/platform.h"
 #include "model/written_files.h"
 
@@ -132,22 +134,30 @@ bool WriteOut(std::string_view bytes) {
 }
 
 // The load failure on standard error: the folder itself when it cannot be a
-// module folder, else one line per file.
-void ReportLoadFailure(const CModuleDatabase& database, const std::string& folder, bool headline) {
-  if (headline) std::cerr << "读取失败!\n";
+// module folder, else one line per file; then the verdict, as info ends.
+void ReportLoadFailure(const CModuleDatabase& database, const std::string& folder) {
   if (std::string problem = ModuleFolderProblem(PathFromUtf8(folder)); !problem.empty()) {
     std::cerr << problem << "\n";
-    return;
+  } else {
+    cli::PrintLoadProblems(database);
   }
-  cli::PrintLoadProblems(database);
+  std::cerr << "读取失败!\n";
 }
 
 // Loads the folder; on failure reports it on standard error.
 bool LoadModule(CModuleDatabase& database, const std::string& folder) {
   if (zce::LoadModule(database, PathFromUtf8(folder))) return true;
-  ReportLoadFailure(database, folder, true);
+  ReportLoadFailure(database, folder);
   return false;
 }
+
+// Said before waiting for a block typed at the terminal.
+constexpr const char* kReadingTerminal =
+#ifdef _WIN32
+    "zce: reading the block from standard input (end it with Ctrl+Z, Enter)\n";
+#else
+    "zce: reading the block from standard input (end it with Ctrl+D)\n";
+#endif
 
 int RunConvert(const Args& args, bool to_module, Command& command) {
   command.ApplyCodePage(args.codepage);
@@ -155,6 +165,7 @@ int RunConvert(const Args& args, bool to_module, Command& command) {
   CModuleDatabase database;
   if (!args.module_dir.empty() && !LoadModule(database, args.module_dir)) return 1;
   std::string why;
+  if ((args.file.empty() || args.file == "-") && StandardInputIsTerminal()) std::cerr << kReadingTerminal;
   std::optional<std::string> input = ReadAll(args.file, why);
   if (!input) {
     std::cerr << "zce: " << why << "\n";
@@ -199,7 +210,8 @@ int RunInfo(const Args& args) {
       listing += "absent: " + (why ? why->Reason() : std::string("not read")) + "\n";
     }
   }
-  cli::PrintLoadProblems(database);
+  // The listing gives each file's reason; its damaged records go beside it.
+  for (const LoadFailure& failure : database.failures) cli::PrintRecordProblems(failure);
   ok = cli::AppendWriterOnlyFiles(database, listing) && ok;
   listing += ok ? "读取完成!\n" : "读取失败!\n";
   if (!WriteOut(listing)) return 1;
@@ -240,12 +252,15 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args, ConversionConte
                      ok ? "done" : "failed");
       },
       cli::JobsFor(database, args.jobs ? args.jobs : cli::DefaultJobs()));
+  if (!result.folder_failure.empty()) {
+    std::cerr << "zce: " << result.folder_failure << "\n";
+    return 1;
+  }
   ReportUndeclaredCoding(context);
   ReportBuildNotes(context);
   cli::PrintDecompileProblems(result);
   for (const std::string& line : result.kept) std::cerr << line << "\n";
   if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
-  if (!result.folder_failure.empty()) std::cerr << result.folder_failure << "\n";
   if (result.written > 0) std::cerr << result.message << "\n";
   std::cerr << DecompileSummary(result) << "\n";
   return 1;
@@ -319,7 +334,8 @@ int RunItems(const Args& args) {
 constexpr const char* kTemplateHelp = R"(
 The template is copied once per item of the module, in file order; each copy
 that is not empty is written followed by a line break ("\n" when the
-template's own line breaks are all "\n", else "\r\n").
+template's own line breaks are all "\n", else "\r\n"). A template that ends
+with a line break ends each copy with it, with no blank line after it.
 
 Markers are replaced by the item's values:
   {itemName} {itemID} (with itm_) {itemNo} (index) {itemType} {price}
@@ -356,9 +372,57 @@ constexpr const char* kCodePageHelp =
     "code page of the module files: a Windows code page (GBK, BIG5, SHIFT_JIS, CP949, CP1252, 936, ...); "
     "the default is the system's ANSI code page";
 #else
-    "code page of the module files: an iconv name (GBK, BIG5, SHIFT_JIS, CP949, CP1252, ...); "
-    "the default follows the locale";
+    "code page of the module files: an iconv name (GBK, BIG5, SHIFT_JIS, CP949, CP1252, ...) or a Windows code "
+    "page number (936: CP936); the default follows the locale";
 #endif
+
+// A count of writers: 1 up to what an unsigned holds, said in words otherwise.
+CLI::Validator JobsCount() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        unsigned value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size() && value >= 1) return {};
+        return text + " is not a number of files to write side by side: give a whole number from 1 up";
+      },
+      "");
+}
+
+// The long option of command one typing slip from word ("--code-page");
+// empty when there is none. One-letter options are all a slip apart.
+std::string NearOption(const CLI::App& command, std::string_view word) {
+  if (!word.starts_with("--")) return {};
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& name : option->get_lnames()) {
+      if (OneEditApart(word, "--" + name)) return "--" + name;
+    }
+  }
+  return {};
+}
+
+// Whether word (up to a "=") names an option of command.
+bool KnownOption(const CLI::App& command, std::string_view word) {
+  word = word.substr(0, word.find('='));
+  for (const CLI::Option* option : command.get_options()) {
+    if (option->check_name(std::string(word))) return true;
+  }
+  return false;
+}
+
+// The first option on the command line that command does not have, named
+// with the near one; empty when every option is known.
+std::string UnknownOptionMessage(const CLI::App& command, int first, int argc, char** argv) {
+  for (int i = first; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") break;
+    if (word.size() < 2 || word[0] != '-' || KnownOption(command, word)) continue;
+    const std::string_view name = word.substr(0, word.find('='));
+    std::string message = "unknown option " + std::string(name);
+    if (std::string near = NearOption(command, name); !near.empty()) message += "; did you mean " + near + "?";
+    return message;
+  }
+  return {};
+}
 
 void AddModuleSystem(CLI::App& command, Args& args) {
   command.add_option("--module-system", args.module_system,
@@ -408,7 +472,7 @@ int main(int argc, char** argv) {
       ->add_option("-j,--jobs", args.jobs,
                    "decompile all: files written side by side (default: the number of cores); the output is the same")
       ->type_name("N")
-      ->check(CLI::PositiveNumber);
+      ->check(JobsCount());
   AddCodePage(*decompile, args);
   AddModuleSystem(*decompile, args);
 
@@ -437,7 +501,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (argv[1][0] != '-' && !known(argv[1])) {
-    std::fprintf(stderr, "zce: unknown command %s (commands: to-module, to-text, info, decompile, items, blocks, show, replace)\n", argv[1]);
+    std::string near;
+    for (const CLI::App* c : commands) {
+      if (OneEditApart(argv[1], c->get_name())) near = "; did you mean " + c->get_name() + "?";
+    }
+    std::fprintf(stderr, "zce: unknown command %s%s (commands: to-module, to-text, info, decompile, items, blocks, show, replace)\n",
+                 argv[1],
+                 near.c_str());
     return 2;
   }
   try {
@@ -445,7 +515,16 @@ int main(int argc, char** argv) {
   } catch (const CLI::Success& e) {
     return app.exit(e);  // --help, --version
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "zce: %s\n", e.what());
+    std::string message = e.what();
+    // An option the command (or, before any command, zce itself) lacks.
+    const bool before_command = argv[1][0] == '-';
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) || before_command) {
+      const CLI::App& command = before_command ? app : *app.get_subcommand(argv[1]);
+      if (std::string unknown = UnknownOptionMessage(command, before_command ? 1 : 2, argc, argv); !unknown.empty()) {
+        message = unknown;
+      }
+    }
+    std::fprintf(stderr, "zce: %s\n", message.c_str());
     return 2;
   }
   // The command's conversion state, handed to everything it runs.

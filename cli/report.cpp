@@ -45,7 +45,7 @@ bool AppendWriterOnlyFiles(const CModuleDatabase& database, std::string& listing
     listing += "\n";
     if (check.report) {
       all_read = false;
-      PrintProblems(check.report);
+      PrintRecordProblems(check.report);  // the file's own reason is in the listing
     }
   }
   return all_read;

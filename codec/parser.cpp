@@ -13,6 +13,7 @@
 #include "codec/vocabulary.h"
 #include "codec/conversion.h"
 #include "model/database.h"
+#include "model/near_words.h"
 #include "model/quick_string.h"
 #include "model/context.h"
 #include "model/text_out.h"
@@ -162,6 +163,29 @@ struct ReferenceKind {
   KeyForm key;
 };
 
+// The record kinds a reference names, by prefix, in three runs around the
+// skill, attribute, proficiency and tableau prefixes.
+constexpr ReferenceKind kBeforeSkills[] = {
+    {"str_", kTagString, KeyForm::kWhole},         {"qstr_", kTagQuickString, KeyForm::kWhole},
+    {"itm_", kTagItem, KeyForm::kWhole},           {"script_", kTagScript, KeyForm::kAfterPrefix},
+    {"prsnt_", kTagPresentation, KeyForm::kWhole}, {"trp_", kTagTroop, KeyForm::kWhole},
+    {"p_", kTagParty, KeyForm::kWhole},            {"fac_", kTagFaction, KeyForm::kWhole},
+};
+constexpr ReferenceKind kBeforeTableaus[] = {
+    {"pt_", kTagPartyTemplate, KeyForm::kWhole}, {"mnu_", kTagMenu, KeyForm::kWhole},
+    {"qst_", kTagQuest, KeyForm::kWhole},        {"psys_", kTagParticleSystem, KeyForm::kWhole},
+};
+constexpr ReferenceKind kRest[] = {
+    {"snd_", kTagSound, KeyForm::kWhole},
+    {"trac", kTagMusic, KeyForm::kWhole},  // only the first four letters of "track_" are compared
+    {"anim_", kTagAnimation, KeyForm::kWhole},
+    {"mesh_", kTagMesh, KeyForm::kWhole},
+    {"mt_", kTagMissionTemplate, KeyForm::kAfterPrefix},
+    {"scn_", kTagScene, KeyForm::kWhole},
+    {"icon_", kTagMapIcon, KeyForm::kWhole},
+    {"spr_", kTagSceneProp, KeyForm::kWhole},
+};
+
 // The lookup for the first kind whose prefix the inner text has; none when
 // no kind matches.
 std::optional<std::string> ResolveKind(std::span<const ReferenceKind> kinds, const CModuleDatabase& database,
@@ -172,6 +196,21 @@ std::optional<std::string> ResolveKind(std::span<const ReferenceKind> kinds, con
     }
   }
   return std::nullopt;
+}
+
+// A tableau reference's id: every "tableau_" in it (not only the prefix)
+// becomes "tab_".
+std::string TableauKey(std::string_view inner) {
+  std::string key;
+  for (size_t i = 0; i < inner.size();) {
+    if (inner.substr(i).starts_with("tableau_")) {
+      key += "tab_";
+      i += 8;
+    } else {
+      key += inner[i++];
+    }
+  }
+  return key;
 }
 
 // Prefixes are tested in a fixed order; the first that matches decides.
@@ -191,12 +230,6 @@ std::string ResolveByName(const CModuleDatabase& database, std::string_view inne
     return found.empty() ? FindRecord(database, kTagGlobalVariable, inner) : found;
   }
   if (inner.starts_with(":")) return EncodedDecimal(kTagLocalVariable, InternLocalName(inner, context));
-  static constexpr ReferenceKind kBeforeSkills[] = {
-      {"str_", kTagString, KeyForm::kWhole},         {"qstr_", kTagQuickString, KeyForm::kWhole},
-      {"itm_", kTagItem, KeyForm::kWhole},           {"script_", kTagScript, KeyForm::kAfterPrefix},
-      {"prsnt_", kTagPresentation, KeyForm::kWhole}, {"trp_", kTagTroop, KeyForm::kWhole},
-      {"p_", kTagParty, KeyForm::kWhole},            {"fac_", kTagFaction, KeyForm::kWhole},
-  };
   if (std::optional<std::string> found = ResolveKind(kBeforeSkills, database, inner)) return *found;
   if (inner.starts_with("skl_")) {
     int number = FindSkillNumber(inner);
@@ -204,35 +237,54 @@ std::string ResolveByName(const CModuleDatabase& database, std::string_view inne
   }
   if (inner.starts_with("ca_")) return ValueOf(FindConstByName(AttributeTable(), inner));
   if (inner.starts_with("wpt_")) return ValueOf(FindConstByName(ProficiencyTable(), inner));
-  static constexpr ReferenceKind kBeforeTableaus[] = {
-      {"pt_", kTagPartyTemplate, KeyForm::kWhole}, {"mnu_", kTagMenu, KeyForm::kWhole},
-      {"qst_", kTagQuest, KeyForm::kWhole},        {"psys_", kTagParticleSystem, KeyForm::kWhole},
-  };
   if (std::optional<std::string> found = ResolveKind(kBeforeTableaus, database, inner)) return *found;
-  if (inner.starts_with("tableau_")) {
-    // Every occurrence is replaced, not only the prefix.
-    std::string key;
-    for (size_t i = 0; i < inner.size();) {
-      if (inner.substr(i).starts_with("tableau_")) {
-        key += "tab_";
-        i += 8;
-      } else {
-        key += inner[i++];
+  if (inner.starts_with("tableau_")) return FindRecord(database, kTagTableauMaterial, TableauKey(inner));
+  return ResolveKind(kRest, database, inner).value_or(std::string());
+}
+
+// The first id of the list one edit from key; empty when none is.
+std::string_view NearId(const RecordListBase* list, std::string_view key) {
+  if (!list) return {};
+  for (size_t i = 0; i < list->size(); ++i) {
+    const std::string& id = list->ObjectAt(i)->id;
+    if (OneEditApart(id, key)) return id;
+  }
+  return {};
+}
+
+// The reference that a near id of the kind's list would be written as.
+std::string NearReference(const CModuleDatabase& database, const ReferenceKind& kind, std::string_view inner) {
+  const bool after = kind.key == KeyForm::kAfterPrefix;
+  std::string_view id = NearId(database.CollectionForTag(kind.tag), after ? inner.substr(kind.prefix.size()) : inner);
+  if (id.empty()) return {};
+  std::string near(after ? kind.prefix : std::string_view());
+  return near.append(id);
+}
+
+// Why a quoted reference resolved to nothing, for the error line: what is
+// missing, and a known id one edit away.
+std::string UnknownReferenceDetail(const CModuleDatabase& database, std::string_view inner) {
+  std::string missing;
+  std::string near;
+  if (inner.starts_with("$")) {
+    missing = "not in variables.txt";
+    std::string_view id = NearId(database.CollectionForTag(kTagGlobalVariable), inner.substr(1));
+    if (!id.empty()) near.append("$").append(id);
+  } else if (inner.starts_with("tableau_")) {
+    std::string_view id = NearId(database.CollectionForTag(kTagTableauMaterial), TableauKey(inner));
+    if (id.starts_with("tab_")) near.append("tableau_").append(id.substr(4));
+  } else {
+    for (std::span<const ReferenceKind> kinds : {std::span<const ReferenceKind>(kBeforeSkills),
+                                                 std::span<const ReferenceKind>(kBeforeTableaus),
+                                                 std::span<const ReferenceKind>(kRest)}) {
+      for (const ReferenceKind& kind : kinds) {
+        if (inner.starts_with(kind.prefix)) near = NearReference(database, kind, inner);
       }
     }
-    return FindRecord(database, kTagTableauMaterial, key);
   }
-  static constexpr ReferenceKind kRest[] = {
-      {"snd_", kTagSound, KeyForm::kWhole},
-      {"trac", kTagMusic, KeyForm::kWhole},  // only the first four letters of "track_" are compared
-      {"anim_", kTagAnimation, KeyForm::kWhole},
-      {"mesh_", kTagMesh, KeyForm::kWhole},
-      {"mt_", kTagMissionTemplate, KeyForm::kAfterPrefix},
-      {"scn_", kTagScene, KeyForm::kWhole},
-      {"icon_", kTagMapIcon, KeyForm::kWhole},
-      {"spr_", kTagSceneProp, KeyForm::kWhole},
-  };
-  return ResolveKind(kRest, database, inner).value_or(std::string());
+  std::string detail = missing;
+  if (!near.empty()) detail.append(detail.empty() ? "" : "; ").append("did you mean \"").append(near).append("\"?");
+  return detail;
 }
 
 // A record's numbered form ("trp_897", "$var_1165"), as the converter prints
@@ -427,6 +479,17 @@ std::string ResolveParameter(const CModuleDatabase& database, std::string_view t
 
 namespace {
 
+// "Unknown Paramter" naming the parameter as written, and for a quoted
+// reference what is missing or the near id.
+std::string UnknownParameterMessage(const CModuleDatabase& database, std::string_view parameter) {
+  std::string message = "Unknown Paramter " + std::string(parameter);
+  if (parameter.size() >= 2 && parameter.front() == '"' && parameter.back() == '"') {
+    std::string detail = UnknownReferenceDetail(database, parameter.substr(1, parameter.size() - 2));
+    if (!detail.empty()) message += ": " + detail;
+  }
+  return message;
+}
+
 // Whether text holds anything but blanks, line breaks and comment lines.
 bool HasContent(std::string_view text) {
   size_t begin = 0;
@@ -473,11 +536,7 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
         return fail("Invalid Parameter - Words Without a Comma \"" + parameter + "\"");
       }
       std::string value = ResolveParameter(database, parameter, context);
-      if (value.empty()) {
-        // A quick-string text is named: it may simply be missing from the module.
-        if (parameter.starts_with("\"@")) return fail("Unknown Paramter " + parameter);
-        return fail("Unknown Paramter");
-      }
+      if (value.empty()) return fail(UnknownParameterMessage(database, parameter));
       // A number no operand can hold would reach the game as another one.
       if (!FitsInt64(value)) return fail(kNumberOutOfRange);
       result.text += value;

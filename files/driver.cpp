@@ -312,7 +312,13 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   DecompileResult result;
   settings.quick_string_text_mode = true;
   result.output_folder = output_folder.empty() ? database.folder / "source_res" : output_folder;
-  EnsureFolder(result.output_folder, &result.folder_failure);
+  std::span<const std::string> names = SortedFileList();
+  result.total = names.size();
+  // No writer runs without a folder to write into: each would fail alike.
+  if (!EnsureFolder(result.output_folder, &result.folder_failure)) {
+    result.message = std::string(kDecompileFailed) + PathToUtf8(result.output_folder);
+    return result;
+  }
   std::optional<WrittenFiles> own_record;
   WrittenFiles* const caller_record = settings.written_files;
   if (!caller_record) settings.written_files = &own_record.emplace(result.output_folder);
@@ -336,8 +342,6 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
     }
   }
 
-  std::span<const std::string> names = SortedFileList();
-  result.total = names.size();
   size_t done = 0;
   auto take = [&](WriterOutcome& outcome) {
     const std::string& name = names[done];

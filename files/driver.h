@@ -74,7 +74,7 @@ struct DecompileResult {
   std::vector<std::string> problems;  // one line each: "<file>: ..."
   std::filesystem::path output_folder;
   std::string message;  // one of the two texts above, then the folder
-  std::string folder_failure;  // the output folder could not be created: why
+  std::string folder_failure;  // the output folder could not be created: why (and no writer ran)
   size_t written = 0;
   size_t total = 0;
   std::vector<std::pair<std::string, std::string>> failures;  // text file, why

@@ -27,6 +27,13 @@ std::string Squeezed(std::string_view name) {
   return out;
 }
 
+// A bare number is the Windows code page of that number, as on Windows:
+// 936 is CP936.
+std::string Spelled(std::string_view name) {
+  const bool number = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return number ? "CP" + std::string(name) : std::string(name);
+}
+
 // How the converter reads a byte sequence on its own.
 enum class Reading { kCharacter, kIncomplete, kInvalid };
 
@@ -110,9 +117,9 @@ bool KeepsAscii(Decoder& decoder) {
 }  // namespace
 
 std::string ConverterName(const std::string& code_page) {
-  const std::string squeezed = Squeezed(code_page);
+  const std::string squeezed = Squeezed(Spelled(code_page));
   if (squeezed == "SHIFTJIS" || squeezed == "SJIS" || squeezed == "MSKANJI") return "CP932";
-  return code_page;
+  return Spelled(code_page);
 }
 
 std::string CodePageProblem(std::string_view name) {
@@ -128,11 +135,12 @@ std::string CodePageProblem(std::string_view name) {
 CodePage CodePage::Named(std::string_view name) {
   std::array<uint8_t, 256> lengths;
   lengths.fill(1);
-  Decoder decoder{std::string(name)};
+  const std::string spelled = Spelled(name);
+  Decoder decoder{spelled};
   if (decoder.ok()) {
     for (int byte = 0x80; byte < 256; ++byte) lengths[byte] = LengthOfCharacter(decoder, static_cast<unsigned char>(byte));
   }
-  return CodePage(std::string(name), lengths);
+  return CodePage(spelled, lengths);
 }
 
 void SetCodePage(std::string_view name) { Installed() = CodePage::Named(name); }

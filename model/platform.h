@@ -49,6 +49,10 @@ void UnregisterTemporaryFile(int slot);
 void RemoveTemporaryFiles();
 #endif
 
+// Whether standard input is a terminal (a console on Windows), where a
+// program that reads it waits for the user.
+bool StandardInputIsTerminal();
+
 // At the start of main: on Windows the arguments become UTF-8 and the standard
 // streams pass bytes unchanged; with glibc, large blocks are always mapped.
 void StartProcess(int& argc, char**& argv);

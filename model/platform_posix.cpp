@@ -26,6 +26,8 @@ std::error_code ReplaceWith(const std::filesystem::path& from, const std::filesy
   return ec;
 }
 
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
 void StartProcess(int&, char**&) {
 #ifdef __GLIBC__
   // Large blocks (a module file's text) are mapped on their own and handed

@@ -156,6 +156,12 @@ std::error_code ReplaceWith(const std::filesystem::path& from, const std::filesy
   return SystemError(error);
 }
 
+bool StandardInputIsTerminal() {
+  // A console, not any character device (NUL is one too).
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
 void StartProcess(int& argc, char**& argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);

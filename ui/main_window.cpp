@@ -142,8 +142,14 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
 
   connect(buttons, &QDialogButtonBox::accepted, this, &CZorGenerateScriptDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CZorGenerateScriptDlg::reject);
-  connect(module_code_page_->Edit(), &CodeEdit::UserEdited, this, [this] { module_code_typed_ = true; });
-  connect(text_code_page_->Edit(), &CodeEdit::UserEdited, this, [this] { text_code_typed_ = true; });
+  connect(module_code_page_->Edit(), &CodeEdit::UserEdited, this, [this] {
+    module_code_typed_ = true;
+    OnPageEdited(kModuleCodeTab);
+  });
+  connect(text_code_page_->Edit(), &CodeEdit::UserEdited, this, [this] {
+    text_code_typed_ = true;
+    OnPageEdited(kTextCodeTab);
+  });
   connect(browse_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::Browse);
   connect(load_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::LoadModule);
   connect(tabs_, &QTabWidget::currentChanged, this, &CZorGenerateScriptDlg::OnTabChanged);
@@ -260,6 +266,20 @@ void CZorGenerateScriptDlg::SetError(int tab, int line) {
   line_count_label_->setToolTip(jump ? Text(texts::kJumpHint) : QString());
 }
 
+void CZorGenerateScriptDlg::ClearError() {
+  if (error_tab_ < 0) return;
+  SetError(-1, 0);
+  line_count_label_->setText(Text(texts::kLineCountStart));
+}
+
+void CZorGenerateScriptDlg::OnPageEdited(int tab) {
+  // The error is about text that is no longer there.
+  if (tab == error_tab_) ClearError();
+  // The page that failed to convert may be converted over again, now that
+  // the other one has something new.
+  if (kept_page_ >= 0 && tab != kept_page_) kept_page_ = -1;
+}
+
 void CZorGenerateScriptDlg::JumpToError() {
   if (error_tab_ < 0 || error_line_ <= 0) return;
   if (tabs_->currentIndex() != error_tab_) {
@@ -312,10 +332,13 @@ bool CZorGenerateScriptDlg::ConvertInto(int tab) {
   operation_count_ = context.operation_count;
   if (result.failed) {
     line_count_label_->setText(QString::fromStdString(result.text));
-    SetError(tab == kModuleCodeTab ? kTextCodeTab : kModuleCodeTab, result.error_line);
+    const int source = tab == kModuleCodeTab ? kTextCodeTab : kModuleCodeTab;
+    SetError(source, result.error_line);
+    kept_page_ = source;
     return false;
   }
   SetError(-1, 0);
+  kept_page_ = -1;
   if (tab == kModuleCodeTab) {
     module_code_page_->Edit()->ReplaceModuleText(result.text);
   } else {
@@ -330,18 +353,14 @@ bool CZorGenerateScriptDlg::ConvertInto(int tab) {
 
 void CZorGenerateScriptDlg::OnTabChanged(int tab) {
   const bool code_tab = tab == kModuleCodeTab || tab == kTextCodeTab;
-  // Back from the Decode page, text typed into the page stays as it is.
+  // Back from the Decode page, text typed into the page stays as it is; so
+  // does the text of a page that failed to convert, until the other page is
+  // edited.
   const bool typed_here = tab == kModuleCodeTab ? module_code_typed_ : text_code_typed_;
-  const bool skip = current_tab_ == kDecodeTab && typed_here;
-  if (code_tab && !skip && !ConvertInto(tab)) {
-    // The page whose text failed stays in front, with its text.
-    const int source = tab == kModuleCodeTab ? kTextCodeTab : kModuleCodeTab;
-    QSignalBlocker blocker(tabs_);
-    tabs_->setCurrentIndex(source);
-    current_tab_ = source;
-    JumpToError();
-    return;
-  }
+  const bool skip = (current_tab_ == kDecodeTab && typed_here) || tab == kept_page_;
+  // A failed conversion leaves this page as it was and the error on the
+  // label (F8 goes to it); the tab asked for is shown all the same.
+  if (code_tab && !skip) ConvertInto(tab);
   current_tab_ = tab;
 }
 
@@ -352,11 +371,13 @@ void CZorGenerateScriptDlg::Browse() {
 
 void CZorGenerateScriptDlg::LoadModule() {
   QByteArray folder = QFile::encodeName(folder_field_->text());
+  // An error found against the module before may not hold against this one.
+  ClearError();
   if (!zce::LoadModule(database_, std::filesystem::path(folder.toStdString()))) {
     // Half-loaded data must not be decoded, nor converted against: the pages
     // convert as before any load.
-    decode_page_->SetDatabase(nullptr);
     const QString details = LoadFailureDetails(database_);
+    decode_page_->SetDatabase(nullptr, Text(texts::kLoadFailed) + QLatin1Char('\n') + details);
     database_.Clear();
     sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadFailed), details);
     return;

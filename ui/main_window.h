@@ -95,6 +95,9 @@ class CZorGenerateScriptDlg : public QDialog {
   void OnFindSubmitted(FindBar::Mode mode, const QString& text, bool backward);
   void FindAgain(bool backward);
   void SetError(int tab, int line);
+  // The label back to its first text when it shows an error.
+  void ClearError();
+  void OnPageEdited(int tab);
 
   std::unique_ptr<MessageSink> own_sink_;
   std::unique_ptr<FolderPicker> own_picker_;
@@ -117,6 +120,9 @@ class CZorGenerateScriptDlg : public QDialog {
   // The last conversion error: the page it is on, and its line.
   int error_tab_ = -1;
   int error_line_ = 0;
+  // The page whose text failed to convert: switching to it does not convert
+  // over that text until the other page is edited. -1: none.
+  int kept_page_ = -1;
   int current_tab_ = kModuleCodeTab;
   bool module_code_typed_ = false;
   bool text_code_typed_ = false;

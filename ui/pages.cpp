@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -92,8 +93,13 @@ CModuleSettingDlg::CModuleSettingDlg(MessageSink* sink, QWidget* parent)
       template_field_(new CodeEdit(this)),
       variable_list_(new QListWidget(this)),
       variables_label_(new QLabel(Text(texts::kVariablesLabel), this)),
-      listing_button_(new QPushButton(Text(texts::kOutputListing), this)) {
+      listing_button_(new QPushButton(Text(texts::kOutputListing), this)),
+      disabled_reason_(new QLabel(this)) {
   QVBoxLayout* layout = PageLayout(this);
+  disabled_reason_->setWordWrap(true);
+  disabled_reason_->setTextFormat(Qt::PlainText);
+  disabled_reason_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(disabled_reason_);
 
   auto* commands = new QHBoxLayout;
   file_list_->setMinimumContentsLength(24);
@@ -126,8 +132,10 @@ CModuleSettingDlg::CModuleSettingDlg(MessageSink* sink, QWidget* parent)
   SetDatabase(nullptr);
 }
 
-void CModuleSettingDlg::SetDatabase(CModuleDatabase* database) {
+void CModuleSettingDlg::SetDatabase(CModuleDatabase* database, const QString& why_disabled) {
   database_ = database;
+  disabled_reason_->setText(why_disabled.isEmpty() ? Text(texts::kLoadFirst) : why_disabled);
+  disabled_reason_->setVisible(database == nullptr);
   if (database) {
     file_list_->clear();
     for (const std::string& name : SortedFileList()) file_list_->addItem(QString::fromStdString(name));
@@ -165,8 +173,14 @@ void CModuleSettingDlg::OutputAsSource() {
   if (!ok) lines.insert(lines.begin(), why);
   for (std::string& kept : record.Notes()) lines.push_back(std::move(kept));
   if (std::string failure = record.Save(context); !failure.empty()) lines.push_back(failure);
-  sink_->ShowMessage(window(), Text(texts::kAppName), Text(ok ? texts::kOutputDone : texts::kOutputFailed),
-                     JoinLines(lines));
+  QString message = Text(ok ? texts::kOutputDone : texts::kOutputFailed);
+  if (const ModuleFile* file = ok ? FindModuleFile(name.toStdString()) : nullptr) {
+    // Where it went: the module folder, under the file's own name. A file
+    // system path: file-name encoding, not the module's.
+    const std::filesystem::path written = database_->folder / file->python_file;
+    message += QStringLiteral("\r\n") + QFile::decodeName(QByteArray::fromStdString(written.string()));
+  }
+  sink_->ShowMessage(window(), Text(texts::kAppName), message, JoinLines(lines));
 }
 
 void CModuleSettingDlg::DecompileAll() {

@@ -58,8 +58,9 @@ class CModuleSettingDlg : public QWidget {
   CModuleSettingDlg(MessageSink* sink, QWidget* parent = nullptr);
 
   // After a load: remembers the database and lists the 27 files, nothing
-  // selected. Null (no load yet, or a failed one): the commands are disabled.
-  void SetDatabase(CModuleDatabase* database);
+  // selected. Null (no load yet, or a failed one): the commands are disabled
+  // and the page says why (why_disabled; empty: a module is to be loaded first).
+  void SetDatabase(CModuleDatabase* database, const QString& why_disabled = QString());
   CModuleDatabase* Database() const { return database_; }
   // Where item listings go.
   void SetListingWindow(CMSEditDialog* window) { listing_window_ = window; }
@@ -75,6 +76,8 @@ class CModuleSettingDlg : public QWidget {
   QListWidget* VariableList() const { return variable_list_; }
   QLabel* VariablesLabel() const { return variables_label_; }
   QPushButton* ListingButton() const { return listing_button_; }
+  // Why the commands are disabled; hidden while they are enabled.
+  QLabel* DisabledReason() const { return disabled_reason_; }
 
  public slots:
   void OutputAsSource();
@@ -101,6 +104,7 @@ class CModuleSettingDlg : public QWidget {
   QListWidget* variable_list_;
   QLabel* variables_label_;
   QPushButton* listing_button_;
+  QLabel* disabled_reason_;
 };
 
 }  // namespace zce

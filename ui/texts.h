@@ -24,6 +24,7 @@ inline constexpr const char* kLoadFailed = "读取失败!";
 inline constexpr const char* kLoadDone = "读取完成!";
 inline constexpr const char* kOutputDone = "Done.";
 inline constexpr const char* kOutputFailed = "Failed to create file.";
+inline constexpr const char* kLoadFirst = "请先在上方填写模组文件夹并点击“载入模组”,然后才能输出源代码。";
 
 inline constexpr const char* kOk = "确定";
 inline constexpr const char* kOpenFolder = "打开文件夹";

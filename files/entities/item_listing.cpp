@@ -164,6 +164,7 @@ class PieceWriter {
   explicit PieceWriter(const std::function<void(std::string_view)>& put) : put_(put) {}
   void Append(std::string_view bytes) {
     written_ += bytes.size();
+    if (!bytes.empty()) last_ = bytes.back();
     if (bytes.size() >= kPiece) {
       Flush();
       put_(bytes);
@@ -178,12 +179,14 @@ class PieceWriter {
     buffer_.clear();
   }
   uint64_t written() const { return written_; }
+  char last() const { return last_; }
 
  private:
   static constexpr size_t kPiece = 1 << 16;
   const std::function<void(std::string_view)>& put_;
   std::string buffer_;
   uint64_t written_ = 0;
+  char last_ = 0;
 };
 
 // A template read once: where its variables are and which lines hold
@@ -405,12 +408,15 @@ bool WriteItemListing(const RecordList<CModuleItem>* items, std::string_view tem
                       const std::function<void(std::string_view)>& put) {
   if (!items) return false;
   const std::string_view line_end = ListingLineEnd(template_text);
+  // A template saved with a final line break (as editors save) ends each
+  // copy with it, rather than with a blank line after it.
+  const bool ends_with_break = template_text.ends_with('\n');
   CompiledTemplate compiled(template_text);
   PieceWriter out(put);
   for (const CModuleItem& item : *items) {
     const uint64_t before = out.written();
     compiled.AppendFilled(item, out);
-    if (out.written() != before) out.Append(line_end);
+    if (out.written() != before && !(ends_with_break && out.last() == '\n')) out.Append(line_end);
   }
   out.Flush();
   return true;

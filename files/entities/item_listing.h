@@ -19,8 +19,9 @@ std::string FillItemTemplate(const CModuleItem& item, std::string_view template_
 
 // Each item's non-empty filled template followed by a line end, in list
 // order: "\n" when the template's line breaks are all a bare "\n", else
-// "\r\n", so a listing keeps one style. No list gives no listing (the caller
-// leaves its window as it was).
+// "\r\n", so a listing keeps one style. A template that ends with a line
+// break gives no second one: a copy that still ends with it gets nothing
+// added. No list gives no listing (the caller leaves its window as it was).
 std::string_view ListingLineEnd(std::string_view template_text);
 std::optional<std::string> BuildItemListing(const RecordList<CModuleItem>* items, std::string_view template_text);
 // The same listing handed to put in pieces of about 64 KiB (the template is

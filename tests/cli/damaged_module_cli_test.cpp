@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "tests/support/run.h"
 #include "tests/support/temp_dir.h"
@@ -178,7 +179,7 @@ TEST(DamagedModuleCli, DecompileRefusesAndLeavesOutputs) {
 
   test::RunResult all = RunZce("decompile " + ShellQuote(dir.path().string()));
   EXPECT_EQ(all.status, 1) << all.out << all.err;
-  ASSERT_EQ(all.err.rfind("读取失败!\n", 0), 0u) << all.err;
+  ASSERT_TRUE(std::string_view(all.err).ends_with("\n读取失败!\n")) << all.err;
   for (const Damage& d : kDamages) {
     std::optional<std::string> reason = LineAfter(all.err, std::string(d.file) + ": ");
     ASSERT_TRUE(reason) << d.file << "\n" << all.err;

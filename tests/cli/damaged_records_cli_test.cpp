@@ -25,9 +25,7 @@ fs::path SampleModule() { return fs::path(ZCE_SOURCE_DIR) / "examples" / "sample
 
 void CopySample(const fs::path& dir) {
   fs::create_directories(dir);
-  for (const fs::directory_entry& e : fs::directory_iterator(SampleModule())) {
-    if (e.is_regular_file()) fs::copy_file(e.path(), dir / e.path().filename());
-  }
+  for (const fs::path& file : test::SampleModuleFiles()) fs::copy_file(file, dir / file.filename());
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -164,7 +162,13 @@ TEST_P(DamagedRecords, ReportedWithExitOneAndNothingLost) {
   test::RunResult info = RunZce("info " + ShellQuote(module.string()));
   EXPECT_EQ(info.status, c.info_status) << info.out << info.err;
   if (c.info_status != 0) {
-    EXPECT_NE(info.err.find(c.message), std::string::npos) << info.err;
+    // Said once: a file's reason in the listing, a record's on standard error.
+    const std::string said = info.out + info.err;
+    const std::string message = c.message;
+    const std::string reason = message.substr(message.find(": ") + 2);
+    const size_t first = said.find(reason);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(reason, first + 1), std::string::npos) << said;
   }
 
   test::RunResult run = RunZce("decompile " + ShellQuote(module.string()) + " -o " + ShellQuote(out.string()));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <filesystem>
 
 #include "tests/support/module_fixture.h"
@@ -161,7 +163,8 @@ TEST(DecompileCli, FailedLoadTouchesNothing) {
     test::RunResult r = RunZce("decompile " + ShellQuote(dir.path().string()));
     EXPECT_EQ(r.status, 1) << c.name;
     EXPECT_EQ(r.out, "") << c.name;
-    EXPECT_EQ(r.err.rfind("读取失败!\n" + std::string(c.file) + ": ", 0), 0u) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err.rfind(std::string(c.file) + ": ", 0), 0u) << c.name << ": " << r.err;
+    EXPECT_TRUE(std::string_view(r.err).ends_with("\n读取失败!\n")) << c.name << ": " << r.err;
     EXPECT_EQ(test::ReadFile(dir.path() / "source_res/module_scripts.py"), "old") << c.name;
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path() / "source_res")) ++entries;

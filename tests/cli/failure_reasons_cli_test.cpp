@@ -28,7 +28,7 @@ TEST(FailureReasons, FilesThatCannotBeRead) {
 
   test::RunResult load = RunZce("decompile " + module);
   EXPECT_EQ(load.status, 1);
-  EXPECT_TRUE(Has(load.err, "\nscripts.txt: could not be opened: Is a directory\n")) << load.err;
+  EXPECT_TRUE(Has(load.err, "scripts.txt: could not be opened: Is a directory\n")) << load.err;
   EXPECT_TRUE(Has(load.err, "\ntroops.txt: could not be opened: No such file or directory\n")) << load.err;
 
   struct Case {
@@ -94,19 +94,18 @@ TEST(FailureReasons, OutputsThatCannotBeWritten) {
   EXPECT_EQ(one.out, "music.txt: Done.\n");
   EXPECT_EQ(one.err, "scripts.txt: Failed to create file. (module_scripts.py: could not be written: Is a directory)\n");
 
-  // Nothing written: no "Failed. Find ..." line, the folder and every file named.
+  // An output folder that cannot be made is one line, and no writer runs.
   const fs::path under_file = dir.path() / "variables.txt" / "out";
-  test::RunResult none = RunZce("decompile " + module + " -o " + ShellQuote(under_file.string()));
-  EXPECT_EQ(none.status, 1);
-  EXPECT_FALSE(Has(none.err, "Failed. Find")) << none.err;
-  EXPECT_TRUE(Has(none.err, under_file.string() + ": could not be created: Not a directory\n")) << none.err;
-  EXPECT_TRUE(Has(none.err, "\n0 of 27 files written; 0 of 23 ID files written; failed: actions.txt (module_animations.py: could not be "
-                            "created: Not a directory), conversation.txt ("))
-      << none.err;
+  for (const fs::path& folder : {dir.path() / "variables.txt", under_file}) {
+    test::RunResult none = RunZce("decompile " + module + " -o " + ShellQuote(folder.string()));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "zce: " + folder.string() + ": could not be created: Not a directory\n");
+  }
 
   test::RunResult named = RunZce("decompile " + module + " scripts.txt -o " + ShellQuote(under_file.string()));
   EXPECT_EQ(named.status, 1);
-  EXPECT_TRUE(Has(named.err, under_file.string() + ": could not be created: Not a directory\n")) << named.err;
+  EXPECT_EQ(named.err, "zce: " + under_file.string() + ": could not be created: Not a directory\n");
 
   // A write that fails half way: a file size limit (with its signal ignored).
   const std::string limited = "sh -c \"trap '' XFSZ; ulimit -f 1; exec " + ShellQuote(ZCE_CLI_PATH) + " decompile " +

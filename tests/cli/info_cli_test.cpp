@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -78,8 +80,11 @@ TEST(InfoCli, FailedLoadNamesTheFiles) {
   EXPECT_EQ(convert.status, 1);
   EXPECT_EQ(convert.out, "");
   EXPECT_EQ(convert.err,
-            "读取失败!\nscripts.txt: does not begin with its header word\n"
-            "triggers.txt: could not be opened: No such file or directory\n");
+            "scripts.txt: does not begin with its header word\n"
+            "triggers.txt: could not be opened: No such file or directory\n读取失败!\n");
+  // info says each reason once, in its listing, and then the verdict.
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(std::string_view(r.out).ends_with("\n读取失败!\n")) << r.out;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "files/entities/item_listing.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/run.h"
@@ -20,6 +22,19 @@ TEST(ItemsCli, ListingOverTheSampleModule) {
   EXPECT_EQ(copies, 24u);
 }
 
+// The worked example of the README, saved with a final line break as an
+// editor saves it: exactly the two lines shown there.
+TEST(ItemsCli, WorkedExampleGivesItsLines) {
+  test::TempDir dir;
+  auto templ = dir.Write("t.txt",
+                         "{is_bow}Bow: {itemName}, {prickDamage} damage, price {price}\n"
+                         "{is_horse}Horse: {itemID}, speed {horseSpeed}, price {price}\n");
+  test::RunResult r = test::RunZce("items " + test::ShellQuote(test::SampleModule().string()) + " " +
+                                   test::ShellQuote(templ.string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Horse: itm_saddle_horse, speed 42, price 240\nBow: Hunting_Bow, 22 damage, price 60\n");
+}
+
 // The help explains the template language: every variable is in it.
 TEST(ItemsCli, HelpNamesEveryVariable) {
   test::RunResult r = test::RunZce("items --help");
@@ -36,7 +51,7 @@ TEST(ItemsCli, FailedLoadIsReported) {
                                    test::ShellQuote(templ.string()));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind("读取失败!\n", 0), 0u);
+  EXPECT_TRUE(std::string_view(r.err).ends_with("\n读取失败!\n")) << r.err;
 }
 
 }  // namespace

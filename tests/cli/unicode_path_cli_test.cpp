@@ -17,7 +17,8 @@ using test::ShellQuote;
 TEST(UnicodePathCli, ChineseFolderAndFileNames) {
   test::TempDir dir;
   const fs::path module = dir.path() / PathFromUtf8("中文模组");
-  fs::copy(fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module", module);
+  fs::create_directories(module);
+  for (const fs::path& file : test::SampleModuleFiles()) fs::copy_file(file, module / file.filename());
   const std::string quoted = ShellQuote(PathToUtf8(module));
 
   test::RunResult info = RunZce("info " + quoted);

@@ -274,7 +274,8 @@ TEST_F(ParserTest, ConvertModuleCodeToText) {
       {"(troop_set_slot, \"trp_three\", slot_troop_spouse, \"fac_a\")",
        "500 3 360287970189639683 30 432345564227567616 ", 1},
       {"(try_begin),\n(bogus, 1)", "Error found on line 2: Unknown Operation", 2},
-      {"(try_begin),\n(assign, reg1, \"$missing\")", "Error found on line 2: Unknown Paramter", 2},
+      {"(try_begin),\n(assign, reg1, \"$missing\")",
+       "Error found on line 2: Unknown Paramter \"$missing\": not in variables.txt", 2},
       // Quick strings in their text form resolve by text; an unknown text is named.
       {"(str_store_string, s1, \"@Hello there\")", "2320 2 1 1585267068834414592 ", 1},
       {"(str_store_string, s1, \"@Twice\")", "2320 2 1 1585267068834414593 ", 1},  // the first of that text
@@ -285,7 +286,7 @@ TEST_F(ParserTest, ConvertModuleCodeToText) {
       {"abc", "Error found on line 1: No Statement Found", -1},
       {"hello world\n(", "Error found on line 1: No Statement Found", -1},
       {" \r\n\t\n  # (assign, reg1, 5)\r\n", "", 0},
-      {"(str_store_string, s1, \"a,b\")", "Error found on line 1: Unknown Paramter", 1},
+      {"(str_store_string, s1, \"a,b\")", "Error found on line 1: Unknown Paramter \"a,b\"", 1},
       {"(try_begin)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21)",
        "Error found on line 2: Invalid Operation - Wrong Number of Parameters", -1},
       {"(eq, 1, , 0)", "Error found on line 1: Invalid Operation - Lack of Parameters", -1},
@@ -295,6 +296,35 @@ TEST_F(ParserTest, ConvertModuleCodeToText) {
     EXPECT_EQ(ConvertModuleCodeToText(c.text, database_, context_), c.expected) << c.text;
     EXPECT_EQ(context_.operation_count, c.count) << c.text;
   }
+}
+
+// Every unknown parameter is named; a global the module lacks says where it
+// is missing, and an id one edit from a known one is offered.
+TEST_F(ParserTest, UnknownParameterSaysWhichAndSuggestsTheNearId) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"(assign, \"$g_new_var\", 1)", "Unknown Paramter \"$g_new_var\": not in variables.txt"},
+      {"(assign, \"$player_gld\", 1)",
+       "Unknown Paramter \"$player_gld\": not in variables.txt; did you mean \"$player_gold\"?"},
+      {"(assign, reg1, \"trp_thre\")", "Unknown Paramter \"trp_thre\": did you mean \"trp_three\"?"},
+      {"(assign, reg1, \"trp_thrree\")", "Unknown Paramter \"trp_thrree\": did you mean \"trp_three\"?"},
+      {"(assign, reg1, \"itm_swerd\")", "Unknown Paramter \"itm_swerd\": did you mean \"itm_sword\"?"},
+      {"(assign, reg1, \"trp_thrxx\")", "Unknown Paramter \"trp_thrxx\""},  // two edits
+      {"(call_script, \"script_game_strat\")",
+       "Unknown Paramter \"script_game_strat\": did you mean \"script_game_start\"?"},
+      {"(assign, reg1, \"mt_town_centre\")",  // two letters swapped
+       "Unknown Paramter \"mt_town_centre\": did you mean \"mt_town_center\"?"},
+      {"(assign, reg1, \"itm_sword\", bogus_constant)", "Unknown Paramter bogus_constant"},
+      {"(assign, reg1, \"nothing_known\")", "Unknown Paramter \"nothing_known\""},
+  };
+  for (const auto& [text, message] : cases) {
+    ConversionResult result = ConvertToText(text, database_, context_);
+    EXPECT_TRUE(result.failed) << text;
+    EXPECT_EQ(result.text, std::string("Error found on line 1: ") + message) << text;
+  }
+  // Without a module every global is missing, and nothing is offered.
+  CModuleDatabase empty;
+  EXPECT_EQ(ConvertToText("(assign, \"$player_gld\", 1)", empty, context_).text,
+            "Error found on line 1: Unknown Paramter \"$player_gld\": not in variables.txt");
 }
 
 TEST_F(ParserTest, ConversionEmptiesLocalNamesFirstAndKeepsThemForRendering) {

@@ -85,6 +85,24 @@ TEST(ItemListing, LineEndsFollowTheTemplate) {
   EXPECT_EQ(*BuildItemListing(&items, "{itemName}\nx\r\nend"), "A\nx\r\nend\r\nB\nx\r\nend\r\n");
 }
 
+// A template saved with a final line break: that break ends each copy, with
+// no blank line after it; a copy whose break a condition took gets one.
+TEST(ItemListing, FinalLineBreakEndsEachCopy) {
+  RecordList<CModuleItem> items;
+  items.Append(MakeItem(0, "itm_a", "A", 2));
+  items.Append(MakeItem(1, "itm_b", "B", 8));  // a bow
+  const std::pair<const char*, const char*> cases[] = {
+      {"{itemName}\n", "A\nB\n"},
+      {"{itemName}\r\n", "A\r\nB\r\n"},
+      {"{itemName}\r\nend\r\n", "A\r\nend\r\nB\r\nend\r\n"},
+      {"{itemName}\n{is_bow}bow\n", "A\nB\nbow\n"},
+      {"{itemName} {is_bow}bow\n", "A \nB bow\n"},  // the deletion took A's break
+      {"{is_bow}{itemName}\n", "B\n"},
+      {"{itemName}\n\n", "A\n\nB\n\n"},  // a blank line of the template's own stays
+  };
+  for (const auto& [text, listing] : cases) EXPECT_EQ(*BuildItemListing(&items, text), listing) << text;
+}
+
 TEST(ItemListing, Values) {
   auto item = MakeItem(7, "itm_mace", "Mace", 0x110010002ull);  // merchandise, cant_use_on_horseback, crush_through
   item->swing_damage = 0x21e;                                     // 30 blunt
@@ -190,7 +208,9 @@ TEST(ItemListing, ReadOnceGivesWhatStepByStepGives) {
     std::string out;
     for (const CModuleItem& item : items) {
       std::string filled = FillItemTemplate(item, text);
-      if (!filled.empty()) out += filled + std::string(ListingLineEnd(text));
+      if (filled.empty()) continue;
+      out += filled;
+      if (!(text.ends_with('\n') && filled.ends_with('\n'))) out += ListingLineEnd(text);
     }
     return out;
   };

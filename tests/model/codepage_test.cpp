@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "model/codepage.h"
 #include "model/text_reader.h"
@@ -60,19 +61,21 @@ TEST_F(CodePageTest, Problems) {
 
 // A GBK character whose second byte is '_' (C4 5F) stays whole under every
 // name of the code page, and the output is the same under each but for the
-// coding line, which names the code page as given.
+// coding line, which names the code page as given (a bare number as the
+// Windows code page of that number).
 TEST_F(CodePageTest, GbkFixtureUnderEachName) {
   test::TempDir dir;
   test::WriteEmptyModule(dir);
   dir.Write("strings.txt", "stringsfile version 1\r\n1\r\nstr_gbk \xC4\x5F_\xD6\xD0\r\n");
   std::string first;
-  for (const char* name : {"GBK", "CP936", "MS936"}) {
+  const std::pair<const char*, const char*> names[] = {{"GBK", "GBK"}, {"CP936", "CP936"}, {"MS936", "MS936"}, {"936", "CP936"}};
+  for (const auto& [name, declared] : names) {
     test::TempDir out;
     test::RunResult r = test::RunZce("decompile " + test::ShellQuote(dir.path().string()) + " strings.txt -o " +
                                      test::ShellQuote(out.path().string()) + " --codepage " + name);
     ASSERT_EQ(r.status, 0) << name << r.err;
     std::string written = test::ReadFile(out.path() / "module_strings.py");
-    const std::string coding = std::string("# -*- coding: ") + name + " -*-\r\n";
+    const std::string coding = std::string("# -*- coding: ") + declared + " -*-\r\n";
     EXPECT_EQ(written.substr(0, coding.size()), coding) << name;
     written.erase(0, written.find('\n') + 1);
     EXPECT_NE(written.find("\"\xC4\x5F \xD6\xD0\""), std::string::npos) << name;

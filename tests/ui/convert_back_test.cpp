@@ -34,7 +34,7 @@ class ConvertBackTest : public QObject {
     RecordingSink sink;
     CZorGenerateScriptDlg window(&sink);
     QTemporaryDir module;
-    QVERIFY(CopyFolder(SampleModuleDir(), module.path()));
+    QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
     window.FolderField()->setText(module.path());
     QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
     QCOMPARE(sink.messages.back().text, U("读取完成!"));
@@ -47,15 +47,19 @@ class ConvertBackTest : public QObject {
     QCOMPARE(window.TextCodePage()->Edit()->PageText(),
              U("1106 1 1585267068834414592 \n1106 1 1585267068834414595 "));
 
-    // Two words without a comma: the error names them and the page stays.
+    // Two words without a comma: the error names them and the Text_Code
+    // page keeps what it had.
     window.Tabs()->setCurrentIndex(0);
     window.ModuleCodePage()->Edit()->SetPageText(U("(assign, reg1 5),\n"));
     window.Tabs()->setCurrentIndex(1);
-    QCOMPARE(window.Tabs()->currentIndex(), 0);
+    QCOMPARE(window.Tabs()->currentIndex(), 1);
+    QCOMPARE(window.TextCodePage()->Edit()->PageText(),
+             U("1106 1 1585267068834414592 \n1106 1 1585267068834414595 "));
     QCOMPARE(window.LineCountLabel()->text(),
              U("Error found on line 1: Invalid Parameter - Words Without a Comma \"reg1 5\""));
 
     // A block pasted one operation per line.
+    window.Tabs()->setCurrentIndex(0);
     window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n"));
     window.Tabs()->setCurrentIndex(1);
     QCOMPARE(window.Tabs()->currentIndex(), 1);

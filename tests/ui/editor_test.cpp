@@ -164,10 +164,12 @@ void EditorTest::gutterNumbersMatchTheErrorLine() {
     QCOMPARE(edit->LineNumberOf(block), expected[block]);
   }
   ClickTab(window, 1);
-  QCOMPARE(window.Tabs()->currentIndex(), 0);
+  QCOMPARE(window.Tabs()->currentIndex(), 1);
   QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 7: Unknown Operation"));
-  // The failing statement's line is selected and in view; its gutter number
-  // is the error's.
+  // F8: the failing statement's line is selected and in view; its gutter
+  // number is the error's.
+  QTest::keyClick(window.TextCodePage()->Edit(), Qt::Key_F8);
+  QCOMPARE(window.Tabs()->currentIndex(), 0);
   QCOMPARE(SelectedLine(edit), U("    (no_such_op, 1),"));
   QVERIFY(edit->textCursor().hasSelection());
   QCOMPARE(edit->LineNumberOf(edit->textCursor().blockNumber()), 7);
@@ -178,7 +180,8 @@ void EditorTest::gutterNumbersMatchTheErrorLine() {
   // An error in the second statement of a line selects that line.
   edit->SetPageText(U("(try_begin),\n(assign, reg1, 1), (assign, reg2, \"no_such\"),\n(try_end),"));
   ClickTab(window, 1);
-  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 3: Unknown Paramter"));
+  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 3: Unknown Paramter \"no_such\""));
+  QTest::keyClick(window.TextCodePage()->Edit(), Qt::Key_F8);
   QCOMPARE(edit->textCursor().blockNumber(), 1);
 }
 
@@ -195,9 +198,11 @@ void EditorTest::textCodeGutterNumbersOperations() {
   // Operation 3 lacks a parameter: line 3 is selected.
   edit->SetPageText(U("4 0 \n31 2 1 0 \n31 2 1 \n"));
   ClickTab(window, 0);
-  QCOMPARE(window.Tabs()->currentIndex(), 1);
+  QCOMPARE(window.Tabs()->currentIndex(), 0);
   QVERIFY2(window.LineCountLabel()->text().startsWith(U("Error found on line 3: ")),
            qPrintable(window.LineCountLabel()->text()));
+  window.JumpToError();
+  QCOMPARE(window.Tabs()->currentIndex(), 1);
   QCOMPARE(edit->textCursor().blockNumber(), 2);
   QCOMPARE(SelectedLine(edit), U("31 2 1 "));
 }
@@ -214,7 +219,10 @@ void EditorTest::jumpsToTheErrorAgain() {
   for (int i = 0; i < 300; ++i) long_script += U("(assign, reg2, %1),\n").arg(i);
   edit->SetPageText(long_script);
   ClickTab(window, 1);
-  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 301: Unknown Paramter"));
+  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 301: Unknown Paramter \"no_such\""));
+  QCOMPARE(window.Tabs()->currentIndex(), 1);
+  QTest::keyClick(window.TextCodePage()->Edit(), Qt::Key_F8);
+  QCOMPARE(window.Tabs()->currentIndex(), 0);
   QCOMPARE(edit->textCursor().blockNumber(), 300);
 
   // F8 after the cursor moved away.

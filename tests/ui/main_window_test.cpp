@@ -90,7 +90,7 @@ void MainWindowTest::initTestCase() {
 }
 
 bool MainWindowTest::LoadSampleCopy(CZorGenerateScriptDlg& window, RecordingSink& sink, QTemporaryDir& dir) {
-  if (!CopyFolder(SampleModuleDir(), dir.path())) return false;
+  if (!CopyModuleFiles(SampleModuleDir(), dir.path())) return false;
   window.FolderField()->setText(dir.path());
   QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
   return !sink.messages.empty() && sink.messages.back().text == U("读取完成!");
@@ -513,7 +513,8 @@ void MainWindowTest::outputAsSourceWritesIntoModuleFolder() {
 
   page->FileList()->setCurrentIndex(page->FileList()->findText(U("scripts.txt")));
   QTest::mouseClick(page->OutputButton(), Qt::LeftButton);
-  QCOMPARE(sink.Texts(), QStringList{U("Done.")});
+  // The message says where the file went.
+  QCOMPARE(sink.Texts(), QStringList{U("Done.\r\n") + QDir(module.path()).filePath(U("module_scripts.py"))});
   QFile script(QDir(module.path()).filePath(U("module_scripts.py")));
   QVERIFY(script.exists());
   QVERIFY(script.size() > 0);
@@ -623,15 +624,19 @@ void MainWindowTest::decompileAllReportsFailure() {
     const char* details;
   } cases[] = {
       {"conversation.txt", "Failed to create file.", "conversation.txt: could not be opened: No such file or directory"},
-      {"scripts.txt", "Done.", "scripts.txt: record 1 (line 3): an operation block cannot be read: Error found on "
-                               "line 1: Invalid Operation - Wrong Number of Parameters"},
-      {"troops.txt", "Done.", ""},
+      {"scripts.txt", "Done.\r\nmodule_scripts.py", "scripts.txt: record 1 (line 3): an operation block cannot be "
+                                                   "read: Error found on line 1: Invalid Operation - Wrong Number of "
+                                                   "Parameters"},
+      {"troops.txt", "Done.\r\nmodule_troops.py", ""},
   };
   for (const Case& c : cases) {
     sink.messages.clear();
     page->FileList()->setCurrentIndex(page->FileList()->findText(U(c.file)));
     QTest::mouseClick(page->OutputButton(), Qt::LeftButton);
-    QCOMPARE(sink.Texts(), QStringList{U(c.text)});
+    // A written file is named with its folder.
+    QString text = U(c.text);
+    if (text.startsWith(U("Done."))) text.replace(U("\r\n"), U("\r\n") + folder.path() + U("/"));
+    QCOMPARE(sink.Texts(), QStringList{text});
     QCOMPARE(sink.messages[0].details, U(c.details));
   }
 }

@@ -156,13 +156,15 @@ bool TakePictures(const QDir& folder, const QString& prefix) {
     window.ListingPage()->hide();
   }
 
-  // A conversion error: the page keeps the text, the label tells the line.
+  // A conversion error: the page keeps the text, the label tells the line,
+  // and F8 shows it.
   window.Tabs()->setCurrentIndex(0);
   CodeEdit* edit = window.ModuleCodePage()->Edit();
   QTextCursor cursor(edit->document()->findBlockByNumber(4));
   cursor.movePosition(QTextCursor::EndOfBlock);
   cursor.insertText(QStringLiteral("\n(assign, \"$no_such_variable\", \"itm_no_such_item\"),"));
   window.Tabs()->setCurrentIndex(1);
+  window.JumpToError();
   ok = Save(&window, folder, prefix + QStringLiteral("conversion_error.png")) && ok;
 
   // A failed load: a copy of the sample module without two files and with

@@ -73,11 +73,12 @@ inline std::filesystem::path ToPath(const QString& path) {
 
 inline QString SampleModuleDir() { return QStringLiteral(ZCE_SOURCE_DIR "/examples/sample_module"); }
 
-// A copy of a folder's files in a fresh temporary folder.
-inline bool CopyFolder(const QString& from, const QString& to) {
+// A copy of a module folder's text files (not what a run or a user left
+// there: source_res/, module_*.py) into another folder.
+inline bool CopyModuleFiles(const QString& from, const QString& to) {
   QDir source(from);
   if (!source.exists()) return false;
-  for (const QString& name : source.entryList(QDir::Files)) {
+  for (const QString& name : source.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
     if (!QFile::copy(source.filePath(name), QDir(to).filePath(name))) return false;
   }
   return true;

@@ -61,6 +61,8 @@ class UserWorkTest : public QObject {
   }
 
   void failedConversionKeepsTextAndTab();
+  void loadClearsTheConversionError();
+  void decodeTabSaysWhyItsCommandsAreDisabled();
   void conversionsCanBeUndone();
   void typedPageSurvivesAVisitToDecode();
   void closingAsksWhenTypedTextWouldBeLost_data();
@@ -85,37 +87,102 @@ void UserWorkTest::failedConversionKeepsTextAndTab() {
   const QString numbers = TextCode(window);
   QCOMPARE(numbers, U("4 0 \n3 0 "));
 
+  // The conversion fails: the tab clicked is shown all the same, with what it
+  // had; the label keeps the error and F8 goes to it.
   const QString typed = U("(try_begin),\n(assign, reg1, \"no_such_thing\"),\n(try_end),\n");
+  const QString error = U("Error found on line 2: Unknown Paramter \"no_such_thing\"");
   window.ModuleCodePage()->Edit()->clear();
   TypeInto(window.ModuleCodePage()->Edit(), typed);
   ClickTab(window, 1);
-  QCOMPARE(window.Tabs()->currentIndex(), 0);
-  QVERIFY(window.ModuleCodePage()->isVisible());
-  QCOMPARE(ModuleText(window), typed);
+  QCOMPARE(window.Tabs()->currentIndex(), 1);
+  QVERIFY(window.TextCodePage()->isVisible());
   QCOMPARE(TextCode(window), numbers);
-  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 2: Unknown Paramter"));
+  QCOMPARE(window.LineCountLabel()->text(), error);
   QVERIFY(window.HoldsUnconvertedText());
 
-  // The same on the way back: bad numbers stay on the Text_Code page.
-  window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n"));
+  // Back on the page that failed: its text is not converted over.
+  ClickTab(window, 0);
+  QCOMPARE(window.Tabs()->currentIndex(), 0);
+  QCOMPARE(ModuleText(window), typed);
+  QCOMPARE(window.LineCountLabel()->text(), error);
+  ClickTab(window, 2);
+  ClickTab(window, 0);
+  QCOMPARE(ModuleText(window), typed);
   ClickTab(window, 1);
   QCOMPARE(window.Tabs()->currentIndex(), 1);
+  QTest::keyClick(window.TextCodePage()->Edit(), Qt::Key_F8);
+  QCOMPARE(window.Tabs()->currentIndex(), 0);
+  QCOMPARE(window.ModuleCodePage()->Edit()->textCursor().blockNumber(), 1);
+
+  // Until the other page is edited: then it converts as always.
+  ClickTab(window, 1);
+  TypeInto(window.TextCodePage()->Edit(), U("4 0 "));
+  ClickTab(window, 0);
+  QCOMPARE(ModuleText(window), U("(try_begin),\n(try_end),\n(try_begin),\n"));
+  QCOMPARE(window.LineCountLabel()->text(), U("Number of lines: 3 "));
+
+  // The same on the way back: bad numbers stay on the Text_Code page.
+  ClickTab(window, 1);
   window.TextCodePage()->Edit()->clear();
   TypeInto(window.TextCodePage()->Edit(), U("4 0\n31 7 1"));
   ClickTab(window, 0);
-  QCOMPARE(window.Tabs()->currentIndex(), 1);
-  QCOMPARE(TextCode(window), U("4 0\n31 7 1"));
-  QCOMPARE(ModuleText(window), U("(try_begin),\n"));
+  QCOMPARE(window.Tabs()->currentIndex(), 0);
+  QCOMPARE(ModuleText(window), U("(try_begin),\n(try_end),\n(try_begin),\n"));
   QVERIFY(window.LineCountLabel()->text().startsWith(U("Error found on line 2: ")));
+  ClickTab(window, 1);
+  QCOMPARE(TextCode(window), U("4 0\n31 7 1"));
 
-  // Coming from the Decode page, the failing page is brought to the front.
-  ClickTab(window, 2);
-  window.TextCodePage()->Edit()->SetPageText(U("31 7 1"));
-  ClickTab(window, 0);
+  // Editing the page the error is about clears the label.
+  TypeInto(window.TextCodePage()->Edit(), U(" 0"));
+  QCOMPARE(window.LineCountLabel()->text(), U("代码行数: "));
+  QTest::keyClick(window.TextCodePage()->Edit(), Qt::Key_F8);
   QCOMPARE(window.Tabs()->currentIndex(), 1);
-  QCOMPARE(TextCode(window), U("31 7 1"));
-  QCOMPARE(ModuleText(window), U("(try_begin),\n"));
   QVERIFY(sink.messages.empty());
+}
+
+// Loading another module clears a conversion error: it was found against
+// the module before.
+void UserWorkTest::loadClearsTheConversionError() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  TypeInto(window.ModuleCodePage()->Edit(), U("(assign, reg1, \"trp_player\"),\n"));
+  ClickTab(window, 1);
+  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 1: Unknown Paramter \"trp_player\""));
+  QTemporaryDir module;
+  QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
+  window.FolderField()->setText(module.path());
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  QCOMPARE(sink.messages.back().text, U("读取完成!"));
+  QCOMPARE(window.LineCountLabel()->text(), U("代码行数: "));
+  // The page kept its text, and converts now against the module.
+  ClickTab(window, 0);
+  ClickTab(window, 1);
+  QCOMPARE(TextCode(window), U("2133 2 72057594037927937 360287970189639680 "));
+}
+
+void UserWorkTest::decodeTabSaysWhyItsCommandsAreDisabled() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  CModuleSettingDlg* page = window.DecodePage();
+  QLabel* why = page->DisabledReason();
+  QVERIFY(!page->OutputButton()->isEnabled());
+  QVERIFY(why->isVisibleTo(page));
+  QVERIFY2(why->text().contains(U("载入模组")), qPrintable(why->text()));
+
+  QTemporaryDir module;
+  QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
+  window.FolderField()->setText(module.path());
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  QVERIFY(page->OutputButton()->isEnabled());
+  QVERIFY(!why->isVisibleTo(page));
+
+  // A failed load: its reasons, file by file.
+  QVERIFY(QFile::remove(QDir(module.path()).filePath(U("troops.txt"))));
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  QVERIFY(!page->OutputButton()->isEnabled());
+  QVERIFY(why->isVisibleTo(page));
+  QCOMPARE(why->text(), U("读取失败!\ntroops.txt: could not be opened: No such file or directory"));
 }
 
 void UserWorkTest::conversionsCanBeUndone() {
@@ -262,7 +329,7 @@ void UserWorkTest::variableListInsertsIntoTemplate() {
 void UserWorkTest::folderFieldRemembersRecentFolders() {
   QTemporaryDir first;
   QTemporaryDir second;
-  QVERIFY(CopyFolder(SampleModuleDir(), first.path()) && CopyFolder(SampleModuleDir(), second.path()));
+  QVERIFY(CopyModuleFiles(SampleModuleDir(), first.path()) && CopyModuleFiles(SampleModuleDir(), second.path()));
   {
     RecordingSink sink;
     CZorGenerateScriptDlg window(&sink);
@@ -314,7 +381,7 @@ void UserWorkTest::decompileAllOffersToOpenTheFolder() {
   sink.accept_offers = true;
   CZorGenerateScriptDlg window(&sink);
   QTemporaryDir module;
-  QVERIFY(CopyFolder(SampleModuleDir(), module.path()));
+  QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
   window.FolderField()->setText(module.path());
   QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
   QCOMPARE(sink.messages.back().text, U("读取完成!"));
@@ -335,7 +402,7 @@ void UserWorkTest::realModuleFailedLoadIsNotDecoded() {
   const QString real = QStringLiteral(ZCE_SOURCE_DIR "/../shared/modules/real_a");
   if (!QDir(real).exists()) QSKIP("../shared/modules/real_a is absent");
   QTemporaryDir module;
-  QVERIFY(CopyFolder(real, module.path()));
+  QVERIFY(CopyModuleFiles(real, module.path()));
   RecordingSink sink;
   CZorGenerateScriptDlg window(&sink);
   window.FolderField()->setText(module.path());
