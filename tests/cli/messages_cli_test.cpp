@@ -44,7 +44,7 @@ TEST(MessagesCli, EachMistakeGetsItsLine) {
       {"--verison", nullptr, 2, "zce: unknown option --verison; did you mean --version?\n"},
       {"decompil " + sample, nullptr, 2,
        "zce: unknown command decompil; did you mean decompile? (commands: to-module, to-text, info, decompile, "
-       "items)\n"},
+       "items, blocks, show, replace)\n"},
       {"to-text --module " + sample, "(assign, \"$g_new_var\", 1)", 1,
        "Error found on line 1: Unknown Paramter \"$g_new_var\": not in variables.txt\n"},
       {"to-text --module " + sample, "(assign, \"$cheat_mod\", 1)", 1,

@@ -386,7 +386,8 @@ TEST_F(ParserTest, AdditionsTakeGlobalsAndQuickStringsTheModuleLacks) {
   const char* text =
       "(assign, \"$g_new\", 1),\n(display_message, \"@Hello_there\"),\n(display_message, \"@A new, one\"),\n"
       "(assign, \"$g_new\", 2),\n(display_message, \"@A_new,_one\"),\n(assign, \"$var_7\", 3),\n";
-  EXPECT_EQ(ConvertToText(text, database_, context_).text, "Error found on line 1: Unknown Paramter");
+  EXPECT_EQ(ConvertToText(text, database_, context_).text,
+            "Error found on line 1: Unknown Paramter \"$g_new\": not in variables.txt");
 
   ModuleAdditions additions;
   context_.additions = &additions;
@@ -400,7 +401,7 @@ TEST_F(ParserTest, AdditionsTakeGlobalsAndQuickStringsTheModuleLacks) {
   EXPECT_EQ(additions.quick_strings[0].text, "A_new,_one");
   // A name that cannot be a line of variables.txt is not added.
   EXPECT_EQ(ConvertToText("(assign, \"$g two\", 1)", database_, context_).text,
-            "Error found on line 1: Unknown Paramter");
+            "Error found on line 1: Unknown Paramter \"$g two\": not in variables.txt");
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ void ModuleSystemFieldTest::decompileAllOffersTheModuleSystemFolder() {
   QTemporaryDir modsys;
   WriteModuleSystem(modsys);
   QTemporaryDir module;
-  QVERIFY(CopyFolder(SampleModuleDir(), module.path()));
+  QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
   RecordingSink sink;
   CZorGenerateScriptDlg window(&sink);
   window.ModuleSystem()->Field()->setText(modsys.path());
