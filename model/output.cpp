@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <cstring>
 #include <random>
 
@@ -42,7 +43,12 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 
 void RemoveTemporaries(int signal_number) {
   removing.store(true);
-  while (files_being_made.load() > 0) {
+  // Not for ever: the thread being waited for may itself wait for a lock the
+  // interrupted thread holds (malloc's, inside fopen), and the process would
+  // spin instead of ending. Half a second is long enough for a file to be made.
+  for (int waited = 0; files_being_made.load() > 0 && waited < 500; ++waited) {
+    timespec pause_time{0, 1'000'000};
+    nanosleep(&pause_time, nullptr);
   }
   for (int i = 0; i < kSlots; ++i) {
     if (slot_used[i].load()) unlink(slot_paths[i]);
