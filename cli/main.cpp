@@ -425,5 +425,9 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "zce: out of memory\n");
     return 1;
+  } catch (const std::exception& e) {
+    // A thread that cannot start, or another resource the system refused.
+    std::fprintf(stderr, "zce: %s\n", e.what());
+    return 1;
   }
 }

@@ -174,8 +174,14 @@ OutputFile::OutputFile(std::filesystem::path target, ConversionContext& context)
     if (!file_ && error != EEXIST) break;  // only a taken name is worth another try
   }
   if (file_) {
+    temp_left_ = true;
     std::setvbuf(file_, nullptr, _IONBF, 0);  // buffer_ does the buffering
-    buffer_.reserve(kBufferBytes);
+    try {
+      buffer_.reserve(kBufferBytes);
+    } catch (...) {
+      Discard();  // a throwing constructor gets no destructor
+      throw;
+    }
   } else {
     Fail("could not be created", std::strerror(error ? error : EEXIST));
   }
@@ -194,9 +200,10 @@ void OutputFile::WriteFailed() {
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Discard() {
-  if (!file_) return;
-  std::fclose(file_);
+  if (file_) std::fclose(file_);
   file_ = nullptr;
+  if (!temp_left_) return;
+  temp_left_ = false;
   std::error_code ec;
   std::filesystem::remove(temp_, ec);
   Unregister(slot_);
@@ -305,6 +312,7 @@ bool OutputFile::Commit() {
     if (!ok) Fail("could not be written", replaced.message());
   }
   if (!ok) std::filesystem::remove(temp_, ec);
+  temp_left_ = false;
   Unregister(slot_);
   slot_ = -1;
   if (ok) SyncFolder(target_.parent_path());

@@ -58,6 +58,7 @@ class OutputFile {
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   int slot_ = -1;  // where the signal handler finds temp_
+  bool temp_left_ = false;  // temp_ exists, neither renamed nor removed
   int write_errno_ = 0;  // the first failed write's
   std::string failure_;
   bool python_source_ = false;
