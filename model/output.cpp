@@ -252,7 +252,7 @@ OutputFile& OutputFile::putUInt(uint64_t value) {
 
 // The declaration has to come first, so the text written so far moves to a
 // second temporary file behind it; plain ASCII files are left alone.
-bool OutputFile::PrependCodingLine() {
+bool OutputFile::PrependCodingLine(std::string& undecodable) {
   if (!python_source_ || !scan_.non_ascii()) return true;
   const std::string coding = CodingLine(scan_, context_.code_page.name());
   if (coding.empty()) {
@@ -267,13 +267,30 @@ bool OutputFile::PrependCodingLine() {
   std::FILE* in = OpenForReading(body);
   std::FILE* out = in ? CreateNewFile(temp_) : nullptr;
   bool ok = out && std::fwrite(coding.data(), 1, coding.size(), out) == coding.size();
+  // Declared in the code page: bytes that are no character of it are escaped.
+  const bool escape = !scan_.valid_utf8();
+  SourceEscaper escaper(context_.code_page);
+  std::string escaped;
   char buffer[1 << 16];
   while (ok) {
     const size_t n = std::fread(buffer, 1, sizeof buffer, in);
+    std::string_view piece(buffer, n);
+    if (escape) {
+      escaped.clear();
+      escaper.Feed(piece, n == 0, escaped);
+      piece = escaped;
+    }
+    ok = std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
     if (n == 0) break;
-    ok = std::fwrite(buffer, 1, n, out) == n;
   }
   ok = ok && !std::ferror(in);
+  if (ok && escaper.bad_line() != 0) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    undecodable = std::string("byte 0x") + kHex[escaper.bad_byte() >> 4] + kHex[escaper.bad_byte() & 15] +
+                  " on line " + std::to_string(escaper.bad_line() + 1) + " is no character of " +
+                  PythonCodecName(context_.code_page.name());
+    ok = false;
+  }
   if (in) std::fclose(in);
   if (out) ok = std::fclose(out) == 0 && ok;
   std::filesystem::remove(body, ec);
@@ -292,14 +309,18 @@ bool OutputFile::Commit() {
   file_ = nullptr;
   std::error_code ec;
   bool coded = ok;
+  std::string undecodable;  // why Python could not read the file
   if (ok) {
     [[maybe_unused]] MakingFiles making;  // the coding line rewrites the file through a second name
     errno = 0;
-    coded = PrependCodingLine();
+    coded = PrependCodingLine(undecodable);
     error = errno;
   }
   if (!ok) {
     Fail("could not be written", error ? std::strerror(error) : "write error");
+  } else if (!undecodable.empty()) {
+    ok = false;
+    Fail("cannot be read by Python", undecodable);
   } else if (!coded) {
     ok = false;
     Fail("could not be written", error ? std::strerror(error) : "write error");

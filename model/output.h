@@ -49,7 +49,9 @@ class OutputFile {
   void Discard();
   void Fail(const char* what, const std::string& system_reason);
   void WriteFailed();
-  bool PrependCodingLine();
+  // False on a failed write, or with undecodable set when a byte remains
+  // that the declared codec cannot read.
+  bool PrependCodingLine(std::string& undecodable);
   bool Flush();  // hands the buffer to the file; false on a write error
 
   ConversionContext& context_;
