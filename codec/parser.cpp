@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
 #include <span>
 #include <unordered_map>
@@ -278,8 +279,7 @@ std::string ResolveReference(const CModuleDatabase& database, std::string_view i
 
 }  // namespace
 
-std::optional<StatementList> SplitStatements(std::string_view text, ErrorState& error) {
-  StatementList statements;
+bool ForEachStatement(std::string_view text, ErrorState& error, const std::function<bool(Statement&&)>& take) {
   int32_t number = 0;
   size_t line_begin = 0;
   while (line_begin < text.size()) {
@@ -315,20 +315,31 @@ std::optional<StatementList> SplitStatements(std::string_view text, ErrorState& 
       const size_t count = end - at;
       if (count > static_cast<size_t>(kMaxStatementParameters)) {
         SetStatementError(error, number, "Invalid Operation - Wrong Number of Parameters");
-        return std::nullopt;
+        return false;
       }
       for (size_t i = at; i < end; ++i) {
         if (pieces[i].empty()) {
           SetStatementError(error, number, "Invalid Operation - Lack of Parameters");
-          return std::nullopt;
+          return false;
         }
       }
-      Statement& statement = statements.emplace_back();
+      Statement statement;
       statement.name = std::move(pieces[at - 1]);
       statement.parameters.reserve(count);
       for (size_t i = at; i < end; ++i) statement.parameters.push_back(std::move(pieces[i]));
+      if (!take(std::move(statement))) return true;
     }
   }
+  return true;
+}
+
+std::optional<StatementList> SplitStatements(std::string_view text, ErrorState& error) {
+  StatementList statements;
+  const bool split = ForEachStatement(text, error, [&](Statement&& statement) {
+    statements.push_back(std::move(statement));
+    return true;
+  });
+  if (!split) return std::nullopt;
   return statements;
 }
 
@@ -450,12 +461,14 @@ bool HasContent(std::string_view text) {
 }  // namespace
 
 ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& database, ConversionContext& context) {
-  std::optional<StatementList> statements = SplitStatements(text, context.statement_error);
-  if (!statements) {
+  // Split once to check, then again to convert, one statement at a time:
+  // the statements are never held all at once.
+  int32_t found = 0;
+  if (!ForEachStatement(text, context.statement_error, [&](Statement&&) { return ++found, true; })) {
     const ErrorState& error = context.statement_error;
     return ConversionResult::Failure(error.line, error.message, context.operation_count);
   }
-  if (statements->empty() && HasContent(text)) {
+  if (found == 0 && HasContent(text)) {
     return ConversionResult::Failure(1, "No Statement Found", context.operation_count);
   }
   context.ClearLocalNames();
@@ -465,7 +478,7 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
     context.operation_count = number;
     return ConversionResult::Failure(number, std::move(message), number);
   };
-  for (const Statement& statement : *statements) {
+  auto convert = [&](const Statement& statement) -> std::optional<ConversionResult> {
     ++number;
     std::string code = OperationCode(statement.name, context.module_system);
     if (IsMalformedNumber(statement.name)) return fail(MalformedNumber(statement.name));
@@ -491,7 +504,14 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
       result.text += value;
       result.text += ' ';
     }
-  }
+    return std::nullopt;
+  };
+  std::optional<ConversionResult> failed;
+  ForEachStatement(text, context.statement_error, [&](Statement&& statement) {
+    failed = convert(statement);
+    return !failed;
+  });
+  if (failed) return std::move(*failed);
   context.operation_count = number;
   result.operation_count = number;
   return result;
