@@ -27,10 +27,14 @@ def repeat_to(path, unit, size, head=b"", tail=b""):
         f.write(tail)
 
 
-def condition_template(path, size):
-    """Lines of condition variables, each keeping a word for one item type."""
-    line = b"{is_horse} h {is_bow} b {is_shield} s {is_goods} g {itemName}\r\n"
-    repeat_to(path, line, size)
+def condition_lines(path, size):
+    """Lines that hold one condition variable each."""
+    repeat_to(path, b"{is_bow}\r\n", size)
+
+
+def condition_line(path, size):
+    """One line of condition variables."""
+    repeat_to(path, b"{is_bow}", size)
 
 
 def nested_text_code(path, size):
@@ -47,8 +51,9 @@ def nested_statements(path, size):
 
 ROWS = [
     # name, command, input maker, input size, module needed
-    ("items 40 MB conditions", "items", condition_template, 40 * MB, True),
-    ("items 60 MB conditions", "items", condition_template, 60 * MB, True),
+    ("items 40 MB condition line", "items", condition_line, 40 * MB, True),
+    ("items 40 MB condition lines", "items", condition_lines, 40 * MB, True),
+    ("items 60 MB condition lines", "items", condition_lines, 60 * MB, True),
     ("to-module 8 MB nested tries", "to-module", nested_text_code, 8 * MB, False),
     ("to-module 4 MB unclosed try", "to-module", lambda p, s: repeat_to(p, b"4 0 ", s), 4 * MB, False),
     ("to-text 10 MB line", "to-text", lambda p, s: repeat_to(p, b"(assign, reg1, 5), ", s), 10 * MB, False),
