@@ -105,7 +105,10 @@ TEST(OutputFileCoding, BytesTheCodecCannotReadAreEscaped) {
       {"CP1252", "\"\xC3\x81\"", "\"\xC3\x81\""},                        // valid UTF-8: declared so, left alone
       {"GBK", "\"N\x96\"", "\"N\\x96\""},                                    // a lead byte cut off by the quote
       {"GBK", "\"\xD6\xD0\x96\"", "\"\xD6\xD0\\x96\""},
-      {"GBK", "\"\xAA\xA1\"", "\"\\xaa\\xa1\""},                           // a pair GBK has no character for
+      {"GBK", "\"\x81\x7F\"", "\"\\x81\x7F\""},  // no trail byte
+#ifndef _WIN32  // Windows gives GBK's user-defined pairs characters of the private use area
+      {"GBK", "\"\xAA\xA1\"", "\"\\xaa\\xa1\""},  // a pair GBK has no character for
+#endif
       {"GBK", "\"\xD6\xD0\", \x96", ""},
       {"CP1252", "\"x\", \x81", ""},
   };
@@ -156,7 +159,9 @@ TEST(PythonText, StrayLeadBytesAndBareIds) {
   const CodePage gbk = CodePage::Named("GBK");
   const std::pair<std::string, std::string> display[] = {
       {"N\x96\"", "N\\x96\\\""},
+#ifndef _WIN32  // a pair of the user-defined area, which Windows decodes
       {"\xA1\\", "\\xa1\\\\"},
+#endif
       {"\xD6\xD0\"", "\xD6\xD0\\\""},
       {"\x96_x", "\x96_x"},  // a pair kept as it was: the underscore is its trail byte
   };
