@@ -506,12 +506,15 @@ void RunLoader(const Target& target, std::string_view data) {
   }
   state.context.quick_string_text_mode = true;
   LoadFailure report;
+  state.context.file_failure.clear();
   bool written = Generate(state.database, state.context, state.output, target.text_file, nullptr, &report);
 
-  // A file that cannot be read whole is not written.
+  // A file that cannot be read whole is not written, nor one that Python
+  // could not read (a byte its codec has no character for, outside a string).
   const bool whole = loaded.present && !loaded.failure.FileFailed();
-  Expect(written == whole, "the writer succeeds exactly when its file loads whole");
-  Expect(written || report, "a writer that fails says why");
+  const bool unreadable = state.context.file_failure.find(": cannot be read by Python: ") != std::string::npos;
+  Expect(written == (whole && !unreadable), "the writer succeeds exactly when its file loads whole");
+  Expect(written || report || unreadable, "a writer that fails says why");
   const fs::path python = state.output / entry->python_file;
   size_t files = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(state.output)) {
