@@ -4,6 +4,7 @@
 // conversion by tab switch, one keystroke and one page of scrolling.
 //
 // Usage: zce_ui_editor_bench [MODULE_DIR]   (QT_QPA_PLATFORM=offscreen, or a display)
+//        zce_ui_editor_bench --unclosed-mb N   (a pasted block of N MB of try_begin)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,10 +15,15 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "codec/conversion.h"
 #include "codec/format.h"
 #include "model/codepage.h"
 #include "model/context.h"
@@ -27,6 +33,7 @@
 #include "ui/main_window.h"
 #include "ui/message_sink.h"
 #include "ui/pages.h"
+#include "ui/text_codec.h"
 
 using namespace zce;
 
@@ -112,10 +119,55 @@ void MeasureEditing(CodeEdit* edit, const char* page) {
 
 }  // namespace
 
+// Peak resident size of this process so far.
+double PeakMb() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1e3;
+}
+
+// A pasted Text_Code block of megabytes of try_begin that no try_end closes,
+// switched to Module_System_Code: the time it takes to be shown.
+int MeasureUnclosedPaste(int megabytes) {
+  std::string block;
+  for (int i = 0; i < megabytes * 1000 * 1000 / 4; ++i) block += "4 0 ";
+  // First the window's conversion path alone, without widgets: the page's
+  // bytes as the window reads them, joined, converted in pieces, each piece
+  // made page text (and dropped, where the editor would take it).
+  {
+    const double before = PeakMb();
+    const std::string page = JoinOperationLines(OperationsPerLine(block));
+    CModuleDatabase database;
+    ConversionContext context;
+    QElapsedTimer timer;
+    timer.start();
+    size_t characters = 0;
+    ConvertToModuleCodeInPieces(page, database, context,
+                                [&](std::string_view piece) { characters += ModuleToPageText(piece).size(); });
+    std::printf("conversion path without widgets: %.1f ms, %zu characters, peak %.1f MB (%.1f MB before), "
+                "bound %.1f MB\n",
+                Ms(timer), characters, PeakMb(), before, 3.0 * static_cast<double>(block.size()) / 1e6 + 50.0);
+  }
+  QuietSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.resize(1000, 700);
+  window.show();
+  QApplication::processEvents();
+  window.Tabs()->setCurrentIndex(CZorGenerateScriptDlg::kTextCodeTab);
+  Settle(&window);
+  window.TextCodePage()->Edit()->SetModuleText(OperationsPerLine(block));
+  Settle(&window);
+  std::printf("pasted %d MB of unclosed try_begin; peak so far %.1f MB\n", megabytes, PeakMb());
+  SwitchTo(window, CZorGenerateScriptDlg::kModuleCodeTab, "Module_System_Code");
+  std::printf("peak %.1f MB (window and editor included)\n", PeakMb());
+  return 0;
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   NameApplication(app);
   SetCodePage("GBK");
+  if (argc > 2 && std::string_view(argv[1]) == "--unclosed-mb") return MeasureUnclosedPaste(std::atoi(argv[2]));
   QString folder =
       argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZCE_SOURCE_DIR "/../shared/modules/real_a");
   int count = 0;

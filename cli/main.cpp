@@ -175,8 +175,20 @@ int RunConvert(const Args& args, bool to_module, Command& command) {
   ConversionContext& context = command.context;
   context.ClearLocalNames();
   context.quick_string_text_mode = false;
-  ConversionResult result =
-      to_module ? ConvertToModuleCode(*input, database, context) : ConvertToText(*input, database, context);
+  if (to_module) {
+    // Statements can be many times the size of their block: written as they
+    // are printed, never held whole.
+    bool written = true;
+    ConversionResult result = ConvertToModuleCodeInPieces(*input, database, context, [&](std::string_view piece) {
+      written = written && WriteOut(piece);
+    });
+    if (result.failed) {
+      std::cerr << result.text << "\n";
+      return 1;
+    }
+    return written ? 0 : 1;
+  }
+  ConversionResult result = ConvertToText(*input, database, context);
   if (result.failed) {
     std::cerr << result.text << "\n";
     return 1;
@@ -545,6 +557,10 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "zce: out of memory\n");
+    return 1;
+  } catch (const std::exception& e) {
+    // A thread that cannot start, or another resource the system refused.
+    std::fprintf(stderr, "zce: %s\n", e.what());
     return 1;
   }
 }

@@ -77,19 +77,25 @@ std::string BlockErrorLine(const ErrorState& error, int32_t level) {
   return result;
 }
 
-void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level, ConversionContext& context,
-                   const std::function<void(const OperationVisitor&)>& read) {
+void PrintStatements(const CModuleDatabase& database, int32_t level, ConversionContext& context,
+                     const std::function<void(const OperationVisitor&)>& read,
+                     const std::function<void(std::string_view)>& put) {
   std::string chunk;
   StatementPrinter printer(database, level, context);
   read([&](const CModuleCommand& command) {
     printer.Print(command, chunk);
     if (chunk.size() >= (1 << 16)) {
-      out.put(chunk);
+      put(chunk);
       chunk.clear();
     }
   });
   printer.Finish();
-  out.put(chunk);
+  if (!chunk.empty()) put(chunk);
+}
+
+void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level, ConversionContext& context,
+                   const std::function<void(const OperationVisitor&)>& read) {
+  PrintStatements(database, level, context, read, [&](std::string_view piece) { out.put(piece); });
 }
 
 void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level,

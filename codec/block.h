@@ -59,8 +59,13 @@ std::string BlockErrorLine(const ErrorState& error, int32_t level);
 // lines, or the error line. Nothing for an empty or missing block.
 void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level,
               ConversionContext& context);
-// Prints each operation that read hands to its visitor, in chunks, into out.
+// Prints each operation that read hands to its visitor, handing put pieces
+// of whole lines (about 64 KiB each).
 using OperationVisitor = std::function<void(const CModuleCommand&)>;
+void PrintStatements(const CModuleDatabase& database, int32_t level, ConversionContext& context,
+                     const std::function<void(const OperationVisitor&)>& read,
+                     const std::function<void(std::string_view)>& put);
+// The same, into out.
 void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level, ConversionContext& context,
                    const std::function<void(const OperationVisitor&)>& read);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,13 @@ struct ConversionResult {
 // Text_Code page to Module_System_Code statements, with context's names and mode.
 ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDatabase& database,
                                      ConversionContext& context);
+// The same conversion handed to put in pieces of whole lines (about 64 KiB
+// each), so that the statements are never held whole: the block is read
+// through once to check it, and a failure is returned before any piece.
+// The result's text is empty when it succeeds.
+ConversionResult ConvertToModuleCodeInPieces(std::string_view page_text, const CModuleDatabase& database,
+                                             ConversionContext& context,
+                                             const std::function<void(std::string_view)>& put);
 // Module_System_Code statements to a Text_Code page; context gets the block's local names.
 ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& database, ConversionContext& context);
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "codec/block.h"
 #include "codec/module_system.h"
 #include "codec/naming.h"
 #include "codec/render.h"
@@ -183,6 +184,24 @@ ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDa
     return ConversionResult::Failure(context.read_error.line, context.read_error.message, context.operation_count);
   }
   result.text = FormatOperations(list.get(), database, 0, context);
+  result.operation_count = context.operation_count;
+  return result;
+}
+
+ConversionResult ConvertToModuleCodeInPieces(std::string_view page_text, const CModuleDatabase& database,
+                                             ConversionContext& context,
+                                             const std::function<void(std::string_view)>& put) {
+  const StoredBlock block = ReadBlockFromText(page_text, BlockKeep::kLocation);
+  ConversionResult result;
+  if (!block) {
+    context.read_error = block.error;
+    if (block.error.line != 0) {
+      return ConversionResult::Failure(block.error.line, block.error.message, context.operation_count);
+    }
+    result.operation_count = context.operation_count;
+    return result;
+  }
+  PrintStatements(database, 0, context, [&](const OperationVisitor& visit) { VisitBlock(block, visit); }, put);
   result.operation_count = context.operation_count;
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
 #include <span>
 #include <unordered_map>
@@ -98,6 +99,10 @@ bool HasBlankOutsideQuotes(std::string_view parameter) {
 
 constexpr const char* kNumberOutOfRange = "Number Out of Range";
 
+std::string MalformedNumber(std::string_view text) {
+  return "Invalid Parameter - Not an Integer \"" + std::string(text) + "\"";
+}
+
 void SetStatementError(ErrorState& error, int32_t line, const char* message) {
   error.line = line;
   error.message = message;
@@ -145,6 +150,48 @@ uint64_t ParseHex(std::string_view digits) {
     value = (value << 4) | static_cast<uint64_t>(digit);
   }
   return value;
+}
+
+// Whether a text is written as a number: a digit, or a sign or point before
+// one, or what a float reader takes whole (inf, nan).
+bool LooksNumeric(std::string_view text) {
+  std::string_view rest = text;
+  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) rest.remove_prefix(1);
+  if (!rest.empty() && ((rest[0] >= '0' && rest[0] <= '9') || rest[0] == '.')) return true;
+  return IsNumber(text);
+}
+
+// The decimal text of a number as Python reads an integer: an optional sign
+// with decimal digits (leading zeros too) or 0x with hexadecimal digits.
+// Empty for anything else (floats, _, 0o, 0b); a value past 64 bits stays
+// past them, for the range check.
+std::string IntegerText(std::string_view text) {
+  if (text.starts_with("0x")) {
+    std::string_view digits = text.substr(2);
+    if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) return {};
+    return Decimal(ParseHex(digits));
+  }
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  while (text.size() > 1 && text[0] == '0') text.remove_prefix(1);
+  std::string out = negative && text != "0" ? "-" : "";
+  out += text;
+  return out;
+}
+
+// Whether the text, or one of its "|" pieces, is written as a number but is
+// not one.
+bool IsMalformedNumber(std::string_view text) {
+  if (text.starts_with('"')) return false;
+  size_t begin = 0;
+  while (begin <= text.size()) {
+    size_t bar = std::min(text.find('|', begin), text.size());
+    std::string_view piece = text.substr(begin, bar - begin);
+    if (LooksNumeric(piece) && IntegerText(piece).empty()) return true;
+    begin = bar + 1;
+  }
+  return false;
 }
 
 std::string FindRecord(const CModuleDatabase& database, int tag, std::string_view id) {
@@ -320,8 +367,7 @@ std::string ResolveReference(const CModuleDatabase& database, std::string_view i
 
 }  // namespace
 
-std::optional<StatementList> SplitStatements(std::string_view text, ErrorState& error) {
-  StatementList statements;
+bool ForEachStatement(std::string_view text, ErrorState& error, const std::function<bool(Statement&&)>& take) {
   int32_t number = 0;
   size_t line_begin = 0;
   while (line_begin < text.size()) {
@@ -345,44 +391,43 @@ std::optional<StatementList> SplitStatements(std::string_view text, ErrorState& 
       position = close;
       std::vector<std::string> pieces = SplitPieces(line.substr(open + 1, close - open - 1), quoted, open + 1);
       size_t at = 0;
-      auto next = [&]() -> const std::string* {
-        while (at < pieces.size() && pieces[at].empty()) ++at;
-        return at < pieces.size() ? &pieces[at++] : nullptr;
-      };
-      const std::string* name = next();
-      if (!name) continue;
+      while (at < pieces.size() && pieces[at].empty()) ++at;
+      if (at == pieces.size()) continue;
+      ++at;  // the name
       ++number;
-      int32_t count = 0;
-      const std::string* second = next();
-      if (second) {
-        // Each later comma opens a parameter, so an empty piece between two
-        // parameters counts (and fails below); a trailing comma, which Python
-        // allows in a tuple, does not.
-        const size_t following = pieces.size() - at;
-        count = 1;
-        if (following > 1 || (following == 1 && !pieces.back().empty())) {
-          const size_t commas = following - 1;
-          count = static_cast<int32_t>(std::min<size_t>(1 + commas + 1 - (pieces.back().empty() ? 1 : 0),
-                                                        kMaxStatementParameters + 1));
-        }
-      }
-      if (count > kMaxStatementParameters) {
+      // Every piece after the name is a parameter; one trailing comma, which
+      // Python allows in a tuple, adds none. An empty one would be dropped
+      // silently, so it fails.
+      size_t end = pieces.size();
+      if (end > at && pieces.back().empty()) --end;
+      const size_t count = end - at;
+      if (count > static_cast<size_t>(kMaxStatementParameters)) {
         SetStatementError(error, number, "Invalid Operation - Wrong Number of Parameters");
-        return std::nullopt;
+        return false;
       }
-      Statement& statement = statements.emplace_back();
-      statement.name = *name;
-      statement.parameters.reserve(static_cast<size_t>(count));
-      for (int32_t i = 0; i < count; ++i) {
-        const std::string* piece = i == 0 ? second : next();
-        if (!piece) {
+      for (size_t i = at; i < end; ++i) {
+        if (pieces[i].empty()) {
           SetStatementError(error, number, "Invalid Operation - Lack of Parameters");
-          return std::nullopt;
+          return false;
         }
-        statement.parameters.push_back(*piece);
       }
+      Statement statement;
+      statement.name = std::move(pieces[at - 1]);
+      statement.parameters.reserve(count);
+      for (size_t i = at; i < end; ++i) statement.parameters.push_back(std::move(pieces[i]));
+      if (!take(std::move(statement))) return true;
     }
   }
+  return true;
+}
+
+std::optional<StatementList> SplitStatements(std::string_view text, ErrorState& error) {
+  StatementList statements;
+  const bool split = ForEachStatement(text, error, [&](Statement&& statement) {
+    statements.push_back(std::move(statement));
+    return true;
+  });
+  if (!split) return std::nullopt;
   return statements;
 }
 
@@ -408,16 +453,17 @@ std::string OperationCode(std::string_view name, const ModuleSystemNames* user) 
       inner_code = Decimal(*user_code);
     } else if (const char* code = FindOperationCode(name)) {
       inner_code = code;
-    } else if (IsNumber(name)) {
-      inner_code = std::string(name);
+    } else if (LooksNumeric(name)) {
+      inner_code = IntegerText(name);
     }
     break;
   }
   if (flags.empty()) return inner_code;
   for (auto flag = flags.rbegin(); flag != flags.rend(); ++flag) {
-    uint64_t sum = static_cast<uint64_t>(ParseInt64(FindOperationCode(*flag))) +
-                   static_cast<uint64_t>(ParseInt64(inner_code));
-    inner_code = Decimal(static_cast<int64_t>(sum));
+    // Python's "|": a flag given twice is still one bit.
+    uint64_t bits = static_cast<uint64_t>(ParseInt64(FindOperationCode(*flag))) |
+                    static_cast<uint64_t>(ParseInt64(inner_code));
+    inner_code = Decimal(static_cast<int64_t>(bits));
   }
   return inner_code;
 }
@@ -441,24 +487,31 @@ std::string ResolveParameter(const CModuleDatabase& database, std::string_view t
   }
   if (text.starts_with("pos")) return ValueOf(FindConstByName(PositionRegisterTable(), text));
   if (text.starts_with("s") && text.size() <= 3) return ValueOf(FindConstByName(StringRegisterTable(), text));
-  if (text.starts_with("0x")) return Decimal(ParseHex(text.substr(2)));
+  const bool has_bar = text.find('|') != std::string_view::npos;
+  if (text.starts_with("0x") && !has_bar) return IntegerText(text);
   if (text.starts_with("itp_type")) return ValueOf(FindConstByName(ItemTypeTable(), text));
   if (text.starts_with("key_")) return ValueOf(FindConstByName(KeyCodeTable(), text));
   if (text.starts_with("gk_")) return ValueOf(FindConstByName(GameKeyTable(), text));
   if (!text.empty() && text.front() == '"' && text.back() == '"') {
     return ResolveReference(database, text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view(), context);
   }
-  if (IsNumber(text)) return std::string(text);
+  if (!has_bar && LooksNumeric(text)) return IntegerText(text);
   if (text.find('|', 1) != std::string_view::npos) {
-    uint64_t sum = 0;
+    if (IsMalformedNumber(text)) return {};
+    uint64_t bits = 0;
     size_t begin = 0;
     while (begin <= text.size()) {
       size_t bar = text.find('|', begin);
       if (bar == std::string_view::npos) bar = text.size();
-      if (bar > begin) sum += static_cast<uint64_t>(ParseInt64(ResolveParameter(database, text.substr(begin, bar - begin), context)));
+      if (bar > begin) {
+        std::string piece = ResolveParameter(database, text.substr(begin, bar - begin), context);
+        // A piece past 64 bits is handed on for the range check, not cut.
+        if (!FitsInt64(piece)) return piece;
+        bits |= static_cast<uint64_t>(ParseInt64(piece));
+      }
       begin = bar + 1;
     }
-    return Decimal(sum);
+    return Decimal(bits);
   }
   if (const ModuleSystemNames* user = context.module_system) {
     if (std::optional<int64_t> value = user->ConstantValue(text)) return Decimal(*value);
@@ -507,12 +560,14 @@ bool HasContent(std::string_view text) {
 }  // namespace
 
 ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& database, ConversionContext& context) {
-  std::optional<StatementList> statements = SplitStatements(text, context.statement_error);
-  if (!statements) {
+  // Split once to check, then again to convert, one statement at a time:
+  // the statements are never held all at once.
+  int32_t found = 0;
+  if (!ForEachStatement(text, context.statement_error, [&](Statement&&) { return ++found, true; })) {
     const ErrorState& error = context.statement_error;
     return ConversionResult::Failure(error.line, error.message, context.operation_count);
   }
-  if (statements->empty() && HasContent(text)) {
+  if (found == 0 && HasContent(text)) {
     return ConversionResult::Failure(1, "No Statement Found", context.operation_count);
   }
   context.ClearLocalNames();
@@ -522,9 +577,10 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
     context.operation_count = number;
     return ConversionResult::Failure(number, std::move(message), number);
   };
-  for (const Statement& statement : *statements) {
+  auto convert = [&](const Statement& statement) -> std::optional<ConversionResult> {
     ++number;
     std::string code = OperationCode(statement.name, context.module_system);
+    if (IsMalformedNumber(statement.name)) return fail(MalformedNumber(statement.name));
     if (code.empty()) return fail("Unknown Operation");
     if (!FitsInt64(code)) return fail(kNumberOutOfRange);
     result.text += code;
@@ -535,6 +591,7 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
       if (HasBlankOutsideQuotes(parameter)) {
         return fail("Invalid Parameter - Words Without a Comma \"" + parameter + "\"");
       }
+      if (IsMalformedNumber(parameter)) return fail(MalformedNumber(parameter));
       std::string value = ResolveParameter(database, parameter, context);
       if (value.empty()) return fail(UnknownParameterMessage(database, parameter));
       // A number no operand can hold would reach the game as another one.
@@ -542,7 +599,14 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
       result.text += value;
       result.text += ' ';
     }
-  }
+    return std::nullopt;
+  };
+  std::optional<ConversionResult> failed;
+  ForEachStatement(text, context.statement_error, [&](Statement&& statement) {
+    failed = convert(statement);
+    return !failed;
+  });
+  if (failed) return std::move(*failed);
   context.operation_count = number;
   result.operation_count = number;
   return result;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ using StatementList = std::vector<Statement>;
 
 // No list on failure, with error naming the statement and why.
 std::optional<StatementList> SplitStatements(std::string_view text, ErrorState& error);
+// The statements handed to take one at a time, in order, until it returns
+// false; false on a failure of the split (error set), after the statements
+// before it were taken.
+bool ForEachStatement(std::string_view text, ErrorState& error, const std::function<bool(Statement&&)>& take);
 // Decimal code text, or empty when the name is not an operation; the user's
 // codes first (null: the built-in ones).
 std::string OperationCode(std::string_view name, const ModuleSystemNames* user);

@@ -270,8 +270,26 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
       changed.notify_all();
     }
   };
+  auto close = [&] {
+    {
+      std::lock_guard stop(mutex);
+      closing = true;  // the writers still running finish; no new one starts
+    }
+    changed.notify_all();
+  };
   std::vector<std::jthread> pool;
-  for (unsigned t = 0; t < std::min<size_t>(jobs.threads, n); ++t) pool.emplace_back(work);
+  // Whatever ends this call, the threads hear of it before they are joined.
+  struct Closer {
+    decltype(close)& run;
+    ~Closer() { run(); }
+  } closer{close};
+  for (unsigned t = 0; t < std::min<size_t>(jobs.threads, n); ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error& e) {
+      throw std::system_error(e.code(), "could not start a writer thread");
+    }
+  }
   size_t ended = 0;  // writers that have ended, as last seen here
   for (size_t i = 0; i < n; ++i) {
     std::unique_lock lock(mutex);
@@ -286,22 +304,13 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
     }
     lock.unlock();
     if (outcomes[i].error) {
-      {
-        std::lock_guard stop(mutex);
-        closing = true;  // the writers still running finish; no new one starts
-      }
-      changed.notify_all();
+      close();
       pool.clear();
       std::rethrow_exception(outcomes[i].error);
     }
     take(outcomes[i]);
     outcomes[i] = WriterOutcome{};  // its report can be large
   }
-  {
-    std::lock_guard lock(mutex);
-    closing = true;
-  }
-  changed.notify_all();
 }
 
 }  // namespace

@@ -136,11 +136,24 @@ CodePage CodePage::Named(std::string_view name) {
   std::array<uint8_t, 256> lengths;
   lengths.fill(1);
   const std::string spelled = Spelled(name);
+  std::bitset<256> undefined;
+  std::shared_ptr<TrailBytes> trails;
   Decoder decoder{spelled};
   if (decoder.ok()) {
-    for (int byte = 0x80; byte < 256; ++byte) lengths[byte] = LengthOfCharacter(decoder, static_cast<unsigned char>(byte));
+    for (int byte = 0x80; byte < 256; ++byte) {
+      lengths[byte] = LengthOfCharacter(decoder, static_cast<unsigned char>(byte));
+      if (lengths[byte] == 1) undefined[byte] = decoder.Read(std::string(1, static_cast<char>(byte))) != Reading::kCharacter;
+      if (lengths[byte] != 2) continue;
+      if (!trails) trails = std::make_shared<TrailBytes>();
+      std::string pair{static_cast<char>(byte), '\0'};
+      std::u32string decoded;
+      for (int trail = 0; trail < 256; ++trail) {
+        pair[1] = static_cast<char>(trail);
+        (*trails)[byte][trail] = decoder.Read(pair, &decoded) == Reading::kCharacter && decoded.size() == 1;
+      }
+    }
   }
-  return CodePage(spelled, lengths);
+  return CodePage(spelled, lengths, undefined, std::move(trails));
 }
 
 void SetCodePage(std::string_view name) { Installed() = CodePage::Named(name); }

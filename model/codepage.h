@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,8 +17,15 @@ namespace zce {
 // once from a name, then only read.
 class CodePage {
  public:
-  // CP1252: every byte a character of its own.
-  CodePage() { char_length_.fill(1); }
+  // Which characters of two bytes a page has: one set of trail bytes per lead byte.
+  using TrailBytes = std::array<std::bitset<256>, 256>;
+
+  // CP1252: every byte a character of its own; 0x81, 0x8D, 0x8F, 0x90 and
+  // 0x9D stand for none.
+  CodePage() {
+    char_length_.fill(1);
+    for (unsigned char byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) undefined_.set(byte);
+  }
   // Accepts an iconv name (GBK, CP936, MS936, BIG5, SHIFT_JIS, EUC-JP, CP949,
   // CP1252, ...; on Windows the names Windows has). A name the converter does
   // not know leaves every byte a character of its own.
@@ -32,16 +41,31 @@ class CodePage {
     const size_t length = char_length_[static_cast<unsigned char>(text[i])];
     return (length > 1 && i + length <= text.size()) ? length : 1;
   }
+  // Whether the CharLength bytes at text[i] are a character of the page:
+  // not for a byte the page leaves undefined, a lead byte without its trail
+  // byte, or a pair the page has no character for. Characters of three or
+  // four bytes are taken as they come.
+  bool Decodes(std::string_view text, size_t i) const {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) return true;
+    const size_t length = CharLength(text, i);
+    if (length == 1) return !undefined_[lead] && !IsLeadByte(lead);
+    if (length == 2 && trails_) return (*trails_)[lead][static_cast<unsigned char>(text[i + 1])];
+    return true;
+  }
 
  private:
-  CodePage(std::string name, const std::array<uint8_t, 256>& char_length)
-      : name_(std::move(name)), char_length_(char_length) {
+  CodePage(std::string name, const std::array<uint8_t, 256>& char_length, const std::bitset<256>& undefined = {},
+           std::shared_ptr<const TrailBytes> trails = nullptr)
+      : name_(std::move(name)), char_length_(char_length), undefined_(undefined), trails_(std::move(trails)) {
     for (uint8_t length : char_length_) any_lead_bytes_ = any_lead_bytes_ || length > 1;
   }
 
   std::string name_ = "CP1252";
   std::array<uint8_t, 256> char_length_;  // 0 or 1: a character alone; 2 to 4: a lead byte
   bool any_lead_bytes_ = false;
+  std::bitset<256> undefined_;  // single bytes that are no character
+  std::shared_ptr<const TrailBytes> trails_;  // null: every pair is a character
 };
 
 // The code page module files are read with, and the one each new

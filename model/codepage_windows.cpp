@@ -105,17 +105,34 @@ CodePage CodePage::Named(std::string_view name) {
   std::string kept = page != 0 && Number(name) == page ? "CP" + std::to_string(page) : std::string(name);
   std::array<uint8_t, 256> lengths;
   lengths.fill(1);
+  std::bitset<256> undefined;
+  std::shared_ptr<TrailBytes> trails;
   CPINFO info{};
   if (page != 0 && IsValidCodePage(page) && GetCPInfo(page, &info)) {
+    // Windows gives the bytes its ANSI pages leave undefined as C1 controls;
+    // Python's codecs for those pages refuse them.
+    const bool ansi_page = page == 874 || (page >= 1250 && page <= 1258);
+    wchar_t out[8];
     for (int byte = 0x80; byte < 256; ++byte) {
       if (info.MaxCharSize == 2) {
         lengths[byte] = IsDBCSLeadByteEx(page, static_cast<BYTE>(byte)) ? 2 : 1;
       } else if (info.MaxCharSize > 2) {
         lengths[byte] = LengthOfCharacter(page, static_cast<unsigned char>(byte));
       }
+      if (lengths[byte] == 1) {
+        const int n = Decoded(page, std::string(1, static_cast<char>(byte)), out);
+        undefined[byte] = n != 1 || (ansi_page && out[0] >= 0x80 && out[0] <= 0x9F);
+      }
+      if (lengths[byte] != 2) continue;
+      if (!trails) trails = std::make_shared<TrailBytes>();
+      std::string pair{static_cast<char>(byte), '\0'};
+      for (int trail = 0; trail < 256; ++trail) {
+        pair[1] = static_cast<char>(trail);
+        (*trails)[byte][trail] = Decoded(page, pair, out) == 1;
+      }
     }
   }
-  return CodePage(std::move(kept), lengths);
+  return CodePage(std::move(kept), lengths, undefined, std::move(trails));
 }
 
 void SetCodePage(std::string_view name) { Installed() = CodePage::Named(name); }

@@ -181,8 +181,14 @@ OutputFile::OutputFile(std::filesystem::path target, ConversionContext& context)
     if (!file_ && error != EEXIST) break;  // only a taken name is worth another try
   }
   if (file_) {
+    temp_left_ = true;
     std::setvbuf(file_, nullptr, _IONBF, 0);  // buffer_ does the buffering
-    buffer_.reserve(kBufferBytes);
+    try {
+      buffer_.reserve(kBufferBytes);
+    } catch (...) {
+      Discard();  // a throwing constructor gets no destructor
+      throw;
+    }
   } else {
     Fail("could not be created", std::strerror(error ? error : EEXIST));
   }
@@ -201,9 +207,10 @@ void OutputFile::WriteFailed() {
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Discard() {
-  if (!file_) return;
-  std::fclose(file_);
+  if (file_) std::fclose(file_);
   file_ = nullptr;
+  if (!temp_left_) return;
+  temp_left_ = false;
   std::error_code ec;
   std::filesystem::remove(temp_, ec);
   Unregister(slot_);
@@ -257,7 +264,7 @@ OutputFile& OutputFile::putUInt(uint64_t value) {
 
 // The declaration has to come first, so the text written so far moves to a
 // second temporary file behind it; plain ASCII files are left alone.
-bool OutputFile::PrependCodingLine() {
+bool OutputFile::PrependCodingLine(std::string& undecodable) {
   if (!python_source_ || !scan_.non_ascii()) return true;
   const std::string coding = CodingLine(scan_, context_.code_page.name());
   if (coding.empty()) {
@@ -274,14 +281,31 @@ bool OutputFile::PrependCodingLine() {
   bool ok = out && std::fwrite(coding.data(), 1, coding.size(), out) == coding.size();
   hash_ = ContentHash();
   hash_.Feed(coding);
+  // Declared in the code page: bytes that are no character of it are escaped.
+  const bool escape = !scan_.valid_utf8();
+  SourceEscaper escaper(context_.code_page);
+  std::string escaped;
   char buffer[1 << 16];
   while (ok) {
     const size_t n = std::fread(buffer, 1, sizeof buffer, in);
+    std::string_view piece(buffer, n);
+    if (escape) {
+      escaped.clear();
+      escaper.Feed(piece, n == 0, escaped);
+      piece = escaped;
+    }
+    ok = std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+    hash_.Feed(piece);
     if (n == 0) break;
-    ok = std::fwrite(buffer, 1, n, out) == n;
-    hash_.Feed(std::string_view(buffer, n));
   }
   ok = ok && !std::ferror(in);
+  if (ok && escaper.bad_line() != 0) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    undecodable = std::string("byte 0x") + kHex[escaper.bad_byte() >> 4] + kHex[escaper.bad_byte() & 15] +
+                  " on line " + std::to_string(escaper.bad_line() + 1) + " is no character of " +
+                  PythonCodecName(context_.code_page.name());
+    ok = false;
+  }
   if (in) std::fclose(in);
   if (out) ok = std::fclose(out) == 0 && ok;
   std::filesystem::remove(body, ec);
@@ -300,18 +324,23 @@ bool OutputFile::Commit() {
   file_ = nullptr;
   std::error_code ec;
   bool coded = ok;
+  std::string undecodable;  // why Python could not read the file
   if (ok) {
     [[maybe_unused]] MakingFiles making;  // the coding line rewrites the file through a second name
     errno = 0;
-    coded = PrependCodingLine();
+    coded = PrependCodingLine(undecodable);
     error = errno;
   }
   if (!ok) {
     Fail("could not be written", error ? std::strerror(error) : "write error");
+  } else if (!undecodable.empty()) {
+    ok = false;
+    Fail("cannot be read by Python", undecodable);
   } else if (!coded) {
     ok = false;
     Fail("could not be written", error ? std::strerror(error) : "write error");
   } else if (LeftAlone()) {
+    temp_left_ = false;
     Unregister(slot_);
     slot_ = -1;
     return true;
@@ -322,6 +351,7 @@ bool OutputFile::Commit() {
     ok = PutInPlace();
   }
   if (!ok) std::filesystem::remove(temp_, ec);
+  temp_left_ = false;
   Unregister(slot_);
   slot_ = -1;
   if (ok) SyncFolder(target_.parent_path());

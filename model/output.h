@@ -54,7 +54,9 @@ class OutputFile {
   void Discard();
   void Fail(const char* what, const std::string& system_reason);
   void WriteFailed();
-  bool PrependCodingLine();
+  // False on a failed write, or with undecodable set when a byte remains
+  // that the declared codec cannot read.
+  bool PrependCodingLine(std::string& undecodable);
   bool Flush();  // hands the buffer to the file; false on a write error
   bool Write(std::string_view bytes);  // to the file, hashed; false on a write error
   // With a written-files record: whether the target already holds these
@@ -68,6 +70,7 @@ class OutputFile {
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   int slot_ = -1;  // where the signal handler finds temp_
+  bool temp_left_ = false;  // temp_ exists, neither renamed nor removed
   int write_errno_ = 0;  // the first failed write's
   std::string failure_;
   bool python_source_ = false;

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "model/codepage.h"
+#include "model/text_out.h"
+
 namespace zce {
 
 namespace {
@@ -100,6 +103,70 @@ void SourceBytesScan::Feed(std::string_view bytes) {
       valid_utf8_ = false;
     }
   }
+}
+
+void SourceEscaper::Feed(std::string_view piece, bool last, std::string& out) {
+  std::string joined;
+  if (!carry_.empty()) {
+    joined = std::move(carry_);
+    joined.append(piece);
+    carry_.clear();
+    piece = joined;
+  }
+  // A character of up to four bytes may go on in the next piece.
+  const size_t end = last || piece.size() < 4 ? (last ? piece.size() : 0) : piece.size() - 3;
+  size_t i = 0;
+  for (; i < end; ++i) {
+    const char c = piece[i];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      out += c;
+      if (c == '\n') ++line_;
+      switch (state_) {
+        case State::kCode:
+          if (c == '#') state_ = State::kComment;
+          if (c == '"' || c == '\'') {
+            state_ = State::kString;
+            quote_ = c;
+          }
+          break;
+        case State::kString:
+          if (c == '\\') state_ = State::kEscape;
+          if (c == quote_ || c == '\n') state_ = State::kCode;
+          break;
+        case State::kEscape:
+          state_ = State::kString;
+          break;
+        case State::kComment:
+          if (c == '\n') state_ = State::kCode;
+          break;
+      }
+      continue;
+    }
+    if (code_page_.Decodes(piece, i)) {
+      const size_t length = code_page_.CharLength(piece, i);
+      out.append(piece, i, length);
+      i += length - 1;
+      if (state_ == State::kEscape) state_ = State::kString;
+      continue;
+    }
+    // One byte at a time: what follows a lead byte that has no character is
+    // read on its own, as the writers wrote it.
+    if (state_ == State::kCode) {
+      if (bad_line_ == 0) {
+        bad_line_ = line_;
+        bad_byte_ = static_cast<unsigned char>(c);
+      }
+      out += c;
+      continue;
+    }
+    // After a backslash the byte stood for itself: the backslash is kept too.
+    if (state_ == State::kEscape) {
+      out += '\\';
+      state_ = State::kString;
+    }
+    AppendByteEscape(out, static_cast<unsigned char>(c));
+  }
+  carry_.assign(piece.substr(i));
 }
 
 std::string CodingLine(const SourceBytesScan& scan, std::string_view code_page) {

@@ -67,8 +67,24 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   text = std::move(out);
 }
 
+void AppendByteEscape(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\x";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 15];
+}
+
+bool StrayBeforeEscape(std::string_view text, size_t i, const CodePage& code_page) {
+  return i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\') && code_page.CharLength(text, i) > 1 &&
+         !code_page.Decodes(text, i);
+}
+
 void AppendEscaped(std::string& out, std::string_view text, const CodePage& code_page) {
   for (size_t i = 0; i < text.size();) {
+    if (StrayBeforeEscape(text, i, code_page)) {
+      AppendByteEscape(out, static_cast<unsigned char>(text[i++]));
+      continue;
+    }
     size_t length = code_page.CharLength(text, i);
     if (length == 1 && (text[i] == '"' || text[i] == '\\')) out += '\\';
     out.append(text.substr(i, length));

@@ -44,14 +44,21 @@ std::string_view WithoutPrefix(std::string_view id, std::string_view prefix);
 // Every occurrence of from, left to right, without rescanning replacements.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 
+// \xNN of byte, as a Python string literal spells a byte.
+void AppendByteEscape(std::string& out, unsigned char byte);
+// Whether text[i] is a lead byte that has no character with the quote or
+// backslash after it, which a writer escapes: left raw, it would swallow the
+// quote or pair with the escaping backslash, so it is written \xNN.
+bool StrayBeforeEscape(std::string_view text, size_t i, const CodePage& code_page);
+
 // text with a backslash before each double quote and backslash, stepping over
 // double-byte characters: a name kept as read, put inside a Python string.
 void AppendEscaped(std::string& out, std::string_view text, const CodePage& code_page);
 
 // A record id as the module system spells it in its ID files, which is how a
 // bare reference must name it: lower case (the compiler folds the letters of
-// the identifiers it writes there), and a Python name: letters, digits and
-// "_" stay, any other byte becomes "_".
+// the identifiers it writes there), and every byte but letters, digits and
+// "_" made "_", so that Python reads it as one identifier.
 std::string IdFileName(std::string_view id);
 
 // "%f" of value. Python has no literal for infinity or NaN, so those are

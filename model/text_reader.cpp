@@ -325,6 +325,12 @@ std::string DisplayText(std::string_view token, const CodePage& code_page) {
   out.reserve(token.size() + 8);
   size_t kept = 0;  // text before this is in out
   for (size_t i = 0; i < token.size();) {
+    if (StrayBeforeEscape(token, i, code_page)) {
+      out.append(token, kept, i - kept);
+      AppendByteEscape(out, static_cast<unsigned char>(token[i]));
+      kept = ++i;
+      continue;
+    }
     const size_t len = code_page.CharLength(token, i);
     const char c = token[i];
     if (len == 1 && (c == '_' || c == '"' || c == '\\')) {

@@ -321,10 +321,15 @@ bool CZorGenerateScriptDlg::ConvertInto(int tab) {
   ConversionContext context = CommandContext();
   context.local_names = std::move(local_names_);
   ConversionResult result;
+  QString statements;  // the page's new text, as the conversion hands it over
   if (tab == kModuleCodeTab) {
     std::string text = JoinOperationLines(text_code_page_->Edit()->ModuleText());
     if (text_code_page_->Edited()) context.ClearLocalNames();
-    result = ConvertToModuleCode(text, database_, context);
+    // In pieces of whole lines: the statements, which can be many times the
+    // block's size, are never held as bytes beside the page's text.
+    result = ConvertToModuleCodeInPieces(text, database_, context, [&](std::string_view piece) {
+      statements += ModuleToPageText(piece, code_page_.name());
+    });
   } else {
     result = ConvertToText(module_code_page_->Edit()->ModuleText(), database_, context);
   }
@@ -340,7 +345,7 @@ bool CZorGenerateScriptDlg::ConvertInto(int tab) {
   SetError(-1, 0);
   kept_page_ = -1;
   if (tab == kModuleCodeTab) {
-    module_code_page_->Edit()->ReplaceModuleText(result.text);
+    module_code_page_->Edit()->ReplacePageText(statements);
   } else {
     text_code_page_->Edit()->ReplaceModuleText(OperationsPerLine(result.text));
     text_code_page_->SetEdited(false);

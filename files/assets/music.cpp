@@ -42,18 +42,6 @@ constexpr FlagName kMusicFlags[] = {
 };
 static_assert(std::size(kMusicFlags) == 27);
 
-// A file name is not an identifier: letters, digits and "_" stay, anything
-// else becomes "_", and letters are lower case, as the ID file spells it.
-void MakeIdentifier(std::string& id) {
-  for (char& c : id) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    } else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
-      c = '_';
-    }
-  }
-}
-
 // Tracks whose files give the same identifier: the later get _2, _3, ...
 void MakeIdsUnique(RecordList<CModuleMusic>& tracks) {
   std::unordered_set<std::string> taken;
@@ -80,7 +68,8 @@ std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, L
   track->id += file;
   size_t dot = track->id.rfind('.');
   if (dot != std::string::npos) track->id.resize(dot);
-  MakeIdentifier(track->id);
+  // A file name is not an identifier: it is made one as the ID file spells it.
+  track->id = IdFileName(track->id);
   if (mode == LoadMode::kNamesOnly) return track;
   track->file = std::string(file);
   track->flags = cursor.NextInteger();

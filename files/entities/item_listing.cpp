@@ -201,15 +201,11 @@ class CompiledTemplate {
   void AppendFilled(const CModuleItem& item, PieceWriter& out);
 
  private:
-  // names: conditions first (their index in kConditions), then the values.
+  // A value variable; names: conditions first (their index in kConditions),
+  // then the values.
   struct Token {
     uint32_t pos;
     uint8_t name;
-  };
-  // A line that holds a condition, with its line feed.
-  struct Line {
-    uint32_t start;
-    uint32_t end;
   };
   struct Occurrence {
     uint32_t pos;
@@ -218,11 +214,13 @@ class CompiledTemplate {
   static constexpr uint32_t kWhole = UINT32_MAX;
 
   void Cut(uint32_t line, uint32_t pos);
-  void AppendRange(uint32_t from, uint32_t to, size_t& token, const ItemValues& values, PieceWriter& out) const;
+  void AppendRange(uint32_t from, uint32_t to, size_t& token, size_t& own, const ItemValues& values,
+                   PieceWriter& out) const;
 
   std::string_view text_;
   std::vector<Token> tokens_;
-  std::vector<Line> lines_;
+  // Each line that holds a condition: where it ends, past its line feed.
+  std::vector<uint32_t> ends_;
   // Each condition's occurrences in text order, the conditions in table order.
   std::vector<Occurrence> occurrences_;
   std::array<uint32_t, kConditionCount + 1> first_occurrence_{};
@@ -232,6 +230,9 @@ class CompiledTemplate {
   // is past the line's own end once a deletion has taken later lines too.
   std::vector<uint32_t> cut_;
   std::vector<uint32_t> deleted_to_;
+  // The item's own condition: its occurrences, which go themselves.
+  size_t own_end_ = 0;
+  uint32_t own_size_ = 0;
 };
 
 std::string_view NameOf(uint8_t name) {
@@ -262,14 +263,12 @@ bool ValueCanJoin(std::string_view value) {
   return false;
 }
 
-CompiledTemplate::CompiledTemplate(std::string_view text) : text_(text) {
-  if (text.size() >= UINT32_MAX) {
-    step_by_step_ = true;
-    return;
-  }
-  std::unordered_map<std::string_view, uint8_t> names;
-  for (uint8_t i = 0; i < kConditionCount + kValueCount; ++i) names.emplace(NameOf(i), i);
-  std::vector<std::pair<uint8_t, Occurrence>> found_conditions;
+using VariableNames = std::unordered_map<std::string_view, uint8_t>;
+
+// Hands found each variable of text with its position, in text order; false
+// when the template must be filled step by step.
+template <class Found>
+bool ScanVariables(std::string_view text, const VariableNames& names, Found&& found) {
   size_t last_open = std::string_view::npos;  // the last brace seen, when it was an opening one
   for (size_t at = text.find_first_of("{}"); at != std::string_view::npos; at = text.find_first_of("{}", at + 1)) {
     if (text[at] == '}') {
@@ -283,36 +282,60 @@ CompiledTemplate::CompiledTemplate(std::string_view text) : text_(text) {
     last_open = at;
     const size_t close = text.find_first_of("{}", at + 1);
     if (close == std::string_view::npos || text[close] != '}') continue;
-    auto found = names.find(text.substr(at, close - at + 1));
-    if (found == names.end()) continue;
-    const uint8_t name = found->second;
+    auto it = names.find(text.substr(at, close - at + 1));
+    if (it == names.end()) continue;
+    const uint8_t name = it->second;
     const bool joins = name < kConditionCount || name == kConditionCount + kItemName ||
                        name == kConditionCount + kItemId;
-    if (joins && open_before) {
-      step_by_step_ = true;
-      return;
-    }
-    tokens_.push_back({static_cast<uint32_t>(at), name});
-    if (name < kConditionCount) {
-      if (lines_.empty() || at >= lines_.back().end) {
-        const size_t line_feed_before = text.rfind('\n', at);
-        const size_t line_feed = text.find('\n', at);
-        lines_.push_back({line_feed_before == std::string_view::npos ? 0 : static_cast<uint32_t>(line_feed_before + 1),
-                          line_feed == std::string_view::npos ? static_cast<uint32_t>(text.size())
-                                                              : static_cast<uint32_t>(line_feed + 1)});
-      }
-      found_conditions.push_back({name, {static_cast<uint32_t>(at), static_cast<uint32_t>(lines_.size() - 1)}});
-    }
+    if (joins && open_before) return false;
+    found(static_cast<uint32_t>(at), name);
     at = close;
     last_open = std::string_view::npos;
   }
+  return true;
+}
+
+// Read twice: once to count, once to fill lists of the exact size, so that
+// a template of millions of variables holds no list grown past its need.
+CompiledTemplate::CompiledTemplate(std::string_view text) : text_(text) {
+  if (text.size() >= UINT32_MAX) {
+    step_by_step_ = true;
+    return;
+  }
+  VariableNames names;
+  for (uint8_t i = 0; i < kConditionCount + kValueCount; ++i) names.emplace(NameOf(i), i);
+  size_t values = 0;
+  const bool walkable = ScanVariables(text, names, [&](uint32_t at, uint8_t name) {
+    if (name >= kConditionCount) {
+      ++values;
+      return;
+    }
+    if (ends_.empty() || at >= ends_.back()) {
+      const size_t line_feed = text.find('\n', at);
+      ends_.push_back(line_feed == std::string_view::npos ? static_cast<uint32_t>(text.size())
+                                                          : static_cast<uint32_t>(line_feed + 1));
+    }
+    ++first_occurrence_[name + 1];
+  });
+  if (!walkable) {
+    step_by_step_ = true;
+    return;
+  }
   // Grouped by condition, each group in text order.
-  for (const auto& [name, occurrence] : found_conditions) ++first_occurrence_[name + 1];
   for (size_t c = 0; c < kConditionCount; ++c) first_occurrence_[c + 1] += first_occurrence_[c];
-  occurrences_.resize(found_conditions.size());
+  tokens_.reserve(values);
+  occurrences_.resize(first_occurrence_[kConditionCount]);
   std::array<uint32_t, kConditionCount> next{};
   std::copy_n(first_occurrence_.begin(), kConditionCount, next.begin());
-  for (const auto& [name, occurrence] : found_conditions) occurrences_[next[name]++] = occurrence;
+  uint32_t line = 0;
+  ScanVariables(text, names, [&](uint32_t at, uint8_t name) {
+    if (name >= kConditionCount) {
+      tokens_.push_back({at, name});
+      return;
+    }
+    while (ends_[line] <= at) ++line;
+    occurrences_[next[name]++] = {at, line};
+  });
 }
 
 // Deletes from pos on line through the next line feed still there, as the
@@ -324,18 +347,19 @@ void CompiledTemplate::Cut(uint32_t line, uint32_t pos) {
   if (!line_feed_gone) return;
   const uint32_t size = static_cast<uint32_t>(text_.size());
   for (uint32_t at = deleted_to_[line]; at < size;) {
-    auto next = std::lower_bound(lines_.begin(), lines_.end(), at,
-                                 [](const Line& l, uint32_t start) { return l.start < start; });
-    if (next == lines_.end() || next->start != at) {
-      const size_t line_feed = text_.find('\n', at);
-      deleted_to_[line] = line_feed == std::string_view::npos ? size : static_cast<uint32_t>(line_feed + 1);
+    // The line that begins at at, and whether it is one with a condition.
+    const size_t line_feed = text_.find('\n', at);
+    const uint32_t end = line_feed == std::string_view::npos ? size : static_cast<uint32_t>(line_feed + 1);
+    auto next = std::lower_bound(ends_.begin(), ends_.end(), end);
+    if (next == ends_.end() || *next != end) {
+      deleted_to_[line] = end;
       return;
     }
-    const size_t taken = static_cast<size_t>(next - lines_.begin());
+    const size_t taken = static_cast<size_t>(next - ends_.begin());
     const bool gone = cut_[taken] != kWhole;
-    cut_[taken] = next->start;
+    cut_[taken] = at;
     if (!gone) {
-      deleted_to_[line] = next->end;
+      deleted_to_[line] = end;
       return;
     }
     at = deleted_to_[taken];
@@ -343,15 +367,24 @@ void CompiledTemplate::Cut(uint32_t line, uint32_t pos) {
   deleted_to_[line] = size;
 }
 
-// text_[from, to) with its values filled in and its conditions taken out;
-// token is the first token at or after from.
-void CompiledTemplate::AppendRange(uint32_t from, uint32_t to, size_t& token, const ItemValues& values,
+// text_[from, to) with its values filled in and the item's own conditions
+// taken out; token and own are the first of each at or after from.
+void CompiledTemplate::AppendRange(uint32_t from, uint32_t to, size_t& token, size_t& own, const ItemValues& values,
                                    PieceWriter& out) const {
-  for (; token < tokens_.size() && tokens_[token].pos < to; ++token) {
-    const Token& t = tokens_[token];
-    out.Append(text_.substr(from, t.pos - from));
-    if (t.name >= kConditionCount) out.Append(values[t.name - kConditionCount]);
-    from = static_cast<uint32_t>(t.pos + NameOf(t.name).size());
+  for (;;) {
+    const uint32_t value_at = token < tokens_.size() ? tokens_[token].pos : kWhole;
+    const uint32_t own_at = own < own_end_ ? occurrences_[own].pos : kWhole;
+    const uint32_t at = std::min(value_at, own_at);
+    if (at >= to) break;
+    out.Append(text_.substr(from, at - from));
+    if (value_at < own_at) {
+      const Token& t = tokens_[token++];
+      out.Append(values[t.name - kConditionCount]);
+      from = static_cast<uint32_t>(at + NameOf(t.name).size());
+    } else {
+      ++own;
+      from = at + own_size_;
+    }
   }
   out.Append(text_.substr(from, to - from));
 }
@@ -361,13 +394,19 @@ void CompiledTemplate::AppendFilled(const CModuleItem& item, PieceWriter& out) {
     out.Append(FillItemTemplate(item, text_));
     return;
   }
-  cut_.assign(lines_.size(), kWhole);
-  deleted_to_.resize(lines_.size());
-  for (size_t i = 0; i < lines_.size(); ++i) deleted_to_[i] = lines_[i].end;
+  cut_.assign(ends_.size(), kWhole);
+  deleted_to_.assign(ends_.begin(), ends_.end());
   // The conditions of other types, in table order, each occurrence still
   // there in text order; those of the item's type only go themselves.
+  size_t own = 0;
+  own_end_ = 0;
   for (size_t c = 0; c < kConditionCount; ++c) {
-    if (kConditions[c].item_type == item.item_type) continue;
+    if (kConditions[c].item_type == item.item_type) {
+      own = first_occurrence_[c];
+      own_end_ = first_occurrence_[c + 1];
+      own_size_ = static_cast<uint32_t>(NameOf(static_cast<uint8_t>(c)).size());
+      continue;
+    }
     for (uint32_t i = first_occurrence_[c]; i < first_occurrence_[c + 1]; ++i) {
       const Occurrence& occurrence = occurrences_[i];
       if (occurrence.pos < cut_[occurrence.line]) Cut(occurrence.line, occurrence.pos);
@@ -376,13 +415,15 @@ void CompiledTemplate::AppendFilled(const CModuleItem& item, PieceWriter& out) {
   const ItemValues values = ValuesOf(item);
   uint32_t from = 0;
   size_t token = 0;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].start < from || cut_[i] == kWhole) continue;
-    AppendRange(from, cut_[i], token, values, out);
+  for (size_t i = 0; i < ends_.size(); ++i) {
+    // A line that a deletion took whole lies before from.
+    if (ends_[i] <= from || cut_[i] == kWhole) continue;
+    AppendRange(from, cut_[i], token, own, values, out);
     from = deleted_to_[i];
     while (token < tokens_.size() && tokens_[token].pos < from) ++token;
+    while (own < own_end_ && occurrences_[own].pos < from) ++own;
   }
-  AppendRange(from, static_cast<uint32_t>(text_.size()), token, values, out);
+  AppendRange(from, static_cast<uint32_t>(text_.size()), token, own, values, out);
 }
 
 }  // namespace

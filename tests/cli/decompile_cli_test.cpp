@@ -246,5 +246,47 @@ TEST(DecompileCli, CodingLineMakesPythonReadTheSameText) {
   }
 }
 
+// Bytes the declared codec has no character for, and an id holding a control
+// byte: every generated file is one Python compiles.
+TEST(DecompileCli, EveryFileCompilesInPython) {
+  if (!test::PythonRuns()) GTEST_SKIP() << "python3 not found";
+  struct Case {
+    const char* code_page;
+    const char* file;
+    std::string from, to;
+    const char* python_file;
+    std::string expected;  // in the generated file
+  };
+  const Case cases[] = {
+      {"CP1252", "strings.txt", "str_yes Yes.", "str_yes Y\x81" "e\x8Ds\x8F\x90\x9D.", "module_strings.py",
+       "(\"yes\", \"Y\\x81e\\x8ds\\x8f\\x90\\x9d.\")"},
+      {"GBK", "strings.txt", "\"Halt!\"", "\"Halt!\x96\"\x96", "module_strings.py",
+       "\"The guard says: \\\"Halt!\\x96\\\"\\x96\")"},
+      {"CP1252", "item_kinds1.txt", "itm_short_sword", "itm_short\x13Sword.x", "module_mission_templates.py",
+       "[itm_short_sword_x, itm_leather_cap]"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    for (const fs::path& file : test::SampleModuleFiles()) {
+      std::string text = test::ReadFile(file);
+      if (file.filename() == c.file) {
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+      }
+      dir.Write(file.filename().string(), text);
+    }
+    const fs::path out = dir.path() / "out";
+    test::RunResult r = RunZce("decompile " + ShellQuote(dir.path().string()) + " -o " + ShellQuote(out.string()) +
+                               " --codepage " + c.code_page);
+    EXPECT_EQ(r.status, 0) << c.to << "\n" << r.err;
+    EXPECT_NE(test::ReadFile(out / c.python_file).find(c.expected), std::string::npos) << c.to;
+    const std::string check =
+        "cd " + ShellQuote(out.string()) +
+        " && python3 -c \"import glob; [compile(open(f,'rb').read(), f, 'exec') for f in glob.glob('module_*.py')]\"";
+    EXPECT_EQ(std::system(check.c_str()), 0) << c.to;
+  }
+}
+
 }  // namespace
 }  // namespace zce

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include "tests/support/module_fixture.h"
 #include "tests/support/run.h"
@@ -63,6 +67,45 @@ TEST(DecompileJobs, JobsMustBePositive) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("--jobs"), std::string::npos) << r.err;
 }
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)  // ulimit from a POSIX shell; the sanitizers reserve more
+// Under any address-space limit a decompile either ends well or says why
+// with exit 1: a thread that cannot start, memory that cannot be had. No
+// temporary file is left behind either way.
+TEST(DecompileJobs, ResourceFailuresAreAMessageAndLeaveNoTemporaryFile) {
+  const fs::path module = fs::exists(test::RealModule()) ? test::RealModule()
+                                                          : fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module";
+  test::TempDir dir;
+  const fs::path err = dir.path() / "err.txt";
+  for (int limit_kb : {9000, 12000, 20000, 30000, 44000, 60000}) {
+    for (const char* jobs : {"", " -j 1", " -j 4"}) {
+      const std::string name = "ulimit -v " + std::to_string(limit_kb) + jobs;
+      const fs::path out = dir.path() / "out";
+      fs::remove_all(out);
+      fs::create_directory(out);
+      const std::string command = "ulimit -v " + std::to_string(limit_kb) + "; exec " + ShellQuote(ZCE_CLI_PATH) +
+                                  " decompile " + ShellQuote(module.string()) + " -o " + ShellQuote(out.string()) +
+                                  jobs + " > /dev/null 2> " + ShellQuote(err.string());
+      const int raw = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(raw)) << name << ": ended by a signal";
+      const int status = WEXITSTATUS(raw);
+      const std::string said = test::ReadFile(err);
+      EXPECT_TRUE(status == 0 || status == 1) << name << ": exit " << status << "\n" << said;
+      if (status == 1) {
+        const size_t last_line = said.rfind('\n', said.size() - 2);
+        const std::string last = said.substr(last_line == std::string::npos ? 0 : last_line + 1);
+        EXPECT_TRUE(last == "zce: out of memory\n" ||
+                    last == "zce: could not start a writer thread: Resource temporarily unavailable\n" ||
+                    last.starts_with("Failed."))
+            << name << ": " << said;
+      }
+      for (const auto& entry : fs::directory_iterator(out)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << name << ": " << entry.path();
+      }
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace zce

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "codec/conversion.h"
 #include "codec/format.h"
 #include "codec/operations.h"
 #include "codec_fixture.h"
@@ -81,6 +82,32 @@ TEST_F(FormatTest, DeepNestingIndentsAtMostSixtyThreeLevels) {
   EXPECT_EQ(text.substr(text.size() - last.size()), last);
   EXPECT_EQ(text[text.size() - last.size() - 1], '\n');
   EXPECT_EQ(context_.operation_count, 71);
+}
+
+// In pieces the statements are the same bytes, in whole lines, and a block
+// that fails gives its error before any piece.
+TEST_F(FormatTest, ConversionInPiecesGivesTheSameText) {
+  std::string nested;
+  for (int i = 0; i < 20000; ++i) nested += "4 0 ";
+  nested += "2133 2 72057594037927937 5 ";
+  for (int i = 0; i < 20000; ++i) nested += "3 0 ";
+  const std::string cases[] = {nested, "", "4 0 31 2 1 0 3 0", "2133 2 1", "2133 x 1 5", "4 0 4 0 4 0"};
+  for (const std::string& text : cases) {
+    ConversionResult whole = ConvertToModuleCode(text, database_, context_);
+    const int32_t whole_count = context_.operation_count;
+    std::string joined;
+    int pieces = 0;
+    ConversionResult in_pieces = ConvertToModuleCodeInPieces(text, database_, context_, [&](std::string_view piece) {
+      EXPECT_TRUE(piece.ends_with("\r\n"));
+      joined += piece;
+      ++pieces;
+    });
+    EXPECT_EQ(in_pieces.failed, whole.failed) << text.substr(0, 20);
+    EXPECT_EQ(in_pieces.failed ? in_pieces.text : joined, whole.text) << text.substr(0, 20);
+    if (whole.failed) EXPECT_EQ(pieces, 0);
+    EXPECT_EQ(context_.operation_count, whole_count) << text.substr(0, 20);
+    EXPECT_EQ(in_pieces.operation_count, whole.operation_count) << text.substr(0, 20);
+  }
 }
 
 TEST_F(FormatTest, OperationCount) {

@@ -84,7 +84,8 @@ TEST_F(ParserTest, SplitStatements) {
       {"[(eq, 1, 0)]\n\n(ge,2,1)", "eq(1|0);ge(2|1);"},
       {"(eq, 1, 0,)", "eq(1|0);"},  // trailing comma
       {"(eq, 1,)", "eq(1);"},
-      {"(eq,,1,0)", "eq(1|0);"},
+      {"(eq,,1,0)", "error 1: Invalid Operation - Lack of Parameters"},
+      {"(assign,)", "assign();"},
       {"(), (,), (try_begin)", "try_begin();"},
       // A quoted text is kept whole: blanks, commas, parentheses, \" inside.
       {"(str_store_string, s1, \"a, b\")", "str_store_string(s1|\"a, b\");"},
@@ -133,7 +134,9 @@ TEST_F(ParserTest, OperationCodes) {
       {"neg|", "2147483648"},
       {"neg|5", "2147483653"},
       {"2133", "2133"},
-      {"1.5", "1.5"},
+      {"1.5", ""},
+      {"+5", "5"},
+      {"neg|neg|ge", "2147483678"},  // Python's "|": one bit
       {"nonsense", ""},
       {"Assign", ""},
       {"neg", "2147483648"},
@@ -142,7 +145,7 @@ TEST_F(ParserTest, OperationCodes) {
 
   std::string chain;
   for (int i = 0; i < 100000; ++i) chain += "neg|";
-  EXPECT_EQ(OperationCode(chain + "eq", context_.module_system), std::to_string(100000 * 2147483648LL + 31));
+  EXPECT_EQ(OperationCode(chain + "eq", context_.module_system), "2147483679");
 }
 
 TEST_F(ParserTest, ResolvesRegistersConstantsAndNumbers) {
@@ -163,8 +166,9 @@ TEST_F(ParserTest, ResolvesRegistersConstantsAndNumbers) {
       {"0x10", "16"},
       {"0xFF0000", "16711680"},
       {"0xffffffffffffffff", "18446744073709551615"},
-      {"0x1g", "1"},
-      {"0x", "0"},
+      {"0x1g", ""},
+      {"0x", ""},
+      {"0x1|0x2", "3"},
       {"itp_type_one_handed_wpn", "2"},
       {"itp_type_one_handed_wpn|itp_unique", ""},  // the item type branch decides
       {"key_space", "57"},
@@ -172,11 +176,12 @@ TEST_F(ParserTest, ResolvesRegistersConstantsAndNumbers) {
       {"gk_infantry_hear", "30"},
       {"gk_group0_hear", "30"},
       {"-7", "-7"},
-      {"1.5", "1.5"},
+      {"1.5", ""},
+      {"itp_unique|itp_unique", "4096"},
       {"itp_unique|itp_always_loot", "12288"},
       {"nothing|itp_unique", "4096"},
       {"|itp_unique", ""},
-      {"reg1|reg2", std::to_string((uint64_t{2} << 56) + 3)},
+      {"reg1|reg2", std::to_string((uint64_t{1} << 56) + 3)},
       {"slot_troop_spouse", "30"},
       {"ca_strength", "0"},
       {"ek_body", "5"},
@@ -325,6 +330,44 @@ TEST_F(ParserTest, UnknownParameterSaysWhichAndSuggestsTheNearId) {
   CModuleDatabase empty;
   EXPECT_EQ(ConvertToText("(assign, \"$player_gld\", 1)", empty, context_).text,
             "Error found on line 1: Unknown Paramter \"$player_gld\": not in variables.txt");
+}
+
+// Statements whose meaning the conversion used to change without a word.
+TEST_F(ParserTest, KeepsMeaningOrFailsNamingTheStatement) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"(neg|neg|ge, 1, 2)", "2147483678 2 1 2 "},
+      {"(this_or_next|neg|this_or_next|eq, 1, 2)", "3221225503 2 1 2 "},
+      {"(assign, reg1, itp_unique|itp_unique)", "2133 2 72057594037927937 4096 "},
+      {"(try_begin), (assign, , 5)", "Error found on line 2: Invalid Operation - Lack of Parameters"},
+      {"(assign,,,,)", "Error found on line 1: Invalid Operation - Lack of Parameters"},
+      {"(assign, reg1, 5,,)", "Error found on line 1: Invalid Operation - Lack of Parameters"},
+      {"(assign, reg1, 5,)", "2133 2 72057594037927937 5 "},
+      {"(assign, reg1, +5)", "2133 2 72057594037927937 5 "},
+      {"(assign, reg1, 007)", "2133 2 72057594037927937 7 "},
+      {"(assign, reg1, -0)", "2133 2 72057594037927937 0 "},
+      {"(assign, reg1, 0x7fffffffffffffff)", "2133 2 72057594037927937 9223372036854775807 "},
+      {"(assign, reg1, -9223372036854775808)", "2133 2 72057594037927937 -9223372036854775808 "},
+      {"(assign, reg1, 0x10000000000000000)", "Error found on line 1: Number Out of Range"},
+      {"(assign, reg1, 9223372036854775808)", "Error found on line 1: Number Out of Range"},
+      {"(assign, reg1, 99999999999999999999|1)", "Error found on line 1: Number Out of Range"},
+      {"(try_begin), (assign, reg1, 1.5)", "Error found on line 2: Invalid Parameter - Not an Integer \"1.5\""},
+      {"(assign, reg1, 1e3)", "Error found on line 1: Invalid Parameter - Not an Integer \"1e3\""},
+      {"(assign, reg1, inf)", "Error found on line 1: Invalid Parameter - Not an Integer \"inf\""},
+      {"(assign, reg1, -inf)", "Error found on line 1: Invalid Parameter - Not an Integer \"-inf\""},
+      {"(assign, reg1, 1_000)", "Error found on line 1: Invalid Parameter - Not an Integer \"1_000\""},
+      {"(assign, reg1, 0o17)", "Error found on line 1: Invalid Parameter - Not an Integer \"0o17\""},
+      {"(assign, reg1, 0b101)", "Error found on line 1: Invalid Parameter - Not an Integer \"0b101\""},
+      {"(assign, reg1, 0x1g)", "Error found on line 1: Invalid Parameter - Not an Integer \"0x1g\""},
+      {"(assign, reg1, -0x10)", "Error found on line 1: Invalid Parameter - Not an Integer \"-0x10\""},
+      {"(assign, reg1, itp_unique|1.5)", "Error found on line 1: Invalid Parameter - Not an Integer \"itp_unique|1.5\""},
+      {"(2133, reg1, 5)", "2133 2 72057594037927937 5 "},
+      {"(2133.0, reg1, 5)", "Error found on line 1: Invalid Parameter - Not an Integer \"2133.0\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConvertModuleCodeToText(c.text, database_, context_), c.expected) << c.text;
 }
 
 TEST_F(ParserTest, ConversionEmptiesLocalNamesFirstAndKeepsThemForRendering) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/conversion.h"
 #include "codec/format.h"
 #include "codec/module_system.h"
 #include "codec/operations.h"
@@ -138,6 +139,14 @@ void RunBlock(const Target&, std::string_view data) {
   context.quick_string_text_mode = !context.quick_string_text_mode;
   std::string converted = ConvertTextToModuleCode(data, database, context);
   Expect(!page || converted.rfind("Error found on line ", 0) != 0, "a read page does not convert to an error");
+  std::string joined;
+  bool lines_whole = true;
+  ConversionResult in_pieces = ConvertToModuleCodeInPieces(data, database, context, [&](std::string_view piece) {
+    lines_whole = lines_whole && piece.ends_with("\r\n");
+    joined += piece;
+  });
+  Expect((in_pieces.failed ? in_pieces.text : joined) == converted, "in pieces the conversion gives the same text");
+  Expect(lines_whole && (!in_pieces.failed || joined.empty()), "pieces of whole lines, none before a failure");
 
   // File form: the same bytes as the tail of a record, line breaks blanked.
   std::string record(data);
@@ -195,8 +204,23 @@ void RunStatements(const Target&, std::string_view data) {
   } else {
     Expect(error.line > 0, "a failed split names the statement");
   }
+  ErrorState again;
+  const std::optional<StatementList> listed = SplitStatements(data, again);
+  size_t taken = 0;
+  const bool split = ForEachStatement(data, again, [&](Statement&&) { return ++taken, true; });
+  Expect(split == listed.has_value() && (!listed || taken == listed->size()), "taken one at a time as split");
   std::string text = ConvertModuleCodeToText(data, database, context);
   if (text.rfind("Error found on line ", 0) != 0) {
+    // Every number written is an integer (or an interval's fixed-point value).
+    for (size_t begin = 0; begin < text.size();) {
+      const size_t end = text.find(' ', begin);
+      const std::string_view token = std::string_view(text).substr(begin, end - begin);
+      const std::string_view digits = token.starts_with('-') ? token.substr(1) : token;
+      Expect(!digits.empty() && digits.find_first_not_of("0123456789.") == std::string_view::npos &&
+                 digits.front() != '.' && FitsInt64(token),
+             "a converted number is digits with an optional sign, within 64 bits");
+      begin = end == std::string::npos ? text.size() : end + 1;
+    }
     // Page form out, so it reads back as a block with no error.
     OperationListPtr list = ReadOperationsFromText(text, error);
     Expect(list != nullptr, "converted statements read back");
@@ -483,12 +507,15 @@ void RunLoader(const Target& target, std::string_view data) {
   }
   state.context.quick_string_text_mode = true;
   LoadFailure report;
+  state.context.file_failure.clear();
   bool written = Generate(state.database, state.context, state.output, target.text_file, nullptr, &report);
 
-  // A file that cannot be read whole is not written.
+  // A file that cannot be read whole is not written, nor one that Python
+  // could not read (a byte its codec has no character for, outside a string).
   const bool whole = loaded.present && !loaded.failure.FileFailed();
-  Expect(written == whole, "the writer succeeds exactly when its file loads whole");
-  Expect(written || report, "a writer that fails says why");
+  const bool unreadable = state.context.file_failure.find(": cannot be read by Python: ") != std::string::npos;
+  Expect(written == (whole && !unreadable), "the writer succeeds exactly when its file loads whole");
+  Expect(written || report || unreadable, "a writer that fails says why");
   const fs::path python = state.output / entry->python_file;
   size_t files = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(state.output)) {
