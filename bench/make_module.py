@@ -59,10 +59,12 @@ def split_head(data, has_header):
 
 
 def rename(record, copy):
-    m = re.match(rb"(\s*)(\S+)", record)
-    if not m:
-        return record
-    return m.group(1) + m.group(2) + b"_x%d" % copy + record[m.end():]
+    """Renames the first token that is not a number (numbers lead some
+    records, and records of simple triggers have no identifier at all)."""
+    for m in re.finditer(rb"\S+", record):
+        if not re.fullmatch(rb"-?\d+(\.\d+)?", m.group(0)):
+            return record[:m.end()] + b"_x%d" % copy + record[m.end():]
+    return record
 
 
 def records_of(body, framing):

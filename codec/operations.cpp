@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kWrongParameterCount = "Invalid Operation - Wrong Number of Parameters";
 constexpr const char* kLackOfParameters = "Invalid Operation - Lack of Parameters";
 constexpr const char* kNumberOutOfRange = "Invalid Operation - Number Out of Range";
+constexpr const char* kNotANumber = "Invalid Operation - Not a Decimal Number";
 constexpr const char* kNoError = "No Error";
 
 void SetReadError(ErrorState& error, int32_t line, const char* message) {
@@ -39,13 +40,19 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error, const V
       break;
     }
     ++operation_number;
-    if (!FitsInt64(opcode_token)) {
+    std::string_view count_token = cursor.Next();
+    if (!IsDecimalInteger(opcode_token) || !IsDecimalInteger(count_token)) {
+      SetReadError(error, operation_number, kNotANumber);
+      return false;
+    }
+    // An opcode is a 32-bit field: a wider one would be wrapped into another.
+    if (!FitsInt32(opcode_token) || !FitsInt32(count_token)) {
       SetReadError(error, operation_number, kNumberOutOfRange);
       return false;
     }
     command.opcode = static_cast<uint32_t>(static_cast<uint64_t>(ParseInt64(opcode_token)));
     command.parameters.clear();
-    int32_t parameter_count = IntegerRule(cursor.Next());
+    int32_t parameter_count = IntegerRule(count_token);
     if (parameter_count > kMaxParameters) {
       SetReadError(error, operation_number, kWrongParameterCount);
       return false;
@@ -58,6 +65,10 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error, const V
         return false;
       }
       std::string_view parameter = cursor.Next();
+      if (!IsDecimalInteger(parameter)) {
+        SetReadError(error, operation_number, kNotANumber);
+        return false;
+      }
       if (!FitsInt64(parameter)) {
         SetReadError(error, operation_number, kNumberOutOfRange);
         return false;

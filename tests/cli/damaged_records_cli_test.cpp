@@ -78,8 +78,10 @@ const DamageCase kCases[] = {
      "skills.txt: has an unreadable record count \"\\xEF\\xBB\\xBF\"", 1, "module_skills.py", false, nullptr},
     {"skins cut in the last record", "skins.txt", [](const std::string& t) { return t.substr(0, t.size() - 12); },
      "skins.txt: record 2 (line ", 1, "module_skins.py", true, nullptr},
+    // Cut inside its block: the load keeps names only, so the writer sees it.
     {"last script cut", "scripts.txt", [](const std::string& t) { return t.substr(0, t.size() - 30); },
-     "scripts.txt: record 4 (line 9): the file ends inside this record", 1, "module_scripts.py", false, nullptr},
+     "scripts.txt: record 4 (line 9): the file ends inside this record", 1, "module_scripts.py", true,
+     "# Error found on line 2: Invalid Operation - Lack of Parameters", true},
     {"count negative", "scripts.txt",
      [](const std::string& t) { return Replace(t, "version 1\r\n4\r\n", "version 1\r\n-5\r\n"); },
      "scripts.txt: declares a negative record count (-5)", 1, "module_scripts.py", false, nullptr},
