@@ -29,8 +29,9 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error, const V
   int32_t operation_number = 0;
   CModuleCommand command;
   for (int64_t read = 0; read < limit; ++read) {
-    // A counted block that runs out of operations is noted for its record.
-    if (!cursor.HasToken()) {
+    // A counted block that runs out of operations is noted for its record;
+    // a page is read to its end.
+    if (limit == INT64_MAX ? cursor.AtEnd() : !cursor.HasToken()) {
       if (limit != INT64_MAX) NoteRecordRanOut();
       break;
     }

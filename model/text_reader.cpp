@@ -199,9 +199,8 @@ bool NextLine(std::string_view text, size_t& position) {
   return false;
 }
 
-std::string_view MultiLineRead(std::string_view text, size_t& position, int lines, bool* complete) {
+std::string_view MultiLineRead(std::string_view text, size_t& position, int lines) {
   size_t start = position;
-  if (complete) *complete = true;
   if (start >= text.size()) return {};
   size_t end = start;
   for (int i = 0; i < lines; ++i) {
@@ -210,8 +209,6 @@ std::string_view MultiLineRead(std::string_view text, size_t& position, int line
       end = (lf > 0 && text[lf - 1] == '\r') ? lf - 1 : lf;
       position = lf + 1;
     } else {
-      // Only the last line may end without its line break.
-      if (complete && (i + 1 < lines || position >= text.size())) *complete = false;
       end = text.size();
       position = text.size();
     }

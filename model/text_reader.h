@@ -71,8 +71,7 @@ std::optional<std::string> ReadModuleText(const std::filesystem::path& path, Loa
 
 // Line framing. Positions are byte offsets into text.
 bool NextLine(std::string_view text, size_t& position);
-// complete (when given) tells whether all lines ended in a line feed.
-std::string_view MultiLineRead(std::string_view text, size_t& position, int lines, bool* complete = nullptr);
+std::string_view MultiLineRead(std::string_view text, size_t& position, int lines);
 std::string_view BlankLineRead(std::string_view text, size_t& position);
 
 // The functions that step over double-byte characters take the code page;
@@ -146,6 +145,8 @@ class TokenCursor {
   // that the record being read ran out of tokens.
   static TokenCursor BorrowStream(std::string_view text);
 
+  // Without noting anything: for texts read to their end.
+  bool AtEnd() const { return cur_begin_ >= cur_end_; }
   bool HasToken() const {
     if (cur_begin_ < cur_end_) return true;
     if (stream_) NoteRecordRanOut();
@@ -206,6 +207,8 @@ struct RecordNotes {
 };
 RecordNotes& Notes();
 void NoteBlockFailure(int32_t line, const char* message);
+// The record being read asked for a field its text does not hold.
+inline bool FieldsRanOut() { return Notes().asked_past_end || Notes().ran_out; }
 
 // Names-only parse of a record text: leading white space removed, the id is
 // the text before the first blank; no blank means no id.
@@ -311,25 +314,24 @@ bool ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept,
   int32_t index = 0;
   RecordWalk walk(frame, failure);
   const bool ends_with_break = EndsWithLineBreak(text);
-  bool complete = true;
   bool fields_missing = false;
   while (position < text.size()) {
     if (count <= 0) break;
     --count;
     walk.Begin(position);
     std::string_view record = layout.framing == Framing::kBlankLine ? BlankLineRead(text, position)
-                                                                    : MultiLineRead(text, position, layout.lines, &complete);
+                                                                    : MultiLineRead(text, position, layout.lines);
     if (record.empty()) continue;
-    // A record that ends the text without a line break is whole when its
-    // fields are, as far as its parse reads them (a names-only one leaves
-    // that to the writer).
+    // A record that ends the text without a line break (its last lines may
+    // be missing, when they would be empty) is whole when its fields are, as
+    // far as its parse reads them: a names-only one leaves that to the writer.
     const bool last_unbroken = position >= text.size() && !ends_with_break;
     if (kept(record, index)) ++index;
-    fields_missing = last_unbroken && (Notes().asked_past_end || Notes().ran_out);
+    fields_missing = last_unbroken && FieldsRanOut();
     walk.End();
   }
   bool text_left = count <= 0 && HasTextLeft(text, position);
-  if (count <= 0 && !text_left && frame.count > 0 && (!complete || fields_missing)) walk.CutShort();
+  if (count <= 0 && !text_left && frame.count > 0 && fields_missing) walk.CutShort();
   walk.Finish(count > 0 ? count : 0, text_left);
   return !walk.FileFailed();
 }

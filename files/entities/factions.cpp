@@ -101,6 +101,8 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
   // Not ForEachRecordText: each record's last number starts the next line,
   // so the last record's stands after it, and is no record left over.
   RecordWalk walk(*frame, report);
+  const bool ends_with_break = EndsWithLineBreak(text);
+  bool fields_missing = false;
   while (position < text.size()) {
     int32_t c = count--;
     if (c <= 0) break;
@@ -111,9 +113,11 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
       list->Append(std::move(faction));
       ++index;
     }
+    fields_missing = position >= text.size() && !ends_with_break && FieldsRanOut();
     walk.End();
   }
   const int32_t missing = count > 0 ? count : 0;
+  if (missing == 0 && fields_missing) walk.CutShort();
   walk.Finish(missing, false);
   if (missing > 0 && !failure) return nullptr;
   return list;

@@ -230,6 +230,66 @@ TEST(LineEnds, AllThreeGiveTheSameSource) {
   EXPECT_EQ(outputs[0].size(), 27u);
 }
 
+// Without a final line break (nor the blank lines some files end with) a
+// file whose last record has all its fields is complete.
+TEST(FileEnds, RightAfterTheLastTokenIsComplete) {
+  test::TempDir dir;
+  const fs::path reference = dir.path() / "reference";
+  ASSERT_EQ(RunZce("decompile " + ShellQuote(SampleModule().string()) + " -o " + ShellQuote(reference.string())).status, 0);
+  std::map<std::string, std::string> expected = ReadOutputs(reference);
+  expected.erase("variables.txt");
+  auto strip = [](std::string text) { return text.substr(0, text.find_last_not_of(" \r\n") + 1); };
+  for (const fs::path& file : test::SampleModuleFiles()) {
+    const std::string name = file.filename().string();
+    // The sample's last troop is a stub with 3 of its fields: without the
+    // blank line that ends it, it reads as cut, as below.
+    if (name == "troops.txt") continue;
+    const fs::path module = dir.path() / ("m_" + name);
+    const fs::path out = dir.path() / ("o_" + name);
+    CopySample(module);
+    std::ofstream(module / name, std::ios::binary | std::ios::trunc) << strip(test::ReadFile(file));
+    test::RunResult info = RunZce("info " + ShellQuote(module.string()));
+    EXPECT_EQ(info.status, 0) << name << "\n" << info.err;
+    test::RunResult run = RunZce("decompile " + ShellQuote(module.string()) + " -o " + ShellQuote(out.string()));
+    EXPECT_EQ(run.status, 0) << name << "\n" << run.err;
+    std::map<std::string, std::string> outputs = ReadOutputs(out);
+    outputs.erase("variables.txt");
+    EXPECT_TRUE(outputs == expected) << name;
+  }
+}
+
+// A last record that stops a field short is cut, line break or none.
+TEST(FileEnds, ALastRecordAFieldShortIsReported) {
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"scripts.txt", "scripts.txt: record 4 (line 9): the file ends inside this record"},
+      {"simple_triggers.txt", "simple_triggers.txt: record 5 (line 7): the file ends inside this record"},
+      {"factions.txt", "factions.txt: record "},
+      {"triggers.txt", "triggers.txt: record 3 "},
+      {"skins.txt", "skins.txt: record 2 "},
+      {"troops.txt", "troops.txt: record 9 (line 59): the file ends inside this record"},
+      {"item_kinds1.txt", "item_kinds1.txt: record "},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    const fs::path module = dir.path() / c.file;
+    CopySample(module);
+    std::string text = test::ReadFile(module / c.file);
+    text = text.substr(0, text.find_last_not_of(" \r\n") + 1);
+    if (std::string(c.file) != "troops.txt") text = text.substr(0, text.find_last_of(' '));  // one field less
+    std::ofstream(module / c.file, std::ios::binary | std::ios::trunc) << text;
+    test::RunResult info = RunZce("info " + ShellQuote(module.string()));
+    EXPECT_EQ(info.status, 1) << c.file;
+    EXPECT_NE(info.err.find(c.message), std::string::npos) << c.file << "\n" << info.err;
+    test::RunResult run = RunZce("decompile " + ShellQuote(module.string()) + " -o " +
+                                 ShellQuote((dir.path() / ("o_" + std::string(c.file))).string()));
+    EXPECT_EQ(run.status, 1) << c.file;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.file << "\n" << run.err;
+  }
+}
+
 TEST(VariablesCopy, AFolderInItsPlaceFailsTheRun) {
   test::TempDir dir;
   const fs::path out = dir.path() / "out";
