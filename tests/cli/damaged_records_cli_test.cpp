@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "files/module_files.h"
 #include "tests/support/run.h"
 #include "tests/support/temp_dir.h"
 
@@ -136,6 +137,53 @@ const DamageCase kCases[] = {
      [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2.000000 99999999999"); },
      "item_kinds1.txt: record 1 (line 3): the number 99999999999 does not fit its field", 1, "module_items.py", false,
      nullptr},
+    // A number field holds an optional '-' and decimal digits (a float field
+    // one '.' with digits): nothing else is read as some other number.
+    {"faction colour with a letter O", "factions.txt",
+     [](const std::string& t) { return Replace(t, "No_Faction 0 11184810", "No_Faction 0 1118481O"); },
+     "factions.txt: record 1 (line 3): the number field \"1118481O\" is not a decimal number", 1, "module_factions.py",
+     true, nullptr, true},
+    {"troop flags with an x", "troops.txt",
+     [](const std::string& t) { return Replace(t, "Player Player 0 268435472", "Player Player 0 2684354x2"); },
+     "troops.txt: record 1 (line 3): the number field \"2684354x2\" is not a decimal number", 1, "module_troops.py",
+     true, nullptr, true},
+    {"quest flags an l", "quests.txt",
+     [](const std::string& t) { return Replace(t, "Clear_the_Bandit_Camp 1 ", "Clear_the_Bandit_Camp l "); },
+     "quests.txt: record 2 (line 4): the number field \"l\" is not a decimal number", 1, "module_quests.py", true,
+     nullptr, true},
+    {"scene flags with a plus sign", "scenes.txt",
+     [](const std::string& t) { return Replace(t, "town_1_center 1280 none", "town_1_center +1280 none"); },
+     "scenes.txt: record 1 (line 3): the number field \"+1280\" is not a decimal number", 1, "module_scenes.py", false,
+     nullptr, true},  // reported, though it reads as the same number
+    {"item weight with an exponent", "item_kinds1.txt",
+     [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2e0 100"); },
+     "item_kinds1.txt: record 1 (line 3): the number field \"2e0\" is not a decimal number", 1, "module_items.py",
+     false, nullptr},
+    {"item price with a dot", "item_kinds1.txt",
+     [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2.000000 10.0"); },
+     "item_kinds1.txt: record 1 (line 3): the number field \"10.0\" is not a decimal number", 1, "module_items.py",
+     false, nullptr},
+    {"opcode beyond 32 bits", "scripts.txt",
+     [](const std::string& t) { return Replace(t, " 4 2133 2 144115188075855879", " 4 4294969429 2 144115188075855879"); },
+     "scripts.txt: record 1 (line 3): an operation block cannot be read: Error found on line 1: Invalid Operation - "
+     "Number Out of Range",
+     1, "module_scripts.py", true, "# Error found on line 1: Invalid Operation - Number Out of Range", true},
+    {"operand with a letter", "scripts.txt",
+     [](const std::string& t) { return Replace(t, " 4 2133 2 144115188075855879", " 4 2133 2 14411518807585587x"); },
+     "scripts.txt: record 1 (line 3): an operation block cannot be read: Error found on line 1: Invalid Operation - "
+     "Not a Decimal Number",
+     1, "module_scripts.py", true, "# Error found on line 1: Invalid Operation - Not a Decimal Number", true},
+    // The game reads no further than a zero byte.
+    {"zero byte in a number", "menus.txt",
+     [](const std::string& t) { return Replace(t, "mno_camp_rest  3 4 0 32 2 ", std::string("mno_camp_rest  3 4 0 3\0 2 ", 26)); },
+     "menus.txt: holds a zero byte on line 8", 1, "module_game_menus.py", false, nullptr},
+    {"zero bytes after the menus", "menus.txt", [](const std::string& t) { return t + std::string(3, '\0'); },
+     "menus.txt: holds a zero byte on line ", 1, "module_game_menus.py", false, nullptr},
+    {"text after the sounds", "sounds.txt", [](const std::string& t) { return t + "123 456\r\n"; },
+     "sounds.txt: holds more records than the ", 1, "module_sounds.py", false, nullptr},
+    // Only a count line that says 0 declares no records.
+    {"menus header line only", "menus.txt", [](const std::string&) { return std::string("menusfile version 1\r\n"); },
+     "menus.txt: ends after its header line, before its record count", 1, "module_game_menus.py", false, nullptr},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -170,7 +218,7 @@ TEST_P(DamagedRecords, ReportedWithExitOneAndNothingLost) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   // A file of the load fails the load, and nothing is written; the others fail their own output.
-  const bool loaded = std::string(c.file) == "scripts.txt" || std::string(c.file) == "item_kinds1.txt";
+  const bool loaded = FindModuleFile(c.file)->load != LoadKind::kWriterOnly;
   const bool load_fails = loaded && c.info_status == 1 && !c.writer_reports;
   EXPECT_NE(run.err.find(load_fails ? "" : "Failed."), std::string::npos) << run.err;
   if (load_fails) {
@@ -228,6 +276,27 @@ TEST(LineEnds, AllThreeGiveTheSameSource) {
   EXPECT_EQ(outputs[1], outputs[0]);
   EXPECT_EQ(outputs[2], outputs[0]);
   EXPECT_EQ(outputs[0].size(), 27u);
+}
+
+// Every file with a header word: cut right after its first line, it is
+// damaged, not empty.
+TEST(FileEnds, AfterTheHeaderLineIsCut) {
+  test::TempDir dir;
+  for (const ModuleFile& file : ModuleFiles()) {
+    if (std::string_view(file.header).empty()) continue;
+    const fs::path module = dir.path() / file.text_file;
+    CopySample(module);
+    std::ofstream(module / file.text_file, std::ios::binary | std::ios::trunc) << file.header << "\r\n";
+    test::RunResult info = RunZce("info " + ShellQuote(module.string()));
+    EXPECT_EQ(info.status, 1) << file.text_file;
+    EXPECT_NE(info.err.find(std::string(file.text_file) + ": ends after its "), std::string::npos)
+        << file.text_file << "\n" << info.err;
+    test::RunResult run = RunZce("decompile " + ShellQuote(module.string()) + " " + file.text_file);
+    EXPECT_EQ(run.status, 1) << file.text_file;
+    if (*file.python_file) {
+      EXPECT_FALSE(fs::exists(module / file.python_file)) << file.text_file;
+    }
+  }
 }
 
 // Without a final line break (nor the blank lines some files end with) a

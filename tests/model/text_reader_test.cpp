@@ -338,3 +338,30 @@ TEST(CodePage, LocaleDefaults) {
 
 }  // namespace
 }  // namespace zce
+
+namespace zce {
+namespace {
+
+// What a number field may hold: an optional '-' and decimal digits; a float
+// field one '.' with digits more.
+TEST(NumberFields, DecimalOnly) {
+  struct Case {
+    std::string_view token;
+    bool integer;
+    bool floating;
+  } cases[] = {
+      {"0", true, true},           {"-17", true, true},        {"0005", true, true},
+      {"2.000000", false, true},   {"-0.5", false, true},      {"", false, false},
+      {"-", false, false},         {"+5", false, false},       {"1e3", false, false},
+      {"1.", false, false},        {".5", false, false},       {"1.2.3", false, false},
+      {"0x1F", false, false},      {"1118481O", false, false}, {"12l", false, false},
+      {"--1", false, false},       {"inf", false, false},      {"1\0"sv, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsDecimalInteger(c.token), c.integer) << c.token;
+    EXPECT_EQ(IsDecimalFloat(c.token), c.floating) << c.token;
+  }
+}
+
+}  // namespace
+}  // namespace zce
