@@ -49,6 +49,7 @@ struct Args {
   std::optional<std::string> codepage;
   std::optional<std::string> module_system;
   unsigned jobs = 0;  // decompile all: writers side by side; 0: one per core
+  bool count = false;  // to-text: the block in file form
 };
 
 // The module's code page, for everything the command reads.
@@ -164,6 +165,7 @@ int RunConvert(const Args& args, bool to_module, Command& command) {
   context.quick_string_text_mode = false;
   ConversionResult result =
       to_module ? ConvertToModuleCode(*input, database, context) : ConvertToText(*input, database, context);
+  if (!to_module && args.count && !result.failed) result = ConvertToFileForm(result.text);
   if (result.failed) {
     std::cerr << result.text << "\n";
     return 1;
@@ -365,6 +367,8 @@ int main(int argc, char** argv) {
     AddModuleSystem(*convert, args);
     convert->add_option("FILE", args.file, "the block to convert (default, or -: standard input)")->type_name("");
   }
+  to_text->add_flag("--count", args.count,
+                    "print the block in file form, as a module file holds it: its operation count first, on one line");
 
   CLI::App* info = app.add_subcommand("info", "load a module folder and list its collections");
   info->add_option("DIR", args.folder, "module folder")->type_name("")->required();

@@ -21,9 +21,15 @@ struct ConversionResult {
   static ConversionResult Failure(int32_t line, std::string message, int32_t operation_count);
 };
 
-// Text_Code page to Module_System_Code statements, with context's names and mode.
+// Text_Code page to Module_System_Code statements, with context's names and
+// mode. The page holds numbers only (digits, '-', blanks, tabs, line
+// breaks); a block that does not read as a page but as a count followed by
+// exactly that many operations (cut from a module file) is taken as such.
 ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDatabase& database,
                                      ConversionContext& context);
+// A Text_Code page in file form, as a module file holds a block: its
+// operation count, then the operations, on one line.
+ConversionResult ConvertToFileForm(std::string_view page_text);
 // Module_System_Code statements to a Text_Code page; context gets the block's local names.
 ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& database, ConversionContext& context);
 

@@ -159,6 +159,19 @@ OperationListPtr ReadOperationsFromText(std::string_view text, ErrorState& error
   return ReadCommands(cursor, INT64_MAX, error);
 }
 
+OperationListPtr ReadCountedOperationsFromText(std::string_view text) {
+  ErrorState error;
+  std::string copy;
+  std::string_view trimmed;
+  if (!PreparePage(text, copy, trimmed, error)) return nullptr;
+  TokenCursor cursor = TokenCursor::Borrow(trimmed);
+  int64_t count = 0;
+  if (cursor.AtEnd() || !IsDecimalInteger(cursor.Current()) || !ReadCount(cursor, count, error)) return nullptr;
+  OperationListPtr list = ReadCommands(cursor, count, error);
+  if (!list || static_cast<int64_t>(list->size()) != count || !cursor.AtEnd()) return nullptr;
+  return list;
+}
+
 bool VisitOperationsFromText(std::string_view text, ErrorState& error,
                              const std::function<void(const CModuleCommand&)>& visit) {
   SetReadError(error, 0, kNoError);

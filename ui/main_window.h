@@ -50,6 +50,8 @@ class CZorGenerateScriptDlg : public QDialog {
   QLabel* LineCountLabel() const { return line_count_label_; }
   CRichEditDlg* ModuleCodePage() const { return module_code_page_; }
   CMSEditDialog* TextCodePage() const { return text_code_page_; }
+  // Copies the Text_Code page in file form (count first, one line).
+  QPushButton* CopyFileFormButton() const { return copy_file_form_button_; }
   CModuleSettingDlg* DecodePage() const { return decode_page_; }
   // The page without a tab; item listings are shown in it as a window of its own.
   CMSEditDialog* ListingPage() const { return listing_page_; }
@@ -95,6 +97,7 @@ class CZorGenerateScriptDlg : public QDialog {
   void OnFindSubmitted(FindBar::Mode mode, const QString& text, bool backward);
   void FindAgain(bool backward);
   void SetError(int tab, int line);
+  void CopyFileForm();
 
   std::unique_ptr<MessageSink> own_sink_;
   std::unique_ptr<FolderPicker> own_picker_;
@@ -109,6 +112,7 @@ class CZorGenerateScriptDlg : public QDialog {
   QTabWidget* tabs_;
   CRichEditDlg* module_code_page_;
   CMSEditDialog* text_code_page_;
+  QPushButton* copy_file_form_button_;
   CModuleSettingDlg* decode_page_;
   CMSEditDialog* listing_page_;
   QLabel* line_count_label_;
