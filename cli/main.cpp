@@ -410,7 +410,15 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
-    return app.exit(e);  // --help, --version
+    errno = 0;
+    const int status = app.exit(e);  // --help, --version
+    // Help that did not reach standard output (a full disk) is no success.
+    std::cout.flush();
+    if (!std::cout.good() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "zce: standard output: cannot be written: %s\n", SystemWords(errno).c_str());
+      return 1;
+    }
+    return status;
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "zce: %s\n", e.what());
     return 2;

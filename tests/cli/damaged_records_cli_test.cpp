@@ -378,7 +378,8 @@ TEST(StandardOutput, AFullDeviceExitsOne) {
   const std::string tmpl = ShellQuote(dir.Write("t.txt", std::string(300000, 'x') + "{itemname}\r\n").string());
   const std::string block = ShellQuote(dir.Write("b.txt", "2133 2 1 5").string());
   const std::string statements = ShellQuote(dir.Write("s.txt", "(assign, reg1, 5),").string());
-  for (const std::string& args : {"to-module " + block, "to-text " + statements, "info " + sample,
+  for (const std::string& args : {std::string("--help"), std::string("--version"), std::string("decompile --help"),
+                                  "to-module " + block, "to-text " + statements, "info " + sample,
                                   "items " + sample + " " + tmpl, "decompile " + sample + " -o " +
                                   ShellQuote((dir.path() / "o").string())}) {
     std::string command = ShellQuote(ZCE_CLI_PATH) + " " + args + " > /dev/full 2> " +
@@ -401,6 +402,26 @@ TEST(Memory, AnAllocationFailureIsAMessageAndExitOne) {
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   EXPECT_EQ(test::ReadFile(dir.path() / "err.txt"), "zce: out of memory\n");
+}
+
+// A huge file of another kind is refused by its first bytes, not read whole.
+TEST(Memory, AWrongHeaderIsFoundBeforeTheFileIsRead) {
+  test::TempDir dir;
+  const fs::path module = dir.path() / "module";
+  CopySample(module);
+  {
+    std::ofstream big(module / "scripts.txt", std::ios::binary | std::ios::trunc);
+    big << "not a scripts file\r\n";
+  }
+  fs::resize_file(module / "scripts.txt", 600ull * 1000 * 1000);  // sparse: no disk taken
+  std::string command = "ulimit -v 200000; " + ShellQuote(ZCE_CLI_PATH) + " info " + ShellQuote(module.string()) +
+                        " > /dev/null 2> " + ShellQuote((dir.path() / "err.txt").string());
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_NE(test::ReadFile(dir.path() / "err.txt").find("scripts.txt: does not begin with its header word"),
+            std::string::npos)
+      << test::ReadFile(dir.path() / "err.txt");
 }
 #endif
 #endif
