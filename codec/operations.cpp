@@ -38,6 +38,10 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error, const V
     std::string_view opcode_token = cursor.Next();
     if (!cursor.HasToken()) {  // a trailing opcode without its count is dropped
       if (limit != INT64_MAX) NoteRecordRanOut();
+      if (!IsDecimalInteger(opcode_token)) {
+        SetReadError(error, operation_number + 1, kNotANumber);
+        return false;
+      }
       break;
     }
     ++operation_number;
