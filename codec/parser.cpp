@@ -426,8 +426,10 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
   for (const Statement& statement : *statements) {
     ++number;
     std::string code = OperationCode(statement.name, context.module_system);
-    if (code.empty()) return fail("Unknown Operation");
-    if (!FitsInt64(code)) return fail(kNumberOutOfRange);
+    // What is written must read back: Text_Code numbers are decimal, an
+    // opcode 32 bits.
+    if (code.empty() || !IsDecimalInteger(code)) return fail("Unknown Operation");
+    if (!FitsInt32(code)) return fail(kNumberOutOfRange);
     result.text += code;
     result.text += ' ';
     result.text += Decimal(statement.parameter_count());
@@ -443,6 +445,7 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
         return fail("Unknown Paramter");
       }
       // A number no operand can hold would reach the game as another one.
+      if (!IsDecimalInteger(value)) return fail("Invalid Parameter - Not a Decimal Number " + parameter);
       if (!FitsInt64(value)) return fail(kNumberOutOfRange);
       result.text += value;
       result.text += ' ';

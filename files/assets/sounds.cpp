@@ -116,6 +116,9 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
     why = "ends before its second record count";
   }
   if (!why.empty()) {
+    // The file fails as a whole: its records are not read as records.
+    report->records.clear();
+    report->records_left_off = 0;
     report->kind = LoadFailure::Kind::kBadCount;
     report->file = frame->file;
     report->detail = why;

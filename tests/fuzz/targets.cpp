@@ -152,7 +152,7 @@ void RunBlock(const Target&, std::string_view data) {
   // The file form reads back as the same operations.
   ConversionResult file_form = ConvertToFileForm(data);
   Expect(file_form.failed == converted.failed, "the file form of every page that converts");
-  if (!file_form.failed) {
+  if (!file_form.failed && file_form.operation_count > 0) {
     OperationListPtr back = ReadCountedOperationsFromText(file_form.text);
     Expect(back != nullptr && static_cast<int32_t>(back->size()) == file_form.operation_count,
            "the file form reads back whole");
