@@ -179,6 +179,8 @@ const DamageCase kCases[] = {
      "menus.txt: holds a zero byte on line 8", 1, "module_game_menus.py", false, nullptr},
     {"zero bytes after the menus", "menus.txt", [](const std::string& t) { return t + std::string(3, '\0'); },
      "menus.txt: holds a zero byte on line ", 1, "module_game_menus.py", false, nullptr},
+    {"text after the factions", "factions.txt", [](const std::string& t) { return t + "0 fac_extra\r\n"; },
+     "factions.txt: holds more records than the 6 it declares", 1, "module_factions.py", false, nullptr},
     {"text after the sounds", "sounds.txt", [](const std::string& t) { return t + "123 456\r\n"; },
      "sounds.txt: holds more records than the ", 1, "module_sounds.py", false, nullptr},
     // Only a count line that says 0 declares no records.
