@@ -45,19 +45,22 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error, const V
       break;
     }
     ++operation_number;
-    std::string_view count_token = cursor.Next();
-    if (!IsDecimalInteger(opcode_token) || !IsDecimalInteger(count_token)) {
+    int64_t opcode = 0;
+    int64_t parameter_count = 0;
+    const DecimalRead opcode_read = ReadDecimalInt64(opcode_token, opcode);
+    const DecimalRead count_read = ReadDecimalInt64(cursor.Next(), parameter_count);
+    if (opcode_read == DecimalRead::kNotDecimal || count_read == DecimalRead::kNotDecimal) {
       SetReadError(error, operation_number, kNotANumber);
       return false;
     }
     // An opcode is a 32-bit field: a wider one would be wrapped into another.
-    if (!FitsInt32(opcode_token) || !FitsInt32(count_token)) {
+    if (opcode_read != DecimalRead::kOk || count_read != DecimalRead::kOk || !InInt32Field(opcode) ||
+        !InInt32Field(parameter_count)) {
       SetReadError(error, operation_number, kNumberOutOfRange);
       return false;
     }
-    command.opcode = static_cast<uint32_t>(static_cast<uint64_t>(ParseInt64(opcode_token)));
+    command.opcode = static_cast<uint32_t>(static_cast<uint64_t>(opcode));
     command.parameters.clear();
-    int32_t parameter_count = IntegerRule(count_token);
     if (parameter_count > kMaxParameters) {
       SetReadError(error, operation_number, kWrongParameterCount);
       return false;
@@ -69,16 +72,13 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error, const V
         SetReadError(error, operation_number, kLackOfParameters);
         return false;
       }
-      std::string_view parameter = cursor.Next();
-      if (!IsDecimalInteger(parameter)) {
-        SetReadError(error, operation_number, kNotANumber);
+      int64_t parameter = 0;
+      const DecimalRead read = ReadDecimalInt64(cursor.Next(), parameter);
+      if (read != DecimalRead::kOk) {
+        SetReadError(error, operation_number, read == DecimalRead::kNotDecimal ? kNotANumber : kNumberOutOfRange);
         return false;
       }
-      if (!FitsInt64(parameter)) {
-        SetReadError(error, operation_number, kNumberOutOfRange);
-        return false;
-      }
-      command.parameters.push_back(ParseInt64(parameter));
+      command.parameters.push_back(parameter);
     }
     visit(command);
   }

@@ -123,6 +123,31 @@ std::string ShownToken(std::string_view token, size_t most = 64);
 bool FitsInt32(std::string_view token);
 bool FitsInt64Slow(std::string_view token);
 inline bool FitsInt64(std::string_view token) { return token.size() <= 18 || FitsInt64Slow(token); }
+// A decimal token's value in one pass, as ParseInt64 gives it, or why there
+// is none: blocks hold millions of numbers.
+enum class DecimalRead { kOk, kNotDecimal, kOutOfRange };
+inline DecimalRead ReadDecimalInt64(std::string_view token, int64_t& value) {
+  const bool negative = token.starts_with('-');
+  const std::string_view digits = negative ? token.substr(1) : token;
+  if (digits.empty()) return DecimalRead::kNotDecimal;
+  if (digits.size() <= 18) {
+    uint64_t sum = 0;
+    for (char c : digits) {
+      const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+      if (digit > 9) return DecimalRead::kNotDecimal;
+      sum = sum * 10 + digit;
+    }
+    value = negative ? -static_cast<int64_t>(sum) : static_cast<int64_t>(sum);
+    return DecimalRead::kOk;
+  }
+  if (!IsDecimalInteger(token)) return DecimalRead::kNotDecimal;
+  if (!FitsInt64(token)) return DecimalRead::kOutOfRange;
+  value = ParseInt64(token);
+  return DecimalRead::kOk;
+}
+// What a 32-bit field holds: signed values and the unsigned ones compilers
+// write there.
+inline bool InInt32Field(int64_t value) { return value >= INT32_MIN && value <= int64_t{UINT32_MAX}; }
 std::string DisplayText(std::string_view token, const CodePage& code_page = ModuleFileCodePage());
 std::string_view StripPrefix(std::string_view identifier);
 
