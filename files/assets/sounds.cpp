@@ -83,7 +83,10 @@ int32_t ReadSection(std::string_view text, size_t& position, int32_t count, Reco
     std::string_view line = MultiLineRead(text, position, 1);
     if (line.empty()) continue;
     parse(line, index++);
+    // Without a final line break, the last line is cut when its fields are.
+    const bool cut = position >= text.size() && !EndsWithLineBreak(text) && FieldsRanOut();
     walk.End();
+    if (cut) walk.CutShort();
   }
   return count > 0 ? count : 0;
 }

@@ -342,6 +342,7 @@ TEST(FileEnds, ALastRecordAFieldShortIsReported) {
       {"skins.txt", "skins.txt: record 2 "},
       {"troops.txt", "troops.txt: record 9 (line 59): the file ends inside this record"},
       {"item_kinds1.txt", "item_kinds1.txt: record "},
+      {"sounds.txt", "sounds.txt: record 6 (line 13): the file ends inside this record"},
   };
   test::TempDir dir;
   for (const Case& c : cases) {
