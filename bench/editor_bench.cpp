@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
   window.LoadModule();
   CModuleDatabase& database = window.Database();
   ConversionContext context = window.CommandContext();
-  const std::string statements = ConvertTextToModuleCode(JoinOperationLines(lines), database, context);
+  const std::string statements = ConvertTextToModuleCode(lines, database, context);
   std::printf("block: %d operations, %zu bytes as statements, %zu as numbers\n", context.operation_count,
               statements.size(), lines.size());
   window.resize(1000, 700);

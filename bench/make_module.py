@@ -59,10 +59,12 @@ def split_head(data, has_header):
 
 
 def rename(record, copy):
-    m = re.match(rb"(\s*)(\S+)", record)
-    if not m:
-        return record
-    return m.group(1) + m.group(2) + b"_x%d" % copy + record[m.end():]
+    """Renames the first token that is not a number (numbers lead some
+    records, and records of simple triggers have no identifier at all)."""
+    for m in re.finditer(rb"\S+", record):
+        if not re.fullmatch(rb"-?\d+(\.\d+)?", m.group(0)):
+            return record[:m.end()] + b"_x%d" % copy + record[m.end():]
+    return record
 
 
 def records_of(body, framing):
@@ -89,9 +91,20 @@ def scale(name, data, factor):
     if framing[0] == "tokens":
         return head + count_line + b" ".join([body.rstrip()] * factor) + b"\r\n"
     records, sep = records_of(body, framing)
+    # Lines past the last whole record (factions: the last faction's rank
+    # count, which every other faction's finds at the start of the next
+    # record's line) go at the end, and in front of each copy.
+    rest = b""
+    if framing[0] == "lines" and records and records[-1].count(b"\n") < framing[1] - 1:
+        rest = records.pop()
     out = list(records)
     for k in range(1, factor):
-        out += [rename(r, k) for r in records]
+        copies = [rename(r, k) for r in records]
+        if rest and copies:
+            copies[0] = rest.strip() + b" " + copies[0]
+        out += copies
+    if rest:
+        out.append(rest)
     tail = sep if framing[0] == "blank" else b"\n"
     return head + count_line + sep.join(out) + tail
 

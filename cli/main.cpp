@@ -53,6 +53,7 @@ struct Args {
   std::optional<std::string> codepage;
   std::optional<std::string> module_system;
   unsigned jobs = 0;  // decompile all: writers side by side; 0: one per core
+  bool count = false;  // to-text: the block in file form
 };
 
 // The module's code page, for everything the command reads.
@@ -189,6 +190,7 @@ int RunConvert(const Args& args, bool to_module, Command& command) {
     return written ? 0 : 1;
   }
   ConversionResult result = ConvertToText(*input, database, context);
+  if (args.count && !result.failed) result = ConvertToFileForm(result.text);
   if (result.failed) {
     std::cerr << result.text << "\n";
     return 1;
@@ -469,6 +471,8 @@ int main(int argc, char** argv) {
     AddModuleSystem(*convert, args);
     convert->add_option("FILE", args.file, "the block to convert (default, or -: standard input)")->type_name("");
   }
+  to_text->add_flag("--count", args.count,
+                    "print the block in file form, as a module file holds it: its operation count first, on one line");
 
   CLI::App* info = app.add_subcommand("info", "load a module folder and list its collections");
   info->add_option("DIR", args.folder, "module folder")->type_name("")->required();
@@ -525,7 +529,15 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
-    return app.exit(e);  // --help, --version
+    errno = 0;
+    const int status = app.exit(e);  // --help, --version
+    // Help that did not reach standard output (a full disk) is no success.
+    std::cout.flush();
+    if (!std::cout.good() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "zce: standard output: cannot be written: %s\n", SystemWords(errno).c_str());
+      return 1;
+    }
+    return status;
   } catch (const CLI::ParseError& e) {
     std::string message = e.what();
     // An option the command (or, before any command, zce itself) lacks.

@@ -22,7 +22,10 @@ struct ConversionResult {
   static ConversionResult Failure(int32_t line, std::string message, int32_t operation_count);
 };
 
-// Text_Code page to Module_System_Code statements, with context's names and mode.
+// Text_Code page to Module_System_Code statements, with context's names and
+// mode. The page holds numbers only (digits, '-', blanks, tabs, line
+// breaks); a block that does not read as a page but as a count followed by
+// exactly that many operations (cut from a module file) is taken as such.
 ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDatabase& database,
                                      ConversionContext& context);
 // The same conversion handed to put in pieces of whole lines (about 64 KiB
@@ -32,6 +35,9 @@ ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDa
 ConversionResult ConvertToModuleCodeInPieces(std::string_view page_text, const CModuleDatabase& database,
                                              ConversionContext& context,
                                              const std::function<void(std::string_view)>& put);
+// A Text_Code page in file form, as a module file holds a block: its
+// operation count, then the operations, on one line.
+ConversionResult ConvertToFileForm(std::string_view page_text);
 // Module_System_Code statements to a Text_Code page; context gets the block's local names.
 ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& database, ConversionContext& context);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <unordered_map>
 
 #include "codec/block.h"
@@ -176,26 +177,96 @@ ConversionResult ConversionResult::Failure(int32_t line, std::string message, in
   return result;
 }
 
+namespace {
+
+// Typed Text_Code holds numbers only: the first other character fails it,
+// named with its line, before anything reads it as some other number.
+std::optional<ConversionResult> StrayCharacter(std::string_view text, int32_t operation_count) {
+  int32_t line = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+      ++line;
+    } else if (!(c == '\r' || c == ' ' || c == '\t' || c == '-' || (c >= '0' && c <= '9'))) {
+      return ConversionResult::Failure(line, "Invalid Character \"" + ShownToken(text.substr(i, 1)) + "\"",
+                                       operation_count);
+    }
+  }
+  return std::nullopt;
+}
+
+// The page's operations: as a page, else as a block with its count in front.
+OperationListPtr ReadPage(std::string_view page_text, ConversionContext& context, std::optional<ConversionResult>& failed) {
+  if ((failed = StrayCharacter(page_text, context.operation_count))) return nullptr;
+  OperationListPtr list = ReadOperationsFromText(page_text, context.read_error);
+  if (list || context.read_error.line == 0) return list;
+  if (OperationListPtr counted = ReadCountedOperationsFromText(page_text)) {
+    context.read_error = ErrorState{};
+    return counted;
+  }
+  failed = ConversionResult::Failure(context.read_error.line, context.read_error.message, context.operation_count);
+  return nullptr;
+}
+
+}  // namespace
+
 ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDatabase& database,
                                      ConversionContext& context) {
-  OperationListPtr list = ReadOperationsFromText(page_text, context.read_error);
+  std::optional<ConversionResult> failed;
+  OperationListPtr list = ReadPage(page_text, context, failed);
+  if (failed) return *failed;
   ConversionResult result;
-  if (!list && context.read_error.line != 0) {
-    return ConversionResult::Failure(context.read_error.line, context.read_error.message, context.operation_count);
-  }
   result.text = FormatOperations(list.get(), database, 0, context);
   result.operation_count = context.operation_count;
+  return result;
+}
+
+ConversionResult ConvertToFileForm(std::string_view page_text) {
+  ConversionContext context;
+  std::optional<ConversionResult> failed;
+  OperationListPtr list = ReadPage(page_text, context, failed);
+  if (failed) return *failed;
+  ConversionResult result;
+  const size_t count = list ? list->size() : 0;
+  AppendUnsigned(result.text, count);
+  result.text += ' ';
+  if (list) {
+    for (const CModuleCommand& command : *list) {
+      AppendUnsigned(result.text, command.opcode);
+      result.text += ' ';
+      AppendUnsigned(result.text, command.parameters.size());
+      result.text += ' ';
+      for (int64_t parameter : command.parameters) {
+        AppendInt(result.text, parameter);
+        result.text += ' ';
+      }
+    }
+  }
+  result.operation_count = static_cast<int32_t>(count);
   return result;
 }
 
 ConversionResult ConvertToModuleCodeInPieces(std::string_view page_text, const CModuleDatabase& database,
                                              ConversionContext& context,
                                              const std::function<void(std::string_view)>& put) {
+  if (std::optional<ConversionResult> stray = StrayCharacter(page_text, context.operation_count)) return *stray;
   const StoredBlock block = ReadBlockFromText(page_text, BlockKeep::kLocation);
   ConversionResult result;
   if (!block) {
     context.read_error = block.error;
     if (block.error.line != 0) {
+      // A block cut from a module file, its count in front.
+      if (OperationListPtr counted = ReadCountedOperationsFromText(page_text)) {
+        context.read_error = ErrorState{};
+        PrintStatements(
+            database, 0, context,
+            [&](const OperationVisitor& visit) {
+              for (const CModuleCommand& command : *counted) visit(command);
+            },
+            put);
+        result.operation_count = context.operation_count;
+        return result;
+      }
       return ConversionResult::Failure(block.error.line, block.error.message, context.operation_count);
     }
     result.operation_count = context.operation_count;

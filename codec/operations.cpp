@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kWrongParameterCount = "Invalid Operation - Wrong Number of Parameters";
 constexpr const char* kLackOfParameters = "Invalid Operation - Lack of Parameters";
 constexpr const char* kNumberOutOfRange = "Invalid Operation - Number Out of Range";
+constexpr const char* kNotANumber = "Invalid Operation - Not a Decimal Number";
 constexpr const char* kNoError = "No Error";
 
 void SetReadError(ErrorState& error, int32_t line, const char* message) {
@@ -28,24 +29,38 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error, const V
   int32_t operation_number = 0;
   CModuleCommand command;
   for (int64_t read = 0; read < limit; ++read) {
-    // A counted block that runs out of operations is noted for its record.
-    if (!cursor.HasToken()) {
+    // A counted block that runs out of operations is noted for its record;
+    // a page is read to its end.
+    if (limit == INT64_MAX ? cursor.AtEnd() : !cursor.HasToken()) {
       if (limit != INT64_MAX) NoteRecordRanOut();
       break;
     }
     std::string_view opcode_token = cursor.Next();
     if (!cursor.HasToken()) {  // a trailing opcode without its count is dropped
       if (limit != INT64_MAX) NoteRecordRanOut();
+      if (!IsDecimalInteger(opcode_token)) {
+        SetReadError(error, operation_number + 1, kNotANumber);
+        return false;
+      }
       break;
     }
     ++operation_number;
-    if (!FitsInt64(opcode_token)) {
+    int64_t opcode = 0;
+    int64_t parameter_count = 0;
+    const DecimalRead opcode_read = ReadDecimalInt64(opcode_token, opcode);
+    const DecimalRead count_read = ReadDecimalInt64(cursor.Next(), parameter_count);
+    if (opcode_read == DecimalRead::kNotDecimal || count_read == DecimalRead::kNotDecimal) {
+      SetReadError(error, operation_number, kNotANumber);
+      return false;
+    }
+    // An opcode is a 32-bit field: a wider one would be wrapped into another.
+    if (opcode_read != DecimalRead::kOk || count_read != DecimalRead::kOk || !InInt32Field(opcode) ||
+        !InInt32Field(parameter_count)) {
       SetReadError(error, operation_number, kNumberOutOfRange);
       return false;
     }
-    command.opcode = static_cast<uint32_t>(static_cast<uint64_t>(ParseInt64(opcode_token)));
+    command.opcode = static_cast<uint32_t>(static_cast<uint64_t>(opcode));
     command.parameters.clear();
-    int32_t parameter_count = IntegerRule(cursor.Next());
     if (parameter_count > kMaxParameters) {
       SetReadError(error, operation_number, kWrongParameterCount);
       return false;
@@ -57,12 +72,13 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error, const V
         SetReadError(error, operation_number, kLackOfParameters);
         return false;
       }
-      std::string_view parameter = cursor.Next();
-      if (!FitsInt64(parameter)) {
-        SetReadError(error, operation_number, kNumberOutOfRange);
+      int64_t parameter = 0;
+      const DecimalRead read = ReadDecimalInt64(cursor.Next(), parameter);
+      if (read != DecimalRead::kOk) {
+        SetReadError(error, operation_number, read == DecimalRead::kNotDecimal ? kNotANumber : kNumberOutOfRange);
         return false;
       }
-      command.parameters.push_back(ParseInt64(parameter));
+      command.parameters.push_back(parameter);
     }
     visit(command);
   }
@@ -145,6 +161,19 @@ OperationListPtr ReadOperationsFromText(std::string_view text, ErrorState& error
   if (!PreparePage(text, copy, trimmed, error)) return nullptr;
   TokenCursor cursor = TokenCursor::Borrow(trimmed);
   return ReadCommands(cursor, INT64_MAX, error);
+}
+
+OperationListPtr ReadCountedOperationsFromText(std::string_view text) {
+  ErrorState error;
+  std::string copy;
+  std::string_view trimmed;
+  if (!PreparePage(text, copy, trimmed, error)) return nullptr;
+  TokenCursor cursor = TokenCursor::Borrow(trimmed);
+  int64_t count = 0;
+  if (cursor.AtEnd() || !IsDecimalInteger(cursor.Current()) || !ReadCount(cursor, count, error)) return nullptr;
+  OperationListPtr list = ReadCommands(cursor, count, error);
+  if (!list || static_cast<int64_t>(list->size()) != count || !cursor.AtEnd()) return nullptr;
+  return list;
 }
 
 bool VisitOperationsFromText(std::string_view text, ErrorState& error,

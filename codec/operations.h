@@ -120,6 +120,9 @@ bool VisitOperationsFromText(std::string_view text, ErrorState& error,
                              const std::function<void(const CModuleCommand&)>& visit);
 // Page form: no count.
 OperationListPtr ReadOperationsFromText(std::string_view text, ErrorState& error);
+// A block cut from a module file, in page text: its count, then exactly that
+// many operations and nothing after them. Null for any other text.
+OperationListPtr ReadCountedOperationsFromText(std::string_view text);
 
 // Destroys a list and its commands; a null list is ignored.
 inline void FreeOperationList(OperationListPtr& list) { list.reset(); }

@@ -581,8 +581,10 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
     ++number;
     std::string code = OperationCode(statement.name, context.module_system);
     if (IsMalformedNumber(statement.name)) return fail(MalformedNumber(statement.name));
-    if (code.empty()) return fail("Unknown Operation");
-    if (!FitsInt64(code)) return fail(kNumberOutOfRange);
+    // What is written must read back: Text_Code numbers are decimal, an
+    // opcode 32 bits.
+    if (code.empty() || !IsDecimalInteger(code)) return fail("Unknown Operation");
+    if (!FitsInt32(code)) return fail(kNumberOutOfRange);
     result.text += code;
     result.text += ' ';
     result.text += Decimal(statement.parameter_count());
@@ -595,6 +597,7 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
       std::string value = ResolveParameter(database, parameter, context);
       if (value.empty()) return fail(UnknownParameterMessage(database, parameter));
       // A number no operand can hold would reach the game as another one.
+      if (!IsDecimalInteger(value)) return fail("Invalid Parameter - Not a Decimal Number " + parameter);
       if (!FitsInt64(value)) return fail(kNumberOutOfRange);
       result.text += value;
       result.text += ' ';

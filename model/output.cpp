@@ -60,7 +60,8 @@ void RemoveTemporaries(int signal_number) {
 void InstallHandlers() {
   static std::atomic<bool> installed{false};
   if (installed.exchange(true)) return;
-  for (int signal_number : {SIGINT, SIGTERM}) {
+  // SIGHUP: the terminal closing.
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction current {};
     // A handler the program set itself is left alone.
     if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
@@ -93,7 +94,7 @@ void Unregister(int slot) {
   slot_taken[slot].store(false);
 }
 
-// Holds SIGINT and SIGTERM back while a temporary file is created and
+// Holds SIGINT, SIGTERM and SIGHUP back while a temporary file is created and
 // registered: a signal is delivered as the creating call returns, before the
 // handler could know the file.
 class SignalsHeld {
@@ -103,6 +104,7 @@ class SignalsHeld {
     sigemptyset(&held);
     sigaddset(&held, SIGINT);
     sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &held, &previous_);
   }
   ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
@@ -141,10 +143,12 @@ void SyncFolder(const std::filesystem::path& folder) {
   close(fd);
 }
 
-// The replaced file's permission bits carry over to the new one.
+// The replaced file's permission bits carry over to the new one, never its
+// setuid, setgid or sticky bit; a link is replaced, not what it points at,
+// so a new file in its place keeps the default bits.
 void KeepMode(const std::filesystem::path& temp, const std::filesystem::path& target) {
   struct stat old {};
-  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) chmod(temp.c_str(), old.st_mode & 07777);
+  if (lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) chmod(temp.c_str(), old.st_mode & 0777);
 }
 #else
 using MakingFiles = TemporaryFilesSection;

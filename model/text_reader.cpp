@@ -24,6 +24,8 @@ RecordNotes& Notes() {
 
 void NoteRecordRanOut() { Notes().ran_out = true; }
 
+void NoteAskedPastEnd() { Notes().asked_past_end = true; }
+
 void NoteBlockFailure(int32_t line, const char* message) {
   RecordNotes& notes = Notes();
   ++notes.block_failures;
@@ -47,6 +49,7 @@ std::string LoadFailure::Reason() const {
       return "ends after " + std::to_string(present) + " of its " + std::to_string(declared) + " declared records";
     case Kind::kBadCount: return detail;
     case Kind::kExtraRecords: return "holds more records than the " + std::to_string(declared) + " it declares";
+    case Kind::kZeroByte: return "holds a zero byte on line " + std::to_string(line);
   }
   return "unknown";
 }
@@ -125,7 +128,8 @@ std::string NotARegularFile(const std::filesystem::path& path) {
   return {};
 }
 
-std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, LoadFailure& failure) {
+std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, std::string_view header,
+                                            LoadFailure& failure) {
   auto fail = [&](LoadFailure::Kind kind, std::string system_reason = {}) -> std::optional<std::string> {
     failure.kind = kind;
     failure.file = PathToUtf8(path.filename());
@@ -141,14 +145,30 @@ std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, L
   in.seekg(0, std::ios::end);
   std::streamoff length = in.tellg();
   if (length < 0) return fail(LoadFailure::Kind::kShortRead, errno ? std::strerror(errno) : "");
-  if (static_cast<uint64_t>(length) > kMaxModuleFileSize) return fail(LoadFailure::Kind::kTooLarge);
   in.seekg(0, std::ios::beg);
+  // The header word first: a huge file of another kind is not read whole to
+  // find it is not this one.
+  if (!header.empty()) {
+    std::string first(header.size(), '\0');
+    in.read(first.data(), static_cast<std::streamsize>(first.size()));
+    if (in.gcount() != static_cast<std::streamsize>(first.size()) || first != header) {
+      return fail(LoadFailure::Kind::kWrongHeader);
+    }
+    in.seekg(0, std::ios::beg);
+  }
+  if (static_cast<uint64_t>(length) > kMaxModuleFileSize) return fail(LoadFailure::Kind::kTooLarge);
   std::string text(static_cast<size_t>(length), '\0');
   errno = 0;
   in.read(text.data(), length);
   if (in.gcount() != length) return fail(LoadFailure::Kind::kShortRead, errno ? std::strerror(errno) : "");
-  size_t zero = text.find('\0');
-  if (zero != std::string::npos) text.resize(zero);
+  // The game reads no further than a zero byte: whatever follows one would
+  // be lost without a word.
+  if (size_t zero = text.find('\0'); zero != std::string::npos) {
+    failure.kind = LoadFailure::Kind::kZeroByte;
+    failure.file = PathToUtf8(path.filename());
+    failure.line = static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), '\n')) + 1;
+    return std::nullopt;
+  }
   NormalizeLineEnds(text);
   return text;
 }
@@ -159,9 +179,10 @@ void Report(const LoadFailure& failure, LoadFailure* wanted) {
 
 }  // namespace
 
-std::optional<std::string> ReadModuleText(const std::filesystem::path& path, LoadFailure* failure) {
+std::optional<std::string> ReadModuleText(const std::filesystem::path& path, LoadFailure* failure,
+                                          std::string_view header) {
   LoadFailure why;
-  std::optional<std::string> text = ReadModuleTextOf(path, why);
+  std::optional<std::string> text = ReadModuleTextOf(path, header, why);
   if (!text) Report(why, failure);
   return text;
 }
@@ -178,9 +199,8 @@ bool NextLine(std::string_view text, size_t& position) {
   return false;
 }
 
-std::string_view MultiLineRead(std::string_view text, size_t& position, int lines, bool* complete) {
+std::string_view MultiLineRead(std::string_view text, size_t& position, int lines) {
   size_t start = position;
-  if (complete) *complete = true;
   if (start >= text.size()) return {};
   size_t end = start;
   for (int i = 0; i < lines; ++i) {
@@ -191,7 +211,6 @@ std::string_view MultiLineRead(std::string_view text, size_t& position, int line
     } else {
       end = text.size();
       position = text.size();
-      if (complete) *complete = false;
     }
   }
   if (end < start) end = start;
@@ -283,6 +302,62 @@ bool IsNumber(std::string_view token) {
   size_t consumed = 0;
   ParseDouble(token, &consumed);
   return consumed == token.size();
+}
+
+namespace {
+size_t DigitsFrom(std::string_view token, size_t i) {
+  size_t start = i;
+  while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i;
+  return i - start;
+}
+}  // namespace
+
+bool IsDecimalInteger(std::string_view token) {
+  const size_t sign = token.starts_with('-') ? 1 : 0;
+  const size_t digits = DigitsFrom(token, sign);
+  return digits > 0 && sign + digits == token.size();
+}
+
+bool IsDecimalFloat(std::string_view token) {
+  const size_t sign = token.starts_with('-') ? 1 : 0;
+  const size_t digits = DigitsFrom(token, sign);
+  if (digits == 0) return false;
+  size_t at = sign + digits;
+  if (at == token.size()) return true;
+  if (token[at] != '.') return false;
+  const size_t fraction = DigitsFrom(token, at + 1);
+  return fraction > 0 && at + 1 + fraction == token.size();
+}
+
+std::string ShownToken(std::string_view token, size_t most) {
+  std::string shown;
+  for (char c : token.substr(0, most)) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      shown += hex;
+    } else {
+      shown += c;
+    }
+  }
+  if (token.size() > most) shown += "...";
+  return shown;
+}
+
+namespace {
+void NoteDamaged(std::string_view token) {
+  RecordNotes& notes = Notes();
+  if (notes.damaged_number.empty()) notes.damaged_number = ShownToken(token);
+}
+}  // namespace
+
+void CheckInteger(std::string_view token) {
+  if (!token.empty() && !IsDecimalInteger(token)) NoteDamaged(token);
+}
+
+void CheckFloat(std::string_view token) {
+  if (!token.empty() && !IsDecimalFloat(token)) NoteDamaged(token);
 }
 
 namespace {
@@ -390,16 +465,25 @@ TokenCursor TokenCursor::OpenRecord(std::string_view text, const CodePage& code_
   return cursor;
 }
 
-int32_t TokenCursor::NextInteger() {
-  std::string_view token = Next();
+int32_t ReadInteger(std::string_view token) {
+  CheckInteger(token);
   if (!FitsInt32(token)) Notes().unfit_number.assign(token);
   return IntegerRule(token);
 }
 
+int32_t TokenCursor::NextInteger() { return ReadInteger(Next()); }
+
 int64_t TokenCursor::NextInt64() {
   std::string_view token = Next();
+  CheckInteger(token);
   if (!FitsInt64(token)) Notes().unfit_number.assign(token);
   return ParseInt64(token);
+}
+
+double TokenCursor::NextFloat() {
+  std::string_view token = Next();
+  CheckFloat(token);
+  return DoubleRule(token);
 }
 
 
@@ -415,10 +499,7 @@ std::string LeadingId(std::string_view record_text, std::string_view ends) {
   return std::string(record_text.substr(0, end));
 }
 
-namespace {
-// The count line from position: blanks, an optional sign, digits, then the
-// end of the line or a blank. Sets why when it is not such a line.
-int32_t ReadCount(std::string_view text, size_t position, std::string& why) {
+int32_t ReadRecordCount(std::string_view text, size_t position, std::string& why) {
   std::string_view line = text.substr(std::min(position, text.size()));
   line = line.substr(0, line.find('\n'));
   if (line.ends_with('\r')) line.remove_suffix(1);
@@ -426,26 +507,11 @@ int32_t ReadCount(std::string_view text, size_t position, std::string& why) {
   std::string_view number = i == std::string_view::npos ? std::string_view() : line.substr(i);
   size_t end = number.find_first_of(" \t");
   if (end != std::string_view::npos) number = number.substr(0, end);
-  size_t digits = number.starts_with('-') || number.starts_with('+') ? 1 : 0;
-  bool readable = number.size() > digits &&
-                  number.find_first_not_of("0123456789", digits) == std::string_view::npos;
-  if (!readable) {
-    std::string shown;
-    for (char c : line.substr(0, 24)) {
-      unsigned char u = static_cast<unsigned char>(c);
-      if (u < 0x20 || u >= 0x7F) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02X", u);
-        shown += hex;
-      } else {
-        shown += c;
-      }
-    }
-    why = "has an unreadable record count \"" + shown + "\"";
+  if (!IsDecimalInteger(number)) {
+    why = "has an unreadable record count \"" + ShownToken(line.substr(0, 24), 24) + "\"";
     return 0;
   }
-  std::string_view magnitude = number.starts_with('+') ? number.substr(1) : number;
-  const int64_t wide = FitsInt64(magnitude) ? ParseInt64(magnitude) : INT64_MAX;
+  const int64_t wide = FitsInt64(number) ? ParseInt64(number) : INT64_MAX;
   if (wide > INT32_MAX || wide < INT32_MIN) {
     why = "has a record count that does not fit (" + std::string(number) + ")";
     return 0;
@@ -454,18 +520,10 @@ int32_t ReadCount(std::string_view text, size_t position, std::string& why) {
   if (count < 0) why = "declares a negative record count (" + std::to_string(count) + ")";
   return count;
 }
-}  // namespace
 
 std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure) {
-  std::optional<std::string> text = ReadModuleText(path, failure);
+  std::optional<std::string> text = ReadModuleText(path, failure, layout.header);
   if (!text) return std::nullopt;
-  if (!layout.header.empty() && std::string_view(*text).substr(0, layout.header.size()) != layout.header) {
-    LoadFailure why;
-    why.kind = LoadFailure::Kind::kWrongHeader;
-    why.file = PathToUtf8(path.filename());
-    Report(why, failure);
-    return std::nullopt;
-  }
   Frame frame;
   frame.text = std::move(*text);
   frame.file = PathToUtf8(path.filename());
@@ -474,15 +532,19 @@ std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLay
   size_t& pos = frame.position;
   std::string why;
   if (!layout.header.empty() || layout.skip_first_line) {
-    // A header line with nothing after it declares no records.
-    if (NextLine(view, pos)) {
-      if (HasTextLeft(view, pos)) frame.count = ReadCount(view, pos, why);
+    // Only a count line that says 0 declares no records: a text that ends
+    // with its first line is cut.
+    if (NextLine(view, pos) && HasTextLeft(view, pos)) {
+      frame.count = ReadRecordCount(view, pos, why);
       NextLine(view, pos);
+    } else {
+      why = layout.header.empty() ? "ends after its first line, before its record count"
+                                  : "ends after its header line, before its record count";
     }
   } else if (!HasTextLeft(view, 0)) {
     why = "has no record count";
   } else {
-    frame.count = ReadCount(view, 0, why);
+    frame.count = ReadRecordCount(view, 0, why);
     NextLine(view, pos);
   }
   if (!why.empty()) {
@@ -537,18 +599,23 @@ void RecordWalk::Begin(size_t offset) {
   RecordNotes& notes = Notes();
   notes.block_failures = 0;
   notes.unfit_number.clear();
+  notes.damaged_number.clear();
   notes.ran_out = false;
+  notes.asked_past_end = false;
 }
 
 void RecordWalk::End() {
   RecordNotes& notes = Notes();
   if (!failure_) return;
-  if (notes.block_failures == 0 && notes.unfit_number.empty() && !notes.ran_out) return;
+  if (notes.block_failures == 0 && notes.unfit_number.empty() && notes.damaged_number.empty() && !notes.ran_out) return;
   int32_t line = LineOf(record_offset_);
   if (notes.block_failures > 0) {
     failure_->AddRecordProblem(record_, line,
                                "an operation block cannot be read: " +
                                    ErrorLineText(notes.block_line, notes.block_message ? notes.block_message : ""));
+  }
+  if (!notes.damaged_number.empty()) {
+    failure_->AddRecordProblem(record_, line, "the number field \"" + notes.damaged_number + "\" is not a decimal number");
   }
   if (!notes.unfit_number.empty()) {
     failure_->AddRecordProblem(record_, line, "the number " + notes.unfit_number.substr(0, 64) + " does not fit its field");

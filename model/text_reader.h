@@ -28,13 +28,14 @@ struct RecordProblem {
 // the declared ones), and the records that could not be read. Front ends
 // print Lines().
 struct LoadFailure {
-  enum class Kind { kNone, kCannotOpen, kShortRead, kWrongHeader, kTooLarge, kTruncated, kBadCount, kExtraRecords };
+  enum class Kind { kNone, kCannotOpen, kShortRead, kWrongHeader, kTooLarge, kTruncated, kBadCount, kExtraRecords, kZeroByte };
   Kind kind = Kind::kNone;
   std::string file;  // file name as given to the loader
   int32_t declared = 0;  // kTruncated, kExtraRecords: the record count of the file
   int32_t present = 0;   // kTruncated: record texts before the end (empty ones included)
   std::string system_reason = {};  // kCannotOpen, kShortRead: the system's words ("No such file or directory")
   std::string detail;  // kBadCount: what is wrong with the count line
+  int32_t line = 0;    // kZeroByte: the line of the first zero byte
   std::vector<RecordProblem> records;  // in file order, at most kMaxRecordProblems
   int32_t records_left_off = 0;        // problems beyond that
 
@@ -62,15 +63,15 @@ struct LoadFailure {
 // Files above this size are refused rather than cut.
 inline constexpr uint64_t kMaxModuleFileSize = 1ull << 30;
 
-// Reads the whole file as bytes; the usable text ends at the first zero byte.
-// Bare line feeds and bare carriage returns become "\r\n", so that files
-// with any of the three line ends read alike.
-std::optional<std::string> ReadModuleText(const std::filesystem::path& path, LoadFailure* failure);
+// Reads the whole file as bytes, once it begins with header (when given); a
+// zero byte fails it. Bare line feeds and bare carriage returns become
+// "\r\n", so that files with any of the three line ends read alike.
+std::optional<std::string> ReadModuleText(const std::filesystem::path& path, LoadFailure* failure,
+                                          std::string_view header = {});
 
 // Line framing. Positions are byte offsets into text.
 bool NextLine(std::string_view text, size_t& position);
-// complete (when given) tells whether all lines ended in a line feed.
-std::string_view MultiLineRead(std::string_view text, size_t& position, int lines, bool* complete = nullptr);
+std::string_view MultiLineRead(std::string_view text, size_t& position, int lines);
 std::string_view BlankLineRead(std::string_view text, size_t& position);
 
 // The functions that step over double-byte characters take the code page;
@@ -104,6 +105,19 @@ inline int64_t ParseInt64(std::string_view token) {
   return static_cast<int64_t>(sum);
 }
 bool IsNumber(std::string_view token);
+// A number field as a compiler writes it: an optional '-' and decimal
+// digits; a float field may go on with one '.' and digits. Anything else
+// in a number field damages its record.
+bool IsDecimalInteger(std::string_view token);
+bool IsDecimalFloat(std::string_view token);
+// Notes a number field that is not such a number for the record being read
+// (an empty token is a missing field, not a damaged one).
+void CheckInteger(std::string_view token);
+void CheckFloat(std::string_view token);
+// A 32-bit field's token, checked and noted as NextInteger does.
+int32_t ReadInteger(std::string_view token);
+// The token as a reason quotes it: bytes outside printable ASCII as \xNN.
+std::string ShownToken(std::string_view token, size_t most = 64);
 // False for a decimal token (sign and digits only, leading zeros ignored)
 // whose value lies outside the field's range; true for anything else.
 bool FitsInt32(std::string_view token);
@@ -112,11 +126,39 @@ bool FitsInt64Slow(std::string_view token);
 inline bool FitsInt64(std::string_view token) {
   return token.size() <= 18 || (token.size() == 19 && token[0] >= '0' && token[0] < '9') || FitsInt64Slow(token);
 }
+// A decimal token's value in one pass, as ParseInt64 gives it, or why there
+// is none: blocks hold millions of numbers.
+enum class DecimalRead { kOk, kNotDecimal, kOutOfRange };
+inline DecimalRead ReadDecimalInt64(std::string_view token, int64_t& value) {
+  const bool negative = token.starts_with('-');
+  const std::string_view digits = negative ? token.substr(1) : token;
+  if (digits.empty()) return DecimalRead::kNotDecimal;
+  if (digits.size() <= 18) {
+    uint64_t sum = 0;
+    for (char c : digits) {
+      const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+      if (digit > 9) return DecimalRead::kNotDecimal;
+      sum = sum * 10 + digit;
+    }
+    value = negative ? -static_cast<int64_t>(sum) : static_cast<int64_t>(sum);
+    return DecimalRead::kOk;
+  }
+  if (!IsDecimalInteger(token)) return DecimalRead::kNotDecimal;
+  if (!FitsInt64(token)) return DecimalRead::kOutOfRange;
+  value = ParseInt64(token);
+  return DecimalRead::kOk;
+}
+// What a 32-bit field holds: signed values and the unsigned ones compilers
+// write there.
+inline bool InInt32Field(int64_t value) { return value >= INT32_MIN && value <= int64_t{UINT32_MAX}; }
 std::string DisplayText(std::string_view token, const CodePage& code_page = ModuleFileCodePage());
 std::string_view StripPrefix(std::string_view identifier);
 
 // The record being read asked for a token past its end.
 void NoteRecordRanOut();
+// A cursor was asked for a token past the end of its text: whether the last
+// record of a file was cut is told by its fields, not by its line break.
+void NoteAskedPastEnd();
 
 // Splits a buffer at blanks. Tokens are never empty; an empty view means none.
 class TokenCursor {
@@ -131,9 +173,12 @@ class TokenCursor {
   // that the record being read ran out of tokens.
   static TokenCursor BorrowStream(std::string_view text);
 
+  // Without noting anything: for texts read to their end.
+  bool AtEnd() const { return cur_begin_ >= cur_end_; }
   bool HasToken() const {
     if (cur_begin_ < cur_end_) return true;
     if (stream_) NoteRecordRanOut();
+    NoteAskedPastEnd();
     return false;
   }
   std::string_view Current() const { return Buffer().substr(cur_begin_, cur_end_ - cur_begin_); }
@@ -145,7 +190,7 @@ class TokenCursor {
   }
   // Numbers that do not fit the field are noted for the record being read.
   int32_t NextInteger();
-  double NextFloat() { return DoubleRule(Next()); }
+  double NextFloat();
   int64_t NextInt64();
   // From the current token (with the blanks before it) to the end.
   std::string_view RestText() const { return Buffer().substr(rest_); }
@@ -184,10 +229,14 @@ struct RecordNotes {
   int32_t block_line = 0;
   const char* block_message = nullptr;
   std::string unfit_number;
+  std::string damaged_number;
   bool ran_out = false;
+  bool asked_past_end = false;
 };
 RecordNotes& Notes();
 void NoteBlockFailure(int32_t line, const char* message);
+// The record being read asked for a field its text does not hold.
+inline bool FieldsRanOut() { return Notes().asked_past_end || Notes().ran_out; }
 
 // Names-only parse of a record text: leading white space removed, the id is
 // the text before the first blank; no blank means no id.
@@ -244,6 +293,9 @@ struct Frame {
   int32_t count = 0;
   std::string file;
 };
+// The count line at position: blanks, an optional "-", digits, then the end
+// of the line or a blank. Sets why when it is not such a line, or negative.
+int32_t ReadRecordCount(std::string_view text, size_t position, std::string& why);
 std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure);
 
 // Records a kTruncated failure when missing (declared records the text did
@@ -289,19 +341,25 @@ bool ForEachRecordText(const Frame& frame, const FrameLayout& layout, Kept kept,
   int32_t count = frame.count;
   int32_t index = 0;
   RecordWalk walk(frame, failure);
-  bool complete = true;
+  const bool ends_with_break = EndsWithLineBreak(text);
+  bool fields_missing = false;
   while (position < text.size()) {
     if (count <= 0) break;
     --count;
     walk.Begin(position);
     std::string_view record = layout.framing == Framing::kBlankLine ? BlankLineRead(text, position)
-                                                                    : MultiLineRead(text, position, layout.lines, &complete);
+                                                                    : MultiLineRead(text, position, layout.lines);
     if (record.empty()) continue;
+    // A record that ends the text without a line break (its last lines may
+    // be missing, when they would be empty) is whole when its fields are, as
+    // far as its parse reads them: a names-only one leaves that to the writer.
+    const bool last_unbroken = position >= text.size() && !ends_with_break;
     if (kept(record, index)) ++index;
+    fields_missing = last_unbroken && FieldsRanOut();
     walk.End();
   }
   bool text_left = count <= 0 && HasTextLeft(text, position);
-  if (count <= 0 && !text_left && frame.count > 0 && (!complete || !EndsWithLineBreak(text))) walk.CutShort();
+  if (count <= 0 && !text_left && frame.count > 0 && fields_missing) walk.CutShort();
   walk.Finish(count > 0 ? count : 0, text_left);
   return !walk.FileFailed();
 }
@@ -323,12 +381,14 @@ bool ForEachTokenRecord(Frame& frame, Read read, LoadFailure* failure) {
   int32_t count = frame.count;
   int32_t index = 0;
   bool stuck = false;
+  bool ran_out = false;
   while (cursor.HasToken()) {
     if (count <= 0) break;
     --count;
     const char* before = cursor.Current().data();
     walk.Begin(frame.position + static_cast<size_t>(before - rest.data()));
     const bool made = read(cursor, index);
+    ran_out = Notes().ran_out;
     walk.End();
     if (made) {
       ++index;
@@ -338,7 +398,8 @@ bool ForEachTokenRecord(Frame& frame, Read read, LoadFailure* failure) {
     }
   }
   const bool text_left = !stuck && count <= 0 && cursor.HasToken();
-  if (!stuck && count <= 0 && !text_left && frame.count > 0 && !ends_with_break) walk.CutShort();
+  // Without a final line break the last record is cut only when its fields ran out.
+  if (!stuck && count <= 0 && !text_left && frame.count > 0 && !ends_with_break && ran_out) walk.CutShort();
   walk.Finish(stuck || cursor.HasToken() ? 0 : count, text_left);
   return !walk.FileFailed();
 }

@@ -44,12 +44,4 @@ std::string OperationsPerLine(std::string_view page_text) {
   return out;
 }
 
-std::string JoinOperationLines(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return out;
-}
-
 }  // namespace zce

@@ -12,7 +12,4 @@ namespace zce {
 // operations stays on its line.
 std::string OperationsPerLine(std::string_view page_text);
 
-// Line breaks as blanks: the operation lines as one block again.
-std::string JoinOperationLines(std::string_view text);
-
 }  // namespace zce

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <clocale>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -77,6 +79,7 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
       tabs_(new QTabWidget(this)),
       module_code_page_(new CRichEditDlg),
       text_code_page_(new CMSEditDialog),
+      copy_file_form_button_(new QPushButton(Text(texts::kCopyFileForm), text_code_page_)),
       decode_page_(new CModuleSettingDlg(sink_)),
       listing_page_(new CMSEditDialog(this, CodeEdit::Kind::kPlain)),
       line_count_label_(new QLabel(Text(texts::kLineCountStart), this)),
@@ -120,6 +123,8 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
     edit->SetCodePage(code_page_.name());
   }
 
+  text_code_page_->layout()->addWidget(copy_file_form_button_);
+  text_code_page_->layout()->setAlignment(copy_file_form_button_, Qt::AlignRight);
   tabs_->addTab(module_code_page_, Text(texts::kModuleCodeTab));
   tabs_->addTab(text_code_page_, Text(texts::kTextCodeTab));
   tabs_->addTab(decode_page_, Text(texts::kDecodeTab));
@@ -138,7 +143,7 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   bottom_row->addWidget(buttons);
   layout->addLayout(bottom_row);
-  for (QPushButton* button : {browse_button_, load_button_}) button->setAutoDefault(false);
+  for (QPushButton* button : {browse_button_, load_button_, copy_file_form_button_}) button->setAutoDefault(false);
 
   connect(buttons, &QDialogButtonBox::accepted, this, &CZorGenerateScriptDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CZorGenerateScriptDlg::reject);
@@ -152,6 +157,7 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
   });
   connect(browse_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::Browse);
   connect(load_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::LoadModule);
+  connect(copy_file_form_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::CopyFileForm);
   connect(tabs_, &QTabWidget::currentChanged, this, &CZorGenerateScriptDlg::OnTabChanged);
 
   // The editor's keys, on both code pages (shortcuts, not actions: the
@@ -323,7 +329,8 @@ bool CZorGenerateScriptDlg::ConvertInto(int tab) {
   ConversionResult result;
   QString statements;  // the page's new text, as the conversion hands it over
   if (tab == kModuleCodeTab) {
-    std::string text = JoinOperationLines(text_code_page_->Edit()->ModuleText());
+    // Line breaks are kept: an error names the line of the page it is on.
+    std::string text = text_code_page_->Edit()->ModuleText();
     if (text_code_page_->Edited()) context.ClearLocalNames();
     // In pieces of whole lines: the statements, which can be many times the
     // block's size, are never held as bytes beside the page's text.
@@ -354,6 +361,17 @@ bool CZorGenerateScriptDlg::ConvertInto(int tab) {
   text_code_typed_ = false;
   ShowLineCount();
   return true;
+}
+
+void CZorGenerateScriptDlg::CopyFileForm() {
+  ConversionResult result = ConvertToFileForm(text_code_page_->Edit()->ModuleText());
+  if (result.failed) {
+    line_count_label_->setText(QString::fromStdString(result.text));
+    SetError(kTextCodeTab, result.error_line);
+    return;
+  }
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(result.text.data(), static_cast<qsizetype>(result.text.size())));
+  line_count_label_->setText(QString::asprintf(texts::kFileFormCopied, result.operation_count));
 }
 
 void CZorGenerateScriptDlg::OnTabChanged(int tab) {

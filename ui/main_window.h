@@ -50,6 +50,8 @@ class CZorGenerateScriptDlg : public QDialog {
   QLabel* LineCountLabel() const { return line_count_label_; }
   CRichEditDlg* ModuleCodePage() const { return module_code_page_; }
   CMSEditDialog* TextCodePage() const { return text_code_page_; }
+  // Copies the Text_Code page in file form (count first, one line).
+  QPushButton* CopyFileFormButton() const { return copy_file_form_button_; }
   CModuleSettingDlg* DecodePage() const { return decode_page_; }
   // The page without a tab; item listings are shown in it as a window of its own.
   CMSEditDialog* ListingPage() const { return listing_page_; }
@@ -98,6 +100,7 @@ class CZorGenerateScriptDlg : public QDialog {
   // The label back to its first text when it shows an error.
   void ClearError();
   void OnPageEdited(int tab);
+  void CopyFileForm();
 
   std::unique_ptr<MessageSink> own_sink_;
   std::unique_ptr<FolderPicker> own_picker_;
@@ -112,6 +115,7 @@ class CZorGenerateScriptDlg : public QDialog {
   QTabWidget* tabs_;
   CRichEditDlg* module_code_page_;
   CMSEditDialog* text_code_page_;
+  QPushButton* copy_file_form_button_;
   CModuleSettingDlg* decode_page_;
   CMSEditDialog* listing_page_;
   QLabel* line_count_label_;

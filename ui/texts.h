@@ -17,6 +17,8 @@ inline constexpr const char* kBrowse = "浏览...";
 inline constexpr const char* kLoadModule = "载入模组";
 inline constexpr const char* kOutputAsSource = "输出为源代码";
 inline constexpr const char* kDecompileAll = "反编译全部";
+inline constexpr const char* kCopyFileForm = "复制为模组文件格式";
+inline constexpr const char* kFileFormCopied = "已复制到剪贴板(模组文件格式,数目在前): %d 个操作";
 inline constexpr const char* kLineCountStart = "代码行数: ";
 inline constexpr const char* kLineCountFormat = "Number of lines: %d ";
 

@@ -119,10 +119,12 @@ std::unique_ptr<CModuleAction> ReadSequence(TokenCursor& cursor) {
   for (double* value : {&sequence->vector_x, &sequence->vector_y, &sequence->vector_z}) {
     const std::string_view token = cursor.Next();
     if (token != kLeftOut) sequence->vector_left_out = false;
+    CheckFloat(token);
     *value = DoubleRule(token);
   }
   const std::string_view last = cursor.Next();
   sequence->last_value_left_out = last == kLeftOut;
+  CheckFloat(last);
   sequence->last_value = DoubleRule(last);
   return sequence;
 }

@@ -70,6 +70,7 @@ std::unique_ptr<CModuleMapIcon> Parse(TokenCursor& cursor, std::string_view reco
     if (!cursor.HasToken()) return icon;
     const std::string_view token = cursor.Next();
     if (token != "0") icon->offsets_left_out = false;
+    CheckFloat(token);
     *value = DoubleRule(token);
   }
   if (!cursor.HasToken()) return icon;

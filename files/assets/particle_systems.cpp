@@ -97,6 +97,7 @@ std::unique_ptr<CModuleParticleSystem> ParseFull(std::string_view record_text, i
     if (!cursor.HasToken()) return system;
     const std::string_view token = cursor.Next();
     short_form.push_back(token == "0.0");
+    CheckFloat(token);
     *value = DoubleRule(token);
   }
   if (short_form.back()) {

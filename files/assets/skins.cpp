@@ -126,7 +126,9 @@ std::unique_ptr<SkinNameList> ReadNames(TokenCursor& cursor) {
 std::unique_ptr<CModuleFaceTexture> ReadFaceTexture(TokenCursor& cursor) {
   auto texture = std::make_unique<CModuleFaceTexture>();
   texture->id = std::string(cursor.Next());
-  texture->color.value = UnsignedRule(cursor.Next());
+  const std::string_view color = cursor.Next();
+  CheckInteger(color);
+  texture->color.value = UnsignedRule(color);
   int32_t materials = cursor.NextInteger();
   int32_t colors = cursor.NextInteger();
   for (int32_t i = 0; i < ListSize(materials); ++i) {

@@ -75,13 +75,18 @@ std::unique_ptr<CModuleSound> ParseSound(std::string_view line, int32_t index, L
 // non-empty one. Empty lines use up the count but take no index. Returns how
 // many lines the text ended before.
 template <class Parse>
-int32_t ReadSection(std::string_view text, size_t& position, int32_t count, Parse parse) {
+int32_t ReadSection(std::string_view text, size_t& position, int32_t count, RecordWalk& walk, Parse parse) {
   int32_t index = 0;
   while (position < text.size() && count > 0) {
     --count;
+    walk.Begin(position);
     std::string_view line = MultiLineRead(text, position, 1);
     if (line.empty()) continue;
     parse(line, index++);
+    // Without a final line break, the last line is cut when its fields are.
+    const bool cut = position >= text.size() && !EndsWithLineBreak(text) && FieldsRanOut();
+    walk.End();
+    if (cut) walk.CutShort();
   }
   return count > 0 ? count : 0;
 }
@@ -92,26 +97,49 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
                                                      LoadFailure* failure) {
   FrameLayout layout;
   layout.header = "soundsfile";
-  LoadFailure* report = failure;
+  LoadFailure own;
+  LoadFailure* report = failure ? failure : &own;
   std::optional<Frame> frame = OpenFrame(path, layout, report);
   if (!frame) return nullptr;
   std::string_view text = frame->text;
   size_t position = frame->position;
 
   RecordList<CModuleSound> table;
-  int32_t missing = ReadSection(text, position, frame->count,
+  RecordWalk samples_walk(*frame, report);
+  int32_t missing = ReadSection(text, position, frame->count, samples_walk,
                                 [&](std::string_view line, int32_t index) { table.Append(ParseSample(line, index)); });
   ReportMissingRecords(report, path, frame->count, missing);
 
-  int32_t sound_count = position < text.size() ? IntegerRule(text.substr(position)) : 0;
+  // The second count as the first: only one that says 0 declares no sounds.
+  std::string why;
+  int32_t sound_count = 0;
+  if (HasTextLeft(text, position)) {
+    sound_count = ReadRecordCount(text, position, why);
+  } else if (missing == 0) {
+    why = "ends before its second record count";
+  }
+  if (!why.empty()) {
+    // The file fails as a whole: its records are not read as records.
+    report->records.clear();
+    report->records_left_off = 0;
+    report->kind = LoadFailure::Kind::kBadCount;
+    report->file = frame->file;
+    report->detail = why;
+    return nullptr;
+  }
   NextLine(text, position);
   auto sounds = std::make_unique<RecordList<CModuleSound>>();
   auto parse = ParseInMode(
       mode, [&](std::string_view line, int32_t index, LoadMode form) { return ParseSound(line, index, form, table); });
-  missing = ReadSection(text, position, sound_count,
+  RecordWalk sounds_walk(*frame, report);
+  missing = ReadSection(text, position, sound_count, sounds_walk,
                         [&](std::string_view line, int32_t index) { sounds->Append(parse(line, index)); });
-  ReportMissingRecords(report, path, sound_count, missing);
-  if (!failure && report && report->FileFailed()) return nullptr;  // a partial list only for a caller told so
+  if (!ReportMissingRecords(report, path, sound_count, missing) && HasTextLeft(text, position)) {
+    report->kind = LoadFailure::Kind::kExtraRecords;
+    report->file = frame->file;
+    report->declared = sound_count;
+  }
+  if (!failure && report->FileFailed()) return nullptr;  // a partial list only for a caller told so
   return sounds;
 }
 

@@ -83,7 +83,9 @@ std::unique_ptr<CModuleMenu> ParseMenu(TokenCursor& cursor, std::string_view rec
   if (!cursor.HasToken()) return menu;
   menu->id = MenuId(cursor.Next());
   if (!cursor.HasToken()) return menu;
-  menu->flags = WideInteger::Parse(cursor.Next(), 10);
+  std::string_view flags = cursor.Next();
+  CheckInteger(flags);
+  menu->flags = WideInteger::Parse(flags, 10);
   menu->flags.ConvertBase(16);
   if (!cursor.HasToken()) return menu;
   menu->text = DisplayText(cursor.Next());
@@ -95,7 +97,13 @@ std::unique_ptr<CModuleMenu> ParseMenu(TokenCursor& cursor, std::string_view rec
   // Each missing option is written as a placeholder line; a count beyond the
   // record's length cannot be real and is cut to it.
   const int64_t longest = static_cast<int64_t>(record.size());
-  menu->option_count = static_cast<int32_t>(std::min<int64_t>(cursor.NextInteger(), longest));
+  // The count ends the first line: its token takes the line break along.
+  std::string_view count_token = cursor.Next();
+  const size_t line_break = count_token.find_first_of("\r\n");
+  if (line_break != std::string_view::npos && count_token.find_first_not_of("\r\n", line_break) == std::string_view::npos) {
+    count_token = count_token.substr(0, line_break);
+  }
+  menu->option_count = static_cast<int32_t>(std::min<int64_t>(ReadInteger(count_token), longest));
   menu->options = std::make_unique<RecordList<CModuleMenuOption>>();
   for (int32_t read = 0; read < menu->option_count && cursor.HasToken(); ++read) {
     menu->options->Append(ParseOption(cursor, keep));

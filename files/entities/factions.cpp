@@ -77,6 +77,19 @@ std::string RelationText(const CModuleFaction& faction, const RecordList<CModule
   return text;
 }
 
+// What may follow the last record: its rank count and at most that many ranks.
+bool OnlyLastRanks(std::string_view rest) {
+  std::string line(rest);
+  BlankOut(line, '\r');
+  BlankOut(line, '\n');
+  TokenCursor cursor = TokenCursor::Borrow(line);
+  if (cursor.AtEnd()) return true;
+  const std::string_view count = cursor.Next();
+  if (!IsDecimalInteger(count) || !FitsInt32(count)) return false;
+  for (int64_t ranks = IntegerRule(count); ranks > 0 && !cursor.AtEnd(); --ranks) cursor.Next();
+  return cursor.AtEnd();
+}
+
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::path& path, LoadMode mode,
@@ -101,6 +114,8 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
   // Not ForEachRecordText: each record's last number starts the next line,
   // so the last record's stands after it, and is no record left over.
   RecordWalk walk(*frame, report);
+  const bool ends_with_break = EndsWithLineBreak(text);
+  bool fields_missing = false;
   while (position < text.size()) {
     int32_t c = count--;
     if (c <= 0) break;
@@ -111,10 +126,12 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
       list->Append(std::move(faction));
       ++index;
     }
+    fields_missing = position >= text.size() && !ends_with_break && FieldsRanOut();
     walk.End();
   }
   const int32_t missing = count > 0 ? count : 0;
-  walk.Finish(missing, false);
+  if (missing == 0 && fields_missing) walk.CutShort();
+  walk.Finish(missing, missing == 0 && !OnlyLastRanks(text.substr(position)));
   if (missing > 0 && !failure) return nullptr;
   return list;
 }

@@ -91,6 +91,7 @@ const char* DamageTypeName(int32_t field) {
 namespace {
 
 WideInteger ReadWide(std::string_view token) {
+  CheckInteger(token);
   WideInteger value = WideInteger::Parse(token, 10);
   value.ConvertBase(16);
   return value;
@@ -113,7 +114,7 @@ void ParseItemFields(TokenCursor& cursor, std::string_view record_text, CModuleI
   std::string_view mesh_count = cursor.Next();
   if (IsNumber(mesh_count)) {
     item.meshes = std::make_unique<RecordList<CModuleMesh>>();
-    int32_t count = BoundedCount(IntegerRule(mesh_count), record_text);
+    int32_t count = BoundedCount(ReadInteger(mesh_count), record_text);
     for (int32_t i = 0; i < count; ++i) {
       auto mesh = std::make_unique<CModuleMesh>();
       mesh->index = i;

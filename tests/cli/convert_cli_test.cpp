@@ -9,6 +9,7 @@
 namespace zce {
 namespace {
 
+using namespace std::literals;
 using test::RunZce;
 using test::ShellQuote;
 
@@ -53,6 +54,48 @@ TEST(ConvertCli, ErrorsAndUsage) {
       EXPECT_NE(r.err.find(c.names), std::string::npos) << c.args << ": " << r.err;
     }
   }
+}
+
+// Typed Text_Code is numbers only, through the reader of the module files:
+// anything else names its line and first character, and no operation takes
+// a number it does not spell.
+TEST(ConvertCli, TextCodeThatCannotBeMisread) {
+  struct Case {
+    std::string_view input;
+    int status;
+    const char* output;  // standard output, or the error line on standard error
+  } cases[] = {
+      {"(assign, reg1, 5),", 1, "Error found on line 1: Invalid Character \"(\"\n"},
+      {"2133, 2, 1, 5", 1, "Error found on line 1: Invalid Character \",\"\n"},
+      {"2133 2 1 5\r\n2133 2 1 x", 1, "Error found on line 2: Invalid Character \"x\"\n"},
+      {"2133 2 1 5\n\n2133 2 1 +5", 1, "Error found on line 3: Invalid Character \"+\"\n"},
+      {"2133 2 1 1e3", 1, "Error found on line 1: Invalid Character \"e\"\n"},
+      {"2133 2 1 1.5", 1, "Error found on line 1: Invalid Character \".\"\n"},
+      {"2133 2 1 5\0"sv, 1, "Error found on line 1: Invalid Character \"\\x00\"\n"},
+      {"2133 2 1 5-", 1, "Error found on line 1: Invalid Operation - Not a Decimal Number\n"},
+      {"4294969429 2 72057594037927937 5", 1, "Error found on line 1: Invalid Operation - Number Out of Range\n"},
+      {"2133\t2\t72057594037927937\t5\r\n", 0, "(assign, reg1, 5),\r\n"},
+      // A block cut from a module file, its count in front.
+      {" 1 2075 1 0 ", 0, "(set_trigger_result, 0),\r\n"},
+      {"2 2133 2 72057594037927937 5 3 0", 0, "(assign, reg1, 5),\r\n(try_end),\r\n"},
+      {" 1 2075 1 0 3 0", 1, "Error found on line 1: Invalid Operation - Wrong Number of Parameters\n"},
+  };
+  for (const Case& c : cases) {
+    test::RunResult r = RunZce("to-module", std::string(c.input), true);
+    EXPECT_EQ(r.status, c.status) << c.input;
+    EXPECT_EQ(c.status == 0 ? r.out : r.err, c.output) << c.input;
+  }
+}
+
+// --count: the file form, count first, which to-module reads back.
+TEST(ConvertCli, ToTextCountGivesTheFileForm) {
+  test::RunResult r = RunZce("to-text --count", "(assign, reg1, 5),\r\n(try_begin),\r\n(try_end),", true);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "3 2133 2 72057594037927937 5 4 0 3 0 ");
+  test::RunResult back = RunZce("to-module", r.out, true);
+  EXPECT_EQ(back.out, "(assign, reg1, 5),\r\n(try_begin),\r\n(try_end),\r\n");
+  test::RunResult empty = RunZce("to-text --count", "", true);
+  EXPECT_EQ(empty.out, "0 ");
 }
 
 // Each command has its own help; options take "--opt value" and "--opt=value";

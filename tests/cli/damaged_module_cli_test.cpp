@@ -56,7 +56,7 @@ const Damage kDamages[] = {
     {"meshes.txt", "ends after # of its # declared records"},
     {"mission_templates.txt", "ends after # of its # declared records"},
     {"strings.txt", "ends after # of its 2147483647 declared records"},
-    {"quests.txt", "ends after 1 of its # declared records"},
+    {"quests.txt", "holds a zero byte on line 4"},
     {"item_kinds1.txt", "does not begin with its header word"},
     {"factions.txt", "does not begin with its header word"},
     {"triggers.txt", "could not be opened: No such file or directory"},
@@ -85,7 +85,7 @@ void MakeDamagedModule(const fs::path& dir) {
     std::string head = AfterCountLine(t, 1);
     return head + "2147483647\r\n" + t.substr(AfterCountLine(t, 2).size());
   });
-  // A zero byte after the first record ends the usable text there.
+  // A zero byte after the first record: the game would read no further.
   rewrite("quests.txt", [](const std::string& t) {
     std::string head = AfterCountLine(t, 3);
     return head + std::string(1, '\0') + t.substr(head.size());

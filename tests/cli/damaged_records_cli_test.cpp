@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "files/module_files.h"
 #include "model/written_files.h"
 #include "tests/support/run.h"
 #include "tests/support/temp_dir.h"
@@ -79,8 +80,10 @@ const DamageCase kCases[] = {
      "skills.txt: has an unreadable record count \"\\xEF\\xBB\\xBF\"", 1, "module_skills.py", false, nullptr},
     {"skins cut in the last record", "skins.txt", [](const std::string& t) { return t.substr(0, t.size() - 12); },
      "skins.txt: record 2 (line ", 1, "module_skins.py", true, nullptr},
+    // Cut inside its block: the load keeps names only, so the writer sees it.
     {"last script cut", "scripts.txt", [](const std::string& t) { return t.substr(0, t.size() - 30); },
-     "scripts.txt: record 4 (line 9): the file ends inside this record", 1, "module_scripts.py", false, nullptr},
+     "scripts.txt: record 4 (line 9): the file ends inside this record", 1, "module_scripts.py", true,
+     "# Error found on line 2: Invalid Operation - Lack of Parameters", true},
     {"count negative", "scripts.txt",
      [](const std::string& t) { return Replace(t, "version 1\r\n4\r\n", "version 1\r\n-5\r\n"); },
      "scripts.txt: declares a negative record count (-5)", 1, "module_scripts.py", false, nullptr},
@@ -135,6 +138,55 @@ const DamageCase kCases[] = {
      [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2.000000 99999999999"); },
      "item_kinds1.txt: record 1 (line 3): the number 99999999999 does not fit its field", 1, "module_items.py", false,
      nullptr},
+    // A number field holds an optional '-' and decimal digits (a float field
+    // one '.' with digits): nothing else is read as some other number.
+    {"faction colour with a letter O", "factions.txt",
+     [](const std::string& t) { return Replace(t, "No_Faction 0 11184810", "No_Faction 0 1118481O"); },
+     "factions.txt: record 1 (line 3): the number field \"1118481O\" is not a decimal number", 1, "module_factions.py",
+     true, nullptr, true},
+    {"troop flags with an x", "troops.txt",
+     [](const std::string& t) { return Replace(t, "Player Player 0 268435472", "Player Player 0 2684354x2"); },
+     "troops.txt: record 1 (line 3): the number field \"2684354x2\" is not a decimal number", 1, "module_troops.py",
+     true, nullptr, true},
+    {"quest flags an l", "quests.txt",
+     [](const std::string& t) { return Replace(t, "Clear_the_Bandit_Camp 1 ", "Clear_the_Bandit_Camp l "); },
+     "quests.txt: record 2 (line 4): the number field \"l\" is not a decimal number", 1, "module_quests.py", true,
+     nullptr, true},
+    {"scene flags with a plus sign", "scenes.txt",
+     [](const std::string& t) { return Replace(t, "town_1_center 1280 none", "town_1_center +1280 none"); },
+     "scenes.txt: record 1 (line 3): the number field \"+1280\" is not a decimal number", 1, "module_scenes.py", false,
+     nullptr, true},  // reported, though it reads as the same number
+    {"item weight with an exponent", "item_kinds1.txt",
+     [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2e0 100"); },
+     "item_kinds1.txt: record 1 (line 3): the number field \"2e0\" is not a decimal number", 1, "module_items.py",
+     false, nullptr},
+    {"item price with a dot", "item_kinds1.txt",
+     [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2.000000 10.0"); },
+     "item_kinds1.txt: record 1 (line 3): the number field \"10.0\" is not a decimal number", 1, "module_items.py",
+     false, nullptr},
+    {"opcode beyond 32 bits", "scripts.txt",
+     [](const std::string& t) { return Replace(t, " 4 2133 2 144115188075855879", " 4 4294969429 2 144115188075855879"); },
+     "scripts.txt: record 1 (line 3): an operation block cannot be read: Error found on line 1: Invalid Operation - "
+     "Number Out of Range",
+     1, "module_scripts.py", true, "# Error found on line 1: Invalid Operation - Number Out of Range", true},
+    {"operand with a letter", "scripts.txt",
+     [](const std::string& t) { return Replace(t, " 4 2133 2 144115188075855879", " 4 2133 2 14411518807585587x"); },
+     "scripts.txt: record 1 (line 3): an operation block cannot be read: Error found on line 1: Invalid Operation - "
+     "Not a Decimal Number",
+     1, "module_scripts.py", true, "# Error found on line 1: Invalid Operation - Not a Decimal Number", true},
+    // The game reads no further than a zero byte.
+    {"zero byte in a number", "menus.txt",
+     [](const std::string& t) { return Replace(t, "mno_camp_rest  3 4 0 32 2 ", std::string("mno_camp_rest  3 4 0 3\0 2 ", 26)); },
+     "menus.txt: holds a zero byte on line 8", 1, "module_game_menus.py", false, nullptr},
+    {"zero bytes after the menus", "menus.txt", [](const std::string& t) { return t + std::string(3, '\0'); },
+     "menus.txt: holds a zero byte on line ", 1, "module_game_menus.py", false, nullptr},
+    {"text after the factions", "factions.txt", [](const std::string& t) { return t + "0 fac_extra\r\n"; },
+     "factions.txt: holds more records than the 6 it declares", 1, "module_factions.py", false, nullptr},
+    {"text after the sounds", "sounds.txt", [](const std::string& t) { return t + "123 456\r\n"; },
+     "sounds.txt: holds more records than the ", 1, "module_sounds.py", false, nullptr},
+    // Only a count line that says 0 declares no records.
+    {"menus header line only", "menus.txt", [](const std::string&) { return std::string("menusfile version 1\r\n"); },
+     "menus.txt: ends after its header line, before its record count", 1, "module_game_menus.py", false, nullptr},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -175,7 +227,7 @@ TEST_P(DamagedRecords, ReportedWithExitOneAndNothingLost) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   // A file of the load fails the load, and nothing is written; the others fail their own output.
-  const bool loaded = std::string(c.file) == "scripts.txt" || std::string(c.file) == "item_kinds1.txt";
+  const bool loaded = FindModuleFile(c.file)->load != LoadKind::kWriterOnly;
   const bool load_fails = loaded && c.info_status == 1 && !c.writer_reports;
   EXPECT_NE(run.err.find(load_fails ? "" : "Failed."), std::string::npos) << run.err;
   if (load_fails) {
@@ -235,6 +287,88 @@ TEST(LineEnds, AllThreeGiveTheSameSource) {
   EXPECT_EQ(outputs[0].size(), 50u);  // 27 sources and 23 ID files
 }
 
+// Every file with a header word: cut right after its first line, it is
+// damaged, not empty.
+TEST(FileEnds, AfterTheHeaderLineIsCut) {
+  test::TempDir dir;
+  for (const ModuleFile& file : ModuleFiles()) {
+    if (std::string_view(file.header).empty()) continue;
+    const fs::path module = dir.path() / file.text_file;
+    CopySample(module);
+    std::ofstream(module / file.text_file, std::ios::binary | std::ios::trunc) << file.header << "\r\n";
+    test::RunResult info = RunZce("info " + ShellQuote(module.string()));
+    EXPECT_EQ(info.status, 1) << file.text_file;
+    EXPECT_NE(info.err.find(std::string(file.text_file) + ": ends after its "), std::string::npos)
+        << file.text_file << "\n" << info.err;
+    test::RunResult run = RunZce("decompile " + ShellQuote(module.string()) + " " + file.text_file);
+    EXPECT_EQ(run.status, 1) << file.text_file;
+    if (*file.python_file) {
+      EXPECT_FALSE(fs::exists(module / file.python_file)) << file.text_file;
+    }
+  }
+}
+
+// Without a final line break (nor the blank lines some files end with) a
+// file whose last record has all its fields is complete.
+TEST(FileEnds, RightAfterTheLastTokenIsComplete) {
+  test::TempDir dir;
+  const fs::path reference = dir.path() / "reference";
+  ASSERT_EQ(RunZce("decompile " + ShellQuote(SampleModule().string()) + " -o " + ShellQuote(reference.string())).status, 0);
+  std::map<std::string, std::string> expected = ReadOutputs(reference);
+  expected.erase("variables.txt");
+  auto strip = [](std::string text) { return text.substr(0, text.find_last_not_of(" \r\n") + 1); };
+  for (const fs::path& file : test::SampleModuleFiles()) {
+    const std::string name = file.filename().string();
+    // The sample's last troop is a stub with 3 of its fields: without the
+    // blank line that ends it, it reads as cut, as below.
+    if (name == "troops.txt") continue;
+    const fs::path module = dir.path() / ("m_" + name);
+    const fs::path out = dir.path() / ("o_" + name);
+    CopySample(module);
+    std::ofstream(module / name, std::ios::binary | std::ios::trunc) << strip(test::ReadFile(file));
+    test::RunResult info = RunZce("info " + ShellQuote(module.string()));
+    EXPECT_EQ(info.status, 0) << name << "\n" << info.err;
+    test::RunResult run = RunZce("decompile " + ShellQuote(module.string()) + " -o " + ShellQuote(out.string()));
+    EXPECT_EQ(run.status, 0) << name << "\n" << run.err;
+    std::map<std::string, std::string> outputs = ReadOutputs(out);
+    outputs.erase("variables.txt");
+    EXPECT_TRUE(outputs == expected) << name;
+  }
+}
+
+// A last record that stops a field short is cut, line break or none.
+TEST(FileEnds, ALastRecordAFieldShortIsReported) {
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"scripts.txt", "scripts.txt: record 4 (line 9): the file ends inside this record"},
+      {"simple_triggers.txt", "simple_triggers.txt: record 5 (line 7): the file ends inside this record"},
+      {"factions.txt", "factions.txt: record "},
+      {"triggers.txt", "triggers.txt: record 3 "},
+      {"skins.txt", "skins.txt: record 2 "},
+      {"troops.txt", "troops.txt: record 9 (line 59): the file ends inside this record"},
+      {"item_kinds1.txt", "item_kinds1.txt: record "},
+      {"sounds.txt", "sounds.txt: record 6 (line 13): the file ends inside this record"},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    const fs::path module = dir.path() / c.file;
+    CopySample(module);
+    std::string text = test::ReadFile(module / c.file);
+    text = text.substr(0, text.find_last_not_of(" \r\n") + 1);
+    if (std::string(c.file) != "troops.txt") text = text.substr(0, text.find_last_of(' '));  // one field less
+    std::ofstream(module / c.file, std::ios::binary | std::ios::trunc) << text;
+    test::RunResult info = RunZce("info " + ShellQuote(module.string()));
+    EXPECT_EQ(info.status, 1) << c.file;
+    EXPECT_NE(info.err.find(c.message), std::string::npos) << c.file << "\n" << info.err;
+    test::RunResult run = RunZce("decompile " + ShellQuote(module.string()) + " -o " +
+                                 ShellQuote((dir.path() / ("o_" + std::string(c.file))).string()));
+    EXPECT_EQ(run.status, 1) << c.file;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.file << "\n" << run.err;
+  }
+}
+
 TEST(VariablesCopy, AFolderInItsPlaceFailsTheRun) {
   test::TempDir dir;
   const fs::path out = dir.path() / "out";
@@ -254,7 +388,8 @@ TEST(StandardOutput, AFullDeviceExitsOne) {
   const std::string tmpl = ShellQuote(dir.Write("t.txt", std::string(300000, 'x') + "{itemname}\r\n").string());
   const std::string block = ShellQuote(dir.Write("b.txt", "2133 2 1 5").string());
   const std::string statements = ShellQuote(dir.Write("s.txt", "(assign, reg1, 5),").string());
-  for (const std::string& args : {"to-module " + block, "to-text " + statements, "info " + sample,
+  for (const std::string& args : {std::string("--help"), std::string("--version"), std::string("decompile --help"),
+                                  "to-module " + block, "to-text " + statements, "info " + sample,
                                   "items " + sample + " " + tmpl, "decompile " + sample + " -o " +
                                   ShellQuote((dir.path() / "o").string())}) {
     std::string command = ShellQuote(ZCE_CLI_PATH) + " " + args + " > /dev/full 2> " +
@@ -277,6 +412,26 @@ TEST(Memory, AnAllocationFailureIsAMessageAndExitOne) {
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   EXPECT_EQ(test::ReadFile(dir.path() / "err.txt"), "zce: out of memory\n");
+}
+
+// A huge file of another kind is refused by its first bytes, not read whole.
+TEST(Memory, AWrongHeaderIsFoundBeforeTheFileIsRead) {
+  test::TempDir dir;
+  const fs::path module = dir.path() / "module";
+  CopySample(module);
+  {
+    std::ofstream big(module / "scripts.txt", std::ios::binary | std::ios::trunc);
+    big << "not a scripts file\r\n";
+  }
+  fs::resize_file(module / "scripts.txt", 600ull * 1000 * 1000);  // sparse: no disk taken
+  std::string command = "ulimit -v 200000; " + ShellQuote(ZCE_CLI_PATH) + " info " + ShellQuote(module.string()) +
+                        " > /dev/null 2> " + ShellQuote((dir.path() / "err.txt").string());
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_NE(test::ReadFile(dir.path() / "err.txt").find("scripts.txt: does not begin with its header word"),
+            std::string::npos)
+      << test::ReadFile(dir.path() / "err.txt");
 }
 #endif
 #endif

@@ -1,7 +1,8 @@
 // zce decompile killed at arbitrary moments: every module_*.py in the output
 // folder, and the copy of variables.txt, is then either the complete new
-// version or the one that stood there. Ended by SIGINT or SIGTERM, it leaves
-// no temporary file behind; a new version keeps the old one's permissions.
+// version or the one that stood there. Ended by SIGINT, SIGTERM or SIGHUP, it
+// leaves no temporary file behind; a new version keeps the old one's
+// permissions.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -92,7 +94,8 @@ TEST(DecompileKill, EveryFileIsOldOrCompleteNew) {
     // Spread over the whole run, each at a random point of its own slice.
     std::uniform_real_distribution<double> within(run / double(kRuns), (run + 1) / double(kRuns));
     const auto delay = std::chrono::duration_cast<Clock::duration>(whole * within(random));
-    const int signal_number = run % 3 == 0 ? SIGKILL : run % 3 == 1 ? SIGTERM : SIGINT;
+    const int signals[] = {SIGKILL, SIGTERM, SIGINT, SIGHUP};
+    const int signal_number = signals[run % 4];
     pid = StartDecompile(module, out);
     std::this_thread::sleep_for(delay);
     ::kill(pid, signal_number);
@@ -123,6 +126,43 @@ TEST(DecompileKill, EveryFileIsOldOrCompleteNew) {
   }
   // Otherwise the kills all missed the writing and showed nothing.
   EXPECT_GT(interrupted_midway, 0) << "seed " << seed;
+}
+
+// What a new file takes of the one it replaces: its permission bits only,
+// never setuid, setgid or sticky; a link is replaced, its target left alone.
+TEST(OutputMode, OnlyPermissionBitsOfAReplacedRegularFile) {
+  test::TempDir dir;
+  const fs::path program = dir.Write("elsewhere/program", "#!/bin/sh\n");
+  fs::permissions(program, fs::perms::set_uid | fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  const fs::perms program_mode = fs::status(program).permissions();
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;  // the target as it stands before
+    fs::perms expected;
+  } cases[] = {
+      {"setuid file", [](const fs::path& p) {
+         std::ofstream(p) << "old";
+         fs::permissions(p, fs::perms::set_uid | fs::perms::set_gid | fs::perms::owner_all | fs::perms::others_read);
+       }, fs::perms::owner_all | fs::perms::others_read},
+      {"link to a setuid program", [&](const fs::path& p) { fs::create_symlink(program, p); },
+       fs::perms::none},  // the default bits of a new file
+  };
+  for (const Case& c : cases) {
+    const fs::path out = dir.path() / c.name;
+    fs::create_directories(out);
+    c.make(out / "module_scripts.py");
+    const std::string command = test::ShellQuote(ZCE_CLI_PATH) + " decompile " +
+                                test::ShellQuote(test::SampleModule().string()) + " scripts.txt -o " +
+                                test::ShellQuote(out.string()) + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
+    const fs::file_status written = fs::symlink_status(out / "module_scripts.py");
+    EXPECT_EQ(written.type(), fs::file_type::regular) << c.name;
+    const fs::perms mode = written.permissions();
+    EXPECT_EQ(mode & (fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit), fs::perms::none) << c.name;
+    if (c.expected != fs::perms::none) EXPECT_EQ(mode, c.expected) << c.name;
+    EXPECT_EQ(fs::status(program).permissions(), program_mode) << c.name;
+    EXPECT_EQ(test::ReadFile(program), "#!/bin/sh\n") << c.name;
+  }
 }
 
 }  // namespace

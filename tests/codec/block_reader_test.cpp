@@ -59,7 +59,10 @@ TEST_F(BlockReaderTest, PageForm) {
       {"1 20 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20",
        "1:1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20;", 0, "No Error"},
       {"2147483679 2 1 2", "2147483679:1,2;", 0, "No Error"},  // flags stay in the opcode
-      {"4294967297 0", "1:;", 0, "No Error"},                  // low 32 bits of the opcode
+      // An opcode is a 32-bit field: a wider one is not wrapped into another.
+      {"4294967297 0", "none", 1, "Invalid Operation - Number Out of Range"},
+      {"4294969429 2 72057594037927937 5", "none", 1, "Invalid Operation - Number Out of Range"},
+      {"4294967295 0", "4294967295:;", 0, "No Error"},
       {"31 2 -1 1224979098644774912", "31:-1,1224979098644774912;", 0, "No Error"},
       // Numbers that do not fit 64 bits are an error; leading zeros spell nothing.
       {"31 2 12345678901234567890 9999999999999999999", "none", 1, "Invalid Operation - Number Out of Range"},

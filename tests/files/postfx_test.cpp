@@ -67,6 +67,11 @@ TEST(WritePostEffects, HeaderLineOnly) {
   ConversionContext context;
   test::TempDir dir;
   dir.Write("postfx.txt", "postfx_paramsfile version 1");
+  CModuleDatabase cut;
+  cut.folder = dir.path();
+  // Without its count line the file is cut, not empty.
+  EXPECT_FALSE(WritePostEffects(cut, context, cut.FilePath("postfx.txt"), dir.path() / "module_postfx.py"));
+  dir.Write("postfx.txt", "postfx_paramsfile version 1\r\n0\r\n");
   CModuleDatabase database;
   database.folder = dir.path();
   std::filesystem::path output = dir.path() / "module_postfx.py";

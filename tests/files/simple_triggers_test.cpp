@@ -75,7 +75,8 @@ TEST(LoadSimpleTriggers, NoList) {
   test::TempDir dir;
   EXPECT_FALSE(LoadSimpleTriggers(dir.path() / "simple_triggers.txt"));
   EXPECT_FALSE(LoadSimpleTriggers(dir.Write("simple_triggers.txt", "simple_trigger_file version 1\r\n0\r\n")));
-  auto empty = LoadSimpleTriggers(dir.Write("simple_triggers.txt", "simple_triggers_file version 1\r\n"));
+  EXPECT_FALSE(LoadSimpleTriggers(dir.Write("simple_triggers.txt", "simple_triggers_file version 1\r\n")));
+  auto empty = LoadSimpleTriggers(dir.Write("simple_triggers.txt", "simple_triggers_file version 1\r\n0\r\n"));
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->size(), 0u);
 }

@@ -40,8 +40,7 @@ constexpr std::string_view kSounds =
     "snd_quiet 528 0 \r\n"
     "\r\n"
     "snd_lost 0 2 7 0 1 0\r\n"
-    "snd_cut 2097152 4 1 0\r\n"
-    "snd_unread 0 0\r\n";
+    "snd_cut 2097152 4 1 0\r\n";
 
 TEST(Sounds, LoadBothModes) {
   test::TempDir dir;
@@ -71,11 +70,27 @@ TEST(Sounds, LoadBothModes) {
   EXPECT_EQ((*full)[3].samples->size(), 1u);  // the line holds one of four entries
 }
 
-TEST(Sounds, HeaderOnlyGivesEmptyList) {
+TEST(Sounds, OnlyCountsOfZeroGiveAnEmptyList) {
   test::TempDir dir;
-  auto sounds = LoadSounds(dir.Write("sounds.txt", "soundsfile version 3"), LoadMode::kFull);
+  auto sounds = LoadSounds(dir.Write("sounds.txt", "soundsfile version 3\r\n0\r\n0\r\n"), LoadMode::kFull);
   ASSERT_TRUE(sounds);
   EXPECT_TRUE(sounds->empty());
+  struct Case {
+    const char* name;
+    const char* text;
+    LoadFailure::Kind kind;
+  } cases[] = {
+      {"header only", "soundsfile version 3\r\n", LoadFailure::Kind::kBadCount},
+      {"no second count", "soundsfile version 3\r\n0\r\n", LoadFailure::Kind::kBadCount},
+      {"second count unreadable", "soundsfile version 3\r\n0\r\nx\r\n", LoadFailure::Kind::kBadCount},
+      {"text after the sounds", "soundsfile version 3\r\n0\r\n0\r\n123 456\r\n", LoadFailure::Kind::kExtraRecords},
+  };
+  for (const Case& c : cases) {
+    LoadFailure failure;
+    LoadSounds(dir.Write("sounds.txt", c.text), LoadMode::kFull, &failure);
+    EXPECT_EQ(failure.kind, c.kind) << c.name;
+    EXPECT_EQ(LoadSounds(dir.path() / "sounds.txt", LoadMode::kFull), nullptr) << c.name;
+  }
 }
 
 TEST(WriteSounds, Entries) {

@@ -57,6 +57,7 @@
 #include "model/wide_integer.h"
 
 namespace fs = std::filesystem;
+using namespace std::literals;
 
 namespace zce::fuzz {
 namespace {
@@ -136,17 +137,41 @@ void RunBlock(const Target&, std::string_view data) {
   } else {
     Expect(error.line != 0, "a page without a list names the failing operation");
   }
+  // Numbers are an optional '-' and decimal digits, whatever else the page holds.
+  const bool only_numbers = data.find_first_not_of("0123456789- \t\r\n"sv) == std::string_view::npos;
+  if (page) {
+    std::string split(data);
+    for (char& c : split) c = std::string_view(" \t\r\n\v\f").find(c) == std::string_view::npos ? c : ' ';
+    TokenCursor tokens = TokenCursor::Borrow(split);
+    while (!tokens.AtEnd()) Expect(IsDecimalInteger(tokens.Next()), "a read page holds decimal numbers only");
+  }
   context.quick_string_text_mode = !context.quick_string_text_mode;
-  std::string converted = ConvertTextToModuleCode(data, database, context);
-  Expect(!page || converted.rfind("Error found on line ", 0) != 0, "a read page does not convert to an error");
+  ConversionResult converted = ConvertToModuleCode(data, database, context);
+  Expect(!page || !only_numbers || !converted.failed, "a read page of numbers does not convert to an error");
+  Expect(only_numbers || converted.failed, "a page of other characters is an error");
   std::string joined;
   bool lines_whole = true;
   ConversionResult in_pieces = ConvertToModuleCodeInPieces(data, database, context, [&](std::string_view piece) {
     lines_whole = lines_whole && piece.ends_with("\r\n");
     joined += piece;
   });
-  Expect((in_pieces.failed ? in_pieces.text : joined) == converted, "in pieces the conversion gives the same text");
+  Expect((in_pieces.failed ? in_pieces.text : joined) == converted.text, "in pieces the conversion gives the same text");
   Expect(lines_whole && (!in_pieces.failed || joined.empty()), "pieces of whole lines, none before a failure");
+  // The file form reads back as the same operations.
+  ConversionResult file_form = ConvertToFileForm(data);
+  Expect(file_form.failed == converted.failed, "the file form of every page that converts");
+  if (!file_form.failed && file_form.operation_count > 0) {
+    OperationListPtr back = ReadCountedOperationsFromText(file_form.text);
+    Expect(back != nullptr && static_cast<int32_t>(back->size()) == file_form.operation_count,
+           "the file form reads back whole");
+    if (page && back) {
+      Expect(back->size() == page->size(), "the file form reads back as the page's operations");
+      for (size_t i = 0; i < back->size() && i < page->size(); ++i) {
+        Expect((*back)[i].opcode == (*page)[i].opcode && (*back)[i].parameters == (*page)[i].parameters,
+               "the file form reads back as the page's operations");
+      }
+    }
+  }
 
   // File form: the same bytes as the tail of a record, line breaks blanked.
   std::string record(data);
@@ -489,6 +514,25 @@ void RunLoader(const Target& target, std::string_view data) {
     return;
   }
   Loaded loaded = LoadFile(target.text_file, path);
+  // Every file with a header word: the header first, then no zero byte, then
+  // a count line; a text that ends after its first line is cut, not empty.
+  const ModuleFile* file = FindModuleFile(target.text_file);
+  const std::string_view header_line = file ? file->header : "";
+  const std::string_view header = header_line.substr(0, header_line.find(' '));
+  if (!header.empty() && target.text_file != "skins.txt") {
+    const LoadFailure::Kind kind = loaded.failure.kind;
+    if (!data.starts_with(header)) {
+      Expect(!loaded.present && kind == LoadFailure::Kind::kWrongHeader, "the header word is checked first");
+    } else if (data.find('\0') != std::string_view::npos) {
+      Expect(!loaded.present && kind == LoadFailure::Kind::kZeroByte, "a zero byte fails the file");
+    } else {
+      const size_t first_break = data.find_first_of("\r\n");
+      const size_t count_at = first_break == std::string_view::npos ? data.size() : first_break;
+      if (data.find_first_not_of(" \t\r\n", count_at) == std::string_view::npos) {
+        Expect(!loaded.present && kind == LoadFailure::Kind::kBadCount, "a file cut after its header line fails");
+      }
+    }
+  }
 
   std::error_code ec;
   fs::remove_all(state.output, ec);

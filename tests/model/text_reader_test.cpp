@@ -182,21 +182,25 @@ TEST(LoaderFrame, HeaderCountAndGaps) {
   } cases[] = {
       {"version ignored", "scriptsfile version 99\r\n2\r\na 1\r\nb 2\r\n", 2, LoadFailure::Kind::kNone},
       {"byte order mark", "\xEF\xBB\xBFscriptsfile version 1\r\n1\r\na 1\r\n", -1, LoadFailure::Kind::kWrongHeader},
-      {"header only", "scriptsfile version 1\r\n", 0, LoadFailure::Kind::kNone},
-      {"no line feed", "scriptsfile", 0, LoadFailure::Kind::kNone},
+      // Only a count line that says 0 declares no records: without one the file is cut.
+      {"header only", "scriptsfile version 1\r\n", -1, LoadFailure::Kind::kBadCount},
+      {"no line feed", "scriptsfile", -1, LoadFailure::Kind::kBadCount},
+      {"blank count line", "scriptsfile version 1\r\n  \r\n\r\n", -1, LoadFailure::Kind::kBadCount},
       {"count zero", "scriptsfile\r\n0\r\n", 0, LoadFailure::Kind::kNone},
       // Records after the declared ones, and counts that are no count, are reported.
       {"records beyond zero", "scriptsfile\r\n0\r\na 1\r\n", 0, LoadFailure::Kind::kExtraRecords},
       {"count negative", "scriptsfile\r\n-4\r\na 1\r\n", -1, LoadFailure::Kind::kBadCount},
       {"count beyond 31 bits", "scriptsfile\r\n3000000000\r\n", -1, LoadFailure::Kind::kBadCount},
       {"count unreadable", "scriptsfile\r\n12a\r\na 1\r\n", -1, LoadFailure::Kind::kBadCount},
-      {"count with sign and zeros", "scriptsfile\r\n+002 more\r\na 1\r\nb 1\r\n", 2, LoadFailure::Kind::kNone},
+      {"count with zeros", "scriptsfile\r\n002 more\r\na 1\r\nb 1\r\n", 2, LoadFailure::Kind::kNone},
+      {"count with plus sign", "scriptsfile\r\n+2\r\na 1\r\nb 1\r\n", -1, LoadFailure::Kind::kBadCount},
       {"count smaller", "scriptsfile\r\n3\r\na 1\r\nb 1\r\nc 1\r\nd 1\r\ne 1\r\n", 3,
        LoadFailure::Kind::kExtraRecords},
       // A text that ends before its declared records keeps what it has but is reported.
       {"count larger", "scriptsfile\r\n9\r\na 1\r\nb 1\r\n", 2, LoadFailure::Kind::kTruncated},
-      {"zero byte ends text", "scriptsfile\r\n3\r\na 1\r\n\0b 1\r\n"sv, 1,
-       LoadFailure::Kind::kTruncated},
+      // The game would stop at a zero byte: the file is refused, not cut there.
+      {"zero byte", "scriptsfile\r\n3\r\na 1\r\n\0b 1\r\n"sv, -1, LoadFailure::Kind::kZeroByte},
+      {"zero bytes after the records", "scriptsfile\r\n1\r\na 1\r\n\0\0"sv, -1, LoadFailure::Kind::kZeroByte},
   };
   for (const Case& c : cases) {
     std::filesystem::path path = dir.Write("scripts.txt", c.content);
@@ -331,6 +335,33 @@ TEST(CodePage, LocaleDefaults) {
   for (const Case& c : cases) EXPECT_EQ(DefaultCodePageForLocale(c.locale), c.page) << c.locale;
 }
 #endif
+
+}  // namespace
+}  // namespace zce
+
+namespace zce {
+namespace {
+
+// What a number field may hold: an optional '-' and decimal digits; a float
+// field one '.' with digits more.
+TEST(NumberFields, DecimalOnly) {
+  struct Case {
+    std::string_view token;
+    bool integer;
+    bool floating;
+  } cases[] = {
+      {"0", true, true},           {"-17", true, true},        {"0005", true, true},
+      {"2.000000", false, true},   {"-0.5", false, true},      {"", false, false},
+      {"-", false, false},         {"+5", false, false},       {"1e3", false, false},
+      {"1.", false, false},        {".5", false, false},       {"1.2.3", false, false},
+      {"0x1F", false, false},      {"1118481O", false, false}, {"12l", false, false},
+      {"--1", false, false},       {"inf", false, false},      {"1\0"sv, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsDecimalInteger(c.token), c.integer) << c.token;
+    EXPECT_EQ(IsDecimalFloat(c.token), c.floating) << c.token;
+  }
+}
 
 }  // namespace
 }  // namespace zce

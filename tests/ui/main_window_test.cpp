@@ -1,6 +1,7 @@
 // The main window driven through its widgets on the offscreen platform.
 #include <QAction>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -56,6 +57,8 @@ class MainWindowTest : public QObject {
   void okAndCancelClose();
   void convertsBothWaysBySwitchingTabs();
   void convertsWithoutModuleToNumberedFallbacks();
+  void textCodeOfOtherCharactersKeepsBothPages();
+  void copiesTheFileForm();
   void localNamesSurviveRoundTripUntilTextCodeIsEdited();
   void editedFlagRisesWithTypingPasteAndBackspace_data();
   void editedFlagRisesWithTypingPasteAndBackspace();
@@ -203,6 +206,40 @@ void MainWindowTest::convertsBothWaysBySwitchingTabs() {
   ClickTab(window, 0);
   QCOMPARE(ModuleText(window), U("(assign, reg1, 5),\n(try_begin),\n(try_end),\n"));
   QVERIFY(sink.messages.empty());
+}
+
+// Module_System_Code typed on the Text_Code page is an error naming its line
+// and character; neither page changes.
+void MainWindowTest::textCodeOfOtherCharactersKeepsBothPages() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n(try_end),\n"));
+  ClickTab(window, 1);
+  window.TextCodePage()->Edit()->SetPageText(U("4 0\n(assign, reg1, 5),\n"));
+  ClickTab(window, 0);
+  QCOMPARE(window.Tabs()->currentIndex(), 1);
+  QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 2: Invalid Character \"(\""));
+  QCOMPARE(TextCode(window), U("4 0\n(assign, reg1, 5),\n"));
+  QCOMPARE(ModuleText(window), U("(try_begin),\n(try_end),\n"));
+}
+
+// The button of the Text_Code page: the block as a module file holds it.
+void MainWindowTest::copiesTheFileForm() {
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  ClickTab(window, 1);
+  window.TextCodePage()->Edit()->SetPageText(U("2133 2 72057594037927937 5 \n4 0 \n3 0 "));
+  QTest::mouseClick(window.CopyFileFormButton(), Qt::LeftButton);
+  QCOMPARE(QGuiApplication::clipboard()->text(), U("3 2133 2 72057594037927937 5 4 0 3 0 "));
+  QVERIFY(window.LineCountLabel()->text().contains(U("3")));
+  // Pasted back, the counted form converts as its operations.
+  window.TextCodePage()->Edit()->SetPageText(QGuiApplication::clipboard()->text());
+  ClickTab(window, 0);
+  QCOMPARE(ModuleText(window), U("(assign, reg1, 5),\n(try_begin),\n(try_end),\n"));
 }
 
 void MainWindowTest::convertsWithoutModuleToNumberedFallbacks() {
