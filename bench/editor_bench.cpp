@@ -136,7 +136,7 @@ int MeasureUnclosedPaste(int megabytes) {
   // made page text (and dropped, where the editor would take it).
   {
     const double before = PeakMb();
-    const std::string page = JoinOperationLines(OperationsPerLine(block));
+    const std::string page = OperationsPerLine(block);
     CModuleDatabase database;
     ConversionContext context;
     QElapsedTimer timer;
