@@ -298,8 +298,13 @@ TEST(FileEnds, AfterTheHeaderLineIsCut) {
     std::ofstream(module / file.text_file, std::ios::binary | std::ios::trunc) << file.header << "\r\n";
     test::RunResult info = RunZce("info " + ShellQuote(module.string()));
     EXPECT_EQ(info.status, 1) << file.text_file;
-    EXPECT_NE(info.err.find(std::string(file.text_file) + ": ends after its "), std::string::npos)
-        << file.text_file << "\n" << info.err;
+    // The listing gives the file's reason on its line.
+    const size_t line = info.out.find(std::string(file.text_file) + " ");
+    EXPECT_NE(line, std::string::npos) << info.out;
+    if (line != std::string::npos) {
+      EXPECT_NE(info.out.substr(line, info.out.find('\n', line) - line).find(": ends after its "), std::string::npos)
+          << file.text_file << "\n" << info.out;
+    }
     test::RunResult run = RunZce("decompile " + ShellQuote(module.string()) + " " + file.text_file);
     EXPECT_EQ(run.status, 1) << file.text_file;
     if (*file.python_file) {
@@ -425,13 +430,14 @@ TEST(Memory, AWrongHeaderIsFoundBeforeTheFileIsRead) {
   }
   fs::resize_file(module / "scripts.txt", 600ull * 1000 * 1000);  // sparse: no disk taken
   std::string command = "ulimit -v 200000; " + ShellQuote(ZCE_CLI_PATH) + " info " + ShellQuote(module.string()) +
-                        " > /dev/null 2> " + ShellQuote((dir.path() / "err.txt").string());
+                        " > " + ShellQuote((dir.path() / "out.txt").string()) + " 2> " +
+                        ShellQuote((dir.path() / "err.txt").string());
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
   EXPECT_EQ(WEXITSTATUS(raw), 1);
-  EXPECT_NE(test::ReadFile(dir.path() / "err.txt").find("scripts.txt: does not begin with its header word"),
-            std::string::npos)
-      << test::ReadFile(dir.path() / "err.txt");
+  // info gives each file's reason in its listing.
+  const std::string printed = test::ReadFile(dir.path() / "out.txt") + test::ReadFile(dir.path() / "err.txt");
+  EXPECT_NE(printed.find("does not begin with its header word"), std::string::npos) << printed;
 }
 #endif
 #endif

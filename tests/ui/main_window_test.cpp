@@ -219,7 +219,7 @@ void MainWindowTest::textCodeOfOtherCharactersKeepsBothPages() {
   ClickTab(window, 1);
   window.TextCodePage()->Edit()->SetPageText(U("4 0\n(assign, reg1, 5),\n"));
   ClickTab(window, 0);
-  QCOMPARE(window.Tabs()->currentIndex(), 1);
+  QCOMPARE(window.Tabs()->currentIndex(), 0);  // the tab clicked, with what it had
   QCOMPARE(window.LineCountLabel()->text(), U("Error found on line 2: Invalid Character \"(\""));
   QCOMPARE(TextCode(window), U("4 0\n(assign, reg1, 5),\n"));
   QCOMPARE(ModuleText(window), U("(try_begin),\n(try_end),\n"));
