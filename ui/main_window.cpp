@@ -418,6 +418,9 @@ void CZorGenerateScriptDlg::OpenBlock(const QString& address) {
 
 void CZorGenerateScriptDlg::WriteBack() {
   if (open_address_.empty() || !decode_page_->Database()) return;
+  // Text_Code typed since the last conversion is what the user means to
+  // write: it goes through the Module_System_Code page first.
+  if (tabs_->currentIndex() == kTextCodeTab && text_code_typed_ && !ConvertInto(kModuleCodeTab)) return;
   // The file as it is now: an earlier write-back moved its blocks.
   std::string why;
   std::optional<BlockAddress> address = ParseBlockAddress(open_address_, why);
@@ -454,29 +457,28 @@ void CZorGenerateScriptDlg::WriteBack() {
   line_count_label_->setText(lines.join(QLatin1Char('\n')));
   SetError(-1, 0);
   sink_->ShowMessage(this, Text(texts::kAppName), lines.join(QStringLiteral("\r\n")));
-  if (!written.ok) return;
-  // The pages as the module now holds the block.
-  local_names_ = std::move(context.local_names);
-  operation_count_ = edit.conversion.operation_count;
-  text_code_page_->Edit()->ReplaceModuleText(OperationsPerLine(edit.conversion.text));
-  text_code_page_->SetEdited(false);
-  module_code_typed_ = false;
-  text_code_typed_ = false;
-  kept_page_ = -1;
-  // Further conversions see what was appended.
-  if (!written.added.empty() && !ReloadModule()) return;
-  decode_page_->RefreshBlocks();
+  if (written.ok) {
+    // The pages as the module now holds the block.
+    local_names_ = std::move(context.local_names);
+    operation_count_ = edit.conversion.operation_count;
+    text_code_page_->Edit()->ReplaceModuleText(OperationsPerLine(edit.conversion.text));
+    text_code_page_->SetEdited(false);
+    module_code_typed_ = false;
+    text_code_typed_ = false;
+    kept_page_ = -1;
+  }
+  // Further conversions and decompiles see the module as it now is.
+  if (written.ok || !written.added.empty()) ReloadModule();
 }
 
-bool CZorGenerateScriptDlg::ReloadModule() {
+void CZorGenerateScriptDlg::ReloadModule() {
   const std::filesystem::path folder = database_.folder;
   if (zce::LoadModule(database_, folder)) {
     decode_page_->SetDatabase(database_.scripts ? &database_ : nullptr);
-    return true;
+    return;
   }
   CloseBlock();
   ShowLoadFailure();
-  return false;
 }
 
 void CZorGenerateScriptDlg::ShowLoadFailure() {

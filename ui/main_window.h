@@ -110,9 +110,9 @@ class CZorGenerateScriptDlg : public QDialog {
   void OnPageEdited(int tab);
   // Back to no open block.
   void CloseBlock();
-  // The module read again from its folder after a write-back; false (and
-  // the load failure shown) when it no longer loads.
-  bool ReloadModule();
+  // The module read again from its folder after a write-back (the load
+  // failure shown when it no longer loads).
+  void ReloadModule();
   void ShowLoadFailure();
   // A page's text shown without converting the other page into it.
   void ShowTab(int tab);

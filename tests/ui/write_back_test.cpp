@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include <map>
 
@@ -59,6 +60,7 @@ class WriteBackTest : public QObject {
   void writeBackChangesOnlyTheBlockAndAppendsWhatItNeeds();
   void failingEditChangesNothingAndShowsTheLine();
   void declinedQuestionChangesNothing();
+  void textCodeTypedLastIsWhatIsWritten();
 
  private:
   // Picks the file on the Decode page and opens the block with Enter.
@@ -224,6 +226,21 @@ void WriteBackTest::declinedQuestionChangesNothing() {
   QVERIFY(sink_.messages[0].text.contains(U("scripts.txt")));
   QVERIFY(Snapshot(module_->path()) == before);
   QVERIFY(window_->WriteBackButton()->isEnabled());
+}
+
+void WriteBackTest::textCodeTypedLastIsWhatIsWritten() {
+  Open(U("scripts.txt"), U("script:game_start"));
+  ClickTab(*window_, CZorGenerateScriptDlg::kTextCodeTab);
+  CodeEdit* edit = window_->TextCodePage()->Edit();
+  edit->setFocus();
+  edit->moveCursor(QTextCursor::End);
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTest::keyClicks(edit, U("2133 2 144115188075855879 5 "));
+  sink_.accept_offers = true;
+  QTest::mouseClick(window_->WriteBackButton(), Qt::LeftButton);
+  QVERIFY2(window_->LineCountLabel()->text().startsWith(U("scripts.txt: script:game_start replaced (5 operations)")),
+           qPrintable(window_->LineCountLabel()->text()));
+  QVERIFY(window_->ModuleCodePage()->Edit()->PageText().endsWith(U("(assign, \"$g_sample_counter\", 5),\n")));
 }
 
 QTEST_MAIN(WriteBackTest)
