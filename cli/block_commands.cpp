@@ -6,6 +6,7 @@
 #include "cli/report.h"
 #include "codec/additions.h"
 #include "codec/conversion.h"
+#include "files/block_edit.h"
 #include "files/blocks.h"
 #include "model/context.h"
 #include "model/database.h"
@@ -48,11 +49,6 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-std::string Unreadable(const FoundBlock& block) {
-  std::string text = "Error found on line " + std::to_string(block.error.line) + ": " + block.error.message;
-  return text;
-}
-
 std::optional<BlockFile> ReadFile(const std::string& folder, std::string_view file) {
   LoadFailure failure;
   std::optional<BlockFile> blocks = ReadBlockFile(PathFromUtf8(folder), file, failure);
@@ -84,11 +80,7 @@ int RunBlocks(const BlockCommands& commands, const CommandIo& io) {
       continue;
     }
     std::string listing;
-    for (const AddressedBlock& block : blocks->blocks) {
-      listing += block.address;
-      listing += block.block.readable ? " " + std::to_string(block.block.count) : " (cannot be read: " + Unreadable(block.block) + ")";
-      listing += '\n';
-    }
+    for (const AddressedBlock& block : blocks->blocks) listing += BlockListingLine(block) + '\n';
     if (!io.write_out(listing)) return 1;
   }
   return ok ? 0 : 1;
@@ -97,8 +89,7 @@ int RunBlocks(const BlockCommands& commands, const CommandIo& io) {
 // The module, the address's file and the block, each failure reported.
 struct Target {
   CModuleDatabase database;
-  std::optional<BlockFile> file;
-  const AddressedBlock* block = nullptr;
+  std::optional<LocatedBlock> block;
 };
 
 int FindTarget(const BlockCommands& commands, const CommandIo& io, Target& target) {
@@ -106,63 +97,16 @@ int FindTarget(const BlockCommands& commands, const CommandIo& io, Target& targe
   std::optional<BlockAddress> address = ParseBlockAddress(commands.address, why);
   if (!address) return UsageError(why);
   if (!io.load_module(target.database, commands.folder)) return 1;
-  target.file = ReadFile(commands.folder, address->kind->file);
-  if (!target.file) return 1;
-  target.block = target.file->Find(address->text);
-  if (!target.block) {
-    return Fail(target.file->name + " has no block " + address->text + " (zce blocks MODULE " + target.file->name +
-                " lists them)");
-  }
-  if (!target.block->block.readable) {
-    return Fail(address->text + " cannot be read: " + Unreadable(target.block->block));
-  }
-  return 0;
+  target.block = LocateBlock(PathFromUtf8(commands.folder), *address, why);
+  return target.block ? 0 : Fail(why);
 }
 
 int RunShow(const BlockCommands& commands, ConversionContext& context, const CommandIo& io) {
   Target target;
   if (int status = FindTarget(commands, io, target)) return status;
-  context.ClearLocalNames();
-  context.quick_string_text_mode = false;
-  ConversionResult result = ConvertToModuleCode(target.file->Page(*target.block), target.database, context);
+  ConversionResult result = ShowBlock(*target.block, target.database, context);
   if (result.failed) return Fail(commands.address + ": " + result.text);
   return io.write_out(result.text) ? 0 : 1;
-}
-
-// The additions' files with what the block needs appended, before the block's
-// own file: an entry nothing uses yet is harmless, a block naming one that
-// is missing is not.
-bool WriteAdditions(const CModuleDatabase& database, const ModuleAdditions& additions, ConversionContext& context) {
-  std::string why;
-  auto replace = [&](std::string_view name, auto change) {
-    const std::filesystem::path path = database.FilePath(name);
-    std::optional<std::string> old_bytes = ReadFileBytes(path, why);
-    std::optional<std::string> new_bytes = old_bytes ? change(*old_bytes) : std::nullopt;
-    if (new_bytes && ReplaceKeepingBackup(path, *old_bytes, *new_bytes, context, why)) return true;
-    std::fprintf(stderr, "zce: %s\n", why.c_str());
-    return false;
-  };
-  if (!additions.globals.empty()) {
-    if (!replace("variables.txt", [&](const std::string& old) { return std::optional(WithGlobals(old, additions.globals)); })) {
-      return false;
-    }
-    int32_t index = static_cast<int32_t>(database.variables ? database.variables->size() : 0);
-    for (const std::string& name : additions.globals) {
-      std::fprintf(stderr, "variables.txt: added \"$%s\" (global variable %d)\n", name.c_str(), index++);
-    }
-  }
-  if (!additions.quick_strings.empty()) {
-    if (!replace("quick_strings.txt",
-                 [&](const std::string& old) { return WithQuickStrings(old, additions.quick_strings, why); })) {
-      return false;
-    }
-    int32_t index = static_cast<int32_t>(database.quick_strings ? database.quick_strings->size() : 0);
-    for (const ModuleAdditions::NewQuickString& quick : additions.quick_strings) {
-      std::fprintf(stderr, "quick_strings.txt: added %s %s (quick string %d)\n", quick.id.c_str(), quick.text.c_str(),
-                   index++);
-    }
-  }
-  return true;
 }
 
 int RunReplace(const BlockCommands& commands, ConversionContext& context, const CommandIo& io) {
@@ -171,28 +115,19 @@ int RunReplace(const BlockCommands& commands, ConversionContext& context, const 
   std::string why;
   std::optional<std::string> input = io.read_all(commands.file, why);
   if (!input) return Fail(why);
-  ModuleAdditions additions;
-  context.ClearLocalNames();
-  context.quick_string_text_mode = false;
-  context.additions = &additions;
-  ConversionResult result = ConvertToText(*input, target.database, context);
-  context.additions = nullptr;
-  if (result.failed) {
-    std::cerr << result.text << "\n";
+  const LocatedBlock& block = *target.block;
+  const BlockEdit edit = ConvertBlockEdit(block, *input, target.database, context);
+  if (edit.conversion.failed) {
+    std::cerr << edit.conversion.text << "\n";
     return 1;
   }
-  const BlockFile& file = *target.file;
-  const std::string bytes = file.WithBlock(*target.block, result.text, result.operation_count);
-  const std::string& address = target.block->address;
-  if (bytes == file.bytes && additions.empty()) {
-    return io.write_out(file.name + ": " + address + " is unchanged\n") ? 0 : 1;
+  if (edit.Unchanged(block)) {
+    return io.write_out(block.file.name + ": " + block.block().address + " is unchanged\n") ? 0 : 1;
   }
-  if (!WriteAdditions(target.database, additions, context)) return 1;
-  if (!ReplaceKeepingBackup(target.database.FilePath(file.name), file.bytes, bytes, context, why)) return Fail(why);
-  return io.write_out(file.name + ": " + address + " replaced (" + std::to_string(result.operation_count) +
-                      " operations); the old file is kept as " + file.name + ".bak\n")
-             ? 0
-             : 1;
+  const WrittenBlockEdit written = WriteBlockEdit(block, edit, target.database, context);
+  for (const std::string& line : written.added) std::fprintf(stderr, "%s\n", line.c_str());
+  if (!written.ok) return Fail(written.why);
+  return io.write_out(written.summary + "\n") ? 0 : 1;
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 
 #include "codec/conversion.h"
 #include "codec/format.h"
+#include "files/block_edit.h"
+#include "files/blocks.h"
 #include "files/load_sequence.h"
 #include "codec/parser.h"
 #include "model/codepage.h"
@@ -84,6 +86,8 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
       listing_page_(new CMSEditDialog(this, CodeEdit::Kind::kPlain)),
       line_count_label_(new QLabel(Text(texts::kLineCountStart), this)),
       about_action_(new QAction(Text(texts::kAboutEntry), this)),
+      write_back_button_(new QPushButton(Text(texts::kWriteBack), this)),
+      open_block_label_(new QLabel(this)),
       find_bar_(new FindBar(this)) {
   setWindowTitle(Text(texts::kAppName));
   setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
@@ -140,10 +144,16 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
 
   auto* bottom_row = new QHBoxLayout;
   bottom_row->addWidget(line_count_label_, 1);
+  bottom_row->addWidget(open_block_label_);
+  bottom_row->addWidget(write_back_button_);
+  write_back_button_->setEnabled(false);
+  line_count_label_->setWordWrap(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   bottom_row->addWidget(buttons);
   layout->addLayout(bottom_row);
-  for (QPushButton* button : {browse_button_, load_button_, copy_file_form_button_}) button->setAutoDefault(false);
+  for (QPushButton* button : {browse_button_, load_button_, copy_file_form_button_, write_back_button_}) button->setAutoDefault(false);
+  connect(decode_page_, &CModuleSettingDlg::BlockChosen, this, &CZorGenerateScriptDlg::OpenBlock);
+  connect(write_back_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::WriteBack);
 
   connect(buttons, &QDialogButtonBox::accepted, this, &CZorGenerateScriptDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CZorGenerateScriptDlg::reject);
@@ -286,14 +296,17 @@ void CZorGenerateScriptDlg::OnPageEdited(int tab) {
   if (kept_page_ >= 0 && tab != kept_page_) kept_page_ = -1;
 }
 
+void CZorGenerateScriptDlg::ShowTab(int tab) {
+  if (tabs_->currentIndex() == tab) return;
+  QSignalBlocker blocker(tabs_);
+  tabs_->setCurrentIndex(tab);
+  current_tab_ = tab;
+}
+
 void CZorGenerateScriptDlg::JumpToError() {
   if (error_tab_ < 0 || error_line_ <= 0) return;
-  if (tabs_->currentIndex() != error_tab_) {
-    // Only a look at the page: no conversion.
-    QSignalBlocker blocker(tabs_);
-    tabs_->setCurrentIndex(error_tab_);
-    current_tab_ = error_tab_;
-  }
+  // Only a look at the page: no conversion.
+  ShowTab(error_tab_);
   CodeEdit* edit = CurrentEdit();
   edit->GoToLine(error_line_);
   edit->setFocus();
@@ -387,6 +400,119 @@ void CZorGenerateScriptDlg::OnTabChanged(int tab) {
   current_tab_ = tab;
 }
 
+void CZorGenerateScriptDlg::CloseBlock() {
+  open_address_.clear();
+  open_block_label_->clear();
+  write_back_button_->setEnabled(false);
+}
+
+void CZorGenerateScriptDlg::OpenBlock(const QString& address) {
+  if (!decode_page_->Database()) return;
+  std::string why;
+  std::optional<BlockAddress> parsed = ParseBlockAddress(address.toStdString(), why);
+  std::optional<LocatedBlock> target = parsed ? LocateBlock(database_.folder, *parsed, why) : std::nullopt;
+  ConversionContext context = CommandContext();
+  ConversionResult shown;
+  if (target) {
+    shown = ShowBlock(*target, database_, context);
+    if (shown.failed) why = address.toStdString() + ": " + shown.text;
+  }
+  if (!target || shown.failed) {
+    sink_->ShowMessage(this, Text(texts::kAppName), QString::fromStdString(why));
+    return;
+  }
+  local_names_ = std::move(context.local_names);
+  operation_count_ = static_cast<int32_t>(target->block().block.count);
+  module_code_page_->Edit()->ReplaceModuleText(shown.text);
+  text_code_page_->Edit()->ReplaceModuleText(OperationsPerLine(target->file.Page(target->block())));
+  text_code_page_->SetEdited(false);
+  module_code_typed_ = false;
+  text_code_typed_ = false;
+  kept_page_ = -1;
+  SetError(-1, 0);
+  ShowLineCount();
+  open_address_ = target->block().address;
+  open_block_label_->setText(Text(texts::kOpenBlock).arg(QString::fromStdString(open_address_),
+                                                         QString::fromStdString(target->file.name)));
+  write_back_button_->setEnabled(true);
+  ShowTab(kModuleCodeTab);
+  module_code_page_->Edit()->setFocus();
+}
+
+void CZorGenerateScriptDlg::WriteBack() {
+  if (open_address_.empty() || !decode_page_->Database()) return;
+  // Text_Code typed since the last conversion is what the user means to
+  // write: it goes through the Module_System_Code page first.
+  if (tabs_->currentIndex() == kTextCodeTab && text_code_typed_ && !ConvertInto(kModuleCodeTab)) return;
+  // The file as it is now: an earlier write-back moved its blocks.
+  std::string why;
+  std::optional<BlockAddress> address = ParseBlockAddress(open_address_, why);
+  std::optional<LocatedBlock> target = address ? LocateBlock(database_.folder, *address, why) : std::nullopt;
+  if (!target) {
+    sink_->ShowMessage(this, Text(texts::kAppName), QString::fromStdString(why));
+    return;
+  }
+  ConversionContext context = CommandContext();
+  const BlockEdit edit = ConvertBlockEdit(*target, module_code_page_->Edit()->ModuleText(), database_, context);
+  if (edit.conversion.failed) {
+    // Nothing written; the error as the pages show theirs.
+    line_count_label_->setText(QString::fromStdString(edit.conversion.text));
+    SetError(kModuleCodeTab, edit.conversion.error_line);
+    return;
+  }
+  const QString file_name = QString::fromStdString(target->file.name);
+  if (edit.Unchanged(*target)) {
+    line_count_label_->setText(QString::fromStdString(target->file.name + ": " + open_address_ + " is unchanged"));
+    SetError(-1, 0);
+    return;
+  }
+  QStringList added;
+  for (const std::string& line : AdditionLines(database_, edit.additions)) added << QString::fromStdString(line);
+  const QString path = QFile::decodeName(QByteArray::fromStdString(database_.FilePath(target->file.name).string()));
+  QString question = Text(texts::kWriteBackQuestion).arg(QString::fromStdString(open_address_), file_name, path);
+  if (!added.isEmpty()) question += QStringLiteral("\r\n") + added.join(QStringLiteral("\r\n"));
+  if (!sink_->Offer(this, Text(texts::kAppName), question, Text(texts::kWriteBack), Text(texts::kCancel))) return;
+
+  const WrittenBlockEdit written = WriteBlockEdit(*target, edit, database_, context);
+  QStringList lines;
+  lines << QString::fromStdString(written.ok ? written.summary : written.why);
+  for (const std::string& line : written.added) lines << QString::fromStdString(line);
+  line_count_label_->setText(lines.join(QLatin1Char('\n')));
+  SetError(-1, 0);
+  sink_->ShowMessage(this, Text(texts::kAppName), lines.join(QStringLiteral("\r\n")));
+  if (written.ok) {
+    // The pages as the module now holds the block.
+    local_names_ = std::move(context.local_names);
+    operation_count_ = edit.conversion.operation_count;
+    text_code_page_->Edit()->ReplaceModuleText(OperationsPerLine(edit.conversion.text));
+    text_code_page_->SetEdited(false);
+    module_code_typed_ = false;
+    text_code_typed_ = false;
+    kept_page_ = -1;
+  }
+  // Further conversions and decompiles see the module as it now is.
+  if (written.ok || !written.added.empty()) ReloadModule();
+}
+
+void CZorGenerateScriptDlg::ReloadModule() {
+  const std::filesystem::path folder = database_.folder;
+  if (zce::LoadModule(database_, folder)) {
+    decode_page_->SetDatabase(database_.scripts ? &database_ : nullptr);
+    return;
+  }
+  CloseBlock();
+  ShowLoadFailure();
+}
+
+void CZorGenerateScriptDlg::ShowLoadFailure() {
+  // Half-loaded data must not be decoded, nor converted against: the pages
+  // convert as before any load.
+  const QString details = LoadFailureDetails(database_);
+  decode_page_->SetDatabase(nullptr, Text(texts::kLoadFailed) + QLatin1Char('\n') + details);
+  database_.Clear();
+  sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadFailed), details);
+}
+
 void CZorGenerateScriptDlg::Browse() {
   std::optional<QString> folder = picker_->PickFolder(this, folder_field_->text());
   if (folder) ShowFolderHistory(*folder);
@@ -394,15 +520,12 @@ void CZorGenerateScriptDlg::Browse() {
 
 void CZorGenerateScriptDlg::LoadModule() {
   QByteArray folder = QFile::encodeName(folder_field_->text());
-  // An error found against the module before may not hold against this one.
+  // An error found against the module before may not hold against this one,
+  // nor a block opened from it.
   ClearError();
+  CloseBlock();
   if (!zce::LoadModule(database_, std::filesystem::path(folder.toStdString()))) {
-    // Half-loaded data must not be decoded, nor converted against: the pages
-    // convert as before any load.
-    const QString details = LoadFailureDetails(database_);
-    decode_page_->SetDatabase(nullptr, Text(texts::kLoadFailed) + QLatin1Char('\n') + details);
-    database_.Clear();
-    sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadFailed), details);
+    ShowLoadFailure();
     return;
   }
   const QString loaded = folder_field_->text();

@@ -56,6 +56,10 @@ class CZorGenerateScriptDlg : public QDialog {
   // The page without a tab; item listings are shown in it as a window of its own.
   CMSEditDialog* ListingPage() const { return listing_page_; }
   QAction* AboutAction() const { return about_action_; }
+  // Writes the block opened from the record list back into the module;
+  // enabled while one is open. Beside it, the block's address and file.
+  QPushButton* WriteBackButton() const { return write_back_button_; }
+  QLabel* OpenBlockLabel() const { return open_block_label_; }
   ModuleSystemField* ModuleSystem() const { return module_system_field_; }
   // A new context for one command, under the window's settings (its code
   // page, the names of the module-system field).
@@ -74,6 +78,12 @@ class CZorGenerateScriptDlg : public QDialog {
   // Brings the page of the last conversion error to the front and selects
   // its line (F8, or a click on the message).
   void JumpToError();
+  // The block of that address opens on the Module_System_Code page, as
+  // show prints it.
+  void OpenBlock(const QString& address);
+  // The Module_System_Code page converted and put in the open block's place,
+  // after a question that names the file; then the module is read again.
+  void WriteBack();
   void accept() override;
   void reject() override;
 
@@ -101,6 +111,14 @@ class CZorGenerateScriptDlg : public QDialog {
   void ClearError();
   void OnPageEdited(int tab);
   void CopyFileForm();
+  // Back to no open block.
+  void CloseBlock();
+  // The module read again from its folder after a write-back (the load
+  // failure shown when it no longer loads).
+  void ReloadModule();
+  void ShowLoadFailure();
+  // A page's text shown without converting the other page into it.
+  void ShowTab(int tab);
 
   std::unique_ptr<MessageSink> own_sink_;
   std::unique_ptr<FolderPicker> own_picker_;
@@ -120,7 +138,11 @@ class CZorGenerateScriptDlg : public QDialog {
   CMSEditDialog* listing_page_;
   QLabel* line_count_label_;
   QAction* about_action_;
+  QPushButton* write_back_button_;
+  QLabel* open_block_label_;
   FindBar* find_bar_;
+  // The address of the block opened from the record list; empty: none.
+  std::string open_address_;
   // The last conversion error: the page it is on, and its line.
   int error_tab_ = -1;
   int error_line_ = 0;

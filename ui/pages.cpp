@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "codec/module_system.h"
+#include "files/block_edit.h"
+#include "files/blocks.h"
 #include "files/driver.h"
 #include "files/entities/item_listing.h"
 #include "files/entities/items.h"
@@ -94,7 +96,9 @@ CModuleSettingDlg::CModuleSettingDlg(MessageSink* sink, QWidget* parent)
       variable_list_(new QListWidget(this)),
       variables_label_(new QLabel(Text(texts::kVariablesLabel), this)),
       listing_button_(new QPushButton(Text(texts::kOutputListing), this)),
-      disabled_reason_(new QLabel(this)) {
+      disabled_reason_(new QLabel(this)),
+      block_file_list_(new QComboBox(this)),
+      block_list_(new QListWidget(this)) {
   QVBoxLayout* layout = PageLayout(this);
   disabled_reason_->setWordWrap(true);
   disabled_reason_->setTextFormat(Qt::PlainText);
@@ -107,6 +111,20 @@ CModuleSettingDlg::CModuleSettingDlg(MessageSink* sink, QWidget* parent)
   commands->addWidget(output_button_);
   commands->addWidget(decompile_button_);
   layout->addLayout(commands);
+
+  auto* records = new QGridLayout;
+  records->addWidget(new QLabel(Text(texts::kRecordsLabel), this), 0, 0);
+  records->addWidget(block_file_list_, 0, 1);
+  records->addWidget(block_list_, 1, 0, 1, 3);
+  records->setColumnStretch(2, 1);
+  layout->addLayout(records, 1);
+  for (std::string_view file : BlockFiles()) block_file_list_->addItem(QString::fromUtf8(file.data(), file.size()));
+  block_file_list_->setCurrentIndex(-1);
+  block_list_->setToolTip(Text(texts::kRecordsHint));
+  connect(block_file_list_, &QComboBox::currentIndexChanged, this, &CModuleSettingDlg::RefreshBlocks);
+  connect(block_list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    if (item && (item->flags() & Qt::ItemIsEnabled)) emit BlockChosen(item->data(Qt::UserRole).toString());
+  });
 
   auto* listing = new QGridLayout;
   listing->addWidget(template_field_, 0, 0, 3, 1);
@@ -141,8 +159,34 @@ void CModuleSettingDlg::SetDatabase(CModuleDatabase* database, const QString& wh
     for (const std::string& name : SortedFileList()) file_list_->addItem(QString::fromStdString(name));
     file_list_->setCurrentIndex(-1);
   }
-  const std::initializer_list<QWidget*> commands{file_list_, output_button_, decompile_button_, listing_button_};
+  const std::initializer_list<QWidget*> commands{file_list_,       output_button_,  decompile_button_,
+                                                 listing_button_, block_file_list_, block_list_};
   for (QWidget* command : commands) command->setEnabled(database != nullptr);
+  RefreshBlocks();
+}
+
+void CModuleSettingDlg::RefreshBlocks() {
+  const QString current = block_list_->currentItem() ? block_list_->currentItem()->data(Qt::UserRole).toString()
+                                                     : QString();
+  block_list_->clear();
+  const QString name = block_file_list_->currentText();
+  if (!database_ || name.isEmpty()) return;
+  LoadFailure failure;
+  std::optional<BlockFile> file = ReadBlockFile(database_->folder, name.toStdString(), failure);
+  if (!file) {
+    auto* item = new QListWidgetItem(
+        QString::fromStdString(failure.FileFailed() ? failure.Describe() : name.toStdString() + ": cannot be read"),
+        block_list_);
+    item->setFlags(Qt::NoItemFlags);
+    return;
+  }
+  for (const AddressedBlock& block : file->blocks) {
+    auto* item = new QListWidgetItem(QString::fromStdString(BlockListingLine(block)), block_list_);
+    const QString address = QString::fromStdString(block.address);
+    item->setData(Qt::UserRole, address);
+    if (!block.block.readable) item->setFlags(Qt::NoItemFlags);
+    if (address == current) block_list_->setCurrentItem(item);
+  }
 }
 
 void CModuleSettingDlg::InsertVariable(QListWidgetItem* item) {
@@ -172,6 +216,7 @@ void CModuleSettingDlg::OutputAsSource() {
   if (report.FileFailed()) lines.erase(lines.begin());
   if (!ok) lines.insert(lines.begin(), why);
   for (std::string& kept : record.Notes()) lines.push_back(std::move(kept));
+  for (std::string& note : context.build_notes) lines.push_back(std::move(note));
   if (std::string failure = record.Save(context); !failure.empty()) lines.push_back(failure);
   QString message = Text(ok ? texts::kOutputDone : texts::kOutputFailed);
   if (const ModuleFile* file = ok ? FindModuleFile(name.toStdString()) : nullptr) {
@@ -214,8 +259,10 @@ void CModuleSettingDlg::DecompileAll() {
   std::string_view head = result.ok ? kDecompileDone : kDecompileFailed;
   const QString folder = QFile::decodeName(QByteArray::fromStdString(result.output_folder.string()));
   QString message = QString::fromLatin1(head.data(), static_cast<qsizetype>(head.size())) + folder;
-  // The user's files kept as .bak, as the command line names them.
+  // The user's files kept as .bak, and what the module system cannot
+  // build, as the command line names them.
   if (!result.kept.empty()) message += QStringLiteral("\r\n") + JoinLines(result.kept);
+  if (!context.build_notes.empty()) message += QStringLiteral("\r\n") + JoinLines(context.build_notes);
   if (!result.ok) {
     // Which files failed and why, then the damaged records.
     std::vector<std::string> lines;

@@ -49,8 +49,8 @@ class CMSEditDialog : public QWidget {
   bool edited_ = false;
 };
 
-// The Decode page: the file list, the two generation commands and the item
-// listing section.
+// The Decode page: the file list, the two generation commands, the record
+// list (the blocks of a file, by address) and the item listing section.
 class CModuleSettingDlg : public QWidget {
   Q_OBJECT
 
@@ -78,6 +78,12 @@ class CModuleSettingDlg : public QWidget {
   QPushButton* ListingButton() const { return listing_button_; }
   // Why the commands are disabled; hidden while they are enabled.
   QLabel* DisabledReason() const { return disabled_reason_; }
+  // The files that hold operation blocks, and the blocks of the one picked
+  // as blocks lists them; each item's data is its address.
+  QComboBox* BlockFileList() const { return block_file_list_; }
+  QListWidget* BlockList() const { return block_list_; }
+  // The picked file's blocks read again from the module folder.
+  void RefreshBlocks();
 
  public slots:
   void OutputAsSource();
@@ -88,6 +94,8 @@ class CModuleSettingDlg : public QWidget {
  signals:
   // After each file of a decompile all.
   void DecompileProgress(int done, int total);
+  // Double click or Enter on a block of the record list.
+  void BlockChosen(const QString& address);
 
  private:
   ConversionContext CommandContext() const;
@@ -105,6 +113,8 @@ class CModuleSettingDlg : public QWidget {
   QLabel* variables_label_;
   QPushButton* listing_button_;
   QLabel* disabled_reason_;
+  QComboBox* block_file_list_;
+  QListWidget* block_list_;
 };
 
 }  // namespace zce

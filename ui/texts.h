@@ -48,4 +48,13 @@ inline constexpr const char* kJumpHint = "F8 或单击: 转到出错的行";
 inline constexpr const char* kVariablesLabel = "您可使用以下变量:";
 inline constexpr const char* kOutputListing = "输出到文本窗口";
 
+inline constexpr const char* kRecordsLabel = "记录:";
+inline constexpr const char* kRecordsHint = "双击或回车: 在 Module_System_Code 页打开这一块";
+inline constexpr const char* kWriteBack = "写回模组";
+inline constexpr const char* kCancel = "取消";
+// %1 the block's address, %2 its file's name, %3 the file's path.
+inline constexpr const char* kWriteBackQuestion = "把 %1 写回模组文件 %2?\r\n%3\r\n旧文件保存为 %2.bak。";
+// %1 the block's address, %2 its file's name.
+inline constexpr const char* kOpenBlock = "%1 (%2)";
+
 }  // namespace zce::texts

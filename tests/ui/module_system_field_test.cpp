@@ -1,4 +1,5 @@
 // The module-system field of the main window.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -54,6 +55,7 @@ class ModuleSystemFieldTest : public QObject {
   void pickedFolderNamesConversionsAndIsRemembered();
   void badFolderIsReportedAndLeavesBuiltInNames();
   void decompileAllOffersTheModuleSystemFolder();
+  void decompileMessagesNameTheModifiersLeftOut();
 
  private:
   QTemporaryDir config_dir_;
@@ -157,4 +159,40 @@ void ModuleSystemFieldTest::decompileAllOffersTheModuleSystemFolder() {
   QFile backup(modsys.filePath(U("module_scripts.py.bak")));
   QVERIFY(backup.open(QIODevice::ReadOnly));
   QCOMPARE(backup.readAll(), QByteArray("# my edit\r\n"));
+}
+
+void ModuleSystemFieldTest::decompileMessagesNameTheModifiersLeftOut() {
+  // A process-script module system: its process_troops.py takes no item
+  // modifier, and one troop of the sample module has one.
+  const QString tree = U(ZCE_SOURCE_DIR "/tests/module_systems/process_build");
+  const QString note = U("module_troops.py: 1 item modifier left out: the module system's process_troops.py cannot "
+                         "hold one");
+  QTemporaryDir module;
+  QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
+  RecordingSink sink;
+  CZorGenerateScriptDlg window(&sink);
+  window.ModuleSystem()->Field()->setText(tree);
+  QVERIFY(window.ModuleSystem()->Apply());
+  window.FolderField()->setText(module.path());
+  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+  QCOMPARE(sink.messages.back().text, U("读取完成!"));
+
+  sink.messages.clear();
+  window.DecodePage()->FileList()->setCurrentText(U("troops.txt"));
+  QTest::mouseClick(window.DecodePage()->OutputButton(), Qt::LeftButton);
+  QCOMPARE(sink.messages.size(), size_t(1));
+  QVERIFY2(sink.messages[0].details.contains(note), qPrintable(sink.messages[0].details));
+
+  // Declined writing into the tree: into source_res, with the note all the same.
+  sink.messages.clear();
+  QTest::mouseClick(window.DecodePage()->DecompileButton(), Qt::LeftButton);
+  QVERIFY2(sink.messages.back().text.contains(note), qPrintable(sink.messages.back().text));
+  QVERIFY(QFile::exists(QDir(module.path()).filePath(U("source_res/module_troops.py"))));
+
+  // Without the tree, nothing is left out.
+  window.ModuleSystem()->Field()->clear();
+  QVERIFY(window.ModuleSystem()->Apply());
+  sink.messages.clear();
+  QTest::mouseClick(window.DecodePage()->DecompileButton(), Qt::LeftButton);
+  QVERIFY2(!sink.messages.back().text.contains(U("left out")), qPrintable(sink.messages.back().text));
 }

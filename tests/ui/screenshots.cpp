@@ -1,6 +1,7 @@
 // Saves pictures of the window as a person sees it into the folder given:
 // every tab with a script of the sample module, the load message, a failed
-// load with its reasons, a conversion error, in the light and a dark palette.
+// load with its reasons, a conversion error, the record list and a block
+// written back, in the light and a dark palette.
 // On a real display server (xcb, for example under Xvfb) the pictures are
 // taken from the screen; on the offscreen platform from the widgets.
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
@@ -48,11 +50,12 @@ class ShowingSink : public MessageSink {
   }
   bool Offer(QWidget* parent, const QString& title, const QString& text, const QString&, const QString&) override {
     ShowMessage(parent, title, text, QString());
-    return false;
+    return accept_offers;
   }
   void OpenFolder(const QString&) override {}
   void Close() { box.reset(); }
   std::unique_ptr<QMessageBox> box;
+  bool accept_offers = false;
 };
 
 void Settle(int ms) {
@@ -166,6 +169,34 @@ bool TakePictures(const QDir& folder, const QString& prefix) {
   window.Tabs()->setCurrentIndex(1);
   window.JumpToError();
   ok = Save(&window, folder, prefix + QStringLiteral("conversion_error.png")) && ok;
+
+  // The record list on a copy of the sample module, a block opened from it,
+  // edited, the question before writing it back and what was written.
+  QTemporaryDir copy;
+  for (const QString& name : QDir(kSample).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+    QFile::copy(QDir(kSample).filePath(name), QDir(copy.path()).filePath(name));
+  }
+  window.FolderField()->setText(copy.path());
+  window.LoadButton()->click();
+  sink.Close();
+  window.Tabs()->setCurrentIndex(2);
+  page->BlockFileList()->setCurrentIndex(page->BlockFileList()->findText(QStringLiteral("scripts.txt")));
+  page->BlockList()->setCurrentRow(0);
+  page->BlockList()->setFocus();
+  ok = Save(&window, folder, prefix + QStringLiteral("record_list.png")) && ok;
+  window.OpenBlock(QStringLiteral("script:game_start"));
+  ok = Save(&window, folder, prefix + QStringLiteral("block_opened.png")) && ok;
+  QTextCursor end(edit->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(U("(display_message, \"@Written back\"),\n(assign, \"$g_written_back\", 1),\n"));
+  window.WriteBackButton()->click();
+  ok = Save(&window, folder, prefix + QStringLiteral("write_back_question.png")) && ok;
+  sink.Close();
+  sink.accept_offers = true;
+  window.WriteBackButton()->click();
+  sink.accept_offers = false;
+  ok = Save(&window, folder, prefix + QStringLiteral("written_back.png")) && ok;
+  sink.Close();
 
   // A failed load: a copy of the sample module without two files and with
   // a damaged one; the reasons show in the message.
