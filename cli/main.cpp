@@ -457,7 +457,7 @@ int main(int argc, char** argv) {
   CLI::App app{"ZorCodeEditor: converts game operation blocks between Text_Code and Module_System_Code and "
                "writes module-system source from a module folder.",
                "zce"};
-  app.set_version_flag("--version", "zce (ZorCodeEditor) 1.0", "show the version");
+  app.set_version_flag("--version", "zce (ZorCodeEditor) " ZCE_VERSION, "show the version");
   app.require_subcommand(1);
   app.allow_windows_style_options(false);  // "/dir/file" is a path on Windows too
   Args args;

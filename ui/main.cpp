@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (std::strcmp(arg, "--version") == 0) {
-      std::puts("zorcodeeditor 1.0");
+      std::puts("zorcodeeditor " ZCE_VERSION);
       return 0;
     }
     if (std::strcmp(arg, "--codepage") == 0) {

@@ -550,7 +550,7 @@ bool SelectCodePage(const QString& requested, QString* error) {
 void NameApplication(QCoreApplication& app) {
   app.setOrganizationName(Text(texts::kSettingsName));
   app.setApplicationName(Text(texts::kAppName));
-  app.setApplicationVersion(QStringLiteral("1.0"));
+  app.setApplicationVersion(QStringLiteral(ZCE_VERSION));
 }
 
 CZorGenerateScriptApp::CZorGenerateScriptApp(int& argc, char** argv) : QApplication(argc, argv) {

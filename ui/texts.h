@@ -7,7 +7,7 @@ inline constexpr const char* kAppName = "ZorCodeEditor";
 inline constexpr const char* kSettingsName = "应用程序向导生成的本地应用程序";
 inline constexpr const char* kAboutEntry = "关于 ZorCodeEditor(&A)...";
 inline constexpr const char* kAboutTitle = "关于 ZorCodeEditor";
-inline constexpr const char* kAboutText = "ZorCodeEditor,1.0 版";
+inline constexpr const char* kAboutText = "ZorCodeEditor," ZCE_VERSION " 版";
 
 inline constexpr const char* kModuleCodeTab = "Module_System_Code";
 inline constexpr const char* kTextCodeTab = "Text_Code";

@@ -5,6 +5,7 @@
 #include "codec/block.h"
 #include "model/text_out.h"
 #include "model/database.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
 #include "files/block_sites.h"
 #include "model/output.h"
@@ -180,7 +181,7 @@ std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_t
     case 1: text += "|repeat_for_factions"; break;
     case 2: text += "|repeat_for_parties"; break;
     case 3: text += "|repeat_for_troops"; break;
-    default: text += "|" + DecimalText(repeat << 12); break;
+    default: AppendFlagNumber(text, repeat << 12); break;
   }
   return text;
 }

@@ -103,8 +103,7 @@ std::string PresentationFlagsText(const CModulePresentation& presentation, const
     text += FlagNameOrNumber(names, "prsntf_read_only", 1);
   }
   AppendFlagNumber(text, flags & ~3u);
-  if (text.empty()) text = "0";
-  return text;
+  return text.empty() ? std::string("0") : text;
 }
 
 std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes) {

@@ -257,7 +257,10 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
     out += DecimalText(entry);
     out += ')';
   }
-  if (const uint32_t rest = troop.scene & 0xFF000000u) out += "|" + DecimalText(rest);
+  if (const uint32_t rest = troop.scene & 0xFF000000u) {
+    out += '|';
+    out += DecimalText(rest);
+  }
   out += ", reserved, ";
   AppendReference(out, database.factions.get(), troop.faction, "0");
   out += ", \r\n    [";

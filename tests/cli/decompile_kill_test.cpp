@@ -159,7 +159,9 @@ TEST(OutputMode, OnlyPermissionBitsOfAReplacedRegularFile) {
     EXPECT_EQ(written.type(), fs::file_type::regular) << c.name;
     const fs::perms mode = written.permissions();
     EXPECT_EQ(mode & (fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit), fs::perms::none) << c.name;
-    if (c.expected != fs::perms::none) EXPECT_EQ(mode, c.expected) << c.name;
+    if (c.expected != fs::perms::none) {
+      EXPECT_EQ(mode, c.expected) << c.name;
+    }
     EXPECT_EQ(fs::status(program).permissions(), program_mode) << c.name;
     EXPECT_EQ(test::ReadFile(program), "#!/bin/sh\n") << c.name;
   }

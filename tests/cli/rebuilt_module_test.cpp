@@ -76,7 +76,9 @@ TEST(RebuiltModule, KeepsWhatTheBuildStored) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string source = test::ReadFile(out.path() / c.source);
     EXPECT_NE(source.find(c.want), std::string::npos);
-    if (*c.unwanted) EXPECT_EQ(source.find(c.unwanted), std::string::npos);
+    if (*c.unwanted) {
+      EXPECT_EQ(source.find(c.unwanted), std::string::npos);
+    }
     const size_t note_at = r.err.find("zce: ");
     EXPECT_EQ(note_at == std::string::npos ? std::string() : r.err.substr(note_at), c.note);
   }

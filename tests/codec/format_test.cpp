@@ -104,7 +104,9 @@ TEST_F(FormatTest, ConversionInPiecesGivesTheSameText) {
     });
     EXPECT_EQ(in_pieces.failed, whole.failed) << text.substr(0, 20);
     EXPECT_EQ(in_pieces.failed ? in_pieces.text : joined, whole.text) << text.substr(0, 20);
-    if (whole.failed) EXPECT_EQ(pieces, 0);
+    if (whole.failed) {
+      EXPECT_EQ(pieces, 0);
+    }
     EXPECT_EQ(context_.operation_count, whole_count) << text.substr(0, 20);
     EXPECT_EQ(in_pieces.operation_count, whole.operation_count) << text.substr(0, 20);
   }

@@ -116,7 +116,9 @@ TEST(OutputFileCoding, BytesTheCodecCannotReadAreEscaped) {
   test::TempDir dir;
   int n = 0;
   for (const Case& c : cases) {
-    const std::string name = "f" + std::to_string(n++) + ".py";
+    std::string name = "f";
+    name += std::to_string(n++);
+    name += ".py";
     context.code_page = CodePage::Named(c.code_page);
     OutputFile out(dir.path() / name, context);
     out.put("x = [\r\n").put(c.text).put("\r\n]");

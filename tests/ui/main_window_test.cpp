@@ -148,7 +148,7 @@ void MainWindowTest::aboutEntryShowsVersion() {
   QVERIFY(menu_bar && menu_bar->actions().contains(window.AboutAction()));
   window.AboutAction()->trigger();
   QCOMPARE(sink.messages.size(), size_t{1});
-  QCOMPARE(sink.messages[0].text, U("ZorCodeEditor,1.0 版"));
+  QCOMPARE(sink.messages[0].text, U("ZorCodeEditor," ZCE_VERSION " 版"));
 }
 
 void MainWindowTest::okAndCancelClose_data() {
