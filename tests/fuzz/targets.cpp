@@ -297,10 +297,14 @@ void RunListing(const Target&, std::string_view data) {
   std::string streamed;
   WriteItemListing(database.items.get(), data, [&](std::string_view part) { streamed += part; });
   Expect(streamed == *listing, "the listing written item by item is the listing");
+  // Each copy ends with a line break: the template's own final one when it
+  // has one and the copy kept it, else the template's kind of line break.
   std::string step_by_step;
   for (const CModuleItem& item : *database.items) {
     std::string filled = FillItemTemplate(item, data);
-    if (!filled.empty()) step_by_step += filled + std::string(ListingLineEnd(data));
+    if (filled.empty()) continue;
+    step_by_step += filled;
+    if (!(data.ends_with('\n') && filled.ends_with('\n'))) step_by_step += ListingLineEnd(data);
   }
   Expect(step_by_step == *listing, "the listing is what filling each item step by step gives");
   BuildItemListing(&S().odd_items, data);
