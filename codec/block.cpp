@@ -107,6 +107,43 @@ void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& 
   PutStatements(out, database, level, context, [&](const OperationVisitor& visit) { VisitBlock(block, visit); });
 }
 
+StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database, int32_t level,
+                            ConversionContext& context) {
+  constexpr size_t kMostHeld = size_t{4} << 20;
+  StoredBlock block;
+  block.source = cursor.RestText();
+  ErrorState error;
+  std::string chunk;
+  StatementPrinter printer(database, level, context);
+  out.Hold(kMostHeld);
+  block.present = VisitOperations(cursor, error, [&](const CModuleCommand& command) {
+    ++block.count;
+    if (out.Lost()) return;
+    printer.Print(command, chunk);
+    if (chunk.size() >= (1 << 16)) {
+      out.put(chunk);
+      chunk.clear();
+    }
+  });
+  if (!block.present) {
+    out.TakeBack();
+    block.error = error;
+    block.count = 0;
+    out.put(BlockErrorLine(block.error, level));
+    return block;
+  }
+  if (!chunk.empty()) out.put(chunk);
+  if (!out.Lost()) {
+    out.Keep();
+    printer.Finish();
+    return block;
+  }
+  // Too large to hold: it has been checked, so it is printed from its text.
+  out.TakeBack();
+  PutBlock(out, block, database, level, context);
+  return block;
+}
+
 std::string IntervalText(double interval) {
   if (interval < 0.0 || interval > 100000.0) {
     // Only a value the name stands for exactly takes the name.

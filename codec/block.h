@@ -59,6 +59,13 @@ std::string BlockErrorLine(const ErrorState& error, int32_t level);
 // lines, or the error line. Nothing for an empty or missing block.
 void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level,
               ConversionContext& context);
+// Reads a file-form block from cursor and prints it to out in the same pass,
+// as ReadBlock with kLocation and then PutBlock would: a block that fails
+// partway has its printed lines taken back and its error line put instead.
+// A block printing to more than a few MiB is read through once to check it
+// and printed in a second pass, so that its text is never held.
+StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database, int32_t level,
+                            ConversionContext& context);
 // Prints each operation that read hands to its visitor, handing put pieces
 // of whole lines (about 64 KiB each).
 using OperationVisitor = std::function<void(const CModuleCommand&)>;
