@@ -108,7 +108,7 @@ void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& 
 }
 
 StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database, int32_t level,
-                            ConversionContext& context) {
+                            ConversionContext& context, std::string_view opening) {
   constexpr size_t kMostHeld = size_t{4} << 20;
   StoredBlock block;
   block.source = cursor.RestText();
@@ -117,7 +117,7 @@ StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleD
   StatementPrinter printer(database, level, context);
   out.Hold(kMostHeld);
   block.present = VisitOperations(cursor, error, [&](const CModuleCommand& command) {
-    ++block.count;
+    if (++block.count == 1) out.put(opening);
     if (out.Lost()) return;
     printer.Print(command, chunk);
     if (chunk.size() >= (1 << 16)) {
@@ -129,7 +129,8 @@ StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleD
     out.TakeBack();
     block.error = error;
     block.count = 0;
-    out.put(BlockErrorLine(block.error, level));
+    const std::string line = BlockErrorLine(block.error, level);
+    if (!line.empty()) out.put(opening).put(line);
     return block;
   }
   if (!chunk.empty()) out.put(chunk);
@@ -140,6 +141,7 @@ StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleD
   }
   // Too large to hold: it has been checked, so it is printed from its text.
   out.TakeBack();
+  out.put(opening);
   PutBlock(out, block, database, level, context);
   return block;
 }
