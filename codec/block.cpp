@@ -178,4 +178,13 @@ void PutTriggerTuples(OutputFile& out, const RecordList<CModuleSimpleTrigger>& t
   }
 }
 
+void ReadAndPutTriggerTuples(TokenCursor& cursor, int64_t count, OutputFile& out, const CModuleDatabase& database,
+                             ConversionContext& context, std::string_view opening, std::string_view after) {
+  for (int64_t i = 0; i < count && cursor.HasToken(); ++i) {
+    out.put("    (").put(IntervalText(cursor.NextFloat())).put(opening);
+    if (cursor.HasToken()) ReadAndPutBlock(cursor, out, database, 2, context);
+    out.put("    ])").put(after);
+  }
+}
+
 }  // namespace zce

@@ -93,6 +93,12 @@ void PutTriggerTuples(OutputFile& out, const RecordList<CModuleSimpleTrigger>& t
                       const CModuleDatabase& database, ConversionContext& context, std::string_view opening,
                       std::string_view after);
 
+// count embedded triggers read from cursor as ReadEmbeddedSimpleTrigger
+// reads them and printed as PutTriggerTuples prints them, each block as it
+// is read.
+void ReadAndPutTriggerTuples(TokenCursor& cursor, int64_t count, OutputFile& out, const CModuleDatabase& database,
+                             ConversionContext& context, std::string_view opening, std::string_view after);
+
 // Interval token, then a counted block. Never null.
 std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index,
                                                                 BlockKeep keep = BlockKeep::kOperations);
