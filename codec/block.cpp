@@ -113,7 +113,9 @@ StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleD
   StoredBlock block;
   block.source = cursor.RestText();
   ErrorState error;
-  std::string chunk;
+  // Kept from block to block: most blocks are a few lines.
+  thread_local std::string chunk;
+  chunk.clear();
   StatementPrinter printer(database, level, context);
   out.Hold(kMostHeld);
   block.present = VisitOperations(cursor, error, [&](const CModuleCommand& command) {
