@@ -108,7 +108,7 @@ void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& 
 }
 
 StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database, int32_t level,
-                            ConversionContext& context, std::string_view opening) {
+                            ConversionContext& context, BlockOpening opening) {
   constexpr size_t kMostHeld = size_t{4} << 20;
   StoredBlock block;
   block.source = cursor.RestText();
@@ -119,7 +119,7 @@ StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleD
   StatementPrinter printer(database, level, context);
   out.Hold(kMostHeld);
   block.present = VisitOperations(cursor, error, [&](const CModuleCommand& command) {
-    if (++block.count == 1) out.put(opening);
+    ++block.count;
     if (out.Lost()) return;
     printer.Print(command, chunk);
     if (chunk.size() >= (1 << 16)) {
@@ -131,19 +131,20 @@ StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleD
     out.TakeBack();
     block.error = error;
     block.count = 0;
-    const std::string line = BlockErrorLine(block.error, level);
-    if (!line.empty()) out.put(opening).put(line);
+    if (opening) out.put(opening(block));
+    out.put(BlockErrorLine(block.error, level));
     return block;
   }
   if (!chunk.empty()) out.put(chunk);
   if (!out.Lost()) {
+    if (opening) out.PutBeforeHeld(opening(block));
     out.Keep();
     printer.Finish();
     return block;
   }
   // Too large to hold: it has been checked, so it is printed from its text.
   out.TakeBack();
-  out.put(opening);
+  if (opening) out.put(opening(block));
   PutBlock(out, block, database, level, context);
   return block;
 }

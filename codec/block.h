@@ -63,10 +63,11 @@ void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& 
 // as ReadBlock with kLocation and then PutBlock would: a block that fails
 // partway has its printed lines taken back and its error line put instead.
 // A block printing to more than a few MiB is read through once to check it
-// and printed in a second pass, so that its text is never held. opening goes
-// before the block's lines when it has any (statements or its error line).
+// and printed in a second pass, so that its text is never held. opening,
+// when given, names what goes before the block's lines once it is read.
+using BlockOpening = std::string_view (*)(const StoredBlock& block);
 StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database, int32_t level,
-                            ConversionContext& context, std::string_view opening = {});
+                            ConversionContext& context, BlockOpening opening = nullptr);
 // Prints each operation that read hands to its visitor, handing put pieces
 // of whole lines (about 64 KiB each).
 using OperationVisitor = std::function<void(const CModuleCommand&)>;

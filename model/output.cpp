@@ -282,6 +282,10 @@ void OutputFile::TakeBack() {
   held_lost_ = false;
 }
 
+void OutputFile::PutBeforeHeld(std::string_view text) {
+  if (held_from_ != kNotHeld && !held_lost_ && held_from_ <= buffer_.size()) buffer_.insert(held_from_, text);
+}
+
 void OutputFile::Keep() {
   held_from_ = kNotHeld;
   held_lost_ = false;

@@ -46,6 +46,7 @@ class OutputFile {
   void Hold(size_t limit);
   bool Lost() const { return held_lost_; }
   void TakeBack();  // removes the held text
+  void PutBeforeHeld(std::string_view text);
   void Keep();      // the held text stays, as if put without a hold
 
   // Flushes, closes and renames into place; false on any write failure.

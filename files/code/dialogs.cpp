@@ -279,10 +279,10 @@ bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
             return ReadAndPutBlock(cursor, out, database, 1, context);
           }
           put_middle();
-          StoredBlock block = ReadAndPutBlock(cursor, out, database, 1, context, "\r\n[\r\n");
-          const bool no_consequences = block ? block.count == 0 : BlockErrorLine(block.error, 1).empty();
-          if (no_consequences) out.put("[");
-          return block;
+          return ReadAndPutBlock(cursor, out, database, 1, context, [](const StoredBlock& block) {
+            const bool none = block ? block.count == 0 : BlockErrorLine(block.error, 1).empty();
+            return std::string_view(none ? "[" : "\r\n[\r\n");
+          });
         });
         if (!head_put) put_head();
         if (!middle_put) {
