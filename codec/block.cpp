@@ -107,6 +107,48 @@ void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& 
   PutStatements(out, database, level, context, [&](const OperationVisitor& visit) { VisitBlock(block, visit); });
 }
 
+StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database, int32_t level,
+                            ConversionContext& context, BlockOpening opening) {
+  constexpr size_t kMostHeld = size_t{4} << 20;
+  StoredBlock block;
+  block.source = cursor.RestText();
+  ErrorState error;
+  // Kept from block to block: most blocks are a few lines.
+  thread_local std::string chunk;
+  chunk.clear();
+  StatementPrinter printer(database, level, context);
+  out.Hold(kMostHeld);
+  block.present = VisitOperations(cursor, error, [&](const CModuleCommand& command) {
+    ++block.count;
+    if (out.Lost()) return;
+    printer.Print(command, chunk);
+    if (chunk.size() >= (1 << 16)) {
+      out.put(chunk);
+      chunk.clear();
+    }
+  });
+  if (!block.present) {
+    out.TakeBack();
+    block.error = error;
+    block.count = 0;
+    if (opening) out.put(opening(block));
+    out.put(BlockErrorLine(block.error, level));
+    return block;
+  }
+  if (!chunk.empty()) out.put(chunk);
+  if (!out.Lost()) {
+    if (opening) out.PutBeforeHeld(opening(block));
+    out.Keep();
+    printer.Finish();
+    return block;
+  }
+  // Too large to hold: it has been checked, so it is printed from its text.
+  out.TakeBack();
+  if (opening) out.put(opening(block));
+  PutBlock(out, block, database, level, context);
+  return block;
+}
+
 std::string IntervalText(double interval) {
   if (interval < 0.0 || interval > 100000.0) {
     // Only a value the name stands for exactly takes the name.
@@ -135,6 +177,15 @@ void PutTriggerTuples(OutputFile& out, const RecordList<CModuleSimpleTrigger>& t
   for (const CModuleSimpleTrigger& trigger : triggers) {
     out.put("    (").put(IntervalText(trigger.interval)).put(opening);
     PutBlock(out, trigger.block, database, 2, context);
+    out.put("    ])").put(after);
+  }
+}
+
+void ReadAndPutTriggerTuples(TokenCursor& cursor, int64_t count, OutputFile& out, const CModuleDatabase& database,
+                             ConversionContext& context, std::string_view opening, std::string_view after) {
+  for (int64_t i = 0; i < count && cursor.HasToken(); ++i) {
+    out.put("    (").put(IntervalText(cursor.NextFloat())).put(opening);
+    if (cursor.HasToken()) ReadAndPutBlock(cursor, out, database, 2, context);
     out.put("    ])").put(after);
   }
 }

@@ -59,6 +59,15 @@ std::string BlockErrorLine(const ErrorState& error, int32_t level);
 // lines, or the error line. Nothing for an empty or missing block.
 void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& database, int32_t level,
               ConversionContext& context);
+// Reads a file-form block from cursor and prints it to out in the same pass,
+// as ReadBlock with kLocation and then PutBlock would: a block that fails
+// partway has its printed lines taken back and its error line put instead.
+// A block printing to more than a few MiB is read through once to check it
+// and printed in a second pass, so that its text is never held. opening,
+// when given, names what goes before the block's lines once it is read.
+using BlockOpening = std::string_view (*)(const StoredBlock& block);
+StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database, int32_t level,
+                            ConversionContext& context, BlockOpening opening = nullptr);
 // Prints each operation that read hands to its visitor, handing put pieces
 // of whole lines (about 64 KiB each).
 using OperationVisitor = std::function<void(const CModuleCommand&)>;
@@ -84,6 +93,12 @@ class CModuleSimpleTrigger : public CModuleObject {
 void PutTriggerTuples(OutputFile& out, const RecordList<CModuleSimpleTrigger>& triggers,
                       const CModuleDatabase& database, ConversionContext& context, std::string_view opening,
                       std::string_view after);
+
+// count embedded triggers read from cursor as ReadEmbeddedSimpleTrigger
+// reads them and printed as PutTriggerTuples prints them, each block as it
+// is read.
+void ReadAndPutTriggerTuples(TokenCursor& cursor, int64_t count, OutputFile& out, const CModuleDatabase& database,
+                             ConversionContext& context, std::string_view opening, std::string_view after);
 
 // Interval token, then a counted block. Never null.
 std::unique_ptr<CModuleSimpleTrigger> ReadEmbeddedSimpleTrigger(TokenCursor& cursor, int32_t index,

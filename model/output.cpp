@@ -238,6 +238,10 @@ bool OutputFile::Flush() {
 
 OutputFile& OutputFile::put(std::string_view text) {
   if (!file_ || failed_) return *this;
+  if (held_from_ != kNotHeld) {
+    PutHeld(text);
+    return *this;
+  }
   if (buffer_.size() + text.size() > kBufferBytes) {
     if (!Flush()) return *this;
     if (text.size() >= kBufferBytes) {
@@ -248,6 +252,44 @@ OutputFile& OutputFile::put(std::string_view text) {
   }
   buffer_.append(text);
   return *this;
+}
+
+void OutputFile::PutHeld(std::string_view text) {
+  if (held_lost_) return;
+  if (buffer_.size() - held_from_ + text.size() > held_limit_) {
+    buffer_.resize(held_from_);
+    held_lost_ = true;
+    return;
+  }
+  if (buffer_.size() + text.size() > kBufferBytes && held_from_ > 0) {
+    // What came before the hold may go.
+    if (!Write(std::string_view(buffer_).substr(0, held_from_))) return;
+    buffer_.erase(0, held_from_);
+    held_from_ = 0;
+  }
+  buffer_.append(text);
+}
+
+void OutputFile::Hold(size_t limit) {
+  held_from_ = buffer_.size();
+  held_limit_ = limit;
+  held_lost_ = false;
+}
+
+void OutputFile::TakeBack() {
+  if (held_from_ != kNotHeld && held_from_ <= buffer_.size()) buffer_.resize(held_from_);
+  held_from_ = kNotHeld;
+  held_lost_ = false;
+}
+
+void OutputFile::PutBeforeHeld(std::string_view text) {
+  if (held_from_ != kNotHeld && !held_lost_ && held_from_ <= buffer_.size()) buffer_.insert(held_from_, text);
+}
+
+void OutputFile::Keep() {
+  held_from_ = kNotHeld;
+  held_lost_ = false;
+  if (buffer_.size() > kBufferBytes) Flush();
 }
 
 OutputFile& OutputFile::put(char c) { return put(std::string_view(&c, 1)); }

@@ -40,6 +40,15 @@ class OutputFile {
   OutputFile& putInt(int64_t value);    // %d / %I64d
   OutputFile& putUInt(uint64_t value);  // %u / %I64u
 
+  // Text put after Hold stays in memory, up to limit bytes, so that TakeBack
+  // can remove it again; past the limit it is dropped at once (Lost) along
+  // with every later piece until TakeBack or Keep.
+  void Hold(size_t limit);
+  bool Lost() const { return held_lost_; }
+  void TakeBack();  // removes the held text
+  void PutBeforeHeld(std::string_view text);
+  void Keep();      // the held text stays, as if put without a hold
+
   // Flushes, closes and renames into place; false on any write failure.
   // With a written-files record in the context, a target it does not account
   // for is kept as NAME.bak first, and one that already holds these bytes is
@@ -58,6 +67,7 @@ class OutputFile {
   // that the declared codec cannot read.
   bool PrependCodingLine(std::string& undecodable);
   bool Flush();  // hands the buffer to the file; false on a write error
+  void PutHeld(std::string_view text);
   bool Write(std::string_view bytes);  // to the file, hashed; false on a write error
   // With a written-files record: whether the target already holds these
   // bytes (the temporary file is then gone), and otherwise what PutInPlace does.
@@ -79,6 +89,10 @@ class OutputFile {
   WrittenFiles::Step step_ = WrittenFiles::Step::kReplace;
   // Pieces gather here and reach the file in large writes.
   std::string buffer_;
+  static constexpr size_t kNotHeld = static_cast<size_t>(-1);
+  size_t held_from_ = kNotHeld;  // where the held text starts in buffer_
+  size_t held_limit_ = 0;
+  bool held_lost_ = false;
 };
 
 }  // namespace zce

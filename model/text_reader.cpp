@@ -400,21 +400,25 @@ std::string DisplayText(std::string_view token, const CodePage& code_page) {
   out.reserve(token.size() + 8);
   size_t kept = 0;  // text before this is in out
   for (size_t i = 0; i < token.size();) {
-    if (StrayBeforeEscape(token, i, code_page)) {
-      out.append(token, kept, i - kept);
-      AppendByteEscape(out, static_cast<unsigned char>(token[i]));
-      kept = ++i;
+    const char c = token[i];
+    // Only a lead byte starts a longer character or may need escaping.
+    if (code_page.IsLeadByte(static_cast<unsigned char>(c))) {
+      if (StrayBeforeEscape(token, i, code_page)) {
+        out.append(token, kept, i - kept);
+        AppendByteEscape(out, static_cast<unsigned char>(c));
+        kept = ++i;
+      } else {
+        i += code_page.CharLength(token, i);
+      }
       continue;
     }
-    const size_t len = code_page.CharLength(token, i);
-    const char c = token[i];
-    if (len == 1 && (c == '_' || c == '"' || c == '\\')) {
+    if (c == '_' || c == '"' || c == '\\') {
       out.append(token, kept, i - kept);
       // A literal backslash stays literal inside the Python string.
       out += c == '_' ? std::string_view(" ") : c == '"' ? std::string_view("\\\"") : std::string_view("\\\\");
       kept = i + 1;
     }
-    i += len;
+    ++i;
   }
   out.append(token, kept, token.size() - kept);
   return out;

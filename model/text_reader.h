@@ -133,7 +133,8 @@ inline DecimalRead ReadDecimalInt64(std::string_view token, int64_t& value) {
   const bool negative = token.starts_with('-');
   const std::string_view digits = negative ? token.substr(1) : token;
   if (digits.empty()) return DecimalRead::kNotDecimal;
-  if (digits.size() <= 18) {
+  // 19 digits below 9 * 10^18 fit too (local-variable operands have 19).
+  if (digits.size() <= 18 || (digits.size() == 19 && digits[0] < '9')) {
     uint64_t sum = 0;
     for (char c : digits) {
       const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';

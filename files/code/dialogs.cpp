@@ -99,34 +99,41 @@ DialogHead ReadDialogHead(std::string_view line_text) {
   return head;
 }
 
+// Reads the line into line; read_block(cursor, part) reads each block, the
+// fields before it already in line.
+template <class ReadBlockOf>
+void ParseDialogInto(std::string_view line_text, CModuleDialog& line, ReadBlockOf&& read_block) {
+  // The line holds no line breaks: it is split as it is.
+  TokenCursor cursor = TokenCursor::Borrow(line_text);
+  if (!cursor.HasToken()) return;
+  line.id = std::string(cursor.Next());
+  SplitStateNames(line.id, line.start_name, line.end_name);
+
+  if (!cursor.HasToken()) return;
+  line.partner = cursor.NextInteger();
+  if (!cursor.HasToken()) return;
+  line.starting_state = cursor.NextInteger();
+  if (!cursor.HasToken()) return;
+  line.conditions = read_block(cursor, BlockPart::kConditions);
+  // A broken block leaves the cursor in the middle of it.
+  if (line.conditions.Failed()) return;
+  if (!cursor.HasToken()) return;
+  line.text = std::string(cursor.Next());
+  if (!cursor.HasToken()) return;
+  line.ending_state = cursor.NextInteger();
+  if (!cursor.HasToken()) return;
+  line.consequences = read_block(cursor, BlockPart::kConsequences);
+  if (line.consequences.Failed()) return;
+  if (!cursor.HasToken()) return;
+  line.voice_over = std::string(cursor.Next());
+}
+
 // keep: what of the two blocks is kept; a located block points into line_text.
 std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t index,
                                            BlockKeep keep = BlockKeep::kOperations) {
   auto line = std::make_unique<CModuleDialog>();
   line->index = index;
-  // The line holds no line breaks: it is split as it is.
-  TokenCursor cursor = TokenCursor::Borrow(line_text);
-  if (!cursor.HasToken()) return line;
-  line->id = std::string(cursor.Next());
-  SplitStateNames(line->id, line->start_name, line->end_name);
-
-  if (!cursor.HasToken()) return line;
-  line->partner = cursor.NextInteger();
-  if (!cursor.HasToken()) return line;
-  line->starting_state = cursor.NextInteger();
-  if (!cursor.HasToken()) return line;
-  line->conditions = ReadBlock(cursor, keep);
-  // A broken block leaves the cursor in the middle of it.
-  if (line->conditions.Failed()) return line;
-  if (!cursor.HasToken()) return line;
-  line->text = std::string(cursor.Next());
-  if (!cursor.HasToken()) return line;
-  line->ending_state = cursor.NextInteger();
-  if (!cursor.HasToken()) return line;
-  line->consequences = ReadBlock(cursor, keep);
-  if (line->consequences.Failed()) return line;
-  if (!cursor.HasToken()) return line;
-  line->voice_over = std::string(cursor.Next());
+  ParseDialogInto(line_text, *line, [keep](TokenCursor& cursor, BlockPart) { return ReadBlock(cursor, keep); });
   return line;
 }
 
@@ -237,7 +244,7 @@ std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailur
 
 // conversation.txt is large: the state names are gathered in a first pass
 // over the line heads, then each line is written as soon as it is read, its
-// blocks read again from the line as they are printed.
+// blocks printed as they are read.
 bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   DialogStates states;
@@ -252,20 +259,36 @@ bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
   return WriteRecordByRecord(
       input_path, kDialogsLayout, output_path, context, kDialogsPreamble, gather_states,
       [&](OutputFile& out, std::string_view line_text, int32_t index) {
-        std::unique_ptr<CModuleDialog> parsed = ParseDialog(line_text, index, BlockKeep::kLocation);
-        const CModuleDialog& line = *parsed;
-        out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
-        out.put(", \"").put(states.StartText(line)).put("\",\r\n[\r\n");
-        PutBlock(out, line.conditions, database, 1, context);
-        out.put("],\r\n\"");
-        out.put(DisplayText(line.text)).put("\", \"").put(states.EndText(line)).put("\", ");
-        const bool no_consequences = line.consequences ? line.consequences.count == 0
-                                                       : BlockErrorLine(line.consequences.error, 1).empty();
-        if (no_consequences) {
+        CModuleDialog line;
+        line.index = index;
+        bool head_put = false;
+        bool middle_put = false;
+        auto put_head = [&] {
+          out.put("[").put(PartnerText(line, database.party_templates.get(), database.troops.get()));
+          out.put(", \"").put(states.StartText(line)).put("\",\r\n[\r\n");
+          head_put = true;
+        };
+        auto put_middle = [&] {
+          out.put("],\r\n\"");
+          out.put(DisplayText(line.text)).put("\", \"").put(states.EndText(line)).put("\", ");
+          middle_put = true;
+        };
+        // Each block is printed as it is read, what goes before it first.
+        ParseDialogInto(line_text, line, [&](TokenCursor& cursor, BlockPart part) {
+          if (part == BlockPart::kConditions) {
+            put_head();
+            return ReadAndPutBlock(cursor, out, database, 1, context);
+          }
+          put_middle();
+          return ReadAndPutBlock(cursor, out, database, 1, context, [](const StoredBlock& block) {
+            const bool none = block ? block.count == 0 : BlockErrorLine(block.error, 1).empty();
+            return std::string_view(none ? "[" : "\r\n[\r\n");
+          });
+        });
+        if (!head_put) put_head();
+        if (!middle_put) {
+          put_middle();
           out.put("[");
-        } else {
-          out.put("\r\n[\r\n");
-          PutBlock(out, line.consequences, database, 1, context);
         }
         out.put("]],\r\n\r\n");
         return true;

@@ -76,26 +76,24 @@ std::unique_ptr<CModuleMenuOption> ParseOption(TokenCursor& cursor, BlockKeep ke
 // which the integer rule stops at.
 TokenCursor MenuCursor(std::string_view record) { return TokenCursor::Open(record); }
 
-// cursor: MenuCursor(record), alive as long as the menu's located blocks.
-std::unique_ptr<CModuleMenu> ParseMenu(TokenCursor& cursor, std::string_view record, int32_t index, BlockKeep keep) {
-  auto menu = std::make_unique<CModuleMenu>();
-  menu->index = index;
-  if (!cursor.HasToken()) return menu;
-  menu->id = MenuId(cursor.Next());
-  if (!cursor.HasToken()) return menu;
+// The fields before the menu's block.
+void ParseHead(TokenCursor& cursor, CModuleMenu& menu) {
+  if (!cursor.HasToken()) return;
+  menu.id = MenuId(cursor.Next());
+  if (!cursor.HasToken()) return;
   std::string_view flags = cursor.Next();
   CheckInteger(flags);
-  menu->flags = WideInteger::Parse(flags, 10);
-  menu->flags.ConvertBase(16);
-  if (!cursor.HasToken()) return menu;
-  menu->text = DisplayText(cursor.Next());
-  if (!cursor.HasToken()) return menu;
-  menu->mesh = DisplayText(cursor.Next());
-  if (!cursor.HasToken()) return menu;
-  menu->block = ReadBlock(cursor, keep);
-  if (!cursor.HasToken()) return menu;
-  // Each missing option is written as a placeholder line; a count beyond the
-  // record's length cannot be real and is cut to it.
+  menu.flags = WideInteger::Parse(flags, 10);
+  menu.flags.ConvertBase(16);
+  if (!cursor.HasToken()) return;
+  menu.text = DisplayText(cursor.Next());
+  if (!cursor.HasToken()) return;
+  menu.mesh = DisplayText(cursor.Next());
+}
+
+// Each missing option is written as a placeholder line; a count beyond the
+// record's length cannot be real and is cut to it.
+int32_t ReadOptionCount(TokenCursor& cursor, std::string_view record) {
   const int64_t longest = static_cast<int64_t>(record.size());
   // The count ends the first line: its token takes the line break along.
   std::string_view count_token = cursor.Next();
@@ -103,7 +101,18 @@ std::unique_ptr<CModuleMenu> ParseMenu(TokenCursor& cursor, std::string_view rec
   if (line_break != std::string_view::npos && count_token.find_first_not_of("\r\n", line_break) == std::string_view::npos) {
     count_token = count_token.substr(0, line_break);
   }
-  menu->option_count = static_cast<int32_t>(std::min<int64_t>(ReadInteger(count_token), longest));
+  return static_cast<int32_t>(std::min<int64_t>(ReadInteger(count_token), longest));
+}
+
+// cursor: MenuCursor(record), alive as long as the menu's located blocks.
+std::unique_ptr<CModuleMenu> ParseMenu(TokenCursor& cursor, std::string_view record, int32_t index, BlockKeep keep) {
+  auto menu = std::make_unique<CModuleMenu>();
+  menu->index = index;
+  ParseHead(cursor, *menu);
+  if (!cursor.HasToken()) return menu;
+  menu->block = ReadBlock(cursor, keep);
+  if (!cursor.HasToken()) return menu;
+  menu->option_count = ReadOptionCount(cursor, record);
   menu->options = std::make_unique<RecordList<CModuleMenuOption>>();
   for (int32_t read = 0; read < menu->option_count && cursor.HasToken(); ++read) {
     menu->options->Append(ParseOption(cursor, keep));
@@ -111,45 +120,31 @@ std::unique_ptr<CModuleMenu> ParseMenu(TokenCursor& cursor, std::string_view rec
   return menu;
 }
 
-void WriteOption(OutputFile& out, const CModuleMenuOption& option, const CModuleDatabase& database,
-                 ConversionContext& context) {
-  out.put("    (\"").put(WithoutPrefix(option.id, "mno_")).put("\", ");
-  // A block that could not be read keeps its comment line.
-  if (option.conditions || option.conditions.Failed()) {
-    out.put("\r\n    [\r\n");
-    PutBlock(out, option.conditions, database, 2, context);
-    out.put("    ],\r\n    \"");
-  } else {
-    out.put("[],\r\n    \"");
-  }
-  out.put(option.text).put("\",\r\n    [\r\n");
-  PutBlock(out, option.consequences, database, 2, context);
-  out.put("    ]");
-  if (!option.door.empty()) out.put(", \"").put(option.door).put("\"");
-  out.put("),\r\n\r\n");
-}
+// A block that could not be read keeps its comment line.
+bool HasLines(const StoredBlock& block) { return block || block.Failed(); }
 
-void PutMenu(OutputFile& out, const CModuleMenu& menu, const CModuleDatabase& database, ConversionContext& context) {
-  out.put("(\"").put(WithoutPrefix(menu.id, "mnu_")).put("\", ").put(MenuFlagsText(menu, context.module_system));
-  out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
-  if (menu.block || menu.block.Failed()) {
-    out.put("\", \r\n[\r\n");
-    PutBlock(out, menu.block, database, 1, context);
-  } else {
-    out.put("\", [");
+// An option written as it is read, its blocks printed as they are read.
+void ReadAndWriteOption(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database,
+                        ConversionContext& context) {
+  out.put("    (\"").put(WithoutPrefix(cursor.Next(), "mno_")).put("\", ");
+  bool more = cursor.HasToken();
+  StoredBlock conditions;
+  if (more) {
+    conditions = ReadAndPutBlock(cursor, out, database, 2, context, [](const StoredBlock& block) {
+      return std::string_view(HasLines(block) ? "\r\n    [\r\n" : "");
+    });
   }
-  out.put("],\r\n[\r\n");
-  if (menu.options) {
-    for (int32_t i = 0; i < menu.option_count; ++i) {
-      if (static_cast<size_t>(i) < menu.options->size()) {
-        WriteOption(out, (*menu.options)[static_cast<size_t>(i)], database, context);
-      } else {
-        // A comment keeps the file loadable where the option is missing.
-        out.put("    # Option not found\r\n");
-      }
-    }
-  }
-  out.put("]),\r\n\r\n");
+  out.put(HasLines(conditions) ? "    ],\r\n    \"" : "[],\r\n    \"");
+  more = more && cursor.HasToken();
+  if (more) out.put(DisplayText(cursor.Next()));
+  out.put("\",\r\n    [\r\n");
+  more = more && cursor.HasToken();
+  if (more) ReadAndPutBlock(cursor, out, database, 2, context);
+  out.put("    ]");
+  more = more && cursor.HasToken();
+  const std::string door = more ? DisplayText(cursor.Next()) : std::string();
+  if (!door.empty()) out.put(", \"").put(door).put("\"");
+  out.put("),\r\n\r\n");
 }
 
 const FrameLayout kMenusLayout{.header = "menusfile", .framing = Framing::kLines, .lines = 2};
@@ -211,16 +206,37 @@ std::string MenuFlagsText(const CModuleMenu& menu, const ModuleSystemNames* name
   return text.empty() ? "0" : text;
 }
 
-// Each menu is written as it is read, its blocks read again from the record
-// as they are printed.
+// Each menu is written as it is read, its blocks printed as they are read.
 bool WriteMenus(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
-  return WriteRecordByRecord(input_path, kMenusLayout, output_path, context, kMenusPreamble,
-                             [&](OutputFile& out, std::string_view record, int32_t index) {
-                               TokenCursor cursor = MenuCursor(record);
-                               PutMenu(out, *ParseMenu(cursor, record, index, BlockKeep::kLocation), database, context);
-                               return true;
-                             });
+  return WriteRecordByRecord(
+      input_path, kMenusLayout, output_path, context, kMenusPreamble,
+      [&](OutputFile& out, std::string_view record, int32_t index) {
+        TokenCursor cursor = MenuCursor(record);
+        CModuleMenu menu;
+        menu.index = index;
+        ParseHead(cursor, menu);
+        out.put("(\"").put(WithoutPrefix(menu.id, "mnu_")).put("\", ").put(MenuFlagsText(menu, context.module_system));
+        out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
+        const bool has_block = cursor.HasToken();
+        if (has_block) {
+          ReadAndPutBlock(cursor, out, database, 1, context, [](const StoredBlock& block) {
+            return std::string_view(HasLines(block) ? "\", \r\n[\r\n" : "\", [");
+          });
+        } else {
+          out.put("\", [");
+        }
+        out.put("],\r\n[\r\n");
+        if (has_block && cursor.HasToken()) {
+          const int32_t count = ReadOptionCount(cursor, record);
+          int32_t read = 0;
+          for (; read < count && cursor.HasToken(); ++read) ReadAndWriteOption(cursor, out, database, context);
+          // A comment keeps the file loadable where the option is missing.
+          for (; read < count; ++read) out.put("    # Option not found\r\n");
+        }
+        out.put("]),\r\n\r\n");
+        return true;
+      });
 }
 
 }  // namespace zce

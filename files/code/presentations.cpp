@@ -47,8 +47,8 @@ namespace {
 
 const FrameLayout kPresentationsLayout{.header = "presentationsfile", .framing = Framing::kBlankLine};
 
-// cursor: TokenCursor::OpenRecord(record), alive as long as the located blocks.
-std::unique_ptr<CModulePresentation> ParsePresentation(TokenCursor& cursor, int32_t index, BlockKeep keep) {
+// The fields before the triggers; the cursor ends at their count.
+std::unique_ptr<CModulePresentation> ParseHead(TokenCursor& cursor, int32_t index) {
   auto presentation = std::make_unique<CModulePresentation>();
   presentation->index = index;
   if (!cursor.HasToken()) return presentation;
@@ -57,6 +57,12 @@ std::unique_ptr<CModulePresentation> ParsePresentation(TokenCursor& cursor, int3
   presentation->flags = cursor.NextInteger();
   if (!cursor.HasToken()) return presentation;
   presentation->mesh = cursor.NextInteger();
+  return presentation;
+}
+
+// cursor: TokenCursor::OpenRecord(record), alive as long as the located blocks.
+std::unique_ptr<CModulePresentation> ParsePresentation(TokenCursor& cursor, int32_t index, BlockKeep keep) {
+  std::unique_ptr<CModulePresentation> presentation = ParseHead(cursor, index);
   if (!cursor.HasToken()) return presentation;
   int32_t count = cursor.NextInteger();
   if (count <= 0) return presentation;
@@ -111,19 +117,20 @@ std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes) {
   return record ? IdFileName(record->id) : "0";
 }
 
-// Each presentation is written as it is read, its blocks read again from the
-// record as they are printed.
+// Each presentation is written as it is read, its blocks printed as they are
+// read.
 bool WritePresentations(const CModuleDatabase& database, ConversionContext& context,
                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
       input_path, kPresentationsLayout, output_path, context, kPresentationsPreamble,
       [&](OutputFile& out, std::string_view record, int32_t index) {
         TokenCursor cursor = TokenCursor::OpenRecord(record);
-        std::unique_ptr<CModulePresentation> presentation = ParsePresentation(cursor, index, BlockKeep::kLocation);
+        std::unique_ptr<CModulePresentation> presentation = ParseHead(cursor, index);
         std::string_view id = WithoutPrefix(presentation->id, "prsnt_");
         out.put("(\"").put(id).put("\", ").put(PresentationFlagsText(*presentation, context.module_system)).put(", ");
         out.put(PresentationMeshText(presentation->mesh, database.meshes.get())).put(", [\r\n");
-        if (presentation->triggers) PutTriggerTuples(out, *presentation->triggers, database, context, ", [\r\n", ",\r\n");
+        const int32_t count = cursor.HasToken() ? cursor.NextInteger() : 0;
+        ReadAndPutTriggerTuples(cursor, count, out, database, context, ", [\r\n", ",\r\n");
         out.put("]),\r\n\r\n");
         return true;
       });

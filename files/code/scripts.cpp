@@ -84,16 +84,16 @@ bool LocateScriptBlocks(const std::filesystem::path& path, BlockFinder& finder) 
 }
 
 // The largest file of a module: each script is written as soon as it is
-// read, its block read again from the record as it is printed, so that a
-// huge block costs no more than its text.
+// read, its block printed as it is read, so that a huge block costs no more
+// than its text.
 bool WriteScripts(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(input_path, kScriptsLayout, output_path, context, kPreamble,
-                             [&](OutputFile& out, std::string_view record_text, int32_t index) {
+                             [&](OutputFile& out, std::string_view record_text, int32_t) {
                                TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-                               std::unique_ptr<CModuleScript> script = ParseFull(cursor, index, BlockKeep::kLocation);
-                               out.put("(\"").put(script->id).put("\",\r\n[\r\n");
-                               PutBlock(out, script->block, database, 1, context);
+                               out.put("(\"").put(cursor.Next()).put("\",\r\n[\r\n");
+                               if (cursor.HasToken()) cursor.NextInteger();
+                               if (cursor.HasToken()) ReadAndPutBlock(cursor, out, database, 1, context);
                                out.put("\r\n]),\r\n\r\n");
                                return true;
                              });

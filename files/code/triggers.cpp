@@ -48,13 +48,19 @@ constexpr std::string_view kPreamble =
 
 const FrameLayout kTriggersLayout{.header = "triggersfile", .framing = Framing::kTokenStream};
 
+namespace {
+void ReadIntervals(TokenCursor& cursor, CModuleTrigger& trigger) {
+  if (cursor.HasToken()) trigger.check_interval = cursor.NextFloat();
+  if (cursor.HasToken()) trigger.delay_interval = cursor.NextFloat();
+  if (cursor.HasToken()) trigger.rearm_interval = cursor.NextFloat();
+}
+}  // namespace
+
 std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index, BlockKeep keep) {
   if (!cursor.HasToken()) return nullptr;
   auto trigger = std::make_unique<CModuleTrigger>();
   trigger->index = index;
-  if (cursor.HasToken()) trigger->check_interval = cursor.NextFloat();
-  if (cursor.HasToken()) trigger->delay_interval = cursor.NextFloat();
-  if (cursor.HasToken()) trigger->rearm_interval = cursor.NextFloat();
+  ReadIntervals(cursor, *trigger);
   if (cursor.HasToken()) {
     trigger->conditions = ReadBlock(cursor, keep);
     if (cursor.HasToken()) trigger->consequences = ReadBlock(cursor, keep);
@@ -85,21 +91,23 @@ void PutTriggerIntervals(OutputFile& out, const CModuleTrigger& trigger) {
   out.put(", ").put(IntervalText(trigger.rearm_interval));
 }
 
-// Each trigger is written as it is read, its blocks read again from the file
-// as they are printed: a huge block costs no more than its text.
+// Each trigger is written as it is read, its blocks printed as they are
+// read: a huge block costs no more than its text.
 bool WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
                    const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
       input_path, kTriggersLayout, output_path, context, kPreamble,
-      [&](OutputFile& out, TokenCursor& cursor, int32_t index) {
-        std::unique_ptr<CModuleTrigger> trigger = ReadTrigger(cursor, index, BlockKeep::kLocation);
-        if (!trigger) return false;
+      [&](OutputFile& out, TokenCursor& cursor, int32_t) {
+        if (!cursor.HasToken()) return false;
+        CModuleTrigger trigger;
+        ReadIntervals(cursor, trigger);
         out.put("(");
-        PutTriggerIntervals(out, *trigger);
+        PutTriggerIntervals(out, trigger);
         out.put(",\r\n[\r\n");
-        PutBlock(out, trigger->conditions, database, 1, context);
+        const bool has_blocks = cursor.HasToken();
+        if (has_blocks) ReadAndPutBlock(cursor, out, database, 1, context);
         out.put("],\r\n[\r\n");
-        PutBlock(out, trigger->consequences, database, 1, context);
+        if (has_blocks && cursor.HasToken()) ReadAndPutBlock(cursor, out, database, 1, context);
         out.put("]),\r\n\r\n");
         return true;
       });

@@ -108,6 +108,13 @@ TEST_F(BlockReaderTest, FileForm) {
       {"2 4 0 5 21", "none", 2, "Invalid Operation - Wrong Number of Parameters", ""},
       {"1 2133 2 1", "none", 1, "Invalid Operation - Lack of Parameters", ""},
       {"1 30 -3 5", "30:;", 0, "No Error", "5"},
+      // 19 digits: below 9 * 10^18 on the fast path, the rest checked digit by digit.
+      {"1 2133 2 8999999999999999999 -8999999999999999999", "2133:8999999999999999999,-8999999999999999999;", 0,
+       "No Error", ""},
+      {"1 2133 2 9223372036854775807 -9223372036854775808", "2133:9223372036854775807,-9223372036854775808;", 0,
+       "No Error", ""},
+      {"1 2133 1 899999999999999999/", "none", 1, "Invalid Operation - Not a Decimal Number", ""},
+      {"1 2133 1 9223372036854775808", "none", 1, "Invalid Operation - Number Out of Range", ""},
   };
   for (const FileCase& c : cases) {
     context_.read_error = {99, "stale"};

@@ -165,6 +165,26 @@ TEST(Dialogs, LineCutBeforeItsStateStillNamesState0) {
   EXPECT_EQ(EndStateText(lines.get(), &(*lines)[0]), "lonely");
 }
 
+// Blocks print as they are read: consequences failing at their second
+// operation keep only their error line, opened as printed consequences are.
+TEST(Dialogs, ConsequencesFailingLateKeepOnlyTheirErrorLine) {
+  ConversionContext context;
+  test::TempDir dir;
+  dir.Write("conversation.txt",
+            "dialogsfile version 2\r\n1\r\n"
+            "dlga_start:close_window 1 0 1 31 2 1 0 Bye. 0 2 2040 0 31 25 1 NO_VOICEOVER \r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  AddRecord(database.troops, 1, "trp_guard");
+  std::filesystem::path out = dir.path() / "module_dialogs.py";
+  ASSERT_TRUE(WriteDialogs(database, context, database.FilePath("conversation.txt"), out));
+  EXPECT_EQ(test::ReadFile(out), std::string(kDialogsPreamble) +
+                                     "[trp_guard, \"start\",\r\n[\r\n    (eq, 1, 0),\r\n],\r\n"
+                                     "\"Bye.\", \"start\", \r\n[\r\n"
+                                     "    # Error found on line 2: Invalid Operation - Wrong Number of Parameters\r\n"
+                                     "]],\r\n\r\n\r\n]");
+}
+
 TEST(Dialogs, NoFileNoOutput) {
   ConversionContext context;
   test::TempDir dir;

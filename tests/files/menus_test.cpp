@@ -116,6 +116,25 @@ TEST(Menus, WritesEntries) {
   EXPECT_EQ(test::ReadFile(out), expected);
 }
 
+// Blocks print as they are read: the menu's block and both blocks of its
+// option fail at their second operation and keep only their error lines.
+TEST(Menus, BlocksFailingLateKeepOnlyTheirErrorLines) {
+  ConversionContext context;
+  test::TempDir dir;
+  dir.Write("menus.txt",
+            "menusfile version 1\r\n 1\r\nmenu_m 0 M none 2 2040 0 31 x 1\r\n"
+            " mno_a  2 2040 0 31 y  A  2 2040 0 31 z \r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  std::filesystem::path out = dir.path() / "module_game_menus.py";
+  ASSERT_TRUE(WriteMenus(database, context, database.FilePath("menus.txt"), out));
+  const std::string error = "# Error found on line 2: Invalid Operation - Not a Decimal Number\r\n";
+  EXPECT_EQ(test::ReadFile(out), std::string(kMenusPreamble) + "(\"m\", 0,\r\n\"M\",\r\n\"none\", \r\n[\r\n    " +
+                                     error + "],\r\n[\r\n    (\"a\", \r\n    [\r\n        " + error +
+                                     "    ],\r\n    \"A\",\r\n    [\r\n        " + error +
+                                     "    ]),\r\n\r\n]),\r\n\r\n\r\n]");
+}
+
 TEST(Menus, NoFileNoOutput) {
   ConversionContext context;
   test::TempDir dir;

@@ -114,6 +114,21 @@ TEST(Presentations, WritesEntries) {
   EXPECT_EQ(test::ReadFile(out), expected);
 }
 
+// A trigger block failing at its second operation keeps only its error line.
+TEST(Presentations, TriggerBlockFailingLateKeepsOnlyItsErrorLine) {
+  ConversionContext context;
+  test::TempDir dir;
+  dir.Write("presentations.txt", "presentationsfile version 1\r\n 1\r\nhud 0 0 1\r\n-60.000000  2 2040 0 31 25 1 \r\n");
+  CModuleDatabase database;
+  database.folder = dir.path();
+  std::filesystem::path out = dir.path() / "module_presentations.py";
+  ASSERT_TRUE(WritePresentations(database, context, database.FilePath("presentations.txt"), out));
+  EXPECT_EQ(test::ReadFile(out), std::string(kPresentationsPreamble) +
+                                     "(\"hud\", 0, 0, [\r\n    (ti_on_presentation_load, [\r\n"
+                                     "        # Error found on line 2: Invalid Operation - Wrong Number of Parameters\r\n"
+                                     "    ]),\r\n]),\r\n\r\n\r\n]");
+}
+
 TEST(Presentations, NoFileNoOutput) {
   ConversionContext context;
   test::TempDir dir;

@@ -114,6 +114,46 @@ TEST(WriteScripts, Entries) {
             "\r\n]");
 }
 
+// Blocks are printed as they are read: lines already printed for a block
+// that fails further on are taken back, also for a block too large to be
+// held (about 4.8 MB of statements), which is then printed whole when it reads.
+TEST(WriteScripts, BlockFailingLateLeavesOnlyItsErrorLine) {
+  const std::string assign = "2133 2 72057594037927937 5 ";
+  const std::string bad = "2133 25 1 ";
+  std::string huge;
+  for (int i = 0; i < 200000; ++i) huge += assign;
+  struct Case {
+    const char* name;
+    std::string block;
+    std::string expected;
+  } cases[] = {
+      {"small", "3 " + assign + assign + bad,
+       "    # Error found on line 3: Invalid Operation - Wrong Number of Parameters\r\n"},
+      {"huge, failing", "200001 " + huge + bad,
+       "    # Error found on line 200001: Invalid Operation - Wrong Number of Parameters\r\n"},
+      {"huge", "200000 " + huge, ""},
+  };
+  std::string statements;
+  for (int i = 0; i < 200000; ++i) statements += "    (assign, reg1, 5),\r\n";
+  cases[2].expected = statements;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionContext context;
+    test::TempDir dir;
+    dir.Write("scripts.txt", "scriptsfile version 1\r\n2\r\nfirst -1\r\n " + c.block +
+                                 "\r\nsecond -1\r\n 1 " + assign + "\r\n");
+    CModuleDatabase database;
+    database.folder = dir.path();
+    ASSERT_TRUE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
+    const std::string out = test::ReadFile(dir.path() / "module_scripts.py");
+    ASSERT_GT(out.size(), kPreambleLength);
+    EXPECT_TRUE(out.substr(kPreambleLength) == "(\"first\",\r\n[\r\n" + c.expected +
+                                                   "\r\n]),\r\n\r\n"
+                                                   "(\"second\",\r\n[\r\n    (assign, reg1, 5),\r\n\r\n]),\r\n\r\n"
+                                                   "\r\n]");
+  }
+}
+
 TEST(WriteScripts, FailureKeepsTheOldFile) {
   ConversionContext context;
   test::TempDir dir;
