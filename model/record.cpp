@@ -33,15 +33,12 @@ const CModuleObject* RecordListBase::FindObjectById(std::string_view id) const {
   return it == by_id_.end() ? nullptr : it->second;
 }
 
-RecordListBase::~RecordListBase() {
-  if (plain_.empty())
-    for (CModuleObject* record : records_) delete record;
-}
+RecordListBase::~RecordListBase() = default;
 
 void RecordListBase::AppendObject(std::unique_ptr<CModuleObject> record) {
   assert(plain_.empty());
-  records_.push_back(record.get());  // owned by the list from here on
-  record.release();
+  records_.push_back(record.get());
+  owned_.push_back(std::move(record));
   Track();
 }
 

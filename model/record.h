@@ -50,7 +50,7 @@ class RecordListBase {
   // heap block of its own. A list holds records of one kind or the other.
   void AppendPlain(int32_t index, std::string id);
 
-  // Owned one by one, unless the list holds plain records.
+  // Every record in list order; owned by owned_ or by plain_.
   std::vector<CModuleObject*> records_;
 
  private:
@@ -60,6 +60,8 @@ class RecordListBase {
   // Plain records in blocks of kPlainBlock, filled in order.
   static constexpr size_t kPlainBlock = 256;
   std::vector<std::unique_ptr<CModuleObject[]>> plain_;
+  // Records appended whole, one heap block each.
+  std::vector<std::unique_ptr<CModuleObject>> owned_;
 
   bool dense_ = true;  // every record's index equals its position
   std::unordered_map<int32_t, const CModuleObject*> by_index_;  // only when not dense
