@@ -94,7 +94,7 @@ WrittenBlockEdit WriteBlockEdit(const LocatedBlock& target, const BlockEdit& edi
     const std::filesystem::path path = database.FilePath(name);
     std::optional<std::string> old_bytes = ReadFileBytes(path, written.why);
     std::optional<std::string> new_bytes = old_bytes ? change(*old_bytes) : std::nullopt;
-    return new_bytes && ReplaceKeepingBackup(path, *old_bytes, *new_bytes, context, written.why);
+    return new_bytes && ReplaceKeepingBackup(path, *new_bytes, context, written.why);
   };
   const ModuleAdditions& additions = edit.additions;
   if (!additions.globals.empty()) {
@@ -112,7 +112,7 @@ WrittenBlockEdit WriteBlockEdit(const LocatedBlock& target, const BlockEdit& edi
     written.added.insert(written.added.end(), lines.begin() + additions.globals.size(), lines.end());
   }
   const BlockFile& file = target.file;
-  if (!ReplaceKeepingBackup(database.FilePath(file.name), file.bytes, edit.bytes, context, written.why)) return written;
+  if (!ReplaceKeepingBackup(database.FilePath(file.name), edit.bytes, context, written.why)) return written;
   written.ok = true;
   written.summary = file.name + ": " + target.block().address + " replaced (" +
                     std::to_string(edit.conversion.operation_count) + " operations); the old file is kept as " +

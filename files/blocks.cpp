@@ -390,18 +390,13 @@ std::optional<std::string> WithQuickStrings(std::string_view quick_strings,
   return Appended(text, lines);
 }
 
-bool ReplaceKeepingBackup(const std::filesystem::path& path, std::string_view old_bytes, std::string_view new_bytes,
-                          ConversionContext& context, std::string& why) {
-  std::filesystem::path backup = path;
-  backup += ".bak";
-  for (auto [target, bytes] : {std::pair{backup, old_bytes}, std::pair{path, new_bytes}}) {
-    OutputFile out(target, context);
-    if (!out.ok() || !out.put(bytes).Commit()) {
-      why = out.failure();
-      return false;
-    }
-  }
-  return true;
+bool ReplaceKeepingBackup(const std::filesystem::path& path, std::string_view new_bytes, ConversionContext& context,
+                          std::string& why) {
+  OutputFile out(path, context);
+  out.KeepOldAsBackup();
+  if (out.ok() && out.put(new_bytes).Commit()) return true;
+  why = out.failure();
+  return false;
 }
 
 }  // namespace zce

@@ -77,9 +77,9 @@ std::string WithGlobals(std::string_view variables, const std::vector<std::strin
 // updated; nothing, with why, when its count line holds no count.
 std::optional<std::string> WithQuickStrings(std::string_view quick_strings,
                                             const std::vector<ModuleAdditions::NewQuickString>& added, std::string& why);
-// Replaces path by new_bytes through the output writer, keeping old_bytes as
-// path + ".bak" first; false, with why, when either cannot be written.
-bool ReplaceKeepingBackup(const std::filesystem::path& path, std::string_view old_bytes, std::string_view new_bytes,
-                          ConversionContext& context, std::string& why);
+// Replaces path by new_bytes through the output writer, keeping the file it
+// replaces as path + ".bak"; false, with why, when it cannot be written.
+bool ReplaceKeepingBackup(const std::filesystem::path& path, std::string_view new_bytes, ConversionContext& context,
+                          std::string& why);
 
 }  // namespace zce

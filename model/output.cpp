@@ -418,9 +418,10 @@ bool OutputFile::LeftAlone() {
 
 bool OutputFile::PutInPlace() {
   WrittenFiles* record = context_.written_files;
-  const WrittenFiles::Step step = step_;
   std::error_code ec;
-  if (step == WrittenFiles::Step::kBackUpFirst) {
+  const bool back_up = step_ == WrittenFiles::Step::kBackUpFirst ||
+                       (keep_backup_ && std::filesystem::is_regular_file(target_, ec));
+  if (back_up) {
     // The old file gets a second name before the new one takes its place, so
     // that the target is the old file or the new one at every moment.
     std::filesystem::path backup = target_;
@@ -438,7 +439,7 @@ bool OutputFile::PutInPlace() {
     Fail("could not be written", replaced.message());
     return false;
   }
-  if (record) record->Wrote(target_, hash_.size(), hash_.Value(), step == WrittenFiles::Step::kBackUpFirst);
+  if (record) record->Wrote(target_, hash_.size(), hash_.Value(), step_ == WrittenFiles::Step::kBackUpFirst);
   return true;
 }
 

@@ -49,6 +49,9 @@ class OutputFile {
   void PutBeforeHeld(std::string_view text);
   void Keep();      // the held text stays, as if put without a hold
 
+  // The file this one replaces is kept as NAME.bak (replacing an older one).
+  void KeepOldAsBackup() { keep_backup_ = true; }
+
   // Flushes, closes and renames into place; false on any write failure.
   // With a written-files record in the context, a target it does not account
   // for is kept as NAME.bak first, and one that already holds these bytes is
@@ -87,6 +90,7 @@ class OutputFile {
   SourceBytesScan scan_;
   ContentHash hash_;  // of the bytes in the temporary file
   WrittenFiles::Step step_ = WrittenFiles::Step::kReplace;
+  bool keep_backup_ = false;
   // Pieces gather here and reach the file in large writes.
   std::string buffer_;
   static constexpr size_t kNotHeld = static_cast<size_t>(-1);
