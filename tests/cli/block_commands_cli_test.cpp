@@ -157,7 +157,7 @@ TEST(BlockCommandsCli, GameStartEditedInARealModuleCompilesBack) {
 
   // The edited module's own decompiled source compiles back to it.
   const fs::path tree = shared / "modsys" / "real_a";
-  const fs::path harness = shared / "tools" / "roundtrip" / "roundtrip.py";
+  const fs::path harness = test::RoundTripHarness();
   if (!fs::exists(tree / "compile.py") || !fs::exists(harness) || !test::PythonRuns()) {
     GTEST_SKIP() << "round trip of the edited module skipped: needs python3, " << tree << " and " << harness;
   }
@@ -165,14 +165,9 @@ TEST(BlockCommandsCli, GameStartEditedInARealModuleCompilesBack) {
   const fs::path decompiled = scratch.path() / "decompiled";
   test::RunResult run = test::RunZce("decompile " + ShellQuote(module.string()) + " -o " + ShellQuote(decompiled.string()));
   ASSERT_EQ(run.status, 0) << run.err;
-  const fs::path log = scratch.path() / "roundtrip.txt";
-  const std::string command = "python3 " + ShellQuote(harness.string()) + " --modsys " + ShellQuote(tree.string()) +
-                              " --decompiled " + ShellQuote(decompiled.string()) + " --original " +
-                              ShellQuote(module.string()) + " --work " +
-                              ShellQuote((scratch.path() / "work").string()) + " > " + ShellQuote(log.string()) +
-                              " 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string report = test::ReadFile(log);
+  int status = -1;
+  const std::string report = test::RoundTripReport(tree, decompiled, module, scratch.path() / "work", status);
+  ASSERT_EQ(status, 0) << report;
   EXPECT_NE(report.find("roundtrip: 27/27 token-identical"), std::string::npos) << report;
   EXPECT_NE(report.find("quick_strings.txt    MATCH"), std::string::npos) << report;
   EXPECT_NE(report.find("variables.txt        MATCH"), std::string::npos) << report;

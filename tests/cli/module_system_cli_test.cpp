@@ -19,7 +19,7 @@ using test::ShellQuote;
 std::string ModuleSystemOption(const fs::path& folder) { return " --module-system " + ShellQuote(folder.string()); }
 
 fs::path RealModuleSystem() { return fs::path(ZCE_SOURCE_DIR) / ".." / "shared" / "modsys" / "real_a"; }
-fs::path RoundTripTool() { return fs::path(ZCE_SOURCE_DIR) / ".." / "shared" / "tools" / "roundtrip" / "roundtrip.py"; }
+fs::path RoundTripTool() { return test::RoundTripHarness(); }
 
 TEST(ModuleSystemCli, ConversionsUseTheFolderNames) {
   test::TempDir modsys;
@@ -202,15 +202,13 @@ std::map<std::string, std::string> RoundTrip(const std::string& option, const st
   test::RunResult r = RunZce("decompile " + ShellQuote(test::RealModule().string()) + " -o " +
                              ShellQuote(out.path().string()) + option);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  const fs::path report = out.path() / "report.txt";
-  const std::string command = "python3 " + ShellQuote(RoundTripTool().string()) + " --modsys " +
-                              ShellQuote(RealModuleSystem().string()) + " --decompiled " +
-                              ShellQuote(out.path().string()) + " --original " +
-                              ShellQuote(test::RealModule().string()) + harness_option + " > " +
-                              ShellQuote(report.string()) + " 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  test::TempDir scratch;
+  int status = -1;
+  const std::string report = test::RoundTripReport(RealModuleSystem(), out.path(), test::RealModule(),
+                                                   scratch.path() / "work", status, harness_option);
+  EXPECT_EQ(status, 0) << report;
   std::map<std::string, std::string> statuses;
-  std::istringstream lines(test::ReadFile(report));
+  std::istringstream lines(report);
   const std::regex row(R"(^([a-z0-9_]+\.txt) +([A-Z]+) +dec )");
   std::smatch match;
   for (std::string line; std::getline(lines, line);) {

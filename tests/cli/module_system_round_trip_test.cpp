@@ -44,7 +44,7 @@ std::map<std::string, std::string> RowsByFile(const std::string& report, std::ma
 TEST(ModuleSystemRoundTrip, RealModuleCompilesBackTokenIdentical) {
   const fs::path module = Shared() / "modules" / "real_a";
   const fs::path tree = Shared() / "modsys" / "real_a";
-  const fs::path harness = Shared() / "tools" / "roundtrip" / "roundtrip.py";
+  const fs::path harness = test::RoundTripHarness();
   if (!fs::exists(module) || !fs::exists(tree / "compile.py") || !fs::exists(harness)) {
     GTEST_SKIP() << "module-system round trip skipped: needs " << module << ", " << tree << " and " << harness;
   }
@@ -57,14 +57,9 @@ TEST(ModuleSystemRoundTrip, RealModuleCompilesBackTokenIdentical) {
                                      ShellQuote(decompiled.string()));
   ASSERT_EQ(run.status, 0) << run.err;
 
-  const fs::path log = scratch.path() / "roundtrip.txt";
-  const std::string command = "python3 " + ShellQuote(harness.string()) + " --modsys " + ShellQuote(tree.string()) +
-                              " --decompiled " + ShellQuote(decompiled.string()) + " --original " +
-                              ShellQuote(module.string()) + " --work " +
-                              ShellQuote((scratch.path() / "work").string()) + " > " + ShellQuote(log.string()) +
-                              " 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string report = test::ReadFile(log);
+  int exit_status = -1;
+  const std::string report = test::RoundTripReport(tree, decompiled, module, scratch.path() / "work", exit_status);
+  ASSERT_EQ(exit_status, 0) << report;
 
   std::map<std::string, std::string> lines;
   const std::map<std::string, std::string> status = RowsByFile(report, lines);

@@ -115,4 +115,23 @@ inline bool PythonRuns() {
 #endif
 }
 
+// The round-trip harness of ../shared/tools/roundtrip.
+inline std::filesystem::path RoundTripHarness() {
+  return std::filesystem::path(ZCE_SOURCE_DIR) / ".." / "shared" / "tools" / "roundtrip" / "roundtrip.py";
+}
+
+// Runs the harness on the sources in decompiled (extra: more of its options)
+// and gives its report; status is the harness's exit status.
+inline std::string RoundTripReport(const std::filesystem::path& tree, const std::filesystem::path& decompiled,
+                                   const std::filesystem::path& original, const std::filesystem::path& work,
+                                   int& status, const std::string& extra = "") {
+  const std::filesystem::path log = work.parent_path() / (work.filename().string() + ".log");
+  const std::string command = "python3 " + ShellQuote(RoundTripHarness().string()) + " --modsys " +
+                              ShellQuote(tree.string()) + " --decompiled " + ShellQuote(decompiled.string()) +
+                              " --original " + ShellQuote(original.string()) + " --work " +
+                              ShellQuote(work.string()) + extra + " > " + ShellQuote(log.string()) + " 2>&1";
+  status = std::system(command.c_str());
+  return ReadFile(log);
+}
+
 }  // namespace zce::test
