@@ -74,6 +74,20 @@ class BlockFinder {
   // triggers: the count only decides whether it is read).
   void AddToEnd(const BlockPlace& place, std::string_view count_token, const StoredBlock& block);
 
+  // The embedded trigger lists of a line-framed file: each record read by
+  // parse(cursor, record_text, index) with its blocks located.
+  template <class Parse>
+  bool WalkTriggerLists(const std::filesystem::path& path, const FrameLayout& layout, Parse parse) {
+    return Walk(path, layout, [&](std::string_view record_text, int32_t index) {
+      TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+      Record(cursor.RestText(), record_text);
+      const auto record = parse(cursor, record_text, index);
+      if (!record) return false;
+      AddTriggers({.record = index, .record_id = record->id}, record->triggers.get());
+      return true;
+    });
+  }
+
   // The blocks of an embedded trigger list, each at its position.
   void AddTriggers(BlockPlace place, const RecordList<CModuleSimpleTrigger>* triggers) {
     if (!triggers) return;

@@ -112,13 +112,8 @@ std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::
 }
 
 bool LocateMapIconBlocks(const std::filesystem::path& path, BlockFinder& finder) {
-  return finder.Walk(path, kMapIconsLayout, [&](std::string_view record_text, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-    finder.Record(cursor.RestText(), record_text);
-    std::unique_ptr<CModuleMapIcon> icon = Parse(cursor, record_text, index, LoadMode::kFull, BlockKeep::kLocation);
-    if (!icon) return false;
-    finder.AddTriggers({.record = index, .record_id = icon->id}, icon->triggers.get());
-    return true;
+  return finder.WalkTriggerLists(path, kMapIconsLayout, [](TokenCursor& cursor, std::string_view text, int32_t index) {
+    return Parse(cursor, text, index, LoadMode::kFull, BlockKeep::kLocation);
   });
 }
 

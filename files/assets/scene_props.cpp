@@ -108,14 +108,10 @@ std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesyst
 }
 
 bool LocateScenePropBlocks(const std::filesystem::path& path, BlockFinder& finder) {
-  return finder.Walk(path, kScenePropsLayout, [&](std::string_view record_text, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-    finder.Record(cursor.RestText(), record_text);
-    std::unique_ptr<CModuleSceneProp> prop = ParseFull(cursor, record_text, index, BlockKeep::kLocation);
-    if (!prop) return false;
-    finder.AddTriggers({.record = index, .record_id = prop->id}, prop->triggers.get());
-    return true;
-  });
+  return finder.WalkTriggerLists(path, kScenePropsLayout,
+                                 [](TokenCursor& cursor, std::string_view text, int32_t index) {
+                                   return ParseFull(cursor, text, index, BlockKeep::kLocation);
+                                 });
 }
 
 std::string ScenePropFlagText(uint64_t flags, const ModuleSystemNames* names) {

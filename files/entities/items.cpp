@@ -413,13 +413,8 @@ std::string ItemStatText(const CModuleItem& item) {
 }
 
 bool LocateItemBlocks(const std::filesystem::path& path, BlockFinder& finder) {
-  return finder.Walk(path, kItemsLayout, [&](std::string_view record_text, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-    finder.Record(cursor.RestText(), record_text);
-    std::unique_ptr<CModuleItem> item = ParseItem(cursor, record_text, index, BlockKeep::kLocation);
-    if (!item) return false;
-    finder.AddTriggers({.record = index, .record_id = item->id}, item->triggers.get());
-    return true;
+  return finder.WalkTriggerLists(path, kItemsLayout, [](TokenCursor& cursor, std::string_view text, int32_t index) {
+    return ParseItem(cursor, text, index, BlockKeep::kLocation);
   });
 }
 
