@@ -15,6 +15,7 @@
 #include "model/database.h"
 #include "model/output.h"
 #include "model/platform.h"
+#include "model/text_pieces.h"
 #include "model/context.h"
 #include "model/written_files.h"
 
@@ -177,6 +178,14 @@ constexpr HeldRecords kHeldRecords[] = {
     {"meshes.txt", 3},   {"sounds.txt", 3},   {"particle_systems.txt", 3}, {"music.txt", 3},  {"skins.txt", 3},
     {"skills.txt", 3},   {"postfx.txt", 3},   {"info_pages.txt", 3},
 };
+// Writers that read their file in pieces: they hold a window over it (a
+// piece and the record being printed) and what they print of a block before
+// it is written, at most about this much.
+constexpr const char* kReadInPieces[] = {
+    "scripts.txt",         "troops.txt",    "strings.txt",    "menus.txt",         "presentations.txt",
+    "item_kinds1.txt",     "scene_props.txt", "map_icons.txt", "tableau_materials.txt", "simple_triggers.txt",
+};
+constexpr uint64_t kPieceWindow = 4 * PieceReader::kPieceSize;
 // The output buffer, one record and what the writer's context holds.
 constexpr uint64_t kWriterOverhead = 1'000'000;
 
@@ -185,7 +194,10 @@ constexpr uint64_t kWriterOverhead = 1'000'000;
 uint64_t WriterMemory(std::string_view text_file, uint64_t size) {
   for (const HeldRecords& held : kHeldRecords)
     if (text_file == held.text_file) return held.bytes_per_byte * size + kWriterOverhead;
-  return size + size / 8 + kWriterOverhead;
+  const uint64_t held = size + size / 8;
+  for (const char* pieces : kReadInPieces)
+    if (text_file == pieces) return std::min(held, kPieceWindow) + kWriterOverhead;
+  return held + kWriterOverhead;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "model/output.h"
+#include "model/text_pieces.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -73,12 +74,38 @@ bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& 
       });
 }
 
+// Without a first pass, a line or blank-line file is read in pieces, a
+// record at a time. A file that fails as it is read (a zero byte, a short
+// read) leaves the context's notes as it found them: nothing of it was
+// written.
 template <class Print>
 bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
                          const std::filesystem::path& output_path, ConversionContext& context,
                          std::string_view preamble, Print&& print) {
-  return WriteRecordByRecord(input, layout, output_path, context, preamble, [](const Frame&) {},
-                             std::forward<Print>(print));
+  if constexpr (std::is_invocable_v<Print&, OutputFile&, TokenCursor&, int32_t>) {
+    return WriteRecordByRecord(input, layout, output_path, context, preamble, [](const Frame&) {},
+                               std::forward<Print>(print));
+  } else {
+    LoadFailure* report = context.report;
+    const size_t undeclared = context.undeclared_coding.size();
+    const size_t notes = context.build_notes.size();
+    const int32_t operations = context.operation_count;
+    bool unread = false;
+    const bool written = WriteModuleFile(
+        output_path, context, preamble, [&] { return OpenPieceFrame(input, layout, report); },
+        [&](OutputFile& out, std::optional<PieceFrame>& frame) {
+          const bool ok = ForEachRecordPiece(
+              *frame, layout, [&](std::string_view text, int32_t index) { return print(out, text, index); }, report);
+          unread = frame->reader.Failed();
+          return ok;
+        });
+    if (unread) {
+      context.undeclared_coding.resize(undeclared);
+      context.build_notes.resize(notes);
+      context.operation_count = operations;
+    }
+    return written;
+  }
 }
 
 }  // namespace zce

@@ -100,6 +100,11 @@ void NormalizeLineEnds(std::string& text) {
   if (lone == 0) return;
   std::string out;
   out.reserve(text.size() + lone);
+  AppendWithLineEnds(out, text);
+  text.swap(out);
+}
+
+void AppendWithLineEnds(std::string& out, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '\r') {
@@ -111,7 +116,6 @@ void NormalizeLineEnds(std::string& text) {
       out += c;
     }
   }
-  text.swap(out);
 }
 
 namespace {
@@ -128,19 +132,21 @@ std::string NotARegularFile(const std::filesystem::path& path) {
   return {};
 }
 
-std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, std::string_view header,
-                                            LoadFailure& failure) {
-  auto fail = [&](LoadFailure::Kind kind, std::string system_reason = {}) -> std::optional<std::string> {
+}  // namespace
+
+bool OpenModuleStream(const std::filesystem::path& path, std::string_view header, LoadFailure& failure,
+                      std::ifstream& in, uint64_t& size) {
+  auto fail = [&](LoadFailure::Kind kind, std::string system_reason = {}) {
     failure.kind = kind;
     failure.file = PathToUtf8(path.filename());
     failure.system_reason = std::move(system_reason);
-    return std::nullopt;
+    return false;
   };
   // Only regular files: a folder, device or pipe of the name would not read
   // as a file, or would block.
   if (std::string why = NotARegularFile(path); !why.empty()) return fail(LoadFailure::Kind::kCannotOpen, why);
   errno = 0;
-  std::ifstream in(path, std::ios::binary);
+  in.open(path, std::ios::binary);
   if (!in) return fail(LoadFailure::Kind::kCannotOpen, errno ? std::strerror(errno) : "");
   in.seekg(0, std::ios::end);
   std::streamoff length = in.tellg();
@@ -157,10 +163,27 @@ std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, s
     in.seekg(0, std::ios::beg);
   }
   if (static_cast<uint64_t>(length) > kMaxModuleFileSize) return fail(LoadFailure::Kind::kTooLarge);
+  size = static_cast<uint64_t>(length);
+  return true;
+}
+
+namespace {
+
+std::optional<std::string> ReadModuleTextOf(const std::filesystem::path& path, std::string_view header,
+                                            LoadFailure& failure) {
+  auto fail = [&](LoadFailure::Kind kind, std::string system_reason = {}) -> std::optional<std::string> {
+    failure.kind = kind;
+    failure.file = PathToUtf8(path.filename());
+    failure.system_reason = std::move(system_reason);
+    return std::nullopt;
+  };
+  std::ifstream in;
+  uint64_t length = 0;
+  if (!OpenModuleStream(path, header, failure, in, length)) return std::nullopt;
   std::string text(static_cast<size_t>(length), '\0');
   errno = 0;
-  in.read(text.data(), length);
-  if (in.gcount() != length) return fail(LoadFailure::Kind::kShortRead, errno ? std::strerror(errno) : "");
+  in.read(text.data(), static_cast<std::streamsize>(length));
+  if (in.gcount() != static_cast<std::streamsize>(length)) return fail(LoadFailure::Kind::kShortRead, errno ? std::strerror(errno) : "");
   // The game reads no further than a zero byte: whatever follows one would
   // be lost without a word.
   if (size_t zero = text.find('\0'); zero != std::string::npos) {
@@ -525,21 +548,13 @@ int32_t ReadRecordCount(std::string_view text, size_t position, std::string& why
   return count;
 }
 
-std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure) {
-  std::optional<std::string> text = ReadModuleText(path, failure, layout.header);
-  if (!text) return std::nullopt;
-  Frame frame;
-  frame.text = std::move(*text);
-  frame.file = PathToUtf8(path.filename());
-  if (layout.lone_cr_to_lf) LoneCrToLf(frame.text);
-  std::string_view view = frame.text;
-  size_t& pos = frame.position;
+std::string ReadFrameHead(std::string_view view, const FrameLayout& layout, size_t& pos, int32_t& count) {
   std::string why;
   if (!layout.header.empty() || layout.skip_first_line) {
     // Only a count line that says 0 declares no records: a text that ends
     // with its first line is cut.
     if (NextLine(view, pos) && HasTextLeft(view, pos)) {
-      frame.count = ReadRecordCount(view, pos, why);
+      count = ReadRecordCount(view, pos, why);
       NextLine(view, pos);
     } else {
       why = layout.header.empty() ? "ends after its first line, before its record count"
@@ -548,16 +563,30 @@ std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLay
   } else if (!HasTextLeft(view, 0)) {
     why = "has no record count";
   } else {
-    frame.count = ReadRecordCount(view, 0, why);
+    count = ReadRecordCount(view, 0, why);
     NextLine(view, pos);
   }
+  return why;
+}
+
+void ReportBadCount(LoadFailure* failure, std::string file, std::string why) {
+  if (!failure) return;
+  *failure = LoadFailure{};
+  failure->kind = LoadFailure::Kind::kBadCount;
+  failure->file = std::move(file);
+  failure->detail = std::move(why);
+}
+
+std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure) {
+  std::optional<std::string> text = ReadModuleText(path, failure, layout.header);
+  if (!text) return std::nullopt;
+  Frame frame;
+  frame.text = std::move(*text);
+  frame.file = PathToUtf8(path.filename());
+  if (layout.lone_cr_to_lf) LoneCrToLf(frame.text);
+  std::string why = ReadFrameHead(frame.text, layout, frame.position, frame.count);
   if (!why.empty()) {
-    if (failure) {
-      *failure = LoadFailure{};
-      failure->kind = LoadFailure::Kind::kBadCount;
-      failure->file = frame.file;
-      failure->detail = why;
-    }
+    ReportBadCount(failure, frame.file, std::move(why));
     return std::nullopt;
   }
   if (failure) *failure = LoadFailure{};
@@ -585,7 +614,7 @@ int32_t RecordWalk::LineOf(size_t offset) {
     return static_cast<int32_t>(std::upper_bound(line_starts_.begin(), line_starts_.end(), offset) -
                                 line_starts_.begin()) + 1;
   }
-  std::string_view text = frame_.text;
+  std::string_view text = text_;
   offset = std::min(offset, text.size());
   if (offset < line_offset_) {
     line_offset_ = 0;
@@ -597,9 +626,20 @@ int32_t RecordWalk::LineOf(size_t offset) {
   return line_;
 }
 
+void RecordWalk::Slide(size_t keep) {
+  if (record_ > 0) record_line_ = RecordLine();
+  LineOf(keep);
+  record_offset_ = SIZE_MAX;  // resolved: record_line_ holds its line
+  line_offset_ = 0;
+  text_ = {};
+}
+
+int32_t RecordWalk::RecordLine() { return record_offset_ == SIZE_MAX ? record_line_ : LineOf(record_offset_); }
+
 void RecordWalk::Begin(size_t offset) {
   ++record_;
   record_offset_ = offset;
+  record_line_ = 0;
   RecordNotes& notes = Notes();
   notes.block_failures = 0;
   notes.unfit_number.clear();
@@ -612,7 +652,7 @@ void RecordWalk::End() {
   RecordNotes& notes = Notes();
   if (!failure_) return;
   if (notes.block_failures == 0 && notes.unfit_number.empty() && notes.damaged_number.empty() && !notes.ran_out) return;
-  int32_t line = LineOf(record_offset_);
+  int32_t line = RecordLine();
   if (notes.block_failures > 0) {
     failure_->AddRecordProblem(record_, line,
                                "an operation block cannot be read: " +
@@ -625,7 +665,7 @@ void RecordWalk::End() {
     failure_->AddRecordProblem(record_, line, "the number " + notes.unfit_number.substr(0, 64) + " does not fit its field");
   }
   if (notes.ran_out) failure_->AddRecordProblem(record_, line, "ends before all its fields");
-  if (failure_->file.empty()) failure_->file = frame_.file;
+  if (failure_->file.empty()) failure_->file = file_;
 }
 
 void RecordWalk::CutShort() {
@@ -636,17 +676,17 @@ void RecordWalk::CutShort() {
       (failure_->records.back().reason == kReason || failure_->records.back().reason == "ends before all its fields")) {
     return;
   }
-  failure_->AddRecordProblem(record_, LineOf(record_offset_), std::string(kReason));
-  if (failure_->file.empty()) failure_->file = frame_.file;
+  failure_->AddRecordProblem(record_, RecordLine(), std::string(kReason));
+  if (failure_->file.empty()) failure_->file = file_;
 }
 
 void RecordWalk::Finish(int32_t missing, bool text_left) {
   if (!failure_) return;
-  if (ReportMissingRecords(failure_, frame_.file, frame_.count, missing)) return;
+  if (ReportMissingRecords(failure_, file_, count_, missing)) return;
   if (text_left) {
     failure_->kind = LoadFailure::Kind::kExtraRecords;
-    failure_->file = frame_.file;
-    failure_->declared = frame_.count;
+    failure_->file = file_;
+    failure_->declared = count_;
   }
 }
 

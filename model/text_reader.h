@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,10 @@ inline constexpr uint64_t kMaxModuleFileSize = 1ull << 30;
 // "\r\n", so that files with any of the three line ends read alike.
 std::optional<std::string> ReadModuleText(const std::filesystem::path& path, LoadFailure* failure,
                                           std::string_view header = {});
+// Opens the file for reading, with ReadModuleText's checks short of reading
+// it; size: its length in bytes.
+bool OpenModuleStream(const std::filesystem::path& path, std::string_view header, LoadFailure& failure,
+                      std::ifstream& in, uint64_t& size);
 
 // Line framing. Positions are byte offsets into text.
 bool NextLine(std::string_view text, size_t& position);
@@ -83,6 +88,8 @@ size_t BlankOut(std::string& text, char c, const CodePage& code_page = ModuleFil
 void LoneCrToLf(std::string& text, const CodePage& code_page = ModuleFileCodePage());
 // Turns bare "\n" and bare "\r" into "\r\n".
 void NormalizeLineEnds(std::string& text);
+// Appends text to out so turned.
+void AppendWithLineEnds(std::string& out, std::string_view text);
 
 // Standard text-to-integer: leading white space, sign, digits; 0 without digits.
 int32_t IntegerRule(std::string_view token);
@@ -298,6 +305,10 @@ struct Frame {
 // of the line or a blank. Sets why when it is not such a line, or negative.
 int32_t ReadRecordCount(std::string_view text, size_t position, std::string& why);
 std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure);
+// The header and count lines at the start of text: leaves position after
+// the count line, or says why there is no count.
+std::string ReadFrameHead(std::string_view text, const FrameLayout& layout, size_t& position, int32_t& count);
+void ReportBadCount(LoadFailure* failure, std::string file, std::string why);
 
 // Records a kTruncated failure when missing (declared records the text did
 // not reach) is above 0; returns whether it did.
@@ -307,10 +318,16 @@ bool ReportMissingRecords(LoadFailure* failure, const std::filesystem::path& pat
 // what each record ran into (RecordNotes) into record problems.
 class RecordWalk {
  public:
-  RecordWalk(const Frame& frame, LoadFailure* failure) : frame_(frame), failure_(failure) {}
+  RecordWalk(const Frame& frame, LoadFailure* failure) : RecordWalk(frame.text, frame.file, frame.count, failure) {}
+  RecordWalk(std::string_view text, std::string file, int32_t count, LoadFailure* failure)
+      : text_(text), file_(std::move(file)), count_(count), failure_(failure) {}
   // Line numbers of a token stream, whose line breaks are blanked out.
   void KeepLineStarts(std::string_view text);
   void Begin(size_t offset);  // a declared record starts at offset of the frame text
+  // The text before keep is about to be dropped; Rebase gives what was kept
+  // (and more), whose offsets are used from then on.
+  void Slide(size_t keep);
+  void Rebase(std::string_view text) { text_ = text; }
   void End();                 // and has been read
   void CutShort();            // the text ends inside the record begun last
   // After the loop: declared records left over, or text left after them.
@@ -319,14 +336,18 @@ class RecordWalk {
 
  private:
   int32_t LineOf(size_t offset);
+  int32_t RecordLine();
 
-  const Frame& frame_;
+  std::string_view text_;
+  std::string file_;
+  int32_t count_;
   LoadFailure* failure_;
   std::vector<uint32_t> line_starts_;  // token streams only
   size_t line_offset_ = 0;
   int32_t line_ = 1;
   int32_t record_ = 0;
   size_t record_offset_ = 0;
+  int32_t record_line_ = 0;  // once its text has been dropped
 };
 
 bool EndsWithLineBreak(std::string_view text);

@@ -363,7 +363,9 @@ bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
         out.put(entry);
         return true;
       });
-  if (modifiers_left_out > 0) {
+  // A file found unreadable partway was not written: nothing to note.
+  const LoadFailure::Kind failed = context.report ? context.report->kind : LoadFailure::Kind::kNone;
+  if (modifiers_left_out > 0 && failed != LoadFailure::Kind::kZeroByte && failed != LoadFailure::Kind::kShortRead) {
     context.build_notes.push_back(PathToUtf8(output_path.filename()) + ": " + DecimalText(modifiers_left_out) +
                                   (modifiers_left_out == 1 ? " item modifier left out" : " item modifiers left out") +
                                   ": the module system's process_troops.py cannot hold one");

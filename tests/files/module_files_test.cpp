@@ -1,6 +1,7 @@
 // Every row of the module-file table, through the load sequence and the driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -69,6 +70,29 @@ TEST_P(WrittenFile, MissingFileIsNamedAndNothingWritten) {
   EXPECT_FALSE(Generate(database, context, old.path(), GetParam()));
   EXPECT_EQ(test::ReadFile(old.path() / Row().python_file), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(old.path()), fs::directory_iterator()), 1);
+}
+
+// A zero byte far into the file, past what is read at first: the file is
+// refused as a whole, as when it is read whole, and nothing is written.
+TEST_P(WrittenFile, LateZeroByteWritesNothing) {
+  ConversionContext context;
+  test::TempDir dir;
+  test::WriteEmptyModule(dir);
+  CModuleDatabase database;
+  ASSERT_TRUE(LoadModule(database, dir.path()));
+  std::string text = test::ReadFile(dir.path() / GetParam());
+  for (int i = 0; i < 200'000; ++i) text += "        \r\n";
+  const size_t line = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  text += std::string(1, '\0') + "\r\n";
+  dir.Write(GetParam(), text);
+  const fs::path out = dir.path() / "out";
+  fs::create_directories(out);
+  std::string why;
+  LoadFailure report;
+  EXPECT_FALSE(Generate(database, context, out, GetParam(), &why, &report));
+  EXPECT_EQ(why, GetParam() + ": holds a zero byte on line " + std::to_string(line));
+  EXPECT_EQ(report.Lines(), std::vector<std::string>{why});
+  EXPECT_TRUE(fs::is_empty(out));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WrittenFile, ::testing::ValuesIn(WrittenFiles()),
