@@ -182,8 +182,9 @@ constexpr HeldRecords kHeldRecords[] = {
 // piece and the record being printed) and what they print of a block before
 // it is written, at most about this much.
 constexpr const char* kReadInPieces[] = {
-    "scripts.txt",         "troops.txt",    "strings.txt",    "menus.txt",         "presentations.txt",
-    "item_kinds1.txt",     "scene_props.txt", "map_icons.txt", "tableau_materials.txt", "simple_triggers.txt",
+    "scripts.txt",     "conversation.txt", "troops.txt",    "strings.txt",           "menus.txt",
+    "presentations.txt", "item_kinds1.txt", "scene_props.txt", "map_icons.txt",       "tableau_materials.txt",
+    "simple_triggers.txt",
 };
 constexpr uint64_t kPieceWindow = 4 * PieceReader::kPieceSize;
 // The output buffer, one record and what the writer's context holds.

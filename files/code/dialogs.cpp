@@ -244,20 +244,20 @@ std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailur
 
 // conversation.txt is large: the state names are gathered in a first pass
 // over the line heads, then each line is written as soon as it is read, its
-// blocks printed as they are read.
+// blocks printed as they are read; both passes read the file in pieces.
 bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   DialogStates states;
-  auto gather_states = [&](const Frame& frame) {
-    LoadFailure first_pass;  // the second pass reports
-    ForEachRecordText(frame, kDialogsLayout, [&](std::string_view line_text, int32_t) {
+  LoadFailure first_pass;  // the second pass reports
+  if (std::optional<PieceFrame> frame = OpenPieceFrame(input_path, kDialogsLayout, &first_pass)) {
+    ForEachRecordPiece(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t) {
       DialogHead head = ReadDialogHead(line_text);
       states.Add(head.starting_state, head.start_name);
       return true;
     }, &first_pass);
-  };
+  }
   return WriteRecordByRecord(
-      input_path, kDialogsLayout, output_path, context, kDialogsPreamble, gather_states,
+      input_path, kDialogsLayout, output_path, context, kDialogsPreamble,
       [&](OutputFile& out, std::string_view line_text, int32_t index) {
         CModuleDialog line;
         line.index = index;
