@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "files/code/triggers.h"
 #include "files/flag_words.h"
 #include "codec/vocabulary.h"
 #include "codec/block.h"
+#include "codec/format.h"
+#include "codec/operations.h"
 #include "model/text_out.h"
 #include "model/database.h"
 #include "files/module_file.h"
@@ -118,8 +121,9 @@ void PutConsequences(OutputFile& out, const CModuleTrigger& trigger, const CModu
 
 const FrameLayout kMissionTemplatesLayout{.header = "missionsfile", .framing = Framing::kTokenStream};
 
-void PutMissionTemplate(OutputFile& out, const CModuleMissionTemplate& mission, const CModuleDatabase& database,
-                        ConversionContext& context) {
+// Up to the opening of the trigger list.
+void PutMissionHead(OutputFile& out, const CModuleMissionTemplate& mission, const CModuleDatabase& database,
+                    ConversionContext& context) {
   const RecordListBase* items = database.items.get();
   out.put("(\r\n");
   out.put("\"").put(mission.id).put("\", ").putInt(mission.flags).put(", ").putInt(mission.mission_type).put(", \r\n");
@@ -144,6 +148,13 @@ void PutMissionTemplate(OutputFile& out, const CModuleMissionTemplate& mission, 
     }
   }
   out.put("],\r\n[\r\n");
+}
+
+constexpr std::string_view kMissionEnd = "\r\n],),\r\n\r\n";
+
+void PutMissionTemplate(OutputFile& out, const CModuleMissionTemplate& mission, const CModuleDatabase& database,
+                        ConversionContext& context) {
+  PutMissionHead(out, mission, database, context);
   if (mission.triggers) {
     for (const CModuleTrigger& trigger : *mission.triggers) {
       out.put("    (");
@@ -155,8 +166,9 @@ void PutMissionTemplate(OutputFile& out, const CModuleMissionTemplate& mission, 
       out.put("    ]),\r\n\r\n");
     }
   }
-  out.put("\r\n],),\r\n\r\n");
+  out.put(kMissionEnd);
 }
+
 
 }  // namespace
 
@@ -182,7 +194,12 @@ std::unique_ptr<CModuleSpawnRecord> ReadSpawnRecord(TokenCursor& cursor, int32_t
   return spawn;
 }
 
-std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor, int32_t index, BlockKeep keep) {
+namespace {
+
+// The fields before the triggers and the trigger count (0 when it is
+// missing); null when no token is left, or the spawn records are cut short.
+std::unique_ptr<CModuleMissionTemplate> ReadMissionHead(TokenCursor& cursor, int32_t index, int32_t& trigger_count) {
+  trigger_count = 0;
   if (!cursor.HasToken()) return nullptr;
   auto mission = std::make_unique<CModuleMissionTemplate>();
   mission->index = index;
@@ -204,7 +221,73 @@ std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor,
     }
   }
   if (!cursor.HasToken()) return mission;
-  int32_t trigger_count = cursor.NextInteger();
+  trigger_count = cursor.NextInteger();
+  return mission;
+}
+
+// Prints a block as it is read, the consequences' marker left out as
+// PutConsequences leaves it; false when the block cannot be read.
+bool PutBlockAsRead(OutputFile& out, TokenCursor& cursor, const CModuleDatabase& database,
+                    ConversionContext& context, const int32_t* marker_of) {
+  thread_local std::string chunk;
+  chunk.clear();
+  StatementPrinter printer(database, 2, context);
+  ErrorState error;
+  CModuleCommand held;
+  bool holding = false;
+  auto print = [&](const CModuleCommand& command) {
+    printer.Print(command, chunk);
+    if (chunk.size() >= (1 << 16)) {
+      out.put(chunk);
+      chunk.clear();
+    }
+  };
+  const bool present = VisitOperations(cursor, error, [&](const CModuleCommand& command) {
+    if (out.Lost()) return;
+    if (!marker_of) return print(command);
+    if (holding) print(held);
+    held = command;
+    holding = true;
+  });
+  if (!present) return false;
+  if (holding && !IsTriggerMarker(held, *marker_of)) print(held);
+  if (!chunk.empty()) out.put(chunk);
+  printer.Finish();
+  return true;
+}
+
+// The template printed as it is read; false when it is cut short or one of
+// its blocks cannot be read: what it printed is then to be taken back.
+bool PutMissionAsRead(OutputFile& out, TokenCursor& cursor, int32_t index, const CModuleDatabase& database,
+                      ConversionContext& context) {
+  int32_t trigger_count = 0;
+  std::unique_ptr<CModuleMissionTemplate> mission = ReadMissionHead(cursor, index, trigger_count);
+  if (!mission) return false;
+  PutMissionHead(out, *mission, database, context);
+  const bool keep_marker = context.module_system && context.module_system->Build().process_scripts;
+  for (int32_t i = 0; i < trigger_count; ++i) {
+    if (!cursor.HasToken()) return false;
+    CModuleTrigger trigger;
+    trigger.index = i;
+    ReadIntervals(cursor, trigger);
+    out.put("    (");
+    PutTriggerIntervals(out, trigger);
+    out.put(", \r\n    [\r\n");
+    if (cursor.HasToken() && !PutBlockAsRead(out, cursor, database, context, nullptr)) return false;
+    out.put("    ],\r\n    [\r\n");
+    if (cursor.HasToken() && !PutBlockAsRead(out, cursor, database, context, keep_marker ? nullptr : &i)) return false;
+    out.put("    ]),\r\n\r\n");
+  }
+  out.put(kMissionEnd);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor, int32_t index, BlockKeep keep) {
+  int32_t trigger_count = 0;
+  std::unique_ptr<CModuleMissionTemplate> mission = ReadMissionHead(cursor, index, trigger_count);
+  if (!mission) return nullptr;
   if (trigger_count > 0) {
     mission->triggers = std::make_unique<RecordList<CModuleTrigger>>();
     for (int32_t i = 0; i < trigger_count; ++i) {
@@ -251,16 +334,29 @@ std::string AlterFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNa
   return FlagWordText(static_cast<uint32_t>(spawn.alter_flags), rows, {}, names);
 }
 
-// Each template is written once it is read whole (one cut short is left
-// out), its blocks read again from the file as they are printed.
+// Each template is printed as it is read, held until it is whole. One cut
+// short, one with a block that cannot be read and one too large to hold are
+// taken back and read again: checked whole first (one cut short is left
+// out), its blocks read a second time as they are printed.
 bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
                            const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+  constexpr size_t kMostHeld = size_t{4} << 20;
   std::string preamble(kPreamble);
   preamble += PilgrimLine(database.items.get());
   preamble += kPreambleEnd;
   return WriteRecordByRecord(
       input_path, kMissionTemplatesLayout, output_path, context, preamble,
       [&](OutputFile& out, TokenCursor& cursor, int32_t index) {
+        const TokenCursor start = cursor;
+        const RecordNotes notes = Notes();
+        out.Hold(kMostHeld);
+        if (PutMissionAsRead(out, cursor, index, database, context) && !out.Lost()) {
+          out.Keep();
+          return true;
+        }
+        out.TakeBack();
+        cursor = start;
+        Notes() = notes;
         std::unique_ptr<CModuleMissionTemplate> mission = ReadMissionTemplate(cursor, index, BlockKeep::kLocation);
         if (!mission) return false;
         PutMissionTemplate(out, *mission, database, context);

@@ -48,13 +48,11 @@ constexpr std::string_view kPreamble =
 
 const FrameLayout kTriggersLayout{.header = "triggersfile", .framing = Framing::kTokenStream};
 
-namespace {
 void ReadIntervals(TokenCursor& cursor, CModuleTrigger& trigger) {
   if (cursor.HasToken()) trigger.check_interval = cursor.NextFloat();
   if (cursor.HasToken()) trigger.delay_interval = cursor.NextFloat();
   if (cursor.HasToken()) trigger.rearm_interval = cursor.NextFloat();
 }
-}  // namespace
 
 std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index, BlockKeep keep) {
   if (!cursor.HasToken()) return nullptr;

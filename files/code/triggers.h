@@ -36,6 +36,8 @@ std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::
 // One trigger from a token stream; null when no token is left.
 std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index,
                                             BlockKeep keep = BlockKeep::kOperations);
+// The three interval tokens that begin a trigger, those present.
+void ReadIntervals(TokenCursor& cursor, CModuleTrigger& trigger);
 // The three intervals: "a, b, c".
 void PutTriggerIntervals(OutputFile& out, const CModuleTrigger& trigger);
 

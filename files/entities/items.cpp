@@ -104,8 +104,10 @@ int32_t BoundedCount(int32_t count, std::string_view record_text) {
   return count > limit ? static_cast<int32_t>(limit) : count;
 }
 
-// Reads the fields in file order; returns at the first missing token.
-void ParseItemFields(TokenCursor& cursor, std::string_view record_text, CModuleItem& item, BlockKeep keep) {
+// Reads the fields in file order; returns at the first missing token. With
+// trigger_count, stops before the triggers, leaving their count there.
+void ParseItemFields(TokenCursor& cursor, std::string_view record_text, CModuleItem& item, BlockKeep keep,
+                     int32_t* trigger_count = nullptr) {
   if (!cursor.HasToken()) return;
   item.name = std::string(cursor.Next());
   if (!cursor.HasToken()) return;
@@ -152,21 +154,25 @@ void ParseItemFields(TokenCursor& cursor, std::string_view record_text, CModuleI
     }
   }
   if (!cursor.HasToken()) return;
-  int32_t trigger_count = BoundedCount(cursor.NextInteger(), record_text);
-  if (trigger_count > 0) {
+  const int32_t triggers = BoundedCount(cursor.NextInteger(), record_text);
+  if (trigger_count) {
+    *trigger_count = triggers;
+    return;
+  }
+  if (triggers > 0) {
     item.triggers = std::make_unique<RecordList<CModuleSimpleTrigger>>();
-    for (int32_t i = 0; i < trigger_count; ++i) item.triggers->Append(ReadEmbeddedSimpleTrigger(cursor, i, keep));
+    for (int32_t i = 0; i < triggers; ++i) item.triggers->Append(ReadEmbeddedSimpleTrigger(cursor, i, keep));
   }
 }
 
 // cursor: TokenCursor::OpenRecord(record_text), alive as long as located blocks.
 std::unique_ptr<CModuleItem> ParseItem(TokenCursor& cursor, std::string_view record_text, int32_t index,
-                                       BlockKeep keep) {
+                                       BlockKeep keep, int32_t* trigger_count = nullptr) {
   if (!cursor.HasToken()) return nullptr;
   auto item = std::make_unique<CModuleItem>();
   item->index = index;
   item->id = std::string(cursor.Next());
-  ParseItemFields(cursor, record_text, *item, keep);
+  ParseItemFields(cursor, record_text, *item, keep, trigger_count);
   return item;
 }
 
@@ -418,15 +424,17 @@ bool LocateItemBlocks(const std::filesystem::path& path, BlockFinder& finder) {
   });
 }
 
-// Each item is written as it is read, its trigger blocks read again from the
-// record as they are printed.
+// Each item is written as it is read, its trigger blocks printed as they are
+// read.
 bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
       input_path, kItemsLayout, output_path, context, kItemsPreamble,
       [&](OutputFile& out, std::string_view record_text, int32_t index) {
         TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-        std::unique_ptr<CModuleItem> record = ParseItem(cursor, record_text, index, BlockKeep::kLocation);
+        int32_t trigger_count = 0;
+        std::unique_ptr<CModuleItem> record =
+            ParseItem(cursor, record_text, index, BlockKeep::kLocation, &trigger_count);
         if (!record) return false;
         const CModuleItem& item = *record;
         std::string name;
@@ -443,13 +451,18 @@ bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
         out.put("], ").put(ItemFlagText(item, context.module_system)).put(", ").put(ItemCapabilityText(item)).put(", ");
         out.putUInt(static_cast<uint32_t>(item.price));
         out.put(", ").put(ItemStatText(item)).put(", ").put(ItemModifierText(item, context.module_system));
-        if (item.triggers) {
+        if (trigger_count > 0) {
           out.put(", [\r\n");
-          PutTriggerTuples(out, *item.triggers, database, context, ", [\r\n", ",\r\n");
+          // As many as the count says, those the record lacks with no interval or block.
+          for (int32_t i = 0; i < trigger_count; ++i) {
+            out.put("    (").put(IntervalText(cursor.NextFloat())).put(", [\r\n");
+            if (cursor.HasToken()) ReadAndPutBlock(cursor, out, database, 2, context);
+            out.put("    ]),\r\n");
+          }
           out.put("]");
         }
         if (item.factions) {
-          if (!item.triggers) out.put(", []");
+          if (trigger_count <= 0) out.put(", []");
           out.put(", [");
           bool first = true;
           for (const CModuleFaction& faction : *item.factions) {

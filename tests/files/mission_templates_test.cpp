@@ -232,6 +232,46 @@ TEST(WriteMissionTemplates, NoFile) {
   EXPECT_EQ(test::ReadFile(dir.path() / "module_mission_templates.py"), "old");
 }
 
+std::string DamagedBlockLine(std::string_view text) {
+  TokenCursor cursor = TokenCursor::Borrow(text);
+  return BlockErrorLine(ReadBlock(cursor, BlockKeep::kCheck).error, 2);
+}
+
+// A template is printed as it is read: one with a block that cannot be read
+// is taken back and printed again with the block's error line in its place,
+// and one the file ends inside is left out.
+TEST(WriteMissionTemplates, TakenBackWhenDamagedOrCut) {
+  ConversionContext context;
+  LoadFailure report;
+  context.report = &report;
+  test::TempDir dir;
+  CModuleDatabase database;
+  database.folder = dir.path();
+  const std::filesystem::path input = dir.Write("mission_templates.txt",
+      "missionsfile version 1\r\n 3\r\n"
+      "mst_damaged damaged 0  -1\r\nD \r\n\r\n0\r\n1\r\n"
+      "1.0 0.0 0.0  2 2133 2 72057594037927937 1 2133 x \r\n 1 2133 2 72057594037927937 1 \r\n"
+      "mst_after after 0  -1\r\nA \r\n\r\n0\r\n1\r\n"
+      "1.0 0.0 0.0  1 2133 2 72057594037927937 1 0 \r\n"
+      "mst_cut cut 0  -1\r\nC \r\n\r\n0\r\n2\r\n"
+      "1.0 0.0 0.0  1 2133 2 72057594037927937 1 0 \r\n");
+  ASSERT_TRUE(WriteMissionTemplates(database, context, input, dir.path() / "out.py"));
+  const std::string out = test::ReadFile(dir.path() / "out.py").substr(kPreambleWithoutItems);
+  EXPECT_EQ(out.substr(0, out.find("(\r\n\"after\"")),
+            "(\r\n\"damaged\", 0, -1, \r\n\"D\",\r\n[],\r\n[\r\n"
+            "    (1.000000, 0.000000, 0.000000, \r\n    [\r\n" +
+                DamagedBlockLine("2 2133 2 72057594037927937 1 2133 x") +
+                "    ],\r\n    [\r\n"
+                "        (assign, reg1, 1),\r\n"
+                "    ]),\r\n\r\n"
+                "\r\n],),\r\n\r\n");
+  EXPECT_TRUE(out.ends_with("(assign, reg1, 1),\r\n    ],\r\n    [\r\n    ]),\r\n\r\n\r\n],),\r\n\r\n\r\n]")) << out;
+  EXPECT_EQ(out.find("cut"), std::string::npos) << out;
+  ASSERT_EQ(report.records.size(), 2u) << testing::PrintToString(report.Lines());
+  EXPECT_EQ(report.records[0].record, 1);
+  EXPECT_EQ(report.records[1].reason, "ends before all its fields");
+}
+
 TEST(WriteMissionTemplates, RealModule) {
   ConversionContext context;
   std::filesystem::path real = test::RealModule();
