@@ -226,7 +226,7 @@ std::unique_ptr<CModuleMissionTemplate> ReadMissionHead(TokenCursor& cursor, int
 }
 
 // Prints a block as it is read, the consequences' marker left out as
-// PutConsequences leaves it; false when the block cannot be read.
+// PutConsequences leaves it; false when it fails after its count.
 bool PutBlockAsRead(OutputFile& out, TokenCursor& cursor, const CModuleDatabase& database,
                     ConversionContext& context, const int32_t* marker_of) {
   thread_local std::string chunk;
@@ -249,7 +249,9 @@ bool PutBlockAsRead(OutputFile& out, TokenCursor& cursor, const CModuleDatabase&
     held = command;
     holding = true;
   });
-  if (!present) return false;
+  // An empty block, or one whose count cannot be read, prints nothing; one
+  // that fails partway is printed again with its error line.
+  if (!present) return error.line == 0;
   if (holding && !IsTriggerMarker(held, *marker_of)) print(held);
   if (!chunk.empty()) out.put(chunk);
   printer.Finish();
