@@ -89,6 +89,7 @@ bool PieceReader::More(size_t keep) {
 void PieceReader::Normalize(size_t from) {
   const char* const begin = data_.get() + from;
   const char* const end = data_.get() + size_;
+  const int64_t raw_line_feeds = line_feeds_;
   bool lone = false;
   for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p) {
     ++line_feeds_;
@@ -97,6 +98,7 @@ void PieceReader::Normalize(size_t from) {
   for (const char* p = begin; !lone && (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)))); ++p) {
     lone = p + 1 == end || p[1] != '\n';
   }
+  if (!lone) text_line_feeds_ += line_feeds_ - raw_line_feeds;
   if (lone) {
     std::string made;
     made.reserve(static_cast<size_t>(end - begin) + static_cast<size_t>(end - begin) / 8);
@@ -105,6 +107,7 @@ void PieceReader::Normalize(size_t from) {
     Keep(0, made.size());
     std::memcpy(data_.get() + size_, made.data(), made.size());
     size_ += made.size();
+    text_line_feeds_ += std::count(made.begin(), made.end(), '\n');
   }
   for (size_t i = size_; i > from; --i) {
     if (data_[i - 1] != ' ') {
@@ -112,6 +115,11 @@ void PieceReader::Normalize(size_t from) {
       break;
     }
   }
+}
+
+int32_t PieceReader::FirstLine() const {
+  const std::string_view text = Text();
+  return static_cast<int32_t>(text_line_feeds_ - std::count(text.begin(), text.end(), '\n') + 1);
 }
 
 namespace {
@@ -190,7 +198,6 @@ bool HoldRecord(PieceFrame& frame, const FrameLayout& layout, size_t& position, 
     }
     if (reader.AtEnd()) return true;
     const size_t keep = position;
-    walk.Slide(keep);
     if (!reader.More(keep)) return !reader.Failed();
     walk.Rebase(reader.Text());
     from -= keep;
@@ -203,7 +210,7 @@ bool RestHasText(PieceFrame& frame, size_t position, RecordWalk& walk) {
   PieceReader& reader = frame.reader;
   bool text_left = HasTextLeft(reader.Text(), position);
   if (reader.AtEnd()) return text_left;
-  walk.Slide(position);
+  walk.KeepRecordLine();
   // A zero byte anywhere in the file fails it: read to the end.
   while (reader.More(reader.Text().size())) text_left = text_left || HasTextLeft(reader.Text(), 0);
   return text_left;

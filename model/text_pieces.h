@@ -37,6 +37,8 @@ class PieceReader {
   // Whether the last character of the file other than a blank is a line
   // feed; known at the end.
   bool EndsWithLineBreak() const { return last_nonblank_ == '\n'; }
+  // The line the window begins on.
+  int32_t FirstLine() const;
 
  private:
   void Fail(LoadFailure::Kind kind, std::string system_reason = {});
@@ -56,7 +58,8 @@ class PieceReader {
   size_t capacity_ = 0;
   // The window ends with a '\r' read last, which may begin a "\r\n".
   bool open_cr_ = false;
-  int64_t line_feeds_ = 0;     // in the bytes read, as they were
+  int64_t line_feeds_ = 0;       // in the bytes read, as they were
+  int64_t text_line_feeds_ = 0;  // in the text made of them
   char last_nonblank_ = 0;
   LoadFailure failure_;
 };
@@ -91,6 +94,7 @@ bool ForEachRecordPiece(PieceFrame& frame, const FrameLayout& layout, Kept kept,
   int32_t count = frame.count;
   int32_t index = 0;
   RecordWalk walk(frame.reader.Text(), frame.file, frame.count, failure);
+  walk.FollowWindow([&frame] { return frame.reader.FirstLine(); });
   auto failed = [&] {
     if (failure) *failure = frame.reader.Failure();
     return false;

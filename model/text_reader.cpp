@@ -616,6 +616,11 @@ int32_t RecordWalk::LineOf(size_t offset) {
   }
   std::string_view text = text_;
   offset = std::min(offset, text.size());
+  if (!line_known_) {
+    line_ = window_line_ ? window_line_() : 1;
+    line_offset_ = 0;
+    line_known_ = true;
+  }
   if (offset < line_offset_) {
     line_offset_ = 0;
     line_ = 1;
@@ -626,12 +631,15 @@ int32_t RecordWalk::LineOf(size_t offset) {
   return line_;
 }
 
-void RecordWalk::Slide(size_t keep) {
-  if (record_ > 0) record_line_ = RecordLine();
-  LineOf(keep);
-  record_offset_ = SIZE_MAX;  // resolved: record_line_ holds its line
-  line_offset_ = 0;
-  text_ = {};
+void RecordWalk::Rebase(std::string_view text) {
+  text_ = text;
+  line_known_ = false;
+  record_offset_ = SIZE_MAX;
+}
+
+void RecordWalk::KeepRecordLine() {
+  record_line_ = RecordLine();
+  record_offset_ = SIZE_MAX;
 }
 
 int32_t RecordWalk::RecordLine() { return record_offset_ == SIZE_MAX ? record_line_ : LineOf(record_offset_); }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -324,10 +325,13 @@ class RecordWalk {
   // Line numbers of a token stream, whose line breaks are blanked out.
   void KeepLineStarts(std::string_view text);
   void Begin(size_t offset);  // a declared record starts at offset of the frame text
-  // The text before keep is about to be dropped; Rebase gives what was kept
-  // (and more), whose offsets are used from then on.
-  void Slide(size_t keep);
-  void Rebase(std::string_view text) { text_ = text; }
+  // A walk over a window of the file: first_line gives the line the
+  // window's text begins on, asked only when a line is wanted.
+  void FollowWindow(std::function<int32_t()> first_line) { window_line_ = std::move(first_line); }
+  // The window moved on: offsets are text's from now on. The record begun
+  // last lies before it; only a line kept for it is still known.
+  void Rebase(std::string_view text);
+  void KeepRecordLine();
   void End();                 // and has been read
   void CutShort();            // the text ends inside the record begun last
   // After the loop: declared records left over, or text left after them.
@@ -348,6 +352,8 @@ class RecordWalk {
   int32_t record_ = 0;
   size_t record_offset_ = 0;
   int32_t record_line_ = 0;  // once its text has been dropped
+  bool line_known_ = true;   // line_ is the line at line_offset_
+  std::function<int32_t()> window_line_;
 };
 
 bool EndsWithLineBreak(std::string_view text);
