@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "model/text_reader.h"
 
@@ -120,6 +121,40 @@ bool ForEachRecordPiece(PieceFrame& frame, const FrameLayout& layout, Kept kept,
   if (count <= 0 && !text_left && frame.count > 0 && fields_missing) walk.CutShort();
   walk.Finish(count > 0 ? count : 0, text_left);
   return !walk.FileFailed();
+}
+
+// The records of a file, each made by parse: parse(record_text, index) for
+// line and blank-line framing, parse(cursor, index) for a token stream, each
+// -> unique_ptr<T>, null for no record (in a token stream: no token left). A
+// text that ends before its declared records, or goes on after them, gives
+// the records it has and a failure in the report; a caller that needs the
+// whole file (a writer) checks the report's FileFailed().
+template <class T, class Parse>
+std::unique_ptr<RecordList<T>> LoadRecords(const std::filesystem::path& path, const FrameLayout& layout,
+                                           LoadFailure* failure, Parse parse) {
+  auto list = std::make_unique<RecordList<T>>();
+  auto keep = [&](std::unique_ptr<T> record) {
+    if (!record) return false;
+    list->Append(std::move(record));
+    return true;
+  };
+  if constexpr (std::is_invocable_v<Parse&, TokenCursor&, int32_t>) {
+    std::optional<Frame> frame = OpenFrame(path, layout, failure);
+    if (!frame) return nullptr;
+    ForEachTokenRecord(*frame, [&](TokenCursor& cursor, int32_t index) { return keep(parse(cursor, index)); }, failure);
+  } else {
+    // Records keep nothing of the text: it is read in pieces.
+    std::optional<PieceFrame> frame = OpenPieceFrame(path, layout, failure);
+    if (!frame) return nullptr;
+    // A file found unreadable partway gives no list, as one found so at once.
+    if (!ForEachRecordPiece(
+            *frame, layout, [&](std::string_view record, int32_t index) { return keep(parse(record, index)); },
+            failure) &&
+        frame->reader.Failed()) {
+      return nullptr;
+    }
+  }
+  return list;
 }
 
 }  // namespace zce

@@ -432,30 +432,7 @@ bool ForEachTokenRecord(Frame& frame, Read read, LoadFailure* failure) {
   return !walk.FileFailed();
 }
 
-// The records of a file, each made by parse: parse(record_text, index) for
-// line and blank-line framing, parse(cursor, index) for a token stream, each
-// -> unique_ptr<T>, null for no record (in a token stream: no token left). A
-// text that ends before its declared records, or goes on after them, gives
-// the records it has and a failure in the report; a caller that needs the
-// whole file (a writer) checks the report's FileFailed().
-template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadRecords(const std::filesystem::path& path, const FrameLayout& layout,
-                                           LoadFailure* failure, Parse parse) {
-  std::optional<Frame> frame = OpenFrame(path, layout, failure);
-  if (!frame) return nullptr;
-  auto list = std::make_unique<RecordList<T>>();
-  auto keep = [&](std::unique_ptr<T> record) {
-    if (!record) return false;
-    list->Append(std::move(record));
-    return true;
-  };
-  if constexpr (std::is_invocable_v<Parse&, TokenCursor&, int32_t>) {
-    ForEachTokenRecord(*frame, [&](TokenCursor& cursor, int32_t index) { return keep(parse(cursor, index)); }, failure);
-  } else {
-    ForEachRecordText(
-        *frame, layout, [&](std::string_view record, int32_t index) { return keep(parse(record, index)); }, failure);
-  }
-  return list;
-}
-
 }  // namespace zce
+
+// The frame read in pieces, and LoadRecords over it.
+#include "model/text_pieces.h"
