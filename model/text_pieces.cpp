@@ -39,14 +39,11 @@ bool PieceReader::Read(char* into, size_t bytes) {
 void PieceReader::Keep(size_t keep, size_t room) {
   keep = std::min(keep, size_);
   const size_t kept = size_ - keep;
-  if (kept + room > capacity_) {
-    const size_t capacity = std::max(kept + room, capacity_ + capacity_ / 2);
-    std::unique_ptr<char[]> fresh = std::make_unique_for_overwrite<char[]>(capacity);
-    if (kept > 0) std::memcpy(fresh.get(), data_.get() + keep, kept);
-    data_ = std::move(fresh);
-    capacity_ = capacity;
-  } else if (keep > 0 && kept > 0) {
-    std::memmove(data_.get(), data_.get() + keep, kept);
+  if (keep > 0 && kept > 0) std::memmove(data_.data(), data_.data() + keep, kept);
+  if (data_.size() < kept + room) {
+    // Room for a piece more than asked, so that the window grows seldom.
+    const size_t next = static_cast<size_t>(std::min<uint64_t>(left_, piece_size_));
+    data_.resize(std::max(kept + room + (left_ > room ? next : 0), 2 * data_.size()));
   }
   size_ = kept;
 }
@@ -60,7 +57,7 @@ bool PieceReader::More(size_t keep) {
   if (open_cr_) data_[size_++] = '\r';
   const size_t from = size_ - (open_cr_ ? 1 : 0);
   open_cr_ = false;
-  char* const piece = data_.get() + size_;
+  char* const piece = data_.data() + size_;
   if (!Read(piece, want)) return false;
   // The game reads no further than a zero byte: whatever follows one would
   // be lost without a word. A short read later on is said first, as when
@@ -87,8 +84,8 @@ bool PieceReader::More(size_t keep) {
 // Bare line feeds and bare carriage returns become "\r\n", as
 // NormalizeLineEnds makes them, with no copy when there are none.
 void PieceReader::Normalize(size_t from) {
-  const char* const begin = data_.get() + from;
-  const char* const end = data_.get() + size_;
+  const char* const begin = data_.data() + from;
+  const char* const end = data_.data() + size_;
   const int64_t raw_line_feeds = line_feeds_;
   bool lone = false;
   for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p) {
@@ -105,7 +102,7 @@ void PieceReader::Normalize(size_t from) {
     AppendWithLineEnds(made, std::string_view(begin, static_cast<size_t>(end - begin)));
     size_ = from;
     Keep(0, made.size());
-    std::memcpy(data_.get() + size_, made.data(), made.size());
+    std::memcpy(data_.data() + size_, made.data(), made.size());
     size_ += made.size();
     text_line_feeds_ += std::count(made.begin(), made.end(), '\n');
   }

@@ -27,7 +27,7 @@ class PieceReader {
   bool Open(const std::filesystem::path& path, std::string_view header, LoadFailure& failure,
             size_t piece_size = kPieceSize);
   // The window: what has been read and not dropped.
-  std::string_view Text() const { return {data_.get(), size_}; }
+  std::string_view Text() const { return {data_.data(), size_}; }
   bool AtEnd() const { return left_ == 0; }
   // Drops the text before keep and reads the next piece after what is left.
   // False at the end of the file, or when it failed: then Failure() says why,
@@ -53,10 +53,9 @@ class PieceReader {
   std::string file_;
   uint64_t left_ = 0;          // bytes of the file not read yet
   size_t piece_size_ = kPieceSize;
-  // The window, read into storage that is not filled first.
-  std::unique_ptr<char[]> data_;
+  // The window: the first size_ bytes; the storage is kept from piece to piece.
+  std::string data_;
   size_t size_ = 0;
-  size_t capacity_ = 0;
   // The window ends with a '\r' read last, which may begin a "\r\n".
   bool open_cr_ = false;
   int64_t line_feeds_ = 0;       // in the bytes read, as they were
