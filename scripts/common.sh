@@ -168,47 +168,47 @@ PY
 # programs are not run, and a line says so. Call it as a condition.
 zce_check_release() {
   local out="$1" version="$2" scratch="$3" wine="$4" failed=0
-  fail() { echo "release check: $*"; failed=1; }
+  zce_release_fail() { echo "release check: $*"; failed=1; }
   rm -rf "$scratch"
   mkdir -p "$scratch"
   (cd "$out" && sha256sum -c --quiet ./*.sha256) >"$scratch/sha256.log" 2>&1 ||
-    fail "sha256sum -c: $(tr '\n' ' ' <"$scratch/sha256.log")"
+    zce_release_fail "sha256sum -c: $(tr '\n' ' ' <"$scratch/sha256.log")"
 
   local deb="$out/zorcodeeditor_${version}_$(dpkg --print-architecture).deb" root="$scratch/deb"
   if [ ! -f "$deb" ]; then
-    fail "$(basename "$deb") missing"
+    zce_release_fail "$(basename "$deb") missing"
   elif ! dpkg-deb -x "$deb" "$root"; then
-    fail "dpkg-deb -x $(basename "$deb") failed"
+    zce_release_fail "dpkg-deb -x $(basename "$deb") failed"
   else
     local depends got
     depends="$(dpkg-deb -f "$deb" Depends)"
     for pkg in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-qpa-plugins; do
-      [[ "$depends" == *"$pkg"* ]] || fail ".deb does not depend on $pkg (Depends: $depends)"
+      [[ "$depends" == *"$pkg"* ]] || zce_release_fail ".deb does not depend on $pkg (Depends: $depends)"
     done
     for file in README.md licenses/CLI11.txt licenses/GCC-runtime.txt licenses/Qt.txt; do
-      [ -s "$root/usr/share/doc/zorcodeeditor/$file" ] || fail ".deb lacks /usr/share/doc/zorcodeeditor/$file"
+      [ -s "$root/usr/share/doc/zorcodeeditor/$file" ] || zce_release_fail ".deb lacks /usr/share/doc/zorcodeeditor/$file"
     done
     got="$("$root/usr/bin/zce" --version 2>&1)"
-    [ "$got" = "zce (ZorCodeEditor) $version" ] || fail ".deb: zce --version printed '$got'"
+    [ "$got" = "zce (ZorCodeEditor) $version" ] || zce_release_fail ".deb: zce --version printed '$got'"
     got="$("$root/usr/bin/zorcodeeditor" --version 2>&1)"
-    [ "$got" = "zorcodeeditor $version" ] || fail ".deb: zorcodeeditor --version printed '$got'"
+    [ "$got" = "zorcodeeditor $version" ] || zce_release_fail ".deb: zorcodeeditor --version printed '$got'"
     if ! "$root/usr/bin/zce" decompile "$ZCE_ROOT/examples/sample_module" -o "$scratch/sample" \
          >"$scratch/decompile.log" 2>&1; then
-      fail ".deb: zce decompile of examples/sample_module failed: $(tail -n 3 "$scratch/decompile.log")"
+      zce_release_fail ".deb: zce decompile of examples/sample_module failed: $(tail -n 3 "$scratch/decompile.log")"
     elif [ "$(ls "$scratch/sample"/module_*.py | wc -l)" -ne 27 ]; then
-      fail ".deb: zce decompile of examples/sample_module wrote $(ls "$scratch/sample"/module_*.py | wc -l) module_*.py, not 27"
+      zce_release_fail ".deb: zce decompile of examples/sample_module wrote $(ls "$scratch/sample"/module_*.py | wc -l) module_*.py, not 27"
     fi
   fi
 
   local name="ZorCodeEditor-$version-windows-x64"
   local folder="$scratch/zip/$name"
   if [ ! -f "$out/$name.zip" ]; then
-    fail "$name.zip missing"
+    zce_release_fail "$name.zip missing"
   elif ! python3 -m zipfile -e "$out/$name.zip" "$scratch/zip"; then
-    fail "$name.zip does not unzip"
+    zce_release_fail "$name.zip does not unzip"
   else
     for file in zce.exe README.md licenses/MinGW-w64.txt licenses/GCC-runtime.txt licenses/CLI11.txt; do
-      [ -s "$folder/$file" ] || fail "$name.zip lacks $name/$file"
+      [ -s "$folder/$file" ] || zce_release_fail "$name.zip lacks $name/$file"
     done
     local programs=(zce.exe) expected=("zce (ZorCodeEditor) $version")
     if [ -f "$folder/zorcodeeditor.exe" ]; then
@@ -221,10 +221,10 @@ zce_check_release() {
       local i
       for i in "${!programs[@]}"; do
         got="$(wine "$folder/${programs[$i]}" --version 2>&1 | tr -d '\r')"
-        [ "$got" = "${expected[$i]}" ] || fail "$name.zip: ${programs[$i]} --version printed '$got'"
+        [ "$got" = "${expected[$i]}" ] || zce_release_fail "$name.zip: ${programs[$i]} --version printed '$got'"
       done
     fi
   fi
-  unset -f fail
+  unset -f zce_release_fail
   return "$failed"
 }
