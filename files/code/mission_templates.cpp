@@ -15,6 +15,7 @@
 #include "model/database.h"
 #include "files/module_file.h"
 #include "model/output.h"
+#include "model/thread_scratch.h"
 
 namespace zce {
 
@@ -225,11 +226,16 @@ std::unique_ptr<CModuleMissionTemplate> ReadMissionHead(TokenCursor& cursor, int
   return mission;
 }
 
+struct MissionChunk {
+  std::string text;
+};
+
 // Prints a block as it is read, the consequences' marker left out as
 // PutConsequences leaves it; false when it fails after its count.
 bool PutBlockAsRead(OutputFile& out, TokenCursor& cursor, const CModuleDatabase& database,
                     ConversionContext& context, const int32_t* marker_of) {
-  thread_local std::string chunk;
+  // Kept from block to block: most blocks are a few lines.
+  std::string& chunk = ThreadScratch::Get<MissionChunk>().text;
   chunk.clear();
   StatementPrinter printer(database, 2, context);
   ErrorState error;
