@@ -40,11 +40,9 @@ void PieceReader::Keep(size_t keep, size_t room) {
   keep = std::min(keep, size_);
   const size_t kept = size_ - keep;
   if (keep > 0 && kept > 0) std::memmove(data_.data(), data_.data() + keep, kept);
-  if (data_.size() < kept + room) {
-    // Room for a piece more than asked, so that the window grows seldom.
-    const size_t next = static_cast<size_t>(std::min<uint64_t>(left_, piece_size_));
-    data_.resize(std::max(kept + room + (left_ > room ? next : 0), 2 * data_.size()));
-  }
+  // Grown to what is needed only: the string's capacity grows by itself
+  // seldom enough, and what lies beyond its size is never touched.
+  if (data_.size() < kept + room) data_.resize(kept + room);
   size_ = kept;
 }
 
