@@ -59,7 +59,8 @@ bool IsDarkColour(unsigned rgb);
 // statements up to it).
 int StatementsOnLine(std::u16string_view line);
 
-// The lines of a page, by index; the face's own storage.
+// The lines of a page, by index, from the face's own storage. A view
+// handed out needs to stay valid only until the next call.
 struct PageLines {
   size_t count = 0;
   std::function<std::u16string_view(size_t)> line;
