@@ -34,13 +34,23 @@ class BlockLines {
   explicit BlockLines(const QTextDocument* document) : document_(document) {}
   PageLines Lines() {
     return {static_cast<size_t>(document_->blockCount()), [this](size_t i) {
-              held_ = document_->findBlockByNumber(static_cast<int>(i)).text();
+              // The walks go line by line: a step from the last block, not a search.
+              const int number = static_cast<int>(i);
+              if (block_.isValid() && number == block_.blockNumber() + 1) {
+                block_ = block_.next();
+              } else if (block_.isValid() && number == block_.blockNumber() - 1) {
+                block_ = block_.previous();
+              } else if (!block_.isValid() || number != block_.blockNumber()) {
+                block_ = document_->findBlockByNumber(number);
+              }
+              held_ = block_.text();
               return Utf16View(held_);
             }};
   }
 
  private:
   const QTextDocument* document_;
+  QTextBlock block_;
   QString held_;
 };
 

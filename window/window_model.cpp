@@ -259,7 +259,12 @@ bool WindowModel::ConvertInto(Page page) {
   ConversionResult result;
   if (page == Page::kModuleCode) {
     if (text_code_edited_) context.ClearLocalNames();
-    result = ConvertToModuleCode(page_text(Page::kTextCode), database_, context);
+    // In pieces: the statements, which can be many times the block's size,
+    // are never held as operations beside their text.
+    std::string statements;
+    result = ConvertToModuleCodeInPieces(page_text(Page::kTextCode), database_, context,
+                                         [&](std::string_view piece) { statements += piece; });
+    if (!result.failed) result.text = std::move(statements);
   } else {
     result = ConvertToText(page_text(Page::kModuleCode), database_, context);
   }
