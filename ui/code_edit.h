@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/codepage.h"
+#include "window/colouring.h"
 
 namespace zce {
 
@@ -73,8 +74,6 @@ class CodeEdit : public QPlainTextEdit {
   friend class LineNumberGutter;
   void PaintGutter(QPaintEvent* event);
   void UpdateGutterWidth();
-  // Statement counts and first numbers up to the block (inclusive).
-  void CountUpTo(int block);
   void MatchTryBlock();
   void FollowPalette();
 
@@ -83,11 +82,7 @@ class CodeEdit : public QPlainTextEdit {
   bool filling_ = false;
   CodeHighlighter* highlighter_ = nullptr;
   QWidget* gutter_ = nullptr;
-  // Per block: statements starting in it, and statements before it; valid
-  // for blocks below counted_.
-  std::vector<int> statements_;
-  std::vector<int> first_statement_;
-  int counted_ = 0;
+  LineNumbering numbering_{kind_ == Kind::kModuleCode};
   std::vector<int> matched_;
 };
 

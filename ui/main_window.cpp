@@ -34,14 +34,14 @@
 #include "model/codepage.h"
 #include "model/context.h"
 #include "ui/code_edit.h"
-#include "ui/conversion.h"
+#include "window/window_model.h"
 #include "ui/find_bar.h"
 #include "ui/folder_picker.h"
 #include "ui/message_sink.h"
 #include "ui/module_system_field.h"
 #include "ui/pages.h"
 #include "ui/text_codec.h"
-#include "ui/texts.h"
+#include "window/texts.h"
 
 namespace zce {
 namespace {

@@ -11,14 +11,12 @@
 #include "codec/module_system.h"
 #include "ui/folder_picker.h"
 #include "ui/message_sink.h"
-#include "ui/texts.h"
+#include "window/texts.h"
 
 namespace zce {
 namespace {
 
 constexpr const char* kFolderKey = "ModuleSystem/Folder";
-constexpr const char* kLabel = "模组系统:";
-constexpr const char* kReadFailed = "模组系统读取失败!\r\n";
 
 }  // namespace
 
@@ -33,7 +31,7 @@ ModuleSystemField::ModuleSystemField(MessageSink* sink, FolderPicker* picker, QW
   browse_button_->setAutoDefault(false);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(new QLabel(QString::fromUtf8(kLabel), this));
+  row->addWidget(new QLabel(QString::fromUtf8(texts::kModuleSystemLabel), this));
   row->addWidget(field_, 1);
   row->addWidget(browse_button_);
   connect(field_, &QLineEdit::editingFinished, this, &ModuleSystemField::OnEditingFinished);
@@ -53,7 +51,7 @@ bool ModuleSystemField::Apply() {
   auto loaded = LoadModuleSystemNames(std::filesystem::path(QFile::encodeName(folder).toStdString()));
   if (auto* failure = std::get_if<ModuleSystemFailure>(&loaded)) {
     sink_->ShowMessage(window(), QString::fromUtf8(texts::kAppName),
-                       QString::fromUtf8(kReadFailed) + QFile::decodeName(failure->Describe().c_str()));
+                       QString::fromUtf8(texts::kModuleSystemReadFailed) + QFile::decodeName(failure->Describe().c_str()));
     return false;
   }
   names_ = std::move(std::get<std::unique_ptr<ModuleSystemNames>>(loaded));

@@ -30,7 +30,7 @@
 #include "model/context.h"
 #include "model/written_files.h"
 #include "ui/message_sink.h"
-#include "ui/texts.h"
+#include "window/texts.h"
 
 namespace zce {
 namespace {
