@@ -1,5 +1,6 @@
 #include "win32/code_view.h"
 
+#include <commdlg.h>
 #include <richedit.h>
 
 #include <algorithm>

@@ -82,7 +82,12 @@ int main(int argc, char** argv) {
   {
     zce::win32::MainWindow window(GetModuleHandleW(nullptr), nullptr,
                                   zce::win32::IniSettings(zce::win32::IniSettings::DefaultPath()));
-    status = window.Run(SW_SHOWNORMAL);
+    if (window.Handle()) {
+      status = window.Run(SW_SHOWNORMAL);
+    } else {
+      PrintError("cannot open a window: " + std::to_string(GetLastError()));
+      status = 1;
+    }
   }
   CoUninitialize();
   return status;

@@ -192,6 +192,7 @@ MainWindow::MainWindow(HINSTANCE instance, Dialogs* dialogs, IniSettings setting
                             WideFromUtf8(texts::kAppName).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             CW_USEDEFAULT, CW_USEDEFAULT, MulDiv(900, system_dpi, 96), MulDiv(640, system_dpi, 96),
                             nullptr, nullptr, instance_, this);
+  if (!window_) return;  // no display
   dpi_ = GetDpiForWindow(window_);
   ui_face_ = ChooseFace(kTextFaces);
   code_face_ = ChooseFace(kCodeFaces);
@@ -368,7 +369,7 @@ void MainWindow::Layout() {
   const int page_width = area.right - area.left;
   int top = area.top;
   if (IsWindowVisible(disabled_reason_) || !model_.decode_enabled()) {
-    const int reason_height = std::min(Scale(120), (area.bottom - area.top) / 4);
+    const int reason_height = std::min<int>(Scale(120), (area.bottom - area.top) / 4);
     place(disabled_reason_, area.left, top, page_width, reason_height);
     top += reason_height + gap;
   }
