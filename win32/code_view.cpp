@@ -115,17 +115,14 @@ LRESULT CodeView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(lparam) == edit_) {
         const int code = HIWORD(wparam);
-        if (code == EN_UPDATE || code == EN_VSCROLL || code == EN_CHANGE) {
-          RECT gutter{0, 0, GutterWidth(), 0};
+        if (code == EN_UPDATE || code == EN_VSCROLL) {
+          RECT gutter{0, 0, gutter_width_, 0};
           RECT client;
           GetClientRect(container_, &client);
           gutter.bottom = client.bottom;
           InvalidateRect(container_, &gutter, FALSE);
         }
-        if (code == EN_CHANGE && !quiet_) {
-          if (GutterWidth() != gutter_width_) Layout();
-          if (on_user_edit) on_user_edit();
-        }
+        if (code == EN_CHANGE && !quiet_ && on_user_edit) on_user_edit();
       }
       return 0;
     case WM_NOTIFY: {
@@ -138,15 +135,33 @@ LRESULT CodeView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 int CodeView::GutterWidth() const {
-  int widest = 1;
-  if (labels_) {
-    const int lines = LineCount();
-    // The last lines carry the widest numbers.
-    for (int line = std::max(0, lines - 64); line < lines; ++line) {
-      widest = std::max(widest, static_cast<int>(labels_(line).size()));
-    }
+  if (!labels_) return 0;
+  size_t widest = 1;
+  const int lines = LineCount();
+  // The last lines carry the widest numbers.
+  for (int line = std::max(0, lines - 64); line < lines; ++line) widest = std::max(widest, labels_(line).size());
+  int digit = MulDiv(8, static_cast<int>(dpi_), 96);
+  if (font_) {
+    HDC dc = GetDC(container_);
+    HGDIOBJ old = SelectObject(dc, font_);
+    SIZE size{};
+    if (GetTextExtentPoint32W(dc, L"0", 1, &size)) digit = size.cx;
+    SelectObject(dc, old);
+    ReleaseDC(container_, dc);
   }
-  return MulDiv(widest + 2, 8 * static_cast<int>(dpi_), 96);
+  return static_cast<int>(widest + 1) * digit + MulDiv(4, static_cast<int>(dpi_), 96);
+}
+
+void CodeView::LinesChanged() {
+  if (GutterWidth() != gutter_width_) {
+    Layout();
+  } else {
+    RECT gutter{0, 0, gutter_width_, 0};
+    RECT client;
+    GetClientRect(container_, &client);
+    gutter.bottom = client.bottom;
+    InvalidateRect(container_, &gutter, FALSE);
+  }
 }
 
 void CodeView::Layout() {
@@ -275,6 +290,8 @@ void CodeView::SetFonts(HFONT font, UINT dpi) {
   dpi_ = dpi;
   Quiet quiet(edit_, quiet_);
   SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  const int margin = MulDiv(4, static_cast<int>(dpi), 96);
+  SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
   Layout();
 }
 

@@ -42,6 +42,9 @@ class CodeView {
   void SetMarks(const std::vector<ColourSpan>& marks);
   // The gutter's label of each line (0-based); an empty one for none.
   void SetLineLabels(std::function<std::wstring(int line)> labels);
+  // The labels may have changed: the gutter drawn again, wider when needed.
+  void LinesChanged();
+  std::wstring LineLabel(int line) const { return labels_ ? labels_(line) : std::wstring(); }
   void SetFonts(HFONT font, UINT dpi);
   void Move(const RECT& area);
   void Show(bool show);

@@ -631,7 +631,7 @@ void MainWindow::Recolour(Page page) {
     for (size_t line = first; line < new_end; ++line) end += old[line].size() + 1;
     view.SetColours(spans, plain, background, static_cast<int>(start), static_cast<int>(end - start));
   }
-  InvalidateRect(view.Handle(), nullptr, FALSE);
+  view.LinesChanged();
   MarkTryChain(page);
 }
 

@@ -308,6 +308,12 @@ TEST_F(Win32WindowTest, TheCodePagesAreColouredAndNumberedAsTheModelSays) {
   EXPECT_NE(comment, operation);
   EXPECT_NE(reg, operation);
   EXPECT_NE(reg, plain);
+  // The gutter numbers statements: none beside the comment.
+  EXPECT_EQ(page.LineLabel(0), L"");
+  EXPECT_EQ(page.LineLabel(1), L"1");
+  EXPECT_EQ(page.LineLabel(3), L"3");
+  SetPage(Page::kTextCode, L"2133 2 72057594037927937 5\n4 0");
+  EXPECT_EQ(window_->PageView(Page::kTextCode).LineLabel(1), L"2");
 }
 
 TEST(Win32TextCodecTest, EveryByteSurvivesThePage) {
