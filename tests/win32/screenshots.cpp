@@ -51,8 +51,10 @@ void Settle(int milliseconds = 400) {
 
 // The window's part of the screen as a 24-bit BMP.
 bool Save(HWND window, const fs::path& file) {
+  // The client area: without a window manager nobody draws the frame.
   RECT rect;
-  GetWindowRect(window, &rect);
+  GetClientRect(window, &rect);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
