@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 #include <richedit.h>
+#include <richole.h>
+#include <tom.h>
 
 #include <algorithm>
 
@@ -52,6 +54,22 @@ class Quiet {
   POINT scroll_{};
 };
 
+// Colours are no step of the field's undo: Ctrl+Z undoes typing.
+class UndoPaused {
+ public:
+  explicit UndoPaused(ITextDocument* document) : document_(document) {
+    if (document_) document_->Undo(tomSuspend, nullptr);
+  }
+  ~UndoPaused() {
+    if (document_) document_->Undo(tomResume, nullptr);
+  }
+
+ private:
+  ITextDocument* document_;
+};
+
+const IID kTextDocument = {0x8cc497c0, 0xa1df, 0x11ce, {0x80, 0x98, 0x00, 0xaa, 0x00, 0x47, 0xbe, 0x5d}};
+
 }  // namespace
 
 bool CodeView::Register(HINSTANCE instance) {
@@ -83,6 +101,15 @@ CodeView::CodeView(HWND parent, int id) {
   SendMessageW(edit_, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
   SendMessageW(edit_, EM_SETTARGETDEVICE, 0, 1);
   SendMessageW(edit_, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_UPDATE | ENM_SCROLL | ENM_SELCHANGE);
+  IRichEditOle* ole = nullptr;
+  if (SendMessageW(edit_, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) && ole) {
+    ole->QueryInterface(kTextDocument, reinterpret_cast<void**>(&document_));
+    ole->Release();
+  }
+}
+
+CodeView::~CodeView() {
+  if (document_) document_->Release();
 }
 
 LRESULT CALLBACK CodeView::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -225,7 +252,8 @@ void CodeView::SetText(const std::wstring& text) {
     CHARRANGE all{0, -1};
     SendMessageW(edit_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
     const std::wstring crlf = WithCrLf(text);
-    SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(crlf.c_str()));
+    SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(crlf.c_str()));
+    SendMessageW(edit_, EM_EMPTYUNDOBUFFER, 0, 0);
     CHARRANGE start{0, 0};
     SendMessageW(edit_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
     SendMessageW(edit_, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&start));
@@ -245,6 +273,7 @@ void CodeView::SetColours(const std::vector<ColourSpan>& spans, COLORREF plain, 
   plain_ = plain;
   background_ = background;
   Quiet quiet(edit_, quiet_);
+  UndoPaused paused(document_);
   SendMessageW(edit_, EM_SETBKGNDCOLOR, 0, background);
   CHARFORMAT2W format{};
   format.cbSize = sizeof format;
@@ -268,6 +297,7 @@ void CodeView::SetColours(const std::vector<ColourSpan>& spans, COLORREF plain, 
 
 void CodeView::SetMarks(const std::vector<ColourSpan>& marks) {
   Quiet quiet(edit_, quiet_);
+  UndoPaused paused(document_);
   CHARFORMAT2W back{};
   back.cbSize = sizeof back;
   back.dwMask = CFM_BACKCOLOR;
@@ -284,6 +314,8 @@ void CodeView::SetLineLabels(std::function<std::wstring(int line)> labels) {
   labels_ = std::move(labels);
   Layout();
 }
+
+void CodeView::ForgetUndo() { SendMessageW(edit_, EM_EMPTYUNDOBUFFER, 0, 0); }
 
 void CodeView::SetFonts(HFONT font, UINT dpi) {
   font_ = font;

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <richedit.h>
 
+struct ITextDocument;
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ class CodeView {
   static bool Register(HINSTANCE instance);
 
   CodeView(HWND parent, int id);
+  ~CodeView();
   CodeView(const CodeView&) = delete;
   CodeView& operator=(const CodeView&) = delete;
 
@@ -32,8 +35,11 @@ class CodeView {
 
   // The text with "\n" line ends.
   std::wstring Text() const;
-  // Replaces the text; undoable with Ctrl+Z. Not a user edit.
+  // Replaces the text, which the field's own undo does not go back past
+  // (the window model undoes conversions). Not a user edit.
   void SetText(const std::wstring& text);
+  // The field's own undo starts afresh.
+  void ForgetUndo();
   // Colours the text afresh: spans over the plain colour, over the whole
   // text or the range given (length -1: to the end).
   void SetColours(const std::vector<ColourSpan>& spans, COLORREF plain, COLORREF background, int start = 0,
@@ -73,6 +79,7 @@ class CodeView {
   HWND container_ = nullptr;
   HWND edit_ = nullptr;
   HFONT font_ = nullptr;
+  ITextDocument* document_ = nullptr;
   UINT dpi_ = 96;
   int gutter_width_ = 0;
   bool quiet_ = false;  // changes made by the program, not the user

@@ -499,6 +499,7 @@ void MainWindow::ApplyEffects() {
           view.SetText(ModuleToPageText(model_.page_text(effect.page), model_.code_page()));
           stale_[page] = false;
           Recolour(effect.page);
+          view.ForgetUndo();
           applying_ = false;
           break;
         }

@@ -63,6 +63,19 @@ std::wstring W(const char* utf8) { return WideFromUtf8(utf8); }
 // Shown when its window is (the test leaves the main window hidden).
 bool Shown(HWND control) { return (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0; }
 
+// Presses a key as the message loop sees it, with Ctrl and Shift as given.
+bool Press(MainWindow& window, HWND target, WPARAM key, bool control = false, bool shift = false) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = control ? 0x80 : 0;
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(keys);
+  const bool handled = window.PreTranslate(MSG{target, WM_KEYDOWN, key, 0});
+  keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  return handled;
+}
+
 class Win32WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,10 +127,6 @@ class Win32WindowTest : public ::testing::Test {
     Click(window_->LoadButton());
   }
   std::wstring Label() { return WindowText(window_->Label()); }
-  void PressKey(HWND target, WPARAM key) {
-    MSG message{target, WM_KEYDOWN, key, 0};
-    if (!window_->PreTranslate(message)) SendMessageW(target, WM_KEYDOWN, key, 0);
-  }
 
   fs::path scratch_;
   RecordingDialogs dialogs_;
@@ -198,7 +207,7 @@ TEST_F(Win32WindowTest, AFailedConversionKeepsTheTextAndF8GoesToItsLine) {
   SelectTab(Tab::kModuleCode);
   EXPECT_EQ(PageText(Page::kModuleCode), typed);
   SelectTab(Tab::kTextCode);
-  PressKey(window_->PageView(Page::kTextCode).Edit(), VK_F8);
+  Press(*window_, window_->PageView(Page::kTextCode).Edit(), VK_F8);
   EXPECT_EQ(TabCtrl_GetCurSel(window_->Tabs()), 0);
   EXPECT_TRUE(Shown(window_->PageView(Page::kModuleCode).Handle()));
   CHARRANGE selection{};
@@ -244,6 +253,66 @@ TEST_F(Win32WindowTest, DecompileAllWritesEveryFileAndOffersTheFolder) {
   EXPECT_EQ(written, 27);
   ASSERT_EQ(dialogs_.opened.size(), 1u);
   EXPECT_TRUE(fs::equivalent(fs::path(dialogs_.opened[0]), module / "source_res"));
+}
+
+TEST_F(Win32WindowTest, CtrlZUndoesTypingThenTheConversion) {
+  SelectTab(Tab::kTextCode);
+  SetPage(Page::kTextCode, L"2133 2 72057594037927937 5");
+  SelectTab(Tab::kModuleCode);
+  SelectTab(Tab::kTextCode);
+  SetPage(Page::kTextCode, L"2133 2 72057594037927938 6");
+  SelectTab(Tab::kModuleCode);
+  HWND edit = window_->PageView(Page::kModuleCode).Edit();
+  ASSERT_EQ(PageText(Page::kModuleCode), L"(assign, reg2, 6),\n");
+  SetFocus(edit);
+  CHARRANGE end{-1, -1};
+  SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"(assign, reg3, 7),"));
+  EXPECT_TRUE(Press(*window_, edit, 'Z', true));
+  EXPECT_EQ(PageText(Page::kModuleCode), L"(assign, reg2, 6),\n");
+  EXPECT_TRUE(Press(*window_, edit, 'Z', true));
+  EXPECT_EQ(PageText(Page::kModuleCode), L"(assign, reg1, 5),\n");
+}
+
+TEST_F(Win32WindowTest, FindsForwardAndBackAndGoesToAStatement) {
+  SetPage(Page::kModuleCode, L"# reg\n(assign, reg1, 5),\n(assign, reg2, 6),");
+  HWND edit = window_->PageView(Page::kModuleCode).Edit();
+  auto selection = [&] {
+    CHARRANGE range{};
+    SendMessageW(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    return std::pair<LONG, LONG>(range.cpMin, range.cpMax);
+  };
+  CHARRANGE start{0, 0};
+  SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+  EXPECT_TRUE(Press(*window_, edit, 'F', true));
+  ASSERT_TRUE(window_->FindBarShown());
+  SetWindowTextW(window_->FindEdit(), L"reg");
+  Press(*window_, window_->FindEdit(), VK_RETURN);
+  EXPECT_EQ(selection(), std::make_pair(2L, 5L));
+  Press(*window_, edit, VK_F3);
+  EXPECT_EQ(selection(), std::make_pair(15L, 18L));
+  Press(*window_, edit, VK_F3);
+  Press(*window_, edit, VK_F3);  // round to the start
+  EXPECT_EQ(selection(), std::make_pair(2L, 5L));
+  Press(*window_, edit, VK_F3, false, true);  // back, round to the end
+  EXPECT_EQ(selection(), std::make_pair(34L, 37L));
+  SetWindowTextW(window_->FindEdit(), L"nowhere");
+  Press(*window_, window_->FindEdit(), VK_RETURN);
+  EXPECT_EQ(selection(), std::make_pair(34L, 37L));
+
+  // Ctrl+G counts statements as the gutter does: 2 is the third line.
+  Press(*window_, edit, 'G', true);
+  SetWindowTextW(window_->FindEdit(), L"2");
+  Press(*window_, window_->FindEdit(), VK_RETURN);
+  EXPECT_EQ(selection(), std::make_pair(25L, 43L));
+  EXPECT_FALSE(window_->FindBarShown());
+  Press(*window_, edit, 'G', true);
+  SetWindowTextW(window_->FindEdit(), L"3");
+  Press(*window_, window_->FindEdit(), VK_RETURN);
+  EXPECT_TRUE(window_->FindBarShown());
+  Press(*window_, window_->FindEdit(), VK_ESCAPE);
+  EXPECT_FALSE(window_->FindBarShown());
+  EXPECT_TRUE(IsWindow(window_->Handle()));
 }
 
 TEST_F(Win32WindowTest, ClosingWithUnconvertedTextAsksFirst) {
