@@ -202,6 +202,13 @@ MainWindow::MainWindow(HINSTANCE instance, Dialogs* dialogs, IniSettings setting
   AppendMenuW(system_menu, MF_STRING, kAboutCommand, Wide(texts::kAboutEntry).c_str());
   ApplyDpi(dpi_);
 
+  // Decompile all runs on this thread: the label counts its files meanwhile.
+  model_.SetDecompileProgress([this](std::string_view name, size_t done, size_t total) {
+    const std::wstring text = WideFromUtf8(std::string(name)) + L"  " + std::to_wstring(done) + L"/" + std::to_wstring(total);
+    SetWindowTextW(label_, text.c_str());
+    UpdateWindow(label_);
+  });
+
   // Text the field and lists start with.
   ApplyEffects();
   ShowFolder();
