@@ -100,6 +100,11 @@ zce_wine_start() {
   mkdir -p "$WINEPREFIX"
   local log="$ZCE_ROOT/build/wine.log"
   { wineboot --init && wineserver -w; } >"$log" 2>&1 || return 1
+  # Wine's own dialog font (Tahoma) has no Chinese: message boxes and the
+  # controls' default font are drawn with the CJK font instead.
+  local fonts="$WINEPREFIX/cjk-fonts.reg"
+  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"Tahoma"="Noto Sans CJK SC"\r\n"MS Shell Dlg"="Noto Sans CJK SC"\r\n"MS Shell Dlg 2"="Noto Sans CJK SC"\r\n' >"$fonts"
+  { wine regedit /S "Z:$fonts" && wineserver -w; } >>"$log" 2>&1 || return 1
   [ "$(wine cmd /c echo ready 2>>"$log" | tr -d '\r')" = ready ]
 }
 

@@ -4,10 +4,13 @@
 #include <shellapi.h>
 #include <shobjidl.h>
 
+#include <algorithm>
+
 namespace zce::win32 {
 namespace {
 
 constexpr int kActionButton = 100;
+constexpr long kDetailLinesShown = 4;
 
 // Lines "\n" as the system's line breaks.
 std::wstring WithBreaks(const std::wstring& text) {
@@ -23,9 +26,22 @@ std::wstring WithBreaks(const std::wstring& text) {
 
 void SystemDialogs::ShowMessage(HWND owner, const std::wstring& title, const std::wstring& text,
                                 const std::wstring& details) {
-  std::wstring all = text;
-  if (!details.empty()) all += L"\r\n\r\n" + details;
-  MessageBoxW(owner, WithBreaks(all).c_str(), title.c_str(), MB_OK);
+  // Details of more than a few lines go into the box's details area.
+  const bool long_details = std::count(details.begin(), details.end(), L'\n') >= kDetailLinesShown;
+  std::wstring content = text;
+  if (!details.empty() && !long_details) content += L"\r\n\r\n" + details;
+  content = WithBreaks(content);
+  const std::wstring expanded = WithBreaks(details);
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof config;
+  config.hwndParent = owner;
+  config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+  config.pszWindowTitle = title.c_str();
+  config.pszContent = content.c_str();
+  config.dwCommonButtons = TDCBF_OK_BUTTON;
+  if (long_details) config.pszExpandedInformation = expanded.c_str();
+  if (SUCCEEDED(TaskDialogIndirect(&config, nullptr, nullptr, nullptr))) return;
+  MessageBoxW(owner, WithBreaks(details.empty() ? text : text + L"\r\n\r\n" + details).c_str(), title.c_str(), MB_OK);
 }
 
 bool SystemDialogs::Ask(HWND owner, const std::wstring& title, const std::wstring& text, const std::wstring& action,

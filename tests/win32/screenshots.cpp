@@ -1,6 +1,6 @@
 // Saves pictures of the Win32 window as Wine draws it on the screen into the
 // folder given (BMP files): every tab with a script of the sample module, a
-// conversion error and a failed load with its reasons. Prints how long the
+// conversion error and a failed load with its reasons and its message box. Prints how long the
 // window took from the start of the process until it was drawn.
 // --startup: only that time, then exit.
 #include <windows.h>
@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "model/platform.h"
 #include "win32/main_window.h"
@@ -26,14 +27,47 @@ namespace {
 
 const fs::path kSample = fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module";
 
+bool Save(HWND window, const fs::path& file);
+
+// Messages are not shown, except that the next one, when a file is named
+// for it, is shown as a real message box and photographed before it closes.
 class QuietDialogs : public Dialogs {
  public:
-  void ShowMessage(HWND, const std::wstring&, const std::wstring&, const std::wstring&) override {}
+  void ShowMessage(HWND owner, const std::wstring& title, const std::wstring& text,
+                   const std::wstring& details) override {
+    if (photo.empty()) return;
+    struct Shot {
+      fs::path file;
+      HWND owner;
+    };
+    auto* shot = new Shot{std::exchange(photo, {}), owner};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* data) -> DWORD {
+          std::unique_ptr<Shot> shot(static_cast<Shot*>(data));
+          for (int tries = 0; tries < 100; ++tries) {
+            Sleep(50);
+            HWND box = FindWindowW(L"#32770", nullptr);
+            if (!box || GetWindow(box, GW_OWNER) != shot->owner) continue;
+            Sleep(500);  // drawn
+            Save(box, shot->file);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return 0;
+          }
+          return 1;
+        },
+        shot, 0, nullptr);
+    SystemDialogs().ShowMessage(owner, title, text, details);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+  }
   bool Ask(HWND, const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&) override {
     return false;
   }
   std::optional<std::wstring> PickFolder(HWND, const std::wstring&, const std::wstring&) override { return {}; }
   void OpenFolder(const std::wstring&) override {}
+
+  fs::path photo;
 };
 
 // Handles what is queued for a while, so that everything is drawn.
@@ -49,9 +83,9 @@ void Settle(int milliseconds = 400) {
   }
 }
 
-// The window's part of the screen as a 24-bit BMP.
+// The window's client area on the screen as a 24-bit BMP (without a window
+// manager nobody draws the frame).
 bool Save(HWND window, const fs::path& file) {
-  // The client area: without a window manager nobody draws the frame.
   RECT rect;
   GetClientRect(window, &rect);
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
@@ -177,6 +211,7 @@ int main(int argc, char** argv) {
   fs::create_directories(broken);
   fs::copy_file(kSample / "troops.txt", broken / "troops.txt");
   SetWindowTextW(window->FolderBox(), broken.wstring().c_str());
+  dialogs.photo = out / "load_failed_message.bmp";
   SendMessageW(window->LoadButton(), BM_CLICK, 0, 0);
   SelectTab(*window, Tab::kDecode);
   shot("load_failed");
