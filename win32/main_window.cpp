@@ -278,6 +278,11 @@ void MainWindow::CreateControls() {
   ok_ = Control(WC_BUTTONW, texts::kOk, shown | BS_PUSHBUTTON, IDOK);
   cancel_ = Control(WC_BUTTONW, texts::kCancel, shown | BS_PUSHBUTTON, IDCANCEL);
 
+  tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+  SetTip(block_list_, Wide(texts::kRecordsHint), true);
+  SetTip(label_, L"", true);
+
   for (const std::string& file : model_.block_files()) {
     SendMessageW(block_file_list_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(file).c_str()));
   }
@@ -581,8 +586,21 @@ void MainWindow::ApplyEffects() {
 void MainWindow::Refresh() {
   if (!IsWindow(window_)) return;
   const std::wstring label = Wide(model_.label());
-  if (WindowText(label_) != label) SetWindowTextW(label_, label.c_str());
+  if (WindowText(label_) != label) {
+    SetWindowTextW(label_, label.c_str());
+    SetTip(label_, model_.CanJumpToError() ? Wide(texts::kJumpHint) : std::wstring());
+  }
   if (TabCtrl_GetCurSel(tabs_) != static_cast<int>(model_.tab())) ShowTab(model_.tab());
+}
+
+void MainWindow::SetTip(HWND control, const std::wstring& text, bool add) {
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<wchar_t*>(text.c_str());
+  SendMessageW(tooltip_, add ? TTM_ADDTOOLW : TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void MainWindow::ShowTab(Tab tab) {

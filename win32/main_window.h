@@ -84,6 +84,8 @@ class MainWindow {
   void ApplyEffects();
   void Refresh();
   void ShowTab(Tab tab);
+  // A control's tooltip (added once, then changed); empty: none shown.
+  void SetTip(HWND control, const std::wstring& text, bool add = false);
   void ShowPage(Page page);
   void Recolour(Page page);
   void Renumber(Page page);
@@ -141,6 +143,7 @@ class MainWindow {
   HWND ok_ = nullptr;
   HWND cancel_ = nullptr;
   std::unique_ptr<ListingWindow> listing_;
+  HWND tooltip_ = nullptr;
 
   FindMode find_mode_ = FindMode::kClosed;
   std::wstring last_find_;
