@@ -262,8 +262,10 @@ void MainWindow::CreateControls() {
   decompile_ = Control(WC_BUTTONW, texts::kDecompileAll, WS_TABSTOP | BS_PUSHBUTTON, kDecompile);
   records_label_ = Control(WC_STATICW, texts::kRecordsLabel, SS_LEFT | SS_CENTERIMAGE, kRecordsLabel);
   block_file_list_ = Control(WC_COMBOBOXW, "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, kBlockFileList);
-  block_list_ = Control(WC_LISTBOXW, "", WS_TABSTOP | LBS_NOTIFY | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, kBlockList,
-                        WS_EX_CLIENTEDGE);
+  // Drawn by the window: a block that cannot be read is greyed.
+  block_list_ = Control(WC_LISTBOXW, "",
+                        WS_TABSTOP | LBS_NOTIFY | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
+                        kBlockList, WS_EX_CLIENTEDGE);
   template_ = std::make_unique<CodeView>(window_, kTemplate);
   variables_label_ = Control(WC_STATICW, texts::kVariablesLabel, SS_LEFT, kVariablesLabel);
   variable_list_ = Control(WC_LISTBOXW, "", WS_TABSTOP | LBS_NOTIFY | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
@@ -331,6 +333,9 @@ void MainWindow::ApplyDpi(UINT dpi) {
       reinterpret_cast<LPARAM>(ui_font_));
   for (CodeView* view : {module_code_.get(), text_code_.get(), template_.get()}) view->SetFonts(code_font_, dpi_);
   SendMessageW(folder_box_, CB_SETMINVISIBLE, 12, 0);
+  MEASUREITEMSTRUCT item{ODT_LISTBOX, kBlockList};
+  Handle(WM_MEASUREITEM, kBlockList, reinterpret_cast<LPARAM>(&item));
+  SendMessageW(block_list_, LB_SETITEMHEIGHT, 0, item.itemHeight);
   Layout();
 }
 
@@ -459,6 +464,35 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NOTIFY:
       OnNotify(*reinterpret_cast<NMHDR*>(lparam));
       return 0;
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+      if (item->CtlID != kBlockList) break;
+      HDC dc = GetDC(block_list_);
+      HGDIOBJ old = SelectObject(dc, ui_font_ ? ui_font_ : GetStockObject(DEFAULT_GUI_FONT));
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      SelectObject(dc, old);
+      ReleaseDC(block_list_, dc);
+      item->itemHeight = static_cast<UINT>(metrics.tmHeight + Scale(2));
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (item->CtlID != kBlockList || item->itemID == static_cast<UINT>(-1)) break;
+      const auto& rows = model_.block_rows();
+      const bool enabled = item->itemID < rows.size() && rows[item->itemID].enabled && IsWindowEnabled(block_list_);
+      const bool selected = (item->itemState & ODS_SELECTED) != 0;
+      FillRect(item->hDC, &item->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+      SetBkMode(item->hDC, TRANSPARENT);
+      SetTextColor(item->hDC, GetSysColor(!enabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+      const std::wstring text = ListText(block_list_, LB_GETTEXTLEN, LB_GETTEXT, item->itemID);
+      RECT cell = item->rcItem;
+      cell.left += Scale(2);
+      DrawTextW(item->hDC, text.c_str(), static_cast<int>(text.size()), &cell,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+      if (item->itemState & ODS_FOCUS) DrawFocusRect(item->hDC, &item->rcItem);
+      return TRUE;
+    }
     case WM_DROPFILES:
       OnDrop(reinterpret_cast<HDROP>(wparam));
       return 0;

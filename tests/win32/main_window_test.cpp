@@ -315,6 +315,35 @@ TEST_F(Win32WindowTest, FindsForwardAndBackAndGoesToAStatement) {
   EXPECT_TRUE(IsWindow(window_->Handle()));
 }
 
+TEST_F(Win32WindowTest, ABlockOpenedFromTheRecordsIsWrittenBackAfterTheQuestion) {
+  const fs::path module = CopySample();
+  Load(module);
+  SelectTab(Tab::kDecode);
+  HWND files = window_->BlockFileList();
+  SendMessageW(files, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"scripts.txt"));
+  SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(files), CBN_SELCHANGE), reinterpret_cast<LPARAM>(files));
+  ASSERT_EQ(SendMessageW(window_->BlockList(), LB_GETCOUNT, 0, 0), 4);
+  SendMessageW(window_->BlockList(), LB_SETCURSEL, 2, 0);  // empty_hook, no operations
+  HWND blocks = window_->BlockList();
+  SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(blocks), LBN_DBLCLK), reinterpret_cast<LPARAM>(blocks));
+  EXPECT_EQ(TabCtrl_GetCurSel(window_->Tabs()), 0);
+  EXPECT_TRUE(IsWindowEnabled(window_->WriteBackButton()));
+  EXPECT_NE(WindowText(window_->OpenBlockLabel()).find(L"scripts.txt"), std::wstring::npos);
+
+  SetPage(Page::kModuleCode, L"(assign, reg1, 5),");
+  dialogs_.shown.clear();
+  Click(window_->WriteBackButton());  // declined: nothing written
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_TRUE(dialogs_.shown[0].question);
+  EXPECT_FALSE(fs::exists(module / "scripts.txt.bak"));
+  dialogs_.answers = {true};
+  Click(window_->WriteBackButton());
+  EXPECT_TRUE(fs::exists(module / "scripts.txt.bak"));
+  std::ifstream scripts(module / "scripts.txt", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(scripts)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("empty_hook 0\r\n 1 2133 2 72057594037927937 5 \r\n"), std::string::npos) << written;
+}
+
 TEST_F(Win32WindowTest, ClosingWithUnconvertedTextAsksFirst) {
   SetPage(Page::kModuleCode, L"(assign, reg1, 5),");
   Click(window_->CancelButton());
