@@ -50,6 +50,7 @@ CodeEdit::CodeEdit(QWidget* parent, Kind kind) : QPlainTextEdit(parent), kind_(k
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+    if (removed > 0 || added > 0) changed_ = true;
     if (!filling_ && (removed > 0 || added > 0)) emit UserEdited();
     numbering_.Invalidate(static_cast<size_t>(std::max(0, document()->findBlock(position).blockNumber())));
   });

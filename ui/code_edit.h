@@ -38,6 +38,8 @@ class CodeEdit : public QPlainTextEdit {
   void SetCodePage(std::string name) { code_page_ = std::move(name); }
   std::string ModuleText() const;
   void SetModuleText(std::string_view bytes);
+  // True when the text changed (by the user or not) since the last call.
+  bool TakeChanged() { return std::exchange(changed_, false); }
   // Replaces the whole text as one step the user can undo (Ctrl+Z).
   void ReplacePageText(const QString& text);
   void ReplaceModuleText(std::string_view bytes);
@@ -80,6 +82,7 @@ class CodeEdit : public QPlainTextEdit {
   Kind kind_;
   std::string code_page_ = ModuleFileCodePage().name();
   bool filling_ = false;
+  bool changed_ = false;
   CodeHighlighter* highlighter_ = nullptr;
   QWidget* gutter_ = nullptr;
   LineNumbering numbering_{kind_ == Kind::kModuleCode};

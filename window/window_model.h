@@ -134,6 +134,8 @@ class WindowModel {
   void SetPageText(Page page, std::string text);
   // Both: the user changed the page to this text.
   void EditPage(Page page, std::string text);
+  // Sets the Text_Code page's edited flag (see text_code_edited).
+  void SetTextCodeEdited(bool edited) { text_code_edited_ = edited; }
   // The user picked a tab: the other code page is converted into a code
   // page's tab (unless it is the page that failed, or text typed on it
   // waits from before a visit to Decode).
