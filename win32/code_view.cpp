@@ -296,6 +296,7 @@ void CodeView::SetColours(const std::vector<ColourSpan>& spans, COLORREF plain, 
 }
 
 void CodeView::SetMarks(const std::vector<ColourSpan>& marks) {
+  if (marks.empty() && marks_.empty()) return;
   Quiet quiet(edit_, quiet_);
   UndoPaused paused(document_);
   CHARFORMAT2W back{};

@@ -665,7 +665,9 @@ void MainWindow::Recolour(Page page) {
     --old_end;
     --new_end;
   }
-  const bool all = applying_ || old.size() != lines.size() || new_end - first > 64;
+  // Text the program put there is coloured whole; an edit keeps the
+  // colours of the lines it did not touch.
+  const bool all = applying_;
   if (first < old.size() || first < lines.size()) numbering_[index]->Invalidate(first);
   old = std::move(lines);
   const bool dark = IsDarkColour(Rgb(GetSysColor(COLOR_WINDOW)));

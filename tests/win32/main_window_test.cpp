@@ -344,6 +344,24 @@ TEST_F(Win32WindowTest, ABlockOpenedFromTheRecordsIsWrittenBackAfterTheQuestion)
   EXPECT_NE(written.find("empty_hook 0\r\n 1 2133 2 72057594037927937 5 \r\n"), std::string::npos) << written;
 }
 
+TEST_F(Win32WindowTest, AVariableGoesIntoTheTemplateAndTheListingIntoItsWindow) {
+  Load(CopySample());
+  SelectTab(Tab::kDecode);
+  HWND variables = window_->VariableList();
+  ASSERT_GT(SendMessageW(variables, LB_GETCOUNT, 0, 0), 0);
+  SendMessageW(variables, LB_SETCURSEL, 0, 0);
+  SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(variables), LBN_DBLCLK),
+               reinterpret_cast<LPARAM>(variables));
+  const std::wstring inserted = window_->TemplateView().Text();
+  ASSERT_FALSE(inserted.empty());
+  EXPECT_EQ(inserted.front(), L'{');
+  Click(window_->ListingButton());
+  // One line per item of the sample module, each the variable's value.
+  const std::wstring listing = window_->ListingView().Text();
+  EXPECT_FALSE(listing.empty());
+  EXPECT_EQ(listing.find(inserted), std::wstring::npos) << Utf8FromWide(listing);
+}
+
 TEST_F(Win32WindowTest, ClosingWithUnconvertedTextAsksFirst) {
   SetPage(Page::kModuleCode, L"(assign, reg1, 5),");
   Click(window_->CancelButton());
