@@ -379,8 +379,23 @@ TEST_F(Win32WindowTest, RecentFoldersAndTheModuleSystemFolderAreKeptInTheIniFile
   Open();
   EXPECT_EQ(WindowText(window_->FolderBox()), module.wstring());
   EXPECT_EQ(SendMessageW(window_->FolderBox(), CB_GETCOUNT, 0, 0), 1);
-  std::ifstream ini(scratch_ / "settings.ini", std::ios::binary);
-  EXPECT_TRUE(ini.good());
+
+  // The module-system field is read when it is left; a folder it cannot use
+  // is named in a message.
+  const fs::path module_system = fs::path(ZCE_SOURCE_DIR) / "tests" / "module_systems" / "process_build";
+  auto leave_field = [&](const fs::path& folder) {
+    SetWindowTextW(window_->ModuleSystemEdit(), folder.c_str());
+    SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_->ModuleSystemEdit()), EN_KILLFOCUS),
+                 reinterpret_cast<LPARAM>(window_->ModuleSystemEdit()));
+  };
+  dialogs_.shown.clear();
+  leave_field(scratch_ / "no_such_folder");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_NE(dialogs_.shown[0].text.find(L"no_such_folder"), std::wstring::npos);
+  leave_field(module_system);
+  EXPECT_EQ(dialogs_.shown.size(), 1u);
+  Open();
+  EXPECT_EQ(WindowText(window_->ModuleSystemEdit()), module_system.wstring());
 }
 
 // A drop of paths as the shell makes it.
