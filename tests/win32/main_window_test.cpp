@@ -362,6 +362,25 @@ TEST_F(Win32WindowTest, AVariableGoesIntoTheTemplateAndTheListingIntoItsWindow) 
   EXPECT_EQ(listing.find(inserted), std::wstring::npos) << Utf8FromWide(listing);
 }
 
+TEST_F(Win32WindowTest, DecompileAllAsksWhetherToWriteIntoTheModuleSystemFolder) {
+  const fs::path tree = scratch_ / "tree";
+  fs::copy(fs::path(ZCE_SOURCE_DIR) / "tests" / "module_systems" / "process_build", tree, fs::copy_options::recursive);
+  SetWindowTextW(window_->ModuleSystemEdit(), tree.c_str());
+  SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_->ModuleSystemEdit()), EN_KILLFOCUS),
+               reinterpret_cast<LPARAM>(window_->ModuleSystemEdit()));
+  Load(CopySample());
+  dialogs_.shown.clear();
+  dialogs_.answers = {true, false};  // into the tree; do not open it
+  Click(window_->DecompileButton());
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_TRUE(dialogs_.shown[0].question);
+  EXPECT_NE(dialogs_.shown[0].text.find(tree.wstring()), std::wstring::npos) << Utf8FromWide(dialogs_.shown[0].text);
+  EXPECT_TRUE(dialogs_.shown[1].question);
+  EXPECT_TRUE(fs::exists(tree / "module_scripts.py"));
+  EXPECT_FALSE(fs::exists(scratch_ / "module" / "source_res"));
+  EXPECT_TRUE(dialogs_.opened.empty());
+}
+
 TEST_F(Win32WindowTest, ClosingWithUnconvertedTextAsksFirst) {
   SetPage(Page::kModuleCode, L"(assign, reg1, 5),");
   Click(window_->CancelButton());
