@@ -333,7 +333,9 @@ void MainWindow::ApplyDpi(UINT dpi) {
       reinterpret_cast<LPARAM>(ui_font_));
   for (CodeView* view : {module_code_.get(), text_code_.get(), template_.get()}) view->SetFonts(code_font_, dpi_);
   SendMessageW(folder_box_, CB_SETMINVISIBLE, 12, 0);
-  MEASUREITEMSTRUCT item{ODT_LISTBOX, kBlockList};
+  MEASUREITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.CtlID = kBlockList;
   Handle(WM_MEASUREITEM, kBlockList, reinterpret_cast<LPARAM>(&item));
   SendMessageW(block_list_, LB_SETITEMHEIGHT, 0, item.itemHeight);
   Layout();

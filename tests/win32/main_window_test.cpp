@@ -70,7 +70,11 @@ bool Press(MainWindow& window, HWND target, WPARAM key, bool control = false, bo
   keys[VK_CONTROL] = control ? 0x80 : 0;
   keys[VK_SHIFT] = shift ? 0x80 : 0;
   SetKeyboardState(keys);
-  const bool handled = window.PreTranslate(MSG{target, WM_KEYDOWN, key, 0});
+  MSG message{};
+  message.hwnd = target;
+  message.message = WM_KEYDOWN;
+  message.wParam = key;
+  const bool handled = window.PreTranslate(message);
   keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
   SetKeyboardState(keys);
   return handled;
@@ -170,6 +174,28 @@ TEST_F(Win32WindowTest, TheChineseTextsHaveAFontWithTheirGlyphs) {
   SelectObject(dc, old);
   ReleaseDC(window_->LoadButton(), dc);
   for (size_t i = 0; i < glyphs.size(); ++i) EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for character " << i;
+}
+
+TEST_F(Win32WindowTest, AMoveToAScreenOfAnotherDpiScalesTheControlsAndFonts) {
+  auto height = [](HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    return rect.bottom - rect.top;
+  };
+  auto font_height = [](HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfHeight;
+  };
+  const UINT dpi = GetDpiForWindow(window_->Handle());
+  const int button = height(window_->LoadButton());
+  const LONG text = font_height(window_->LoadButton());
+  const LONG code = font_height(window_->PageView(Page::kModuleCode).Edit());
+  RECT suggested{0, 0, MulDiv(900, 2 * dpi, 96), MulDiv(640, 2 * dpi, 96)};
+  SendMessageW(window_->Handle(), WM_DPICHANGED, MAKEWPARAM(2 * dpi, 2 * dpi), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_NEAR(height(window_->LoadButton()), 2 * button, 1);
+  EXPECT_NEAR(font_height(window_->LoadButton()), 2 * text, 1);
+  EXPECT_NEAR(font_height(window_->PageView(Page::kModuleCode).Edit()), 2 * code, 1);
 }
 
 TEST_F(Win32WindowTest, ConvertsBothWaysWithTheModulesNames) {
