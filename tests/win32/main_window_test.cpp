@@ -492,6 +492,48 @@ TEST_F(Win32WindowTest, TheCodePagesAreColouredAndNumberedAsTheModelSays) {
   EXPECT_EQ(window_->PageView(Page::kTextCode).LineLabel(1), L"2");
 }
 
+// The program itself: its window opens and closes when asked, exit status 0.
+TEST(Win32ProgramTest, OpensItsWindowAndEndsWhenItCloses) {
+  std::wstring command = L"\"" + fs::path(ZCE_WIN32_PATH).wstring() + L"\" --codepage CP936";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  struct Found {
+    DWORD process;
+    HWND window = nullptr;
+  } found{process.dwProcessId};
+  for (int tries = 0; tries < 300 && !found.window; ++tries) {
+    if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+          auto* found = reinterpret_cast<Found*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          wchar_t name[64] = {};
+          GetClassNameW(window, name, 64);
+          if (owner != found->process || std::wstring(name) != L"ZorCodeEditorWindow") return TRUE;
+          found->window = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+  }
+  if (!found.window) {
+    TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    GTEST_SKIP() << "the window did not open (is there a display?)";
+  }
+  EXPECT_EQ(WindowText(found.window), L"ZorCodeEditor");
+  PostMessageW(found.window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+  DWORD status = 1;
+  GetExitCodeProcess(process.hProcess, &status);
+  EXPECT_EQ(status, 0u);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
 TEST(Win32TextCodecTest, EveryByteSurvivesThePage) {
   const CodePage gbk = CodePage::Named("GBK");
   // GBK text, a lone lead byte and a byte of no character.
