@@ -340,7 +340,10 @@ bool WindowModel::Drop(const std::vector<std::string>& paths) {
   if (error) folder = PathOfUtf8(paths.front());
   folder_ = Utf8OfPath(folder.make_preferred());
   // A dropped folder ends with its name, as the file manager names it.
-  while (folder_.size() > 1 && (folder_.back() == '/' || folder_.back() == '\\')) folder_.pop_back();
+  while (folder_.size() > 1 && (folder_.back() == '/' || folder_.back() == '\\') &&
+         folder_[folder_.size() - 2] != ':') {
+    folder_.pop_back();
+  }
   Emit({Effect::Kind::kFolderChanged});
   return true;
 }

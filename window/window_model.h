@@ -47,8 +47,9 @@ struct WindowSettings {
 };
 inline constexpr size_t kRecentFolderCount = 20;
 
-// A message box. With an action it is a question: the action's button
-// and the decline button, the face answers with Answer(true or false).
+// A message box (UTF-8; "\r\n" breaks the text's lines, "\n" the
+// details'). With an action it is a question: the action's button and the
+// decline button, the face answers with Answer(true or false).
 struct Prompt {
   enum class Kind {
     kMessage,            // OK only
@@ -80,7 +81,8 @@ struct Effect {
     // Give the page the focus.
     kFocusPage,
     kPrompt,
-    // Insert text at the template field's cursor and focus it.
+    // Insert text (a variable's name, ASCII) at the template field's cursor
+    // and focus it.
     kInsertIntoTemplate,
     // Show text (module bytes) in the text window.
     kShowListing,
