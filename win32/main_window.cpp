@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <string_view>
@@ -203,11 +204,8 @@ MainWindow::MainWindow(HINSTANCE instance, Dialogs* dialogs, IniSettings setting
   ApplyDpi(dpi_);
 
   // Decompile all runs on this thread: the label counts its files meanwhile.
-  model_.SetDecompileProgress([this](std::string_view name, size_t done, size_t total) {
-    const std::wstring text = WideFromUtf8(std::string(name)) + L"  " + std::to_wstring(done) + L"/" + std::to_wstring(total);
-    SetWindowTextW(label_, text.c_str());
-    UpdateWindow(label_);
-  });
+  model_.SetDecompileProgress(
+      [this](std::string_view name, size_t done, size_t total) { ShowProgress(name, done, total); });
 
   // Text the field and lists start with.
   ApplyEffects();
@@ -498,6 +496,19 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DROPFILES:
       OnDrop(reinterpret_cast<HDROP>(wparam));
       return 0;
+    case WM_CONTEXTMENU:
+      // On the window's background: its own menu, with the about entry.
+      if (reinterpret_cast<HWND>(wparam) == window_) {
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_STRING, kAboutCommand, Wide(texts::kAboutEntry).c_str());
+        POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        if (at.x == -1 && at.y == -1) GetCursorPos(&at);
+        const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+        DestroyMenu(menu);
+        if (chosen == kAboutCommand) Run([this] { model_.ShowAbout(); });
+        return 0;
+      }
+      break;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == kAboutCommand) {
         Run([this] { model_.ShowAbout(); });
@@ -519,6 +530,7 @@ void MainWindow::Run(Command command) {
   SyncPages();
   command();
   ApplyEffects();
+  EndProgress();
   Refresh();
 }
 
@@ -627,6 +639,46 @@ void MainWindow::Refresh() {
     SetTip(label_, model_.CanJumpToError() ? Wide(texts::kJumpHint) : std::wstring());
   }
   if (TabCtrl_GetCurSel(tabs_) != static_cast<int>(model_.tab())) ShowTab(model_.tab());
+}
+
+void MainWindow::ShowProgress(std::string_view name, size_t done, size_t total) {
+  const std::wstring text = WideFromUtf8(std::string(name)) + L"  " + std::to_wstring(done) + L"/" + std::to_wstring(total);
+  SetWindowTextW(label_, text.c_str());
+  UpdateWindow(label_);
+  // A window of its own while the main window is shown: the main window
+  // takes no input meanwhile, as the work relies on nothing else happening.
+  if (!IsWindowVisible(window_)) return;
+  if (!progress_) {
+    RECT owner;
+    GetWindowRect(window_, &owner);
+    const int width = Scale(360), height = Scale(90);
+    progress_ = CreateWindowExW(WS_EX_DLGMODALFRAME, WC_STATICW, Wide(texts::kAppName).c_str(),
+                                WS_POPUP | WS_CAPTION | WS_VISIBLE, (owner.left + owner.right - width) / 2,
+                                (owner.top + owner.bottom - height) / 2, width, height, window_, nullptr, instance_,
+                                nullptr);
+    progress_bar_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, Scale(10), Scale(34),
+                                    width - Scale(30), Scale(16), progress_, nullptr, instance_, nullptr);
+    EnableWindow(window_, FALSE);
+  }
+  SendMessageW(progress_, WM_SETFONT, reinterpret_cast<WPARAM>(ui_font_), FALSE);
+  SetWindowTextW(progress_, text.c_str());
+  SendMessageW(progress_bar_, PBM_SETRANGE32, 0, static_cast<LPARAM>(total));
+  SendMessageW(progress_bar_, PBM_SETPOS, done, 0);
+  // Drawn as the work goes on; input to the main window is refused.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (done >= total) EndProgress();
+}
+
+void MainWindow::EndProgress() {
+  if (!progress_) return;
+  EnableWindow(window_, TRUE);
+  DestroyWindow(progress_);
+  progress_ = progress_bar_ = nullptr;
+  SetForegroundWindow(window_);
 }
 
 void MainWindow::SetTip(HWND control, const std::wstring& text, bool add) {

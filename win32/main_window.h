@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win32/code_view.h"
@@ -84,6 +85,9 @@ class MainWindow {
   void ApplyEffects();
   void Refresh();
   void ShowTab(Tab tab);
+  // Decompile all's file count, on the label and in a progress window.
+  void ShowProgress(std::string_view name, size_t done, size_t total);
+  void EndProgress();
   // A control's tooltip (added once, then changed); empty: none shown.
   void SetTip(HWND control, const std::wstring& text, bool add = false);
   void ShowPage(Page page);
@@ -144,6 +148,8 @@ class MainWindow {
   HWND cancel_ = nullptr;
   std::unique_ptr<ListingWindow> listing_;
   HWND tooltip_ = nullptr;
+  HWND progress_ = nullptr;
+  HWND progress_bar_ = nullptr;
 
   FindMode find_mode_ = FindMode::kClosed;
   std::wstring last_find_;
