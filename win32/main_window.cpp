@@ -275,8 +275,8 @@ void MainWindow::CreateControls() {
   label_ = Control(WC_STATICW, texts::kLineCountStart, WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX, kLabel);
   open_block_label_ = Control(WC_STATICW, "", WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE | SS_NOPREFIX, kOpenBlockLabel);
   write_back_ = Control(WC_BUTTONW, texts::kWriteBack, shown | BS_PUSHBUTTON, kWriteBack);
-  ok_ = Control(WC_BUTTONW, texts::kOk, shown | BS_PUSHBUTTON, IDOK);
-  cancel_ = Control(WC_BUTTONW, texts::kCancel, shown | BS_PUSHBUTTON, IDCANCEL);
+  ok_ = Control(WC_BUTTONW, texts::kWindowOk, shown | BS_PUSHBUTTON, IDOK);
+  cancel_ = Control(WC_BUTTONW, texts::kWindowCancel, shown | BS_PUSHBUTTON, IDCANCEL);
 
   tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);

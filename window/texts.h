@@ -33,6 +33,9 @@ inline constexpr const char* kModuleSystemLabel = "模组系统:";
 inline constexpr const char* kModuleSystemReadFailed = "模组系统读取失败!\r\n";
 
 inline constexpr const char* kOk = "确定";
+// The window's own buttons at the bottom right.
+inline constexpr const char* kWindowOk = "OK";
+inline constexpr const char* kWindowCancel = "Cancel";
 inline constexpr const char* kOpenFolder = "打开文件夹";
 // %1 the module-system folder, %2 how many files of it are replaced.
 inline constexpr const char* kWriteIntoModuleSystem =
