@@ -56,11 +56,11 @@ struct Args {
   bool count = false;  // to-text: the block in file form
 };
 
-// The module's code page, for everything the command reads.
-void ApplyCodePageOption(const std::optional<std::string>& name) {
+// The module's code page, for everything the command reads and writes.
+CodePage ChosenCodePage(const std::optional<std::string>& name) {
   std::string chosen = name ? *name : DefaultCodePage();
   if (std::string why = CodePageProblem(chosen); !why.empty()) throw UsageError{why};
-  SetCodePage(chosen);
+  return CodePage::Named(chosen);
 }
 
 // What one command's conversions share: the context, and the user's
@@ -73,10 +73,7 @@ struct Command {
     return zce::UseModuleSystem(folder, names, context);
   }
   // The code page for what the command reads and for what it writes.
-  void ApplyCodePage(const std::optional<std::string>& name) {
-    ApplyCodePageOption(name);
-    context.code_page = ModuleFileCodePage();
-  }
+  void ApplyCodePage(const std::optional<std::string>& name) { context.code_page = ChosenCodePage(name); }
 };
 
 std::string SystemWords(int error) { return std::strerror(error ? error : EIO); }
@@ -146,8 +143,8 @@ void ReportLoadFailure(const CModuleDatabase& database, const std::string& folde
 }
 
 // Loads the folder; on failure reports it on standard error.
-bool LoadModule(CModuleDatabase& database, const std::string& folder) {
-  if (zce::LoadModule(database, PathFromUtf8(folder))) return true;
+bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::string& folder) {
+  if (zce::LoadModule(database, context, PathFromUtf8(folder))) return true;
   ReportLoadFailure(database, folder);
   return false;
 }
@@ -164,7 +161,7 @@ int RunConvert(const Args& args, bool to_module, Command& command) {
   command.ApplyCodePage(args.codepage);
   if (!command.UseModuleSystem(args.module_system)) return 1;
   CModuleDatabase database;
-  if (!args.module_dir.empty() && !LoadModule(database, args.module_dir)) return 1;
+  if (!args.module_dir.empty() && !LoadModule(database, command.context, args.module_dir)) return 1;
   std::string why;
   if ((args.file.empty() || args.file == "-") && StandardInputIsTerminal()) std::cerr << kReadingTerminal;
   std::optional<std::string> input = ReadAll(args.file, why);
@@ -198,11 +195,11 @@ int RunConvert(const Args& args, bool to_module, Command& command) {
   return WriteOut(result.text) ? 0 : 1;
 }
 
-int RunInfo(const Args& args) {
-  ApplyCodePageOption(args.codepage);
+int RunInfo(const Args& args, Command& command) {
+  command.ApplyCodePage(args.codepage);
   CModuleDatabase database;
   // Blocks checked as decompile's writers check them.
-  bool ok = zce::LoadModule(database, PathFromUtf8(args.folder), true);
+  bool ok = zce::LoadModule(database, command.context, PathFromUtf8(args.folder), true);
   if (std::string problem = ok ? std::string() : ModuleFolderProblem(PathFromUtf8(args.folder)); !problem.empty()) {
     std::cerr << problem << "\n";
     WriteOut("读取失败!\n");
@@ -226,7 +223,7 @@ int RunInfo(const Args& args) {
   }
   // The listing gives each file's reason; its damaged records go beside it.
   for (const LoadFailure& failure : database.failures) cli::PrintRecordProblems(failure);
-  ok = cli::AppendWriterOnlyFiles(database, listing) && ok;
+  ok = cli::AppendWriterOnlyFiles(database, command.context, listing) && ok;
   listing += ok ? "读取完成!\n" : "读取失败!\n";
   if (!WriteOut(listing)) return 1;
   return ok ? 0 : 1;
@@ -294,7 +291,7 @@ int RunDecompile(const Args& args, Command& command) {
       std::cerr << "zce: " << *note << "\n";
   }
   CModuleDatabase database;
-  if (!LoadModule(database, args.folder)) return 1;
+  if (!LoadModule(database, command.context, args.folder)) return 1;
   ConversionContext& context = command.context;
   if (args.names.empty()) return RunDecompileAll(database, args, context);
   fs::path output = PathFromUtf8(output_text);
@@ -329,10 +326,10 @@ int RunDecompile(const Args& args, Command& command) {
   return all_ok ? 0 : 1;
 }
 
-int RunItems(const Args& args) {
-  ApplyCodePageOption(args.codepage);
+int RunItems(const Args& args, Command& command) {
+  command.ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  if (!LoadModule(database, args.folder)) return 1;
+  if (!LoadModule(database, command.context, args.folder)) return 1;
   std::string why;
   std::optional<std::string> text = ReadAll(args.file, why);
   if (!text) {
@@ -556,14 +553,14 @@ int main(int argc, char** argv) {
   try {
     if (to_module->parsed()) return RunConvert(args, true, command);
     if (to_text->parsed()) return RunConvert(args, false, command);
-    if (info->parsed()) return RunInfo(args);
+    if (info->parsed()) return RunInfo(args, command);
     if (decompile->parsed()) return RunDecompile(args, command);
     if (block_commands.parsed()) {
       command.ApplyCodePage(args.codepage);
       if (!command.UseModuleSystem(args.module_system)) return 1;
       return cli::RunBlockCommand(block_commands, command.context, {ReadAll, WriteOut, LoadModule});
     }
-    return RunItems(args);
+    return RunItems(args, command);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "zce: %s\n", e.message.c_str());
     return 2;

@@ -62,7 +62,8 @@ struct FileCheck {
   size_t records = 0;
   LoadFailure report;
 };
-FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text_file_name);
+FileCheck CheckWriterFile(const CModuleDatabase& database, const ConversionContext& context,
+                          std::string_view text_file_name);
 // The files that only their writer reads (the load sequence does not).
 std::span<const char* const> WriterOnlyFiles();
 

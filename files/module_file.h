@@ -58,7 +58,7 @@ bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& 
   return WriteModuleFile(
       output_path, context, preamble,
       [&] {
-        std::optional<Frame> frame = OpenFrame(input, layout, report);
+        std::optional<Frame> frame = OpenFrame(input, layout, context.code_page, report);
         if (frame) prepare(std::as_const(*frame));
         return frame;
       },

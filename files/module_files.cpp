@@ -63,13 +63,14 @@ const ModuleFile* FindModuleFile(std::string_view text_file_name) {
   return nullptr;
 }
 
-FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text_file_name) {
+FileCheck CheckWriterFile(const CModuleDatabase& database, const ConversionContext& context,
+                          std::string_view text_file_name) {
   FileCheck check;
   const std::filesystem::path path = database.FilePath(text_file_name);
   LoadFailure* f = &check.report;
   if (text_file_name == "conversation.txt") {
     // Counted without building the dialog records.
-    std::optional<size_t> count = CheckDialogs(path, f);
+    std::optional<size_t> count = CheckDialogs(context, path, f);
     check.read = count.has_value();
     check.records = count.value_or(0);
   } else {
@@ -79,9 +80,9 @@ FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text
     };
 #define NAMES(member, loader) [](const char*) {}
 #define FULL(member, loader) NAMES(member, loader)
-#define WRITER_ONLY(loader) \
-  [&](const char* text) {   \
-    if (text_file_name == text) take(loader(path, f)); \
+#define WRITER_ONLY(loader)                                     \
+  [&](const char* text) {                                       \
+    if (text_file_name == text) take(loader(context, path, f)); \
   }
 #define MODULE_FILE(text, header, counts, python, writer, load) load(text);
 #include "files/tables/module_files.def"

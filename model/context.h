@@ -33,8 +33,9 @@ struct ConversionContext {
   std::array<std::string, kLocalNameSlots> local_names;  // empty slot = no name
   bool quick_string_text_mode = false;
   // How texts are read and escaped, and which coding line a Python source
-  // gets: the code page the module is read with.
-  CodePage code_page = ModuleFileCodePage();
+  // gets: the code page the module is read with (CP1252 unless the front
+  // end chose another).
+  CodePage code_page;
   // Operations in the last block formatted or parsed.
   int32_t operation_count = 0;
   // Names from the user's module-system folder; null for the built-in tables.

@@ -525,13 +525,15 @@ int32_t ReadRecordCount(std::string_view text, size_t position, std::string& why
   return count;
 }
 
-std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure) {
+std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, const CodePage& code_page,
+                               LoadFailure* failure) {
   std::optional<std::string> text = ReadModuleText(path, failure, layout.header);
   if (!text) return std::nullopt;
   Frame frame;
   frame.text = std::move(*text);
   frame.file = PathToUtf8(path.filename());
-  if (layout.lone_cr_to_lf) LoneCrToLf(frame.text);
+  frame.code_page = &code_page;
+  if (layout.lone_cr_to_lf) LoneCrToLf(frame.text, code_page);
   std::string_view view = frame.text;
   size_t& pos = frame.position;
   std::string why;

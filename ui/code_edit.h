@@ -79,7 +79,7 @@ class CodeEdit : public QPlainTextEdit {
   void FollowPalette();
 
   Kind kind_;
-  std::string code_page_ = ModuleFileCodePage().name();
+  std::string code_page_ = CodePage{}.name();
   bool filling_ = false;
   CodeHighlighter* highlighter_ = nullptr;
   QWidget* gutter_ = nullptr;

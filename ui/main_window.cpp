@@ -68,7 +68,8 @@ QString LoadFailureDetails(const CModuleDatabase& database) {
 
 }  // namespace
 
-CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* picker, QWidget* parent)
+CZorGenerateScriptDlg::CZorGenerateScriptDlg(const CodePage& code_page, MessageSink* sink, FolderPicker* picker,
+                                             QWidget* parent)
     : QDialog(parent),
       own_sink_(sink ? nullptr : std::make_unique<MessageBoxSink>()),
       own_picker_(picker ? nullptr : std::make_unique<FileDialogFolderPicker>()),
@@ -88,7 +89,8 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* pi
       about_action_(new QAction(Text(texts::kAboutEntry), this)),
       write_back_button_(new QPushButton(Text(texts::kWriteBack), this)),
       open_block_label_(new QLabel(this)),
-      find_bar_(new FindBar(this)) {
+      find_bar_(new FindBar(this)),
+      code_page_(code_page) {
   setWindowTitle(Text(texts::kAppName));
   setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
   // A folder dropped from a file manager fills the folder field.
@@ -410,7 +412,8 @@ void CZorGenerateScriptDlg::OpenBlock(const QString& address) {
   if (!decode_page_->Database()) return;
   std::string why;
   std::optional<BlockAddress> parsed = ParseBlockAddress(address.toStdString(), why);
-  std::optional<LocatedBlock> target = parsed ? LocateBlock(database_.folder, *parsed, why) : std::nullopt;
+  std::optional<LocatedBlock> target =
+      parsed ? LocateBlock(CommandContext(), database_.folder, *parsed, why) : std::nullopt;
   ConversionContext context = CommandContext();
   ConversionResult shown;
   if (target) {
@@ -447,7 +450,8 @@ void CZorGenerateScriptDlg::WriteBack() {
   // The file as it is now: an earlier write-back moved its blocks.
   std::string why;
   std::optional<BlockAddress> address = ParseBlockAddress(open_address_, why);
-  std::optional<LocatedBlock> target = address ? LocateBlock(database_.folder, *address, why) : std::nullopt;
+  std::optional<LocatedBlock> target =
+      address ? LocateBlock(CommandContext(), database_.folder, *address, why) : std::nullopt;
   if (!target) {
     sink_->ShowMessage(this, Text(texts::kAppName), QString::fromStdString(why));
     return;
@@ -496,7 +500,7 @@ void CZorGenerateScriptDlg::WriteBack() {
 
 void CZorGenerateScriptDlg::ReloadModule() {
   const std::filesystem::path folder = database_.folder;
-  if (zce::LoadModule(database_, folder)) {
+  if (zce::LoadModule(database_, CommandContext(), folder)) {
     decode_page_->SetDatabase(database_.scripts ? &database_ : nullptr);
     return;
   }
@@ -524,7 +528,7 @@ void CZorGenerateScriptDlg::LoadModule() {
   // nor a block opened from it.
   ClearError();
   CloseBlock();
-  if (!zce::LoadModule(database_, std::filesystem::path(folder.toStdString()))) {
+  if (!zce::LoadModule(database_, CommandContext(), std::filesystem::path(folder.toStdString()))) {
     ShowLoadFailure();
     return;
   }
@@ -537,14 +541,13 @@ void CZorGenerateScriptDlg::LoadModule() {
 
 void CZorGenerateScriptDlg::ShowAbout() { sink_->ShowMessage(this, Text(texts::kAboutTitle), Text(texts::kAboutText)); }
 
-bool SelectCodePage(const QString& requested, QString* error) {
+std::optional<CodePage> SelectCodePage(const QString& requested, QString* error) {
   std::string name = requested.isEmpty() ? DefaultCodePage() : requested.toStdString();
   if (std::string problem = CodePageProblem(name); !problem.empty() || !IsKnownCodePage(name)) {
     if (error) *error = QString::fromStdString(problem.empty() ? "unknown code page " + name : problem);
-    return false;
+    return std::nullopt;
   }
-  SetCodePage(name);
-  return true;
+  return CodePage::Named(name);
 }
 
 void NameApplication(QCoreApplication& app) {
@@ -559,14 +562,14 @@ CZorGenerateScriptApp::CZorGenerateScriptApp(int& argc, char** argv) : QApplicat
   NameApplication(*this);
 }
 
-int CZorGenerateScriptApp::Run() {
+int CZorGenerateScriptApp::Run(const CodePage& code_page) {
   // Qt has taken its own options out; anything left is not ours either.
   const QStringList rest = arguments().mid(1);
   if (!rest.isEmpty()) {
     std::fprintf(stderr, "zorcodeeditor: unknown argument %s (try --help)\n", qPrintable(rest.first()));
     return 2;
   }
-  CZorGenerateScriptDlg window;
+  CZorGenerateScriptDlg window(code_page);
   window.exec();
   return 0;
 }

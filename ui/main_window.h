@@ -3,9 +3,9 @@
 
 #include <QApplication>
 #include <QDialog>
-
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/context.h"
@@ -33,8 +33,9 @@ class CZorGenerateScriptDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // Null sink or picker: message boxes and the folder dialog.
-  explicit CZorGenerateScriptDlg(MessageSink* sink = nullptr, FolderPicker* picker = nullptr,
+  // code_page: what the module is read and shown with. Null sink or picker:
+  // message boxes and the folder dialog.
+  explicit CZorGenerateScriptDlg(const CodePage& code_page, MessageSink* sink = nullptr, FolderPicker* picker = nullptr,
                                  QWidget* parent = nullptr);
   ~CZorGenerateScriptDlg() override;
 
@@ -156,14 +157,14 @@ class CZorGenerateScriptDlg : public QDialog {
   // Kept from one conversion to the next; everything else of a conversion's
   // context is made new for it.
   std::array<std::string, kLocalNameSlots> local_names_;
-  // The code page chosen before the window opened (SelectCodePage).
-  const CodePage code_page_ = ModuleFileCodePage();
+  // The code page the window was opened with (SelectCodePage).
+  const CodePage code_page_;
   int32_t operation_count_ = 0;  // of the last conversion
 };
 
-// Sets the module code page: the name given (an iconv name), or the
-// locale's default for an empty one. False with a reason for an unknown name.
-bool SelectCodePage(const QString& requested, QString* error);
+// The module code page: the name given (an iconv name), or the locale's
+// default for an empty one. Nothing, with a reason, for an unknown name.
+std::optional<CodePage> SelectCodePage(const QString& requested, QString* error);
 
 // Names the application and its settings store (the folder history lives there).
 void NameApplication(QCoreApplication& app);
@@ -171,9 +172,8 @@ void NameApplication(QCoreApplication& app);
 class CZorGenerateScriptApp : public QApplication {
  public:
   CZorGenerateScriptApp(int& argc, char** argv);
-  // Runs the main window modally; the exit code. The code page is set
-  // before (SelectCodePage).
-  int Run();
+  // Runs the main window modally with code_page (SelectCodePage); the exit code.
+  int Run(const CodePage& code_page);
 };
 
 }  // namespace zce

@@ -172,7 +172,7 @@ void CModuleSettingDlg::RefreshBlocks() {
   const QString name = block_file_list_->currentText();
   if (!database_ || name.isEmpty()) return;
   LoadFailure failure;
-  std::optional<BlockFile> file = ReadBlockFile(database_->folder, name.toStdString(), failure);
+  std::optional<BlockFile> file = ReadBlockFile(CommandContext(), database_->folder, name.toStdString(), failure);
   if (!file) {
     auto* item = new QListWidgetItem(
         QString::fromStdString(failure.FileFailed() ? failure.Describe() : name.toStdString() + ": cannot be read"),

@@ -45,7 +45,8 @@ class CModuleAnimation : public CModuleObject {
 };
 
 // Names only: index and id, nothing else.
-std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const ConversionContext& context,
+                                                             const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure = nullptr);
 
 // The names of the flag table rows whose names begin with prefix ("acf_",

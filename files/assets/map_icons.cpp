@@ -101,14 +101,15 @@ std::string SoundText(const CModuleMapIcon& icon, const CModuleDatabase& databas
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const ConversionContext& context,
+                                                         const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleMapIcon>(
-      path, kMapIconsLayout, failure, [mode, keep](std::string_view record_text, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-        return Parse(cursor, record_text, index, mode, keep);
-      });
+  return LoadRecords<CModuleMapIcon>(path, kMapIconsLayout, context.code_page, failure,
+                                     [&context, mode, keep](std::string_view record_text, int32_t index) {
+                                       TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
+                                       return Parse(cursor, record_text, index, mode, keep);
+                                     });
 }
 
 bool LocateMapIconBlocks(const std::filesystem::path& path, BlockFinder& finder) {
@@ -134,7 +135,7 @@ bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
   return WriteRecordByRecord(
       input_path, kMapIconsLayout, output_path, context, kMapIconsPreamble,
       [&](OutputFile& out, std::string_view record_text, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+        TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
         std::unique_ptr<CModuleMapIcon> icon = Parse(cursor, record_text, index, LoadMode::kFull, BlockKeep::kLocation);
         if (!icon) return false;
         head = "(\"";

@@ -35,7 +35,8 @@ class CModuleMapIcon : public CModuleObject {
   std::unique_ptr<RecordList<CModuleSimpleTrigger>> triggers;  // absent without triggers
 };
 
-std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const ConversionContext& context,
+                                                         const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure = nullptr);
 // Every block of the file with its place, for an edit in place.
 bool LocateMapIconBlocks(const std::filesystem::path& path, BlockFinder& finder);

@@ -33,8 +33,8 @@ class CModuleMesh : public CModuleObject {
   uint64_t mesh_modifier = 0;  // set by the item loader only
 };
 
-std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const std::filesystem::path& path, LoadMode mode,
-                                                    LoadFailure* failure = nullptr);
+std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const ConversionContext& context, const std::filesystem::path& path,
+                                                    LoadMode mode, LoadFailure* failure = nullptr);
 bool WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 

@@ -58,8 +58,9 @@ void MakeIdsUnique(RecordList<CModuleMusic>& tracks) {
   }
 }
 
-std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, LoadMode mode) {
-  TokenCursor cursor = TokenCursor::OpenRecord(line);
+std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, LoadMode mode,
+                                         const CodePage& code_page) {
+  TokenCursor cursor = TokenCursor::OpenRecord(line, code_page);
   if (!cursor.HasToken()) return nullptr;
   auto track = std::make_unique<CModuleMusic>();
   track->index = index;
@@ -79,12 +80,13 @@ std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, L
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path& path, LoadMode mode,
-                                                    LoadFailure* failure) {
+std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const ConversionContext& context, const std::filesystem::path& path,
+                                                    LoadMode mode, LoadFailure* failure) {
   FrameLayout layout;
   layout.framing = Framing::kLines;
   layout.lines = 1;
-  auto tracks = LoadRecords<CModuleMusic>(path, layout, failure, ParseInMode(mode, ParseTrack));
+  auto tracks = LoadRecords<CModuleMusic>(path, layout, context.code_page, failure,
+                                          ParseInMode(mode, context.code_page, ParseTrack));
   if (tracks) MakeIdsUnique(*tracks);
   return tracks;
 }
@@ -96,7 +98,7 @@ std::string MusicFlagsText(int32_t flags, const ModuleSystemNames* names) {
 bool WriteMusic(const CModuleDatabase& /*database*/, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadMusic(input_path, LoadMode::kFull, context.report); },
+      output_path, context, kPreamble, [&] { return LoadMusic(context, input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& tracks) {
         std::string entry;
         for (const CModuleMusic& track : *tracks) {

@@ -24,8 +24,8 @@ class CModuleMusic : public CModuleObject {
   int32_t continue_flags = 0;  // without the bits that are also in flags
 };
 
-std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path& path, LoadMode mode,
-                                                    LoadFailure* failure = nullptr);
+std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const ConversionContext& context, const std::filesystem::path& path,
+                                                    LoadMode mode, LoadFailure* failure = nullptr);
 
 // mtf_ names joined with "|", or "%u" of the whole value.
 std::string MusicFlagsText(int32_t flags, const ModuleSystemNames* names = nullptr);

@@ -46,8 +46,8 @@ class CModuleParticleSystem : public CModuleObject {
   int32_t trailing_left_out = 0;
 };
 
-std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std::filesystem::path& path,
-                                                                       LoadMode mode,
+std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const ConversionContext& context,
+                                                                       const std::filesystem::path& path, LoadMode mode,
                                                                        LoadFailure* failure = nullptr);
 bool WriteParticleSystems(const CModuleDatabase& database, ConversionContext& context,
                           const std::filesystem::path& input_path, const std::filesystem::path& output_path);

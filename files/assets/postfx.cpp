@@ -58,18 +58,18 @@ std::unique_ptr<CModulePostfix> ReadPostEffect(TokenCursor& cursor, int32_t inde
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesystem::path& path,
-                                                            LoadFailure* failure) {
+std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const ConversionContext& context,
+                                                            const std::filesystem::path& path, LoadFailure* failure) {
   FrameLayout layout;
   layout.header = "postfx_paramsfile";
   layout.framing = Framing::kTokenStream;
-  return LoadRecords<CModulePostfix>(path, layout, failure, ReadPostEffect);
+  return LoadRecords<CModulePostfix>(path, layout, context.code_page, failure, ReadPostEffect);
 }
 
 bool WritePostEffects(const CModuleDatabase& /*database*/, ConversionContext& context,
                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadPostEffects(input_path, context.report); },
+      output_path, context, kPreamble, [&] { return LoadPostEffects(context, input_path, context.report); },
       [&](OutputFile& out, const auto& effects) {
         std::string entry;
         for (const CModulePostfix& effect : *effects) {

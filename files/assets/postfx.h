@@ -28,7 +28,8 @@ class CModulePostfix : public CModuleObject {
   std::array<double, 4> parameters_3{};
 };
 
-std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const ConversionContext& context,
+                                                            const std::filesystem::path& path,
                                                             LoadFailure* failure = nullptr);
 
 bool WritePostEffects(const CModuleDatabase& database, ConversionContext& context,

@@ -28,7 +28,8 @@ class CModuleSceneProp : public CModuleObject {
   std::unique_ptr<RecordList<CModuleSimpleTrigger>> triggers;  // absent without triggers
 };
 
-std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const ConversionContext& context,
+                                                             const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure = nullptr);
 // Every block of the file with its place, for an edit in place.
 bool LocateScenePropBlocks(const std::filesystem::path& path, BlockFinder& finder);

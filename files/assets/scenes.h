@@ -34,7 +34,8 @@ class CModuleScene : public CModuleObject {
   std::vector<int32_t> chest_troops;  // troop numbers
 };
 
-std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure = nullptr);
 bool WriteScenes(const CModuleDatabase& database, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);

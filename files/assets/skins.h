@@ -77,7 +77,7 @@ class CModuleSkin : public CModuleObject {
   std::unique_ptr<RecordList<CModuleFaceKeyConstraint>> face_key_constraints;
 };
 
-std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const ConversionContext& context, const std::filesystem::path& path,
                                                    LoadFailure* failure = nullptr);
 
 // The face key name of a number (chin_size = 0 ... face_width = 26), else the number.

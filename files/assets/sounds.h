@@ -26,7 +26,8 @@ class CModuleSound : public CModuleObject {
 };
 
 // Names-only mode keeps id and flags of each sound.
-std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure = nullptr);
 
 // sf_ names joined with "|", or "%u" of the whole value.

@@ -65,19 +65,20 @@ std::unique_ptr<CModuleTableauMaterial> Parse(TokenCursor& cursor, int32_t index
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const ConversionContext& context,
+                                                                         const std::filesystem::path& path,
                                                                          LoadMode mode, LoadFailure* failure) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleTableauMaterial>(
-      path, kTableauMaterialsLayout, failure, [mode, keep](std::string_view line, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(line);
-        return Parse(cursor, index, mode, keep);
-      });
+  return LoadRecords<CModuleTableauMaterial>(path, kTableauMaterialsLayout, context.code_page, failure,
+                                             [&context, mode, keep](std::string_view line, int32_t index) {
+                                               TokenCursor cursor = TokenCursor::OpenRecord(line, context.code_page);
+                                               return Parse(cursor, index, mode, keep);
+                                             });
 }
 
 bool LocateTableauMaterialBlocks(const std::filesystem::path& path, BlockFinder& finder) {
   return finder.Walk(path, kTableauMaterialsLayout, [&](std::string_view line, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(line);
+    TokenCursor cursor = TokenCursor::OpenRecord(line, finder.code_page());
     finder.Record(cursor.RestText(), line);
     std::unique_ptr<CModuleTableauMaterial> tableau = Parse(cursor, index, LoadMode::kFull, BlockKeep::kLocation);
     if (!tableau) return false;
@@ -94,7 +95,7 @@ bool WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& c
   return WriteRecordByRecord(
       input_path, kTableauMaterialsLayout, output_path, context, kTableauMaterialsPreamble,
       [&](OutputFile& out, std::string_view line, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(line);
+        TokenCursor cursor = TokenCursor::OpenRecord(line, context.code_page);
         std::unique_ptr<CModuleTableauMaterial> tableau = Parse(cursor, index, LoadMode::kFull, BlockKeep::kLocation);
         if (!tableau) return false;
         head = "(\"";

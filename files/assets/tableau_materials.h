@@ -33,9 +33,9 @@ class CModuleTableauMaterial : public CModuleObject {
   StoredBlock operations;
 };
 
-std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
-                                                                         LoadMode mode,
-                                                                         LoadFailure* failure = nullptr);
+std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const ConversionContext& context,
+                                                                         const std::filesystem::path& path,
+                                                                         LoadMode mode, LoadFailure* failure = nullptr);
 // Every block of the file with its place, for an edit in place.
 bool LocateTableauMaterialBlocks(const std::filesystem::path& path, BlockFinder& finder);
 

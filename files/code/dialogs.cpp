@@ -139,9 +139,10 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path, LoadFailure* failure) {
-  return LoadRecords<CModuleDialog>(path, kDialogsLayout, failure,
-                                       [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
+std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const ConversionContext& context,
+                                                       const std::filesystem::path& path, LoadFailure* failure) {
+  return LoadRecords<CModuleDialog>(path, kDialogsLayout, context.code_page, failure,
+                                    [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
 }
 
 bool LocateDialogBlocks(const std::filesystem::path& path, BlockFinder& finder) {
@@ -230,8 +231,9 @@ std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDi
   return DialogStates(lines).EndText(*line);
 }
 
-std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailure* failure) {
-  std::optional<Frame> frame = OpenFrame(path, kDialogsLayout, failure);
+std::optional<size_t> CheckDialogs(const ConversionContext& context, const std::filesystem::path& path,
+                                   LoadFailure* failure) {
+  std::optional<Frame> frame = OpenFrame(path, kDialogsLayout, context.code_page, failure);
   if (!frame) return std::nullopt;
   size_t lines = 0;
   ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
@@ -270,7 +272,7 @@ bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
         };
         auto put_middle = [&] {
           out.put("],\r\n\"");
-          out.put(DisplayText(line.text)).put("\", \"").put(states.EndText(line)).put("\", ");
+          out.put(DisplayText(line.text, context.code_page)).put("\", \"").put(states.EndText(line)).put("\", ");
           middle_put = true;
         };
         // Each block is printed as it is read, what goes before it first.

@@ -45,8 +45,8 @@ class CModuleMenu : public CModuleObject {
 inline constexpr size_t kMenusPreambleLength = 2058;
 extern const std::string_view kMenusPreamble;
 
-std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& path, LoadMode mode,
-                                                   LoadFailure* failure = nullptr);
+std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const ConversionContext& context, const std::filesystem::path& path,
+                                                   LoadMode mode, LoadFailure* failure = nullptr);
 
 // Flag names joined with "|", the decimal word when it is 2^32 or more, "0" when none is set.
 std::string MenuFlagsText(const CModuleMenu& menu, const ModuleSystemNames* names = nullptr);

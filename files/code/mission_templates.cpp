@@ -216,11 +216,12 @@ std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor,
   return mission;
 }
 
-std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const ConversionContext& context,
+                                                                         const std::filesystem::path& path,
                                                                          LoadMode mode, LoadFailure* failure) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
   return LoadRecords<CModuleMissionTemplate>(
-      path, kMissionTemplatesLayout, failure,
+      path, kMissionTemplatesLayout, context.code_page, failure,
       [keep](TokenCursor& cursor, int32_t index) { return ReadMissionTemplate(cursor, index, keep); });
 }
 

@@ -42,7 +42,8 @@ class CModuleMissionTemplate : public CModuleObject {
 
 // Names only: every field is still read (the file is a token stream), the
 // trigger blocks checked, not kept.
-std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const ConversionContext& context,
+                                                                         const std::filesystem::path& path,
                                                                          LoadMode mode = LoadMode::kFull,
                                                                          LoadFailure* failure = nullptr);
 // Null when no token is left or the template is cut short.

@@ -75,24 +75,26 @@ std::unique_ptr<CModulePresentation> ParsePresentation(TokenCursor& cursor, int3
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const ConversionContext& context,
+                                                                   const std::filesystem::path& path, LoadMode mode,
                                                                    LoadFailure* failure) {
   if (mode == LoadMode::kNamesOnly) {
-    return LoadRecords<CModulePresentation>(path, kPresentationsLayout, failure, [](std::string_view record, int32_t index) {
-      return NamesOnlyRecord<CModulePresentation>(index, NamesOnlyId(record));
-    });
+    return LoadRecords<CModulePresentation>(path, kPresentationsLayout, context.code_page, failure,
+                                            [](std::string_view record, int32_t index) {
+                                              return NamesOnlyRecord<CModulePresentation>(index, NamesOnlyId(record));
+                                            });
   }
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModulePresentation>(path, kPresentationsLayout, failure,
-                                              [keep](std::string_view record, int32_t index) {
-                                                TokenCursor cursor = TokenCursor::OpenRecord(record);
-                                                return ParsePresentation(cursor, index, keep);
-                                              });
+  return LoadRecords<CModulePresentation>(path, kPresentationsLayout, context.code_page, failure,
+                                          [&context, keep](std::string_view record, int32_t index) {
+                                            TokenCursor cursor = TokenCursor::OpenRecord(record, context.code_page);
+                                            return ParsePresentation(cursor, index, keep);
+                                          });
 }
 
 bool LocatePresentationBlocks(const std::filesystem::path& path, BlockFinder& finder) {
   return finder.Walk(path, kPresentationsLayout, [&](std::string_view record, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(record);
+    TokenCursor cursor = TokenCursor::OpenRecord(record, finder.code_page());
     finder.Record(cursor.RestText(), record);
     std::unique_ptr<CModulePresentation> presentation = ParsePresentation(cursor, index, BlockKeep::kLocation);
     finder.AddTriggers({.record = index, .record_id = presentation->id}, presentation->triggers.get());
@@ -124,7 +126,7 @@ bool WritePresentations(const CModuleDatabase& database, ConversionContext& cont
   return WriteRecordByRecord(
       input_path, kPresentationsLayout, output_path, context, kPresentationsPreamble,
       [&](OutputFile& out, std::string_view record, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(record);
+        TokenCursor cursor = TokenCursor::OpenRecord(record, context.code_page);
         std::unique_ptr<CModulePresentation> presentation = ParseHead(cursor, index);
         std::string_view id = WithoutPrefix(presentation->id, "prsnt_");
         out.put("(\"").put(id).put("\", ").put(PresentationFlagsText(*presentation, context.module_system)).put(", ");

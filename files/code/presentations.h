@@ -31,7 +31,8 @@ class CModulePresentation : public CModuleObject {
 inline constexpr size_t kPresentationsPreambleLength = 1212;
 extern const std::string_view kPresentationsPreamble;
 
-std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const ConversionContext& context,
+                                                                   const std::filesystem::path& path, LoadMode mode,
                                                                    LoadFailure* failure = nullptr);
 
 std::string PresentationFlagsText(const CModulePresentation& presentation, const ModuleSystemNames* names = nullptr);

@@ -25,7 +25,8 @@ class CModuleScript : public CModuleObject {
   StoredBlock block;
 };
 
-std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const ConversionContext& context,
+                                                       const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
 
 // Every block of the file with its place, for an edit in place.

@@ -55,23 +55,24 @@ std::unique_ptr<CModuleSimpleTrigger> ParseLine(TokenCursor& cursor, int32_t ind
 
 const FrameLayout kSimpleTriggersLayout{.header = "simple_triggers_file", .framing = Framing::kLines, .lines = 1};
 
-std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const ConversionContext& context,
+                                                                     const std::filesystem::path& path,
                                                                      LoadFailure* failure, BlockKeep keep) {
-  return LoadRecords<CModuleSimpleTrigger>(
-      path, kSimpleTriggersLayout, failure,
-      [keep](std::string_view record_text, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-        return ParseLine(cursor, index, keep);
-      });
+  return LoadRecords<CModuleSimpleTrigger>(path, kSimpleTriggersLayout, context.code_page, failure,
+                                           [&context, keep](std::string_view record_text, int32_t index) {
+                                             TokenCursor cursor =
+                                                 TokenCursor::OpenRecord(record_text, context.code_page);
+                                             return ParseLine(cursor, index, keep);
+                                           });
 }
 
 bool LocateSimpleTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder) {
   return finder.Walk(path, kSimpleTriggersLayout, [&](std::string_view record_text, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text, finder.code_page());
     finder.Record(cursor.RestText(), record_text);
     cursor.Next();  // the interval
     const std::string_view count = cursor.Current();
-    TokenCursor line = TokenCursor::OpenRecord(record_text);
+    TokenCursor line = TokenCursor::OpenRecord(record_text, finder.code_page());
     if (!count.empty()) {
       std::unique_ptr<CModuleSimpleTrigger> trigger = ParseLine(line, index, BlockKeep::kLocation);
       finder.AddToEnd({.record = index}, count, trigger->block);
@@ -87,7 +88,7 @@ bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& con
                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(input_path, kSimpleTriggersLayout, output_path, context, kPreamble,
                              [&](OutputFile& out, std::string_view record_text, int32_t index) {
-                               TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+                               TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
                                std::unique_ptr<CModuleSimpleTrigger> trigger =
                                    ParseLine(cursor, index, BlockKeep::kLocation);
                                // The interval prints in single precision.

@@ -19,7 +19,8 @@ struct ConversionContext;
 
 // Only info's check reads the file this way (the writer prints each line as
 // it reads it), so the blocks are checked, not kept, unless keep asks.
-std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const ConversionContext& context,
+                                                                     const std::filesystem::path& path,
                                                                      LoadFailure* failure = nullptr,
                                                                      BlockKeep keep = BlockKeep::kCheck);
 

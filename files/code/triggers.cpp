@@ -68,12 +68,13 @@ std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index, 
   return trigger;
 }
 
-std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const ConversionContext& context,
+                                                         const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleTrigger>(path, kTriggersLayout, failure, [keep](TokenCursor& cursor, int32_t index) {
-    return ReadTrigger(cursor, index, keep);
-  });
+  return LoadRecords<CModuleTrigger>(
+      path, kTriggersLayout, context.code_page, failure,
+      [keep](TokenCursor& cursor, int32_t index) { return ReadTrigger(cursor, index, keep); });
 }
 
 bool LocateTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder) {

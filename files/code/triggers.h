@@ -30,7 +30,8 @@ class CModuleTrigger : public CModuleObject {
 };
 
 // Names only: blocks checked, not kept (triggers have no names).
-std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const ConversionContext& context,
+                                                         const std::filesystem::path& path,
                                                          LoadMode mode = LoadMode::kFull,
                                                          LoadFailure* failure = nullptr);
 // One trigger from a token stream; null when no token is left.

@@ -29,7 +29,8 @@ class CModuleFaction : public CModuleObject {
 
 extern const std::string_view kFactionsPreamble;
 
-std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const ConversionContext& context,
+                                                         const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure = nullptr);
 
 // ff_always_hide_label and max_player_rating(n), or 0.

@@ -22,7 +22,8 @@ class CModuleInfoPage : public CModuleObject {
 
 extern const std::string_view kInfoPagesPreamble;
 
-std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const ConversionContext& context,
+                                                           const std::filesystem::path& path,
                                                            LoadFailure* failure = nullptr);
 
 bool WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,

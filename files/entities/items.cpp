@@ -265,12 +265,13 @@ std::string FactionText(const CModuleDatabase& database, int32_t index) {
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path, LoadFailure* failure,
-                                                   BlockKeep keep) {
-  return LoadRecords<CModuleItem>(path, kItemsLayout, failure, [keep](std::string_view record_text, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-    return ParseItem(cursor, record_text, index, keep);
-  });
+std::unique_ptr<RecordList<CModuleItem>> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
+                                                   LoadFailure* failure, BlockKeep keep) {
+  return LoadRecords<CModuleItem>(path, kItemsLayout, context.code_page, failure,
+                                  [keep, &code_page = context.code_page](std::string_view record_text, int32_t index) {
+                                    TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
+                                    return ParseItem(cursor, record_text, index, keep);
+                                  });
 }
 
 // A name the user's folder lacks leaves its bits to a number at the end.
@@ -425,7 +426,7 @@ bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
   return WriteRecordByRecord(
       input_path, kItemsLayout, output_path, context, kItemsPreamble,
       [&](OutputFile& out, std::string_view record_text, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+        TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
         std::unique_ptr<CModuleItem> record = ParseItem(cursor, record_text, index, BlockKeep::kLocation);
         if (!record) return false;
         const CModuleItem& item = *record;

@@ -63,9 +63,8 @@ const char* DamageTypeName(int32_t field);
 
 // The database keeps no trigger blocks: they are only checked, unless keep
 // asks for them.
-std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path,
-                                                   LoadFailure* failure = nullptr,
-                                                   BlockKeep keep = BlockKeep::kCheck);
+std::unique_ptr<RecordList<CModuleItem>> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
+                                                   LoadFailure* failure = nullptr, BlockKeep keep = BlockKeep::kCheck);
 // Every block of the file with its place, for an edit in place.
 bool LocateItemBlocks(const std::filesystem::path& path, BlockFinder& finder);
 

@@ -39,7 +39,8 @@ class CModuleParty : public CModuleObject {
 
 extern const std::string_view kPartiesPreamble;
 
-std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleParty>> LoadParties(const ConversionContext& context,
+                                                      const std::filesystem::path& path, LoadMode mode,
                                                       LoadFailure* failure = nullptr);
 
 // pf_ names, bits with no name as one number, carries_goods(n) and

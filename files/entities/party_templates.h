@@ -33,8 +33,8 @@ class CModulePartyTemplate : public CModuleObject {
 
 extern const std::string_view kPartyTemplatesPreamble;
 
-std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::filesystem::path& path,
-                                                                     LoadMode mode,
+std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const ConversionContext& context,
+                                                                     const std::filesystem::path& path, LoadMode mode,
                                                                      LoadFailure* failure = nullptr);
 
 // aggressiveness_ and courage_ names walked from the last table row to the

@@ -25,7 +25,8 @@ class CModuleQuest : public CModuleObject {
 
 extern const std::string_view kQuestsPreamble;
 
-std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure = nullptr);
 
 // qf_show_progression and qf_random_quest, or 0.

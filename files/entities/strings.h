@@ -20,7 +20,8 @@ class CModuleString : public CModuleObject {
 };
 
 // Names only: index and id, the text left empty.
-std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleString>> LoadStrings(const ConversionContext& context,
+                                                       const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
 bool WriteStrings(const CModuleDatabase& database, ConversionContext& context,
                   const std::filesystem::path& input_path, const std::filesystem::path& output_path);

@@ -55,7 +55,8 @@ class CModuleTroop : public CModuleObject {
 
 extern const std::string_view kTroopsPreamble;
 
-std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure = nullptr);
 
 // tf_male / tf_female / tf_undead (or 0x%X) and the tf_ flag names; the whole

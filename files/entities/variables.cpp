@@ -5,7 +5,7 @@
 
 namespace zce {
 
-std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const ConversionContext&, const std::filesystem::path& path,
                                                             LoadFailure* failure) {
   std::optional<std::string> text = ReadModuleText(path, failure);
   if (!text) return nullptr;

@@ -37,7 +37,7 @@ TEST_P(WrittenFile, EmptyFileGivesTheEnvelopeOnly) {
   test::TempDir dir;
   test::WriteEmptyModule(dir);
   CModuleDatabase database;
-  ASSERT_TRUE(LoadModule(database, dir.path()));
+  ASSERT_TRUE(LoadModule(database, ConversionContext{}, dir.path()));
   const fs::path out = dir.path() / "out";
   fs::create_directories(out);
   std::string why;
@@ -55,7 +55,7 @@ TEST_P(WrittenFile, MissingFileIsNamedAndNothingWritten) {
   test::TempDir dir;
   test::WriteEmptyModule(dir);
   CModuleDatabase database;
-  ASSERT_TRUE(LoadModule(database, dir.path()));
+  ASSERT_TRUE(LoadModule(database, ConversionContext{}, dir.path()));
   fs::remove(dir.path() / GetParam());
   const fs::path out = dir.path() / "out";
   fs::create_directories(out);
@@ -99,7 +99,7 @@ TEST(ModuleFiles, WritersOnThreadsMatchWritersInTurn) {
 #endif
   test::TempDir dir;
   CModuleDatabase database;
-  ASSERT_TRUE(LoadModule(database, fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"));
+  ASSERT_TRUE(LoadModule(database, ConversionContext{}, fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"));
   ConversionContext command;
   command.quick_string_text_mode = true;
   const fs::path in_turn = dir.path() / "in_turn";
@@ -135,7 +135,7 @@ TEST(ModuleFiles, DecompileAllSameUnderAnyBudget) {
 #endif
   test::TempDir dir;
   CModuleDatabase database;
-  ASSERT_TRUE(LoadModule(database, fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"));
+  ASSERT_TRUE(LoadModule(database, ConversionContext{}, fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"));
   struct Run {
     const char* folder;
     DecompileJobs jobs;

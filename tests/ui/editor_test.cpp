@@ -56,10 +56,7 @@ class EditorTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    NameApplication(*QCoreApplication::instance());
-    SetCodePage("GBK");
-  }
+  void initTestCase() { NameApplication(*QCoreApplication::instance()); }
 
   void highlightsStatementText_data();
   void highlightsStatementText();
@@ -154,7 +151,7 @@ void EditorTest::coloursFollowADarkPalette() {
 
 void EditorTest::gutterNumbersMatchTheErrorLine() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   CodeEdit* edit = window.ModuleCodePage()->Edit();
@@ -187,7 +184,7 @@ void EditorTest::gutterNumbersMatchTheErrorLine() {
 
 void EditorTest::textCodeGutterNumbersOperations() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n(eq, 1, 0),\n(try_end),\n"));
   ClickTab(window, 1);
@@ -209,7 +206,7 @@ void EditorTest::textCodeGutterNumbersOperations() {
 
 void EditorTest::jumpsToTheErrorAgain() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   CodeEdit* edit = window.ModuleCodePage()->Edit();
@@ -254,7 +251,7 @@ void EditorTest::jumpsToTheErrorAgain() {
 
 void EditorTest::findsAndGoesToLines() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   CodeEdit* edit = window.ModuleCodePage()->Edit();
