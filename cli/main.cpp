@@ -105,15 +105,15 @@ std::optional<std::string> ReadAll(const std::string& file, std::string& why) {
     }
   }
   std::string text;
-  static char chunk[1 << 16];
+  std::vector<char> chunk(1 << 16);
   errno = 0;
-  while (in->read(chunk, sizeof chunk) || in->gcount() > 0) {
+  while (in->read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in->gcount() > 0) {
     const size_t got = static_cast<size_t>(in->gcount());
     if (text.size() + got > kMaxModuleFileSize) {
       why = name + " is too large to read (over 1 GiB)";
       return std::nullopt;
     }
-    text.append(chunk, got);
+    text.append(chunk.data(), got);
   }
   if (in->bad()) {
     why = name + ": cannot be read: " + SystemWords(errno);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -67,6 +68,7 @@ class RecordListBase {
   std::unordered_map<int32_t, const CModuleObject*> by_index_;  // only when not dense
   mutable std::unordered_map<std::string_view, const CModuleObject*> by_id_;
   mutable std::atomic<size_t> ids_mapped_ = 0;  // records already in by_id_
+  mutable std::mutex mapping_;                   // held while by_id_ grows
 };
 
 template <class T>
