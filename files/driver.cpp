@@ -21,17 +21,6 @@
 namespace zce {
 namespace {
 
-// Built once from the module-file table and never changed after.
-const std::vector<WriterEntry>& Writers() {
-  static const std::vector<WriterEntry> writers = [] {
-    std::vector<WriterEntry> v;
-    for (const ModuleFile& file : ModuleFiles())
-      if (file.writer) v.push_back({file.text_file, file.python_file, file.writer});
-    return v;
-  }();
-  return writers;
-}
-
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
@@ -75,31 +64,17 @@ bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
   return true;
 }
 
-const std::vector<const char*>& WriterOnly() {
-  static const std::vector<const char*> names = [] {
-    std::vector<const char*> v;
-    for (const ModuleFile& file : ModuleFiles())
-      if (file.load == LoadKind::kWriterOnly) v.push_back(file.text_file);
-    return v;
-  }();
-  return names;
-}
-
 }  // namespace
-
-std::span<const WriterEntry> WriterTable() { return Writers(); }
 
 std::span<const std::string> SortedFileList() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
-    for (const WriterEntry& e : Writers()) v.emplace_back(e.text_file);
+    for (const ModuleFile* file : WriterTable()) v.emplace_back(file->text_file);
     std::stable_sort(v.begin(), v.end(), LessIgnoringCase);
     return v;
   }();
   return names;
 }
-
-std::span<const char* const> WriterOnlyFiles() { return WriterOnly(); }
 
 bool IsGeneratedFile(std::string_view name) {
   const ModuleFile* file = FindModuleFile(name);
@@ -110,15 +85,16 @@ bool Generate(const CModuleDatabase& database, ConversionContext& settings, cons
               std::string_view text_file_name, std::string* why, LoadFailure* report) {
   // Left as a writer leaves it, as when writers shared one state.
   settings.ClearLocalNames();
-  for (const WriterEntry& entry : Writers()) {
-    if (text_file_name != entry.text_file) continue;
+  for (const ModuleFile* entry : WriterTable()) {
+    if (text_file_name != entry->text_file) continue;
     // The writer's own state: nothing of it reaches another writer.
     ConversionContext context = settings.Fresh();
     LoadFailure own;
     LoadFailure* sink = report ? report : &own;
     context.report = sink;
-    const bool ok = entry.writer(database, context, database.FilePath(entry.text_file), output_folder / entry.python_file) &&
-         !sink->FileFailed();
+    const bool ok =
+        entry->writer(database, context, database.FilePath(entry->text_file), output_folder / entry->python_file) &&
+        !sink->FileFailed();
     settings.operation_count = context.operation_count;
     settings.file_failure = context.file_failure;
     settings.undeclared_coding.insert(settings.undeclared_coding.end(), context.undeclared_coding.begin(),
@@ -130,7 +106,7 @@ bool Generate(const CModuleDatabase& database, ConversionContext& settings, cons
       if (sink->FileFailed()) {
         *why = sink->Lines().front();
       } else {
-        *why = context.file_failure.empty() ? std::string(entry.python_file) + ": could not be written"
+        *why = context.file_failure.empty() ? std::string(entry->python_file) + ": could not be written"
                                             : context.file_failure;
       }
     }
@@ -165,27 +141,14 @@ std::string ModuleFolderProblem(const std::filesystem::path& folder) {
 
 namespace {
 
-// Writers that hold all the records of their file at once, and how many
-// bytes they hold for each byte of it; the others hold the file's text and
-// a record at a time.
-struct HeldRecords {
-  const char* text_file;
-  uint64_t bytes_per_byte;
-};
-constexpr HeldRecords kHeldRecords[] = {
-    {"parties.txt", 3},  {"factions.txt", 3}, {"party_templates.txt", 3},  {"quests.txt", 3}, {"scenes.txt", 3},
-    {"meshes.txt", 3},   {"sounds.txt", 3},   {"particle_systems.txt", 3}, {"music.txt", 3},  {"skins.txt", 3},
-    {"skills.txt", 3},   {"postfx.txt", 3},   {"info_pages.txt", 3},
-};
 // The output buffer, one record and what the writer's context holds.
 constexpr uint64_t kWriterOverhead = 1'000'000;
 
 }  // namespace
 
 uint64_t WriterMemory(std::string_view text_file, uint64_t size) {
-  for (const HeldRecords& held : kHeldRecords)
-    if (text_file == held.text_file) return held.bytes_per_byte * size + kWriterOverhead;
-  return size + size / 8 + kWriterOverhead;
+  const ModuleFile* file = FindModuleFile(text_file);
+  return (file ? file->writer_eighths : 0) * size / 8 + kWriterOverhead;
 }
 
 namespace {
@@ -410,7 +373,7 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
 size_t OutputsPresentIn(const std::filesystem::path& folder) {
   std::error_code ec;
   size_t present = std::filesystem::exists(folder / "variables.txt", ec) ? 1 : 0;
-  for (const WriterEntry& entry : Writers()) present += std::filesystem::exists(folder / entry.python_file, ec);
+  for (const ModuleFile* file : WriterTable()) present += std::filesystem::exists(folder / file->python_file, ec);
   for (const char* name : IdFileNames()) present += std::filesystem::exists(folder / name, ec);
   return present;
 }

@@ -17,16 +17,7 @@ namespace zce {
 class CModuleDatabase;
 struct ConversionContext;
 
-
-struct WriterEntry {
-  const char* text_file;
-  const char* python_file;
-  WriterFn writer;
-};
-
-// The 27 entries in their fixed comparison order.
-std::span<const WriterEntry> WriterTable();
-// The same names in the order the Decode page lists them (ascending, case-blind).
+// The names of the writer table (files/module_files.h) in the order the Decode page lists them (ascending, case-blind).
 std::span<const std::string> SortedFileList();
 
 // Empties the caller's local names and runs the writer
@@ -54,18 +45,6 @@ bool EnsureFolder(const std::filesystem::path& folder, std::string* why);
 // Why folder cannot be a module folder, in one line: it does not exist, is
 // not a folder, or holds none of the module files; empty when it may be one.
 std::string ModuleFolderProblem(const std::filesystem::path& folder);
-
-// The checks the writer's load of a writer-only file makes, without writing
-// anything: records read (when the file was read) and what went wrong.
-struct FileCheck {
-  bool read = false;
-  size_t records = 0;
-  LoadFailure report;
-};
-FileCheck CheckWriterFile(const CModuleDatabase& database, const ConversionContext& context,
-                          std::string_view text_file_name);
-// The files that only their writer reads (the load sequence does not).
-std::span<const char* const> WriterOnlyFiles();
 
 inline constexpr std::string_view kDecompileDone = "Done. Find the decoded source in the following folder:\r\n";
 inline constexpr std::string_view kDecompileFailed = "Failed. Find the decoded source in the following folder:\r\n";
@@ -111,7 +90,8 @@ struct DecompileJobs {
 };
 
 // The most memory the writer for text_file is expected to hold while it
-// writes from a file of size bytes.
+// writes from a file of size bytes: its row's writer memory, and what every
+// writer holds besides.
 uint64_t WriterMemory(std::string_view text_file, uint64_t size);
 
 // Decompile all: quick-string text mode on (left on in settings, which also

@@ -48,13 +48,14 @@ bool LoadModule(CModuleDatabase& database, const ConversionContext& context, con
       return NamesOf(loader(context, p, check_records ? LoadMode::kChecked : LoadMode::kNamesOnly, f));     \
     });                                                                                                     \
   }
-#define FULL(member, loader)                                                                            \
-  [&](const char* file) {                                                                               \
-    step(database.member, file,                                                                         \
-         [&context](const std::filesystem::path& p, LoadFailure* f) { return loader(context, p, f); }); \
+#define FULL(member, loader)                                                                 \
+  [&](const char* file) {                                                                    \
+    step(database.member, file, [&context](const std::filesystem::path& p, LoadFailure* f) { \
+      return loader(context, p, LoadMode::kFull, f);                                         \
+    });                                                                                      \
   }
 #define WRITER_ONLY(loader) [](const char*) {}
-#define MODULE_FILE(text, header, counts, python, writer, load) load(text);
+#define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load(text);
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
@@ -68,7 +69,7 @@ std::vector<CollectionInfo> Collections(const CModuleDatabase& database) {
 #define NAMES(member, loader) [&](const char* file) { collections.push_back({file, database.member.get()}); }
 #define FULL(member, loader) NAMES(member, loader)
 #define WRITER_ONLY(loader) [](const char*) {}
-#define MODULE_FILE(text, header, counts, python, writer, load) load(text);
+#define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load(text);
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY

@@ -534,6 +534,10 @@ std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLay
   frame.file = PathToUtf8(path.filename());
   frame.code_page = &code_page;
   if (layout.lone_cr_to_lf) LoneCrToLf(frame.text, code_page);
+  if (layout.count_lines == 0) {
+    if (failure) *failure = LoadFailure{};
+    return frame;
+  }
   std::string_view view = frame.text;
   size_t& pos = frame.position;
   std::string why;

@@ -297,6 +297,7 @@ struct FrameLayout {
   int lines = 1;            // lines per record for kLines
   bool skip_first_line = false;  // count on the second line
   bool lone_cr_to_lf = false;
+  int count_lines = 1;  // 0: no count, the text is the records; more: the first only is read here
 };
 
 // Opens, reads and checks the header and the count line; leaves position

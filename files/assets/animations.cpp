@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <iterator>
 
-#include "model/text_out.h"
 #include "files/flag_words.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -149,8 +150,6 @@ std::unique_ptr<CModuleAnimation> ReadAnimation(TokenCursor& cursor, int32_t ind
   }
   return animation;
 }
-
-const FrameLayout kActionsLayout{.header = {}, .framing = Framing::kTokenStream};
 
 }  // namespace
 

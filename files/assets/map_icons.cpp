@@ -1,15 +1,16 @@
 #include "files/assets/map_icons.h"
-#include "files/block_sites.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "model/text_out.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -41,8 +42,6 @@ const std::string_view kMapIconsPreamble =
     "\r\n";
 
 namespace {
-
-const FrameLayout kMapIconsLayout{.header = "map_icons_file", .framing = Framing::kBlankLine};
 
 // Every mode splits the record; a record without any token (left at the end
 // of a file whose count is too large) gives no record. cursor:

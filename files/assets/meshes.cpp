@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -65,10 +66,7 @@ std::unique_ptr<CModuleMesh> ParseNamesOnly(std::string_view line, int32_t index
 
 std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const ConversionContext& context, const std::filesystem::path& path,
                                                     LoadMode mode, LoadFailure* failure) {
-  FrameLayout frame;
-  frame.framing = Framing::kLines;
-  frame.lines = 1;
-  return LoadRecords<CModuleMesh>(path, frame, context.code_page, failure,
+  return LoadRecords<CModuleMesh>(path, kMeshesLayout, context.code_page, failure,
                                   ParseInMode(mode, context.code_page, ParseFull, ParseNamesOnly));
 }
 

@@ -4,11 +4,12 @@
 #include <string>
 #include <unordered_set>
 
-#include "model/text_out.h"
 #include "files/flag_words.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -82,10 +83,7 @@ std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, L
 
 std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const ConversionContext& context, const std::filesystem::path& path,
                                                     LoadMode mode, LoadFailure* failure) {
-  FrameLayout layout;
-  layout.framing = Framing::kLines;
-  layout.lines = 1;
-  auto tracks = LoadRecords<CModuleMusic>(path, layout, context.code_page, failure,
+  auto tracks = LoadRecords<CModuleMusic>(path, kMusicLayout, context.code_page, failure,
                                           ParseInMode(mode, context.code_page, ParseTrack));
   if (tracks) MakeIdsUnique(*tracks);
   return tracks;

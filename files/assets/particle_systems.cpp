@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "model/text_out.h"
 #include "files/flag_words.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -119,11 +120,7 @@ std::unique_ptr<CModuleParticleSystem> ParseNamesOnly(std::string_view record_te
 std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const ConversionContext& context,
                                                                        const std::filesystem::path& path, LoadMode mode,
                                                                        LoadFailure* failure) {
-  FrameLayout frame;
-  frame.header = "particle_systemsfile";
-  frame.framing = Framing::kLines;
-  frame.lines = 8;
-  return LoadRecords<CModuleParticleSystem>(path, frame, context.code_page, failure,
+  return LoadRecords<CModuleParticleSystem>(path, kParticleSystemsLayout, context.code_page, failure,
                                             ParseInMode(mode, context.code_page, ParseFull, ParseNamesOnly));
 }
 

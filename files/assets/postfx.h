@@ -29,7 +29,7 @@ class CModulePostfix : public CModuleObject {
 };
 
 std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const ConversionContext& context,
-                                                            const std::filesystem::path& path,
+                                                            const std::filesystem::path& path, LoadMode mode,
                                                             LoadFailure* failure = nullptr);
 
 bool WritePostEffects(const CModuleDatabase& database, ConversionContext& context,

@@ -1,14 +1,14 @@
 #include "files/assets/scene_props.h"
-#include "files/block_sites.h"
-
-#include "files/flag_words.h"
 
 #include <algorithm>
 
-#include "model/text_out.h"
-#include "model/database.h"
+#include "files/block_sites.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -50,8 +50,6 @@ constexpr FlagName kScenePropFlags[] = {
 static_assert(std::size(kScenePropFlags) == 24);
 
 bool HasToken(std::string_view record_text) { return record_text.find_first_not_of(" \r\n") != std::string_view::npos; }
-
-const FrameLayout kScenePropsLayout{.header = "scene_propsfile", .framing = Framing::kBlankLine};
 
 // A record made only of blanks and line breaks (left at the end of a file
 // whose count is too large) gives no record. cursor:

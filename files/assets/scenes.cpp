@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/text_out.h"
 #include "files/flag_words.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -146,11 +147,7 @@ std::string ReferenceList(const std::vector<int32_t>& numbers, const RecordListB
 std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const ConversionContext& context,
                                                      const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameLayout frame;
-  frame.header = "scenesfile";
-  frame.framing = Framing::kLines;
-  frame.lines = 4;
-  return LoadRecords<CModuleScene>(path, frame, context.code_page, failure,
+  return LoadRecords<CModuleScene>(path, kScenesLayout, context.code_page, failure,
                                    ParseInMode(mode, context.code_page, ParseFull, ParseNamesOnly));
 }
 

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <iterator>
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -347,12 +348,9 @@ std::string BloodParticlesText(int32_t number, const CModuleDatabase& database) 
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const ConversionContext& context, const std::filesystem::path& path,
-                                                   LoadFailure* failure) {
-  FrameLayout layout;
-  layout.framing = Framing::kTokenStream;
-  layout.skip_first_line = true;
+                                                   LoadMode /*mode: one form*/, LoadFailure* failure) {
   return LoadRecords<CModuleSkin>(
-      path, layout, context.code_page, failure,
+      path, kSkinsLayout, context.code_page, failure,
       [&context](TokenCursor& cursor, int32_t index) { return ReadSkin(cursor, index, context.code_page); });
 }
 
@@ -366,7 +364,7 @@ std::string FaceKeyName(int32_t number) {
 bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadSkins(context, input_path, context.report); },
+      output_path, context, kPreamble, [&] { return LoadSkins(context, input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& skins) {
         std::string entry;
         for (const CModuleSkin& skin : *skins) {

@@ -78,7 +78,7 @@ class CModuleSkin : public CModuleObject {
 };
 
 std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const ConversionContext& context, const std::filesystem::path& path,
-                                                   LoadFailure* failure = nullptr);
+                                                   LoadMode mode, LoadFailure* failure = nullptr);
 
 // The face key name of a number (chin_size = 0 ... face_width = 26), else the number.
 std::string FaceKeyName(int32_t number);

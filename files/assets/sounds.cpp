@@ -3,11 +3,12 @@
 #include <iterator>
 #include <optional>
 
-#include "model/text_out.h"
 #include "files/flag_words.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -96,11 +97,9 @@ int32_t ReadSection(std::string_view text, size_t& position, int32_t count, Reco
 std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const ConversionContext& context,
                                                      const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "soundsfile";
   LoadFailure own;
   LoadFailure* report = failure ? failure : &own;
-  std::optional<Frame> frame = OpenFrame(path, layout, context.code_page, report);
+  std::optional<Frame> frame = OpenFrame(path, kSoundsLayout, context.code_page, report);
   if (!frame) return nullptr;
   std::string_view text = frame->text;
   size_t position = frame->position;

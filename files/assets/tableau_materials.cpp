@@ -1,11 +1,12 @@
 #include "files/assets/tableau_materials.h"
-#include "files/block_sites.h"
 
-#include "model/text_out.h"
 #include "codec/block.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -39,8 +40,6 @@ const std::string_view kTableauMaterialsPreamble =
     "\r\n";
 
 namespace {
-
-const FrameLayout kTableauMaterialsLayout{.header = "", .framing = Framing::kLines, .lines = 1};
 
 // A line without tokens gives no record. cursor: TokenCursor::OpenRecord(line),
 // alive as long as a located block.

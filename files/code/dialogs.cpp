@@ -3,12 +3,13 @@
 #include <string>
 
 #include "codec/block.h"
-#include "model/text_out.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
-#include "files/block_sites.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -60,8 +61,6 @@ const std::string_view kDialogsPreamble =
     "\r\n";
 
 namespace {
-
-const FrameLayout kDialogsLayout{.header = "dialogsfile", .framing = Framing::kLines, .lines = 1};
 
 constexpr int32_t kAnyone = 4095;
 constexpr int32_t kPlayerBit = 1 << 16;
@@ -139,10 +138,20 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
 
 }  // namespace
 
+// Lines are large and many: only kFull keeps them whole; the other modes
+// check every line and keep its index and id.
 std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const ConversionContext& context,
-                                                       const std::filesystem::path& path, LoadFailure* failure) {
-  return LoadRecords<CModuleDialog>(path, kDialogsLayout, context.code_page, failure,
-                                    [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
+                                                       const std::filesystem::path& path, LoadMode mode,
+                                                       LoadFailure* failure) {
+  if (mode == LoadMode::kFull) {
+    return LoadRecords<CModuleDialog>(path, kDialogsLayout, context.code_page, failure,
+                                      [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
+  }
+  return LoadRecords<CModuleDialog>(
+      path, kDialogsLayout, context.code_page, failure, [](std::string_view line_text, int32_t index) {
+        std::unique_ptr<CModuleDialog> line = ParseDialog(line_text, index, BlockKeep::kCheck);
+        return NamesOnlyRecord<CModuleDialog>(line->index, std::move(line->id));
+      });
 }
 
 bool LocateDialogBlocks(const std::filesystem::path& path, BlockFinder& finder) {
@@ -229,19 +238,6 @@ std::string StartStateText(const RecordList<CModuleDialog>* lines, const CModule
 std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDialog* line) {
   if (!line) return {};
   return DialogStates(lines).EndText(*line);
-}
-
-std::optional<size_t> CheckDialogs(const ConversionContext& context, const std::filesystem::path& path,
-                                   LoadFailure* failure) {
-  std::optional<Frame> frame = OpenFrame(path, kDialogsLayout, context.code_page, failure);
-  if (!frame) return std::nullopt;
-  size_t lines = 0;
-  ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
-    ParseDialog(line_text, index, BlockKeep::kCheck);
-    ++lines;
-    return true;
-  }, failure);
-  return lines;
 }
 
 // conversation.txt is large: the state names are gathered in a first pass

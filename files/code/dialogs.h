@@ -39,12 +39,8 @@ inline constexpr size_t kDialogsPreambleLength = 2871;
 extern const std::string_view kDialogsPreamble;
 
 std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const ConversionContext& context,
-                                                       const std::filesystem::path& path,
+                                                       const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
-// Reads every line as the writer does, keeping none: the lines read, or
-// nothing when the file could not be read.
-std::optional<size_t> CheckDialogs(const ConversionContext& context, const std::filesystem::path& path,
-                                   LoadFailure* failure);
 
 // The partner expression, e.g. "trp_guard|plyr" or "pt_looters|party_tpl".
 std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,

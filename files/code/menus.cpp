@@ -4,12 +4,13 @@
 #include <string>
 
 #include "codec/block.h"
-#include "model/text_out.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
-#include "files/block_sites.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -147,8 +148,6 @@ void ReadAndWriteOption(TokenCursor& cursor, OutputFile& out, const CModuleDatab
   if (!door.empty()) out.put(", \"").put(door).put("\"");
   out.put("),\r\n\r\n");
 }
-
-const FrameLayout kMenusLayout{.header = "menusfile", .framing = Framing::kLines, .lines = 2};
 
 }  // namespace
 

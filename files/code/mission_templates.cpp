@@ -1,17 +1,18 @@
 #include "files/code/mission_templates.h"
-#include "files/block_sites.h"
 
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "files/flag_words.h"
-#include "codec/vocabulary.h"
 #include "codec/block.h"
-#include "model/text_out.h"
-#include "model/database.h"
+#include "codec/vocabulary.h"
+#include "files/block_sites.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -115,8 +116,6 @@ void PutConsequences(OutputFile& out, const CModuleTrigger& trigger, const CModu
     if (holding && (keep_marker || !IsTriggerMarker(held, trigger.index))) visit(held);
   });
 }
-
-const FrameLayout kMissionTemplatesLayout{.header = "missionsfile", .framing = Framing::kTokenStream};
 
 void PutMissionTemplate(OutputFile& out, const CModuleMissionTemplate& mission, const CModuleDatabase& database,
                         ConversionContext& context) {

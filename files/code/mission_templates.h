@@ -44,8 +44,7 @@ class CModuleMissionTemplate : public CModuleObject {
 // trigger blocks checked, not kept.
 std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const ConversionContext& context,
                                                                          const std::filesystem::path& path,
-                                                                         LoadMode mode = LoadMode::kFull,
-                                                                         LoadFailure* failure = nullptr);
+                                                                         LoadMode mode, LoadFailure* failure = nullptr);
 // Null when no token is left or the template is cut short.
 std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor, int32_t index,
                                                             BlockKeep keep = BlockKeep::kOperations);

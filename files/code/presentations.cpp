@@ -1,13 +1,14 @@
 #include "files/code/presentations.h"
-#include "files/block_sites.h"
 
 #include <string>
 
-#include "model/text_out.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -44,8 +45,6 @@ const std::string_view kPresentationsPreamble =
     "\r\n";
 
 namespace {
-
-const FrameLayout kPresentationsLayout{.header = "presentationsfile", .framing = Framing::kBlankLine};
 
 // The fields before the triggers; the cursor ends at their count.
 std::unique_ptr<CModulePresentation> ParseHead(TokenCursor& cursor, int32_t index) {

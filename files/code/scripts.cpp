@@ -1,10 +1,11 @@
 #include "files/code/scripts.h"
 
-#include "codec/format.h"
 #include "codec/block.h"
-#include "model/database.h"
+#include "codec/format.h"
 #include "files/block_sites.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
 
 namespace zce {
@@ -54,8 +55,6 @@ std::unique_ptr<CModuleScript> ParseNamesOnly(std::string_view record_text, int3
 }
 
 }  // namespace
-
-const FrameLayout kScriptsLayout{.header = "scriptsfile", .framing = Framing::kLines, .lines = 2};
 
 std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const ConversionContext& context,
                                                        const std::filesystem::path& path, LoadMode mode,

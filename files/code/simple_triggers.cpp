@@ -6,9 +6,10 @@
 
 #include "codec/block.h"
 #include "codec/format.h"
-#include "model/database.h"
 #include "files/block_sites.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
 
 namespace zce {
@@ -53,11 +54,10 @@ std::unique_ptr<CModuleSimpleTrigger> ParseLine(TokenCursor& cursor, int32_t ind
 
 }  // namespace
 
-const FrameLayout kSimpleTriggersLayout{.header = "simple_triggers_file", .framing = Framing::kLines, .lines = 1};
-
 std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const ConversionContext& context,
-                                                                     const std::filesystem::path& path,
-                                                                     LoadFailure* failure, BlockKeep keep) {
+                                                                     const std::filesystem::path& path, LoadMode mode,
+                                                                     LoadFailure* failure) {
+  const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
   return LoadRecords<CModuleSimpleTrigger>(path, kSimpleTriggersLayout, context.code_page, failure,
                                            [&context, keep](std::string_view record_text, int32_t index) {
                                              TokenCursor cursor =

@@ -17,12 +17,11 @@ class BlockFinder;
 class CModuleDatabase;
 struct ConversionContext;
 
-// Only info's check reads the file this way (the writer prints each line as
-// it reads it), so the blocks are checked, not kept, unless keep asks.
+// The writer prints each line as it reads it, without this: kFull keeps the
+// blocks, the other modes (info's check) only check them.
 std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const ConversionContext& context,
-                                                                     const std::filesystem::path& path,
-                                                                     LoadFailure* failure = nullptr,
-                                                                     BlockKeep keep = BlockKeep::kCheck);
+                                                                     const std::filesystem::path& path, LoadMode mode,
+                                                                     LoadFailure* failure = nullptr);
 
 // Every block of the file with its place, for an edit in place.
 bool LocateSimpleTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder);

@@ -1,9 +1,10 @@
 #include "files/code/triggers.h"
-#include "files/block_sites.h"
 
 #include "codec/block.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
 
 namespace zce {
@@ -45,8 +46,6 @@ constexpr std::string_view kPreamble =
     "\r\n";
 
 }  // namespace
-
-const FrameLayout kTriggersLayout{.header = "triggersfile", .framing = Framing::kTokenStream};
 
 namespace {
 void ReadIntervals(TokenCursor& cursor, CModuleTrigger& trigger) {

@@ -31,8 +31,7 @@ class CModuleTrigger : public CModuleObject {
 
 // Names only: blocks checked, not kept (triggers have no names).
 std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const ConversionContext& context,
-                                                         const std::filesystem::path& path,
-                                                         LoadMode mode = LoadMode::kFull,
+                                                         const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure = nullptr);
 // One trigger from a token stream; null when no token is left.
 std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index,

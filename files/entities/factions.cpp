@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -95,14 +96,10 @@ bool OnlyLastRanks(std::string_view rest, const CodePage& code_page) {
 std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const ConversionContext& context,
                                                          const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "factionsfile";
-  layout.framing = Framing::kLines;
-  layout.lines = 2;
   // Each record reads as many relation values as the file has factions, so
   // the frame's count is needed inside the parse.
   LoadFailure* report = failure;
-  std::optional<Frame> frame = OpenFrame(path, layout, context.code_page, report);
+  std::optional<Frame> frame = OpenFrame(path, kFactionsLayout, context.code_page, report);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<CModuleFaction>>();
   std::string_view text = frame->text;
@@ -121,7 +118,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const ConversionContext
     int32_t c = count--;
     if (c <= 0) break;
     walk.Begin(position);
-    std::string_view record = MultiLineRead(text, position, layout.lines);
+    std::string_view record = MultiLineRead(text, position, kFactionsLayout.lines);
     if (record.empty()) continue;
     if (std::unique_ptr<CModuleFaction> faction = parse(record, index)) {
       list->Append(std::move(faction));

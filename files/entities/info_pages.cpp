@@ -1,7 +1,8 @@
 #include "files/entities/info_pages.h"
 
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
 
 namespace zce {
@@ -32,11 +33,9 @@ std::unique_ptr<CModuleInfoPage> ParseInfoPage(TokenCursor& cursor, int32_t inde
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const ConversionContext& context,
-                                                           const std::filesystem::path& path, LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "infopagesfile";
-  layout.framing = Framing::kTokenStream;
-  return LoadRecords<CModuleInfoPage>(path, layout, context.code_page, failure,
+                                                           const std::filesystem::path& path,
+                                                           LoadMode /*mode: one form*/, LoadFailure* failure) {
+  return LoadRecords<CModuleInfoPage>(path, kInfoPagesLayout, context.code_page, failure,
                                       [&code_page = context.code_page](TokenCursor& cursor, int32_t index) {
                                         return ParseInfoPage(cursor, index, code_page);
                                       });
@@ -45,7 +44,8 @@ std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const ConversionConte
 bool WriteInfoPages(const CModuleDatabase& /*database*/, ConversionContext& context,
                     const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kInfoPagesPreamble, [&] { return LoadInfoPages(context, input_path, context.report); },
+      output_path, context, kInfoPagesPreamble,
+      [&] { return LoadInfoPages(context, input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& pages) {
         std::string line;
         for (const CModuleInfoPage& page : *pages) {

@@ -23,7 +23,7 @@ class CModuleInfoPage : public CModuleObject {
 extern const std::string_view kInfoPagesPreamble;
 
 std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const ConversionContext& context,
-                                                           const std::filesystem::path& path,
+                                                           const std::filesystem::path& path, LoadMode mode,
                                                            LoadFailure* failure = nullptr);
 
 bool WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,

@@ -61,10 +61,10 @@ inline int32_t DamageAmount(int32_t field) { return field & 0xff; }
 // "blunt", "pierce" or "cut".
 const char* DamageTypeName(int32_t field);
 
-// The database keeps no trigger blocks: they are only checked, unless keep
-// asks for them.
+// Every field in every mode; the trigger blocks are only checked, never kept:
+// the database keeps no blocks.
 std::unique_ptr<RecordList<CModuleItem>> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
-                                                   LoadFailure* failure = nullptr, BlockKeep keep = BlockKeep::kCheck);
+                                                   LoadMode mode, LoadFailure* failure = nullptr);
 // Every block of the file with its place, for an edit in place.
 bool LocateItemBlocks(const std::filesystem::path& path, BlockFinder& finder);
 

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "codec/vocabulary.h"
 #include "files/entities/references.h"
 #include "files/flag_words.h"
-#include "codec/vocabulary.h"
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -152,11 +153,7 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
 std::unique_ptr<RecordList<CModuleParty>> LoadParties(const ConversionContext& context,
                                                       const std::filesystem::path& path, LoadMode mode,
                                                       LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "partiesfile";
-  layout.framing = Framing::kLines;
-  layout.lines = 2;
-  return LoadRecords<CModuleParty>(path, layout, context.code_page, failure,
+  return LoadRecords<CModuleParty>(path, kPartiesLayout, context.code_page, failure,
                                    ParseInMode(mode, context.code_page, ParseParty));
 }
 

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "files/entities/references.h"
-#include "files/flag_words.h"
-#include "model/text_out.h"
 #include "codec/vocabulary.h"
 #include "files/entities/parties.h"
-#include "model/database.h"
+#include "files/entities/references.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -91,11 +92,7 @@ std::string StackText(const std::vector<CModuleTroop>& stacks, const CModuleData
 std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const ConversionContext& context,
                                                                      const std::filesystem::path& path, LoadMode mode,
                                                                      LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "partytemplatesfile";
-  layout.framing = Framing::kLines;
-  layout.lines = 1;
-  return LoadRecords<CModulePartyTemplate>(path, layout, context.code_page, failure,
+  return LoadRecords<CModulePartyTemplate>(path, kPartyTemplatesLayout, context.code_page, failure,
                                            ParseInMode(mode, context.code_page, ParseTemplate));
 }
 

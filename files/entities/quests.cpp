@@ -1,10 +1,11 @@
 #include "files/entities/quests.h"
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -45,11 +46,7 @@ std::unique_ptr<CModuleQuest> ParseQuest(std::string_view record_text, int32_t i
 std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const ConversionContext& context,
                                                      const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "questsfile";
-  layout.framing = Framing::kLines;
-  layout.lines = 1;
-  return LoadRecords<CModuleQuest>(path, layout, context.code_page, failure,
+  return LoadRecords<CModuleQuest>(path, kQuestsLayout, context.code_page, failure,
                                    ParseInMode(mode, context.code_page, ParseQuest));
 }
 

@@ -13,7 +13,7 @@ namespace zce {
 struct ConversionContext;
 
 std::unique_ptr<RecordList<CModuleQuickString>> LoadQuickStrings(const ConversionContext& context,
-                                                                 const std::filesystem::path& path,
+                                                                 const std::filesystem::path& path, LoadMode mode,
                                                                  LoadFailure* failure = nullptr);
 
 }  // namespace zce

@@ -1,10 +1,11 @@
 #include "files/entities/skills.h"
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -42,10 +43,9 @@ std::unique_ptr<CModuleSkill> ParseSkill(TokenCursor& cursor, int32_t index, con
 }  // namespace
 
 std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadFailure* failure) {
-  FrameLayout layout;
-  layout.framing = Framing::kTokenStream;
-  return LoadRecords<CModuleSkill>(path, layout, context.code_page, failure,
+                                                     const std::filesystem::path& path, LoadMode /*mode: one form*/,
+                                                     LoadFailure* failure) {
+  return LoadRecords<CModuleSkill>(path, kSkillsLayout, context.code_page, failure,
                                    [&code_page = context.code_page](TokenCursor& cursor, int32_t index) {
                                      return ParseSkill(cursor, index, code_page);
                                    });
@@ -68,7 +68,8 @@ std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names) {
 bool WriteSkills(const CModuleDatabase& /*database*/, ConversionContext& context,
                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kSkillsPreamble, [&] { return LoadSkills(context, input_path, context.report); },
+      output_path, context, kSkillsPreamble,
+      [&] { return LoadSkills(context, input_path, LoadMode::kFull, context.report); },
       [&](OutputFile& out, const auto& skills) {
         std::string line;
         for (const CModuleSkill& skill : *skills) {

@@ -27,7 +27,8 @@ class CModuleSkill : public CModuleObject {
 extern const std::string_view kSkillsPreamble;
 
 std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadFailure* failure = nullptr);
+                                                     const std::filesystem::path& path, LoadMode mode,
+                                                     LoadFailure* failure = nullptr);
 
 // sf_base_att_str/agi/int/cha, then |sf_effects_party and |sf_inactive.
 std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names = nullptr);

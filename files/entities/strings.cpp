@@ -1,9 +1,10 @@
 #include "files/entities/strings.h"
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -30,8 +31,6 @@ std::unique_ptr<CModuleString> ParseStringName(std::string_view record_text, int
   record->id = std::string(record_text.substr(begin, record_text.find_first_of(kBlanks, begin) - begin));
   return record;
 }
-
-const FrameLayout kStringsLayout{.header = "stringsfile", .framing = Framing::kLines, .lines = 1, .lone_cr_to_lf = true};
 
 }  // namespace
 

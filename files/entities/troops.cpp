@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <iterator>
 
+#include "codec/vocabulary.h"
 #include "files/entities/references.h"
 #include "files/flag_words.h"
-#include "model/text_out.h"
-#include "codec/vocabulary.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
 #include "model/platform.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -323,8 +324,6 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
 }
 
 }  // namespace
-
-const FrameLayout kTroopsLayout{.header = "troopsfile", .framing = Framing::kBlankLine};
 
 std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const ConversionContext& context,
                                                      const std::filesystem::path& path, LoadMode mode,

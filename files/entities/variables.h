@@ -16,7 +16,7 @@ struct ConversionContext;
 class CModuleGlobalVar : public CModuleObject {};
 
 std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const ConversionContext& context,
-                                                            const std::filesystem::path& path,
+                                                            const std::filesystem::path& path, LoadMode mode,
                                                             LoadFailure* failure = nullptr);
 
 }  // namespace zce

@@ -53,7 +53,8 @@ std::unique_ptr<RecordList<CModuleItem>> SomeItems() {
 
 TEST(LoadMissionTemplates, Fields) {
   test::TempDir dir;
-  auto missions = LoadMissionTemplates(ConversionContext{}, dir.Write("mission_templates.txt", kMissionTemplates));
+  auto missions =
+      LoadMissionTemplates(ConversionContext{}, dir.Write("mission_templates.txt", kMissionTemplates), LoadMode::kFull);
   ASSERT_TRUE(missions);
   ASSERT_EQ(missions->size(), 3u);
   const CModuleMissionTemplate& visit = (*missions)[0];
@@ -101,7 +102,8 @@ TEST(LoadMissionTemplates, CutShortTemplateIsDropped) {
   for (const Case& c : cases) {
     std::string text = "missionsfile version 1\r\n2\r\nmst_kept kept 0 -1 Kept 0 0 \r\n";
     text += c.tail;
-    auto missions = LoadMissionTemplates(ConversionContext{}, dir.Write("mission_templates.txt", text));
+    auto missions =
+        LoadMissionTemplates(ConversionContext{}, dir.Write("mission_templates.txt", text), LoadMode::kFull);
     ASSERT_TRUE(missions) << c.name;
     ASSERT_EQ(missions->size(), 1u) << c.name;
     EXPECT_EQ((*missions)[0].id, "kept") << c.name;
@@ -239,7 +241,7 @@ TEST(WriteMissionTemplates, RealModule) {
   context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
-  database.items = LoadItems(ConversionContext{}, real / "item_kinds1.txt");
+  database.items = LoadItems(ConversionContext{}, real / "item_kinds1.txt", LoadMode::kFull);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(WriteMissionTemplates(database, context, real / "mission_templates.txt",

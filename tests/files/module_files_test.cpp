@@ -76,6 +76,62 @@ INSTANTIATE_TEST_SUITE_P(Table, WrittenFile, ::testing::ValuesIn(WrittenFiles())
                            return info.param.substr(0, info.param.size() - 4);
                          });
 
+// What each row's file gives as its loader reads it: through the load
+// sequence for the files the database holds, through info's check for the
+// others.
+LoadFailure::Kind LoadedAs(const ModuleFile& row, const fs::path& folder) {
+  CModuleDatabase database;
+  LoadModule(database, ConversionContext{}, folder);
+  if (row.load == LoadKind::kWriterOnly)
+    return CheckWriterFile(database, ConversionContext{}, row.text_file).report.kind;
+  const LoadFailure* failure = database.FailureFor(row.text_file);
+  return failure ? failure->kind : LoadFailure::Kind::kNone;
+}
+
+// Every column of a row has a user, named here:
+//   text file, Python file, writer  Generate (the WrittenFile tests above)
+//   first line, count lines         the file's loader, through its layout,
+//                                   and the empty-module fixture
+//   framing                         the loader and the writer, through the
+//                                   layout (each file's own tests)
+//   writer memory                   WriterMemory, for the decompile pool
+//   how it is loaded                the load sequence, Collections and info
+TEST(ModuleFiles, EveryColumnReachesItsUser) {
+  for (const ModuleFile& row : ModuleFiles()) {
+    SCOPED_TRACE(row.text_file);
+    const std::string first_line = row.header;
+    const std::string word = first_line.substr(0, first_line.find(' '));
+    EXPECT_EQ(row.layout->header, row.layout->skip_first_line ? "" : word);
+    test::TempDir dir;
+    test::WriteEmptyModule(dir);
+    EXPECT_EQ(LoadedAs(row, dir.path()), LoadFailure::Kind::kNone);
+    // The loader checks the header word, unless its first line goes unexamined.
+    if (!word.empty()) {
+      std::string other = test::ReadFile(dir.path() / row.text_file);
+      other[0] = other[0] == 'x' ? 'y' : 'x';
+      dir.Write(row.text_file, other);
+      EXPECT_EQ(LoadedAs(row, dir.path()),
+                row.layout->skip_first_line ? LoadFailure::Kind::kNone : LoadFailure::Kind::kWrongHeader);
+    }
+    // The loader reads as many counts as the row has: one fewer is too few.
+    if (row.layout->count_lines > 0) {
+      std::string fewer = first_line.empty() ? std::string() : first_line + "\r\n";
+      for (int i = 1; i < row.layout->count_lines; ++i) fewer += "0\r\n";
+      dir.Write(row.text_file, fewer);
+      EXPECT_EQ(LoadedAs(row, dir.path()), LoadFailure::Kind::kBadCount);
+    }
+    if (row.writer) {
+      const uint64_t per_byte = WriterMemory(row.text_file, 8'000'000) - WriterMemory(row.text_file, 0);
+      EXPECT_TRUE(per_byte == 24'000'000 || per_byte == 9'000'000) << per_byte;
+    }
+    bool collected = false;
+    CModuleDatabase database;
+    for (const CollectionInfo& collection : Collections(database))
+      collected = collected || row.text_file == std::string(collection.file_name);
+    EXPECT_EQ(collected, row.load != LoadKind::kWriterOnly);
+  }
+}
+
 TEST(ModuleFiles, TableRowsAreConsistent) {
   size_t written = 0, loaded = 0;
   for (const ModuleFile& file : ModuleFiles()) {

@@ -136,12 +136,14 @@ TEST(LoadQuickStrings, CountAndLines) {
   };
   for (const Case& c : cases) {
     LoadFailure failure;  // the count of 9 is reported; the records read are kept
-    auto list = LoadQuickStrings(ConversionContext{}, dir.Write("quick_strings.txt", c.text), &failure);
+    auto list =
+        LoadQuickStrings(ConversionContext{}, dir.Write("quick_strings.txt", c.text), LoadMode::kFull, &failure);
     ASSERT_TRUE(list) << c.text;
     EXPECT_EQ(Entries(*list), c.expected) << c.text;
   }
-  EXPECT_FALSE(LoadQuickStrings(ConversionContext{}, dir.Write("quick_strings.txt", "not a number\r\nqstr_a A\r\n")));
-  EXPECT_FALSE(LoadQuickStrings(ConversionContext{}, dir.path() / "missing.txt"));
+  EXPECT_FALSE(LoadQuickStrings(ConversionContext{}, dir.Write("quick_strings.txt", "not a number\r\nqstr_a A\r\n"),
+                                LoadMode::kFull));
+  EXPECT_FALSE(LoadQuickStrings(ConversionContext{}, dir.path() / "missing.txt", LoadMode::kFull));
 }
 
 TEST(StringsSample, LoadsWhole) {
@@ -149,7 +151,7 @@ TEST(StringsSample, LoadsWhole) {
   auto strings = LoadStrings(ConversionContext{}, sample / "strings.txt", LoadMode::kFull);
   ASSERT_TRUE(strings);
   EXPECT_EQ(strings->size(), 8u);
-  auto quick = LoadQuickStrings(ConversionContext{}, sample / "quick_strings.txt");
+  auto quick = LoadQuickStrings(ConversionContext{}, sample / "quick_strings.txt", LoadMode::kFull);
   ASSERT_TRUE(quick);
   EXPECT_EQ(quick->size(), 4u);
 }
@@ -170,7 +172,7 @@ TEST(StringsAcceptance, RealModule) {
   auto strings = LoadStrings(ConversionContext{}, real / "strings.txt", LoadMode::kFull);
   ASSERT_TRUE(strings);
   EXPECT_GT(strings->size(), 0u);
-  auto quick = LoadQuickStrings(ConversionContext{}, real / "quick_strings.txt");
+  auto quick = LoadQuickStrings(ConversionContext{}, real / "quick_strings.txt", LoadMode::kFull);
   ASSERT_TRUE(quick);
   EXPECT_GT(quick->size(), 0u);
 }

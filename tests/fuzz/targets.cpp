@@ -460,9 +460,10 @@ Loaded LoadFile(const std::string& file, const fs::path& path) {
   };
   auto one = [&](auto fn) { return LoadOne(path, [&](const fs::path& p, LoadFailure* f) { return fn(p, f); }); };
 #define NAMES(member, loader) three(loader)
-#define FULL(member, loader) one([&](const fs::path& p, LoadFailure* f) { return loader(context, p, f); })
+#define FULL(member, loader) \
+  one([&](const fs::path& p, LoadFailure* f) { return loader(context, p, LoadMode::kFull, f); })
 #define WRITER_ONLY(loader) FULL(member, loader)
-#define MODULE_FILE(text, header, counts, python, writer, load) \
+#define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) \
   if (file == text) return load;
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
@@ -492,7 +493,7 @@ void RunReferencedCollection(const Target& target, const fs::path& path) {
   LoadFailure failure;
   if (target.text_file == "quick_strings.txt") {
     auto saved = std::move(database.quick_strings);
-    database.quick_strings = LoadQuickStrings(ConversionContext{}, path, &failure);
+    database.quick_strings = LoadQuickStrings(ConversionContext{}, path, LoadMode::kFull, &failure);
     Result(database.quick_strings, failure);
     size_t n = database.quick_strings ? database.quick_strings->size() : 0;
     for (bool text_mode : {false, true}) {
@@ -503,7 +504,7 @@ void RunReferencedCollection(const Target& target, const fs::path& path) {
     database.quick_strings = std::move(saved);
   } else {
     auto saved = std::move(database.variables);
-    database.variables = LoadVariables(ConversionContext{}, path, &failure);
+    database.variables = LoadVariables(ConversionContext{}, path, LoadMode::kFull, &failure);
     Result(database.variables, failure);
     size_t n = database.variables ? database.variables->size() : 0;
     std::string out = ConvertTextToModuleCode(ReferencePage(kTagGlobalVariable, n), database, S().context);
@@ -544,9 +545,9 @@ void RunLoader(const Target& target, std::string_view data) {
   std::error_code ec;
   fs::remove_all(state.output, ec);
   fs::create_directories(state.output);
-  const WriterEntry* entry = nullptr;
-  for (const WriterEntry& e : WriterTable())
-    if (target.text_file == e.text_file) entry = &e;
+  const ModuleFile* entry = nullptr;
+  for (const ModuleFile* e : WriterTable())
+    if (target.text_file == e->text_file) entry = e;
   Expect(entry != nullptr, "a writer for every written file");
   // The files only their writers read are checked for info as the writer reads them.
   for (const char* name : WriterOnlyFiles()) {

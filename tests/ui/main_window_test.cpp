@@ -608,9 +608,9 @@ void MainWindowTest::decompileAllShowsProgressThenMessage() {
   // The message offers to open the folder; declined here.
   QCOMPARE(sink.messages[0].action, U("打开文件夹"));
   QVERIFY(sink.opened.isEmpty());
-  for (const WriterEntry& entry : WriterTable()) {
-    QFileInfo file(QDir(output).filePath(QString::fromLatin1(entry.python_file)));
-    QVERIFY2(file.exists() && file.size() > 0, entry.python_file);
+  for (const ModuleFile* entry : WriterTable()) {
+    QFileInfo file(QDir(output).filePath(QString::fromLatin1(entry->python_file)));
+    QVERIFY2(file.exists() && file.size() > 0, entry->python_file);
   }
   QVERIFY(QFile::exists(QDir(output).filePath(U("variables.txt"))));
   for (QWidget* top : QApplication::topLevelWidgets()) {
