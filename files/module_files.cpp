@@ -75,8 +75,9 @@ constexpr auto RowsWhere(Keep keep) {
   return rows;
 }
 
+// By its Python file: a function's address is no constant under the sanitizers.
 struct HasWriter {
-  constexpr bool operator()(const ModuleFile& file) const { return file.writer != nullptr; }
+  constexpr bool operator()(const ModuleFile& file) const { return *file.python_file != '\0'; }
 };
 struct WriterOnly {
   constexpr bool operator()(const ModuleFile& file) const { return file.load == LoadKind::kWriterOnly; }
