@@ -231,18 +231,16 @@ int RunInfo(const Args& args, Command& command) {
 }
 
 // Files whose text needed a coding line that the code page cannot give.
-void ReportUndeclaredCoding(ConversionContext& context) {
-  for (const std::string& file : context.undeclared_coding) {
+void ReportUndeclaredCoding(const std::vector<std::string>& files, const CodePage& code_page) {
+  for (const std::string& file : files) {
     std::fprintf(stderr, "zce: %s: no coding line written: code page %s has no Python codec\n", file.c_str(),
-                 context.code_page.name().c_str());
+                 code_page.name().c_str());
   }
-  context.undeclared_coding.clear();
 }
 
 // What the user's module-system folder cannot build of the written sources.
-void ReportBuildNotes(ConversionContext& context) {
-  for (const std::string& note : context.build_notes) std::fprintf(stderr, "zce: %s\n", note.c_str());
-  context.build_notes.clear();
+void ReportBuildNotes(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) std::fprintf(stderr, "zce: %s\n", note.c_str());
 }
 
 // Every name must be one of the files a source is written for.
@@ -268,8 +266,8 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args, ConversionConte
     std::cerr << "zce: " << result.folder_failure << "\n";
     return 1;
   }
-  ReportUndeclaredCoding(context);
-  ReportBuildNotes(context);
+  ReportUndeclaredCoding(result.without_coding_line, context.code_page);
+  ReportBuildNotes(result.build_notes);
   cli::PrintDecompileProblems(result);
   for (const std::string& line : result.kept) std::cerr << line << "\n";
   if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
@@ -304,16 +302,18 @@ int RunDecompile(const Args& args, Command& command) {
   WrittenFiles record(output);
   context.written_files = &record;
   bool all_ok = true;
+  std::vector<std::string> without_coding_line, build_notes;
   for (const std::string& name : args.names) {
     context.quick_string_text_mode = true;
-    LoadFailure report;
-    bool ok = Generate(database, context, output, name, &why, &report);
-    cli::PrintRecordProblems(report);
-    all_ok = all_ok && ok && !report;
-    if (ok) {
+    const WriteResult written = Generate(database, context, output, name);
+    cli::PrintRecordProblems(written.report);
+    all_ok = all_ok && written && !written.report;
+    if (written.without_coding_line) without_coding_line.push_back(FindModuleFile(name)->python_file);
+    build_notes.insert(build_notes.end(), written.build_notes.begin(), written.build_notes.end());
+    if (written) {
       if (!WriteOut(name + ": Done.\n")) return 1;
     } else {
-      std::cerr << name << ": Failed to create file. (" << why << ")\n";
+      std::cerr << name << ": Failed to create file. (" << written.failure << ")\n";
     }
   }
   context.written_files = nullptr;
@@ -322,8 +322,8 @@ int RunDecompile(const Args& args, Command& command) {
     std::cerr << "zce: " << failure << "\n";
     all_ok = false;
   }
-  ReportUndeclaredCoding(context);
-  ReportBuildNotes(context);
+  ReportUndeclaredCoding(without_coding_line, context.code_page);
+  ReportBuildNotes(build_notes);
   return all_ok ? 0 : 1;
 }
 

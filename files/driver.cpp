@@ -82,39 +82,29 @@ bool IsGeneratedFile(std::string_view name) {
   return file && file->writer;
 }
 
-bool Generate(const CModuleDatabase& database, ConversionContext& settings, const std::filesystem::path& output_folder,
-              std::string_view text_file_name, std::string* why, LoadFailure* report) {
+WriteResult Generate(const CModuleDatabase& database, ConversionContext& settings,
+                     const std::filesystem::path& output_folder, std::string_view text_file_name) {
   // Left as a writer leaves it, as when writers shared one state.
   settings.ClearLocalNames();
   for (const ModuleFile* entry : WriterTable()) {
     if (text_file_name != entry->text_file) continue;
     // The writer's own state: nothing of it reaches another writer.
     ConversionContext context = settings.Fresh();
-    LoadFailure own;
-    LoadFailure* sink = report ? report : &own;
-    context.report = sink;
-    const bool ok =
-        entry->writer(database, context, database.FilePath(entry->text_file), output_folder / entry->python_file) &&
-        !sink->FileFailed();
-    settings.operation_count = context.operation_count;
-    settings.file_failure = context.file_failure;
-    settings.undeclared_coding.insert(settings.undeclared_coding.end(), context.undeclared_coding.begin(),
-                                      context.undeclared_coding.end());
-    settings.build_notes.insert(settings.build_notes.end(), context.build_notes.begin(), context.build_notes.end());
-    if (*sink) sink->file = std::string(text_file_name);
-    if (ok) return true;
-    if (why) {
-      if (sink->FileFailed()) {
-        *why = sink->Lines().front();
-      } else {
-        *why = context.file_failure.empty() ? std::string(entry->python_file) + ": could not be written"
-                                            : context.file_failure;
-      }
+    context.whole_files_only = true;
+    WriteResult result =
+        entry->writer(database, context, database.FilePath(entry->text_file), output_folder / entry->python_file);
+    if (result.report) result.report.file = std::string(text_file_name);
+    if (result.report.FileFailed()) {
+      result.written = false;
+      result.failure = result.report.Lines().front();
+    } else if (!result.written && result.failure.empty()) {
+      result.failure = std::string(entry->python_file) + ": could not be written";
     }
-    return false;
+    return result;
   }
-  if (why) *why = std::string(text_file_name) + ": not a module file";
-  return false;
+  WriteResult unknown;
+  unknown.failure = std::string(text_file_name) + ": not a module file";
+  return unknown;
 }
 
 bool EnsureFolder(const std::filesystem::path& folder, std::string* why) {
@@ -154,21 +144,15 @@ uint64_t WriterMemory(std::string_view text_file, uint64_t size) {
 
 namespace {
 
-// What one writer left: its outcome and what it reported.
+// What one writer gave, or what it threw.
 struct WriterOutcome {
-  bool ok = false;
-  std::string why;
-  LoadFailure report;
-  std::vector<std::string> undeclared_coding;
-  std::vector<std::string> build_notes;
+  WriteResult result;
   std::exception_ptr error;  // thrown on a worker, rethrown in order
 };
 
 WriterOutcome RunWriter(const CModuleDatabase& database, const std::filesystem::path& folder, const std::string& name,
                         ConversionContext& settings) {
-  WriterOutcome outcome;
-  outcome.ok = Generate(database, settings, folder, name, &outcome.why, &outcome.report);
-  return outcome;
+  return {Generate(database, settings, folder, name), nullptr};
 }
 
 // Runs the writers for names on a pool of threads, each thread with a
@@ -223,10 +207,6 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
       } catch (...) {
         outcome.error = std::current_exception();
       }
-      outcome.undeclared_coding = std::move(own.undeclared_coding);
-      own.undeclared_coding.clear();
-      outcome.build_notes = std::move(own.build_notes);
-      own.build_notes.clear();
       lock.lock();
       in_flight -= cost[i];
       outcomes[i] = std::move(outcome);
@@ -319,19 +299,20 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   size_t done = 0;
   auto take = [&](WriterOutcome& outcome) {
     const std::string& name = names[done];
-    if (outcome.ok) {
+    const WriteResult& written = outcome.result;
+    if (written) {
       ++result.written;
     } else {
-      result.failures.emplace_back(name, outcome.why);
+      result.failures.emplace_back(name, written.failure);
     }
     // A file that failed as a whole is in failures; its damaged records here.
-    std::vector<std::string> lines = outcome.report.Lines();
-    for (size_t i = outcome.report.FileFailed() ? 1 : 0; i < lines.size(); ++i) {
+    std::vector<std::string> lines = written.report.Lines();
+    for (size_t i = written.report.FileFailed() ? 1 : 0; i < lines.size(); ++i) {
       result.problems.push_back(std::move(lines[i]));
     }
-    for (std::string& file : outcome.undeclared_coding) settings.undeclared_coding.push_back(std::move(file));
-    for (std::string& note : outcome.build_notes) settings.build_notes.push_back(std::move(note));
-    if (progress) progress(name, outcome.ok && !outcome.report, ++done, names.size());
+    if (written.without_coding_line) result.without_coding_line.push_back(FindModuleFile(name)->python_file);
+    for (const std::string& note : written.build_notes) result.build_notes.push_back(note);
+    if (progress) progress(name, written && !written.report, ++done, names.size());
   };
   if (jobs.threads <= 1) {
     for (const std::string& name : names) {

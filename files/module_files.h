@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -15,8 +16,8 @@ class CModuleDatabase;
 struct ConversionContext;
 
 // Writes the Python source for the text file at input_path.
-using WriterFn = bool (*)(const CModuleDatabase& database, ConversionContext& context,
-                          const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+using WriterFn = WriteResult (*)(const CModuleDatabase& database, ConversionContext& context,
+                                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 enum class LoadKind {
   kNamesOnly,   // into the database, names only

@@ -18,7 +18,6 @@ namespace zce {
 class ModuleSystemNames;
 struct ModuleAdditions;
 class WrittenFiles;
-struct LoadFailure;
 
 struct ErrorState {
   int32_t line = 0;
@@ -47,19 +46,10 @@ struct ConversionContext {
   // account for are kept as NAME.bak before they are replaced. Null: files
   // are replaced without a look.
   WrittenFiles* written_files = nullptr;
-  // Where reading a writer's own text file reports what it could not give
-  // (the driver's report); a file it marks failed as a whole is not written.
-  // Null: nowhere, for a writer run on its own.
-  LoadFailure* report = nullptr;
-  // Why the last file that could not be read or written failed, as
-  // "file: reason"; writers report only false, so Generate reads it here.
-  std::string file_failure;
-  // Python sources written with text that is not UTF-8 in a code page Python
-  // has no codec for: they got no coding line.
-  std::vector<std::string> undeclared_coding;
-  // What the user's module-system folder cannot build of the written
-  // sources, a line each ("module_troops.py: ...").
-  std::vector<std::string> build_notes;
+  // A writer leaves out a text file that fails as a whole (truncated, an
+  // unreadable count, ...) rather than write what it could read: the
+  // driver's runs. Either way its result reports the failure.
+  bool whole_files_only = false;
 
   void ClearLocalNames();
   // A context for one more piece of work under the same settings: quick-string

@@ -207,16 +207,15 @@ void CModuleSettingDlg::OutputAsSource() {
   context.quick_string_text_mode = true;
   WrittenFiles record(database_->folder);
   context.written_files = &record;
-  std::string why;
-  LoadFailure report;
-  bool ok = Generate(*database_, context, database_->folder, name.toStdString(), &why, &report);
+  const WriteResult written = Generate(*database_, context, database_->folder, name.toStdString());
+  const bool ok = written.written;
   context.written_files = nullptr;
   // Why the file failed, then its damaged records, as the command line says them.
-  std::vector<std::string> lines = report.Lines();
-  if (report.FileFailed()) lines.erase(lines.begin());
-  if (!ok) lines.insert(lines.begin(), why);
+  std::vector<std::string> lines = written.report.Lines();
+  if (written.report.FileFailed()) lines.erase(lines.begin());
+  if (!ok) lines.insert(lines.begin(), written.failure);
   for (std::string& kept : record.Notes()) lines.push_back(std::move(kept));
-  for (std::string& note : context.build_notes) lines.push_back(std::move(note));
+  for (const std::string& note : written.build_notes) lines.push_back(note);
   if (std::string failure = record.Save(context); !failure.empty()) lines.push_back(failure);
   QString message = Text(ok ? texts::kOutputDone : texts::kOutputFailed);
   if (const ModuleFile* file = ok ? FindModuleFile(name.toStdString()) : nullptr) {
@@ -262,7 +261,7 @@ void CModuleSettingDlg::DecompileAll() {
   // The user's files kept as .bak, and what the module system cannot
   // build, as the command line names them.
   if (!result.kept.empty()) message += QStringLiteral("\r\n") + JoinLines(result.kept);
-  if (!context.build_notes.empty()) message += QStringLiteral("\r\n") + JoinLines(context.build_notes);
+  if (!result.build_notes.empty()) message += QStringLiteral("\r\n") + JoinLines(result.build_notes);
   if (!result.ok) {
     // Which files failed and why, then the damaged records.
     std::vector<std::string> lines;

@@ -172,8 +172,8 @@ std::string AnimationFlagsText(uint64_t value, std::string_view prefix, const Mo
   return FlagWordText(value, kAnimationFlags, prefix.substr(0, 4), names);
 }
 
-bool WriteAnimations(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
-                     const std::filesystem::path& output_path) {
+WriteResult WriteAnimations(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
+                            const std::filesystem::path& output_path) {
   std::string entry;
   auto print = [&](OutputFile& out, const CModuleAnimation& animation) {
     entry = "[\"";

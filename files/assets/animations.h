@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -54,7 +55,7 @@ std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const ConversionCon
 // matched or bits are left over.
 std::string AnimationFlagsText(uint64_t value, std::string_view prefix, const ModuleSystemNames* names = nullptr);
 
-bool WriteAnimations(const CModuleDatabase& database, ConversionContext& context,
-                     const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteAnimations(const CModuleDatabase& database, ConversionContext& context,
+                            const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

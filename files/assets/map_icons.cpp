@@ -128,8 +128,8 @@ std::string MapIconScaleText(double scale) {
 
 // Each icon is written as it is read, its blocks read again from the record
 // as they are printed.
-bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
-                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string head;
   return WriteRecordByRecord(
       input_path, kMapIconsLayout, output_path, context, kMapIconsPreamble,

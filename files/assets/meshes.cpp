@@ -79,11 +79,11 @@ std::string MeshModifierText(const CModuleMesh& mesh, const ModuleSystemNames* n
   return DecimalText(mesh.mesh_modifier);
 }
 
-bool WriteMeshes(const CModuleDatabase& /*database*/, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteMeshes(const CModuleDatabase& /*database*/, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kMeshesPreamble,
-      [&] { return LoadMeshes(context, input_path, LoadMode::kFull, context.report); },
+      [&](LoadFailure* report) { return LoadMeshes(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& meshes) {
         std::string entry;
         for (const CModuleMesh& mesh : *meshes) {

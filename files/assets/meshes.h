@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -35,8 +36,8 @@ class CModuleMesh : public CModuleObject {
 
 std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const ConversionContext& context, const std::filesystem::path& path,
                                                     LoadMode mode, LoadFailure* failure = nullptr);
-bool WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // ixmesh_carry, ixmesh_flying_ammo or ixmesh_inventory for those exact
 // values, otherwise the unsigned decimal value.

@@ -93,10 +93,11 @@ std::string MusicFlagsText(int32_t flags, const ModuleSystemNames* names) {
   return FlagWordText(static_cast<uint32_t>(flags), kMusicFlags, {}, names);
 }
 
-bool WriteMusic(const CModuleDatabase& /*database*/, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteMusic(const CModuleDatabase& /*database*/, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadMusic(context, input_path, LoadMode::kFull, context.report); },
+      output_path, context, kPreamble,
+      [&](LoadFailure* report) { return LoadMusic(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& tracks) {
         std::string entry;
         for (const CModuleMusic& track : *tracks) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -30,7 +31,7 @@ std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const ConversionContext& con
 // mtf_ names joined with "|", or "%u" of the whole value.
 std::string MusicFlagsText(int32_t flags, const ModuleSystemNames* names = nullptr);
 
-bool WriteMusic(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteMusic(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

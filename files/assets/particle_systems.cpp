@@ -128,11 +128,11 @@ std::string ParticleSystemFlagText(int32_t flags, const ModuleSystemNames* names
   return FlagWordText(static_cast<uint32_t>(flags), kParticleFlags, {}, names);
 }
 
-bool WriteParticleSystems(const CModuleDatabase& /*database*/, ConversionContext& context,
-                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteParticleSystems(const CModuleDatabase& /*database*/, ConversionContext& context,
+                                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kParticleSystemsPreamble,
-      [&] { return LoadParticleSystems(context, input_path, LoadMode::kFull, context.report); },
+      [&](LoadFailure* report) { return LoadParticleSystems(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& systems) {
         // Text between the floating values: life to turbulence strength on one
         // line, each set of keys as two pairs on a line, the two vectors, then one

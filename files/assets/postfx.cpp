@@ -65,11 +65,11 @@ std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const ConversionCont
   return LoadRecords<CModulePostfix>(path, kPostEffectsLayout, context.code_page, failure, ReadPostEffect);
 }
 
-bool WritePostEffects(const CModuleDatabase& /*database*/, ConversionContext& context,
-                      const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WritePostEffects(const CModuleDatabase& /*database*/, ConversionContext& context,
+                             const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPreamble,
-      [&] { return LoadPostEffects(context, input_path, LoadMode::kFull, context.report); },
+      [&](LoadFailure* report) { return LoadPostEffects(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& effects) {
         std::string entry;
         for (const CModulePostfix& effect : *effects) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -32,7 +33,7 @@ std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const ConversionCont
                                                             const std::filesystem::path& path, LoadMode mode,
                                                             LoadFailure* failure = nullptr);
 
-bool WritePostEffects(const CModuleDatabase& database, ConversionContext& context,
-                      const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WritePostEffects(const CModuleDatabase& database, ConversionContext& context,
+                             const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -139,8 +139,8 @@ std::string ScenePropFlagText(uint64_t flags, const ModuleSystemNames* names) {
 
 // Each prop is written as it is read, its blocks read again from the record
 // as they are printed.
-bool WriteSceneProps(const CModuleDatabase& database, ConversionContext& context,
-                     const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteSceneProps(const CModuleDatabase& database, ConversionContext& context,
+                            const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string head;
   return WriteRecordByRecord(input_path, kScenePropsLayout, output_path, context, kScenePropsPreamble,
                              [&](OutputFile& out, std::string_view record_text, int32_t index) {

@@ -153,11 +153,11 @@ std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const ConversionContext& co
 
 std::string SceneFlagText(uint32_t flags, const ModuleSystemNames* names) { return FlagWordText(flags, kSceneFlags, {}, names); }
 
-bool WriteScenes(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteScenes(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kScenesPreamble,
-      [&] { return LoadScenes(context, input_path, LoadMode::kFull, context.report); },
+      [&](LoadFailure* report) { return LoadScenes(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& scenes) {
         std::string entry;
         for (const CModuleScene& scene : *scenes) {

@@ -361,10 +361,11 @@ std::string FaceKeyName(int32_t number) {
   return DecimalText(number);
 }
 
-bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteSkins(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadSkins(context, input_path, LoadMode::kFull, context.report); },
+      output_path, context, kPreamble,
+      [&](LoadFailure* report) { return LoadSkins(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& skins) {
         std::string entry;
         for (const CModuleSkin& skin : *skins) {

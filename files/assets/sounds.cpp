@@ -149,10 +149,11 @@ std::string SoundFlagsText(int32_t flags, const ModuleSystemNames* names) {
   return FlagWordText(static_cast<uint32_t>(flags), kSoundFlags, {}, names);
 }
 
-bool WriteSounds(const CModuleDatabase& /*database*/, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteSounds(const CModuleDatabase& /*database*/, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadSounds(context, input_path, LoadMode::kFull, context.report); },
+      output_path, context, kPreamble,
+      [&](LoadFailure* report) { return LoadSounds(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& sounds) {
         std::string entry;
         for (const CModuleSound& sound : *sounds) {

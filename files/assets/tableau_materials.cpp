@@ -88,8 +88,8 @@ bool LocateTableauMaterialBlocks(const std::filesystem::path& path, BlockFinder&
 
 // Each material is written as it is read, its block read again from the line
 // as it is printed.
-bool WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& context,
-                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& context,
+                                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string head;
   return WriteRecordByRecord(
       input_path, kTableauMaterialsLayout, output_path, context, kTableauMaterialsPreamble,

@@ -243,8 +243,8 @@ std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDi
 // conversation.txt is large: the state names are gathered in a first pass
 // over the line heads, then each line is written as soon as it is read, its
 // blocks printed as they are read.
-bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   DialogStates states;
   auto gather_states = [&](const Frame& frame) {
     LoadFailure first_pass;  // the second pass reports

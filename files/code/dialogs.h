@@ -6,13 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 
 #include "codec/block.h"
 #include "codec/operations.h"
-#include "model/record.h"
+#include "files/write_result.h"
 #include "model/context.h"
+#include "model/record.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -68,7 +69,7 @@ std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDi
 // Every block of the file with its place, for an edit in place.
 bool LocateDialogBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -209,8 +209,8 @@ std::string MenuFlagsText(const CModuleMenu& menu, const ModuleSystemNames* name
 }
 
 // Each menu is written as it is read, its blocks printed as they are read.
-bool WriteMenus(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteMenus(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
       input_path, kMenusLayout, output_path, context, kMenusPreamble,
       [&](OutputFile& out, std::string_view record, int32_t index) {

@@ -253,8 +253,8 @@ std::string AlterFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNa
 
 // Each template is written once it is read whole (one cut short is left
 // out), its blocks read again from the file as they are printed.
-bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
-                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
+                                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string preamble(kPreamble);
   preamble += PilgrimLine(database.items.get());
   preamble += kPreambleEnd;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "files/code/triggers.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -56,7 +57,7 @@ std::string AlterFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNa
 // Every block of the file with its place, for an edit in place.
 bool LocateMissionTemplateBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
-                           const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
+                                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -120,8 +120,8 @@ std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes) {
 
 // Each presentation is written as it is read, its blocks printed as they are
 // read.
-bool WritePresentations(const CModuleDatabase& database, ConversionContext& context,
-                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WritePresentations(const CModuleDatabase& database, ConversionContext& context,
+                               const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
       input_path, kPresentationsLayout, output_path, context, kPresentationsPreamble,
       [&](OutputFile& out, std::string_view record, int32_t index) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "codec/block.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -42,7 +43,7 @@ std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes);
 // Every block of the file with its place, for an edit in place.
 bool LocatePresentationBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WritePresentations(const CModuleDatabase& database, ConversionContext& context,
-                        const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WritePresentations(const CModuleDatabase& database, ConversionContext& context,
+                               const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -87,8 +87,8 @@ bool LocateScriptBlocks(const std::filesystem::path& path, BlockFinder& finder) 
 // The largest file of a module: each script is written as soon as it is
 // read, its block printed as it is read, so that a huge block costs no more
 // than its text.
-bool WriteScripts(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteScripts(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(input_path, kScriptsLayout, output_path, context, kPreamble,
                              [&](OutputFile& out, std::string_view record_text, int32_t) {
                                TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);

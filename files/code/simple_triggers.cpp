@@ -84,8 +84,8 @@ bool LocateSimpleTriggerBlocks(const std::filesystem::path& path, BlockFinder& f
 // Each line is written as it is read, its block read again from the line as
 // it is printed (as scripts are), so that a huge block costs no more than its
 // text.
-bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
-                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
+                                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(input_path, kSimpleTriggersLayout, output_path, context, kPreamble,
                              [&](OutputFile& out, std::string_view record_text, int32_t index) {
                                TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "codec/block.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -26,7 +27,7 @@ std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const Conve
 // Every block of the file with its place, for an edit in place.
 bool LocateSimpleTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
-                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
+                                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -93,8 +93,8 @@ void PutTriggerIntervals(OutputFile& out, const CModuleTrigger& trigger) {
 
 // Each trigger is written as it is read, its blocks printed as they are
 // read: a huge block costs no more than its text.
-bool WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
-                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
       input_path, kTriggersLayout, output_path, context, kPreamble,
       [&](OutputFile& out, TokenCursor& cursor, int32_t) {

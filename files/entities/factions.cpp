@@ -147,11 +147,11 @@ std::string FactionFlagText(uint32_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
-bool WriteFactions(const CModuleDatabase& /*database*/, ConversionContext& context,
-                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteFactions(const CModuleDatabase& /*database*/, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kFactionsPreamble,
-      [&] { return LoadFactions(context, input_path, LoadMode::kFull, context.report); },
+      [&](LoadFailure* report) { return LoadFactions(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& factions) {
         std::string line;
         for (const CModuleFaction& faction : *factions) {

@@ -41,11 +41,11 @@ std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const ConversionConte
                                       });
 }
 
-bool WriteInfoPages(const CModuleDatabase& /*database*/, ConversionContext& context,
-                    const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteInfoPages(const CModuleDatabase& /*database*/, ConversionContext& context,
+                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kInfoPagesPreamble,
-      [&] { return LoadInfoPages(context, input_path, LoadMode::kFull, context.report); },
+      [&](LoadFailure* report) { return LoadInfoPages(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& pages) {
         std::string line;
         for (const CModuleInfoPage& page : *pages) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -26,7 +27,7 @@ std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const ConversionConte
                                                            const std::filesystem::path& path, LoadMode mode,
                                                            LoadFailure* failure = nullptr);
 
-bool WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,
-                    const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,
+                           const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

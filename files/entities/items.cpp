@@ -421,8 +421,8 @@ bool LocateItemBlocks(const std::filesystem::path& path, BlockFinder& finder) {
 
 // Each item is written as it is read, its trigger blocks read again from the
 // record as they are printed.
-bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteItems(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
       input_path, kItemsLayout, output_path, context, kItemsPreamble,
       [&](OutputFile& out, std::string_view record_text, int32_t index) {

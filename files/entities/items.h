@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "codec/block.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 #include "model/wide_integer.h"
@@ -68,8 +69,8 @@ std::unique_ptr<RecordList<CModuleItem>> LoadItems(const ConversionContext& cont
 // Every block of the file with its place, for an edit in place.
 bool LocateItemBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteItems(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 std::string ItemFlagText(const CModuleItem& item, const ModuleSystemNames* names = nullptr);
 std::string ItemCapabilityText(const CModuleItem& item);

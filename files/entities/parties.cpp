@@ -239,11 +239,11 @@ std::string DirectionDegreesText(double radians) {
   return text;
 }
 
-bool WriteParties(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteParties(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPartiesPreamble,
-      [&] { return LoadParties(context, input_path, LoadMode::kFull, context.report); },
+      [&](LoadFailure* report) { return LoadParties(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& parties) {
         std::string entry;
         for (const CModuleParty& party : *parties) {

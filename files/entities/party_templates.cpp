@@ -110,11 +110,11 @@ std::string TemplatePersonalityText(uint32_t personality, const ModuleSystemName
   return text;
 }
 
-bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
-                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
+                                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPartyTemplatesPreamble,
-      [&] { return LoadPartyTemplates(context, input_path, LoadMode::kFull, context.report); },
+      [&](LoadFailure* report) { return LoadPartyTemplates(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& templates) {
         std::string line;
         for (const CModulePartyTemplate& party_template : *templates) {

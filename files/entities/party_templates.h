@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/entities/troops.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -41,7 +42,7 @@ std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const Conve
 // first; the value in decimal when they do not cover it exactly.
 std::string TemplatePersonalityText(uint32_t personality, const ModuleSystemNames* names = nullptr);
 
-bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
-                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
+                                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

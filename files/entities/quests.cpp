@@ -62,11 +62,11 @@ std::string QuestFlagText(int32_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
-bool WriteQuests(const CModuleDatabase& /*database*/, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteQuests(const CModuleDatabase& /*database*/, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kQuestsPreamble,
-      [&] { return LoadQuests(context, input_path, LoadMode::kFull, context.report); },
+      [&](LoadFailure* report) { return LoadQuests(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& quests) {
         std::string line;
         for (const CModuleQuest& quest : *quests) {

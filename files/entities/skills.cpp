@@ -65,11 +65,11 @@ std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
-bool WriteSkills(const CModuleDatabase& /*database*/, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteSkills(const CModuleDatabase& /*database*/, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kSkillsPreamble,
-      [&] { return LoadSkills(context, input_path, LoadMode::kFull, context.report); },
+      [&](LoadFailure* report) { return LoadSkills(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& skills) {
         std::string line;
         for (const CModuleSkill& skill : *skills) {

@@ -41,8 +41,8 @@ std::unique_ptr<RecordList<CModuleString>> LoadStrings(const ConversionContext& 
                                     ParseInMode(mode, context.code_page, ParseString, ParseStringName));
 }
 
-bool WriteStrings(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
-                  const std::filesystem::path& output_path) {
+WriteResult WriteStrings(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
+                         const std::filesystem::path& output_path) {
   std::string line;
   return WriteRecordByRecord(input_path, kStringsLayout, output_path, context, "strings = [\r\n\r\n",
                              [&](OutputFile& out, std::string_view record_text, int32_t index) {

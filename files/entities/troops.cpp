@@ -350,11 +350,11 @@ std::string TroopFlagText(uint32_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
-bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteTroops(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string entry;
   size_t modifiers_left_out = 0;
-  const bool written = WriteRecordByRecord(
+  WriteResult result = WriteRecordByRecord(
       input_path, kTroopsLayout, output_path, context, kTroopsPreamble,
       [&](OutputFile& out, std::string_view record_text, int32_t index) {
         std::unique_ptr<CModuleTroop> troop = ParseTroop(record_text, index, context.code_page);
@@ -365,11 +365,11 @@ bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
         return true;
       });
   if (modifiers_left_out > 0) {
-    context.build_notes.push_back(PathToUtf8(output_path.filename()) + ": " + DecimalText(modifiers_left_out) +
-                                  (modifiers_left_out == 1 ? " item modifier left out" : " item modifiers left out") +
-                                  ": the module system's process_troops.py cannot hold one");
+    result.build_notes.push_back(PathToUtf8(output_path.filename()) + ": " + DecimalText(modifiers_left_out) +
+                                 (modifiers_left_out == 1 ? " item modifier left out" : " item modifiers left out") +
+                                 ": the module system's process_troops.py cannot hold one");
   }
-  return written;
+  return result;
 }
 
 }  // namespace zce

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 #include "model/wide_integer.h"
@@ -64,7 +65,7 @@ std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const ConversionContext& co
 // user's folder defines (see FlagNameDefined).
 std::string TroopFlagText(uint32_t flags, const ModuleSystemNames* names = nullptr);
 
-bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteTroops(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

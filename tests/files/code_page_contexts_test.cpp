@@ -38,7 +38,7 @@ TEST(CodePageContexts, TwoContextsOnTwoThreadsEachWriteTheirOwn) {
     const auto output = dir.path() / (std::string("module_strings_") + cases[i].code_page + ".py");
     // Many times over, so that the two threads read and write side by side.
     for (int round = 0; round < 50 && ok[i]; ++round) {
-      ok[i] = WriteStrings(database, context, input, output);
+      ok[i] = WriteStrings(database, context, input, output).written;
       const std::string text = test::ReadFile(output);
       if (round > 0 && text != written[i]) ok[i] = false;
       written[i] = text;

@@ -40,8 +40,8 @@ TEST_P(WrittenFile, EmptyFileGivesTheEnvelopeOnly) {
   ASSERT_TRUE(LoadModule(database, ConversionContext{}, dir.path()));
   const fs::path out = dir.path() / "out";
   fs::create_directories(out);
-  std::string why;
-  ASSERT_TRUE(Generate(database, context, out, GetParam(), &why)) << why;
+  const WriteResult written = Generate(database, context, out, GetParam());
+  ASSERT_TRUE(written) << written.failure;
   std::string text = test::ReadFile(out / Row().python_file);
   ASSERT_TRUE(text.ends_with(" = [\r\n\r\n\r\n]")) << text.substr(text.size() > 40 ? text.size() - 40 : 0);
   const std::string preamble = text.substr(0, text.size() - 3);
@@ -59,9 +59,9 @@ TEST_P(WrittenFile, MissingFileIsNamedAndNothingWritten) {
   fs::remove(dir.path() / GetParam());
   const fs::path out = dir.path() / "out";
   fs::create_directories(out);
-  std::string why;
-  EXPECT_FALSE(Generate(database, context, out, GetParam(), &why));
-  EXPECT_NE(why.find(GetParam()), std::string::npos) << why;
+  const WriteResult written = Generate(database, context, out, GetParam());
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.failure.find(GetParam()), std::string::npos) << written.failure;
   EXPECT_TRUE(fs::is_empty(out));
   // An earlier output stays as it was.
   test::TempDir old;
@@ -170,7 +170,7 @@ TEST(ModuleFiles, WritersOnThreadsMatchWritersInTurn) {
   for (size_t i = 0; i < names.size(); ++i) {
     workers.emplace_back([&, i] {
       ConversionContext own = command.Fresh();
-      ok[i] = Generate(database, own, threads, names[i]);
+      ok[i] = Generate(database, own, threads, names[i]).written;
     });
   }
   for (std::thread& worker : workers) worker.join();

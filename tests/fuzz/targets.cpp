@@ -558,14 +558,14 @@ void RunLoader(const Target& target, std::string_view data) {
     Expect(check.report.FileFailed() == loaded.failure.FileFailed(), "the check fails the file as the load does");
   }
   state.context.quick_string_text_mode = true;
-  LoadFailure report;
-  state.context.file_failure.clear();
-  bool written = Generate(state.database, state.context, state.output, target.text_file, nullptr, &report);
+  const WriteResult result = Generate(state.database, state.context, state.output, target.text_file);
+  const bool written = result.written;
+  const LoadFailure& report = result.report;
 
   // A file that cannot be read whole is not written, nor one that Python
   // could not read (a byte its codec has no character for, outside a string).
   const bool whole = loaded.present && !loaded.failure.FileFailed();
-  const bool unreadable = state.context.file_failure.find(": cannot be read by Python: ") != std::string::npos;
+  const bool unreadable = result.failure.find(": cannot be read by Python: ") != std::string::npos;
   Expect(written == (whole && !unreadable), "the writer succeeds exactly when its file loads whole");
   Expect(written || report || unreadable, "a writer that fails says why");
   const fs::path python = state.output / entry->python_file;
