@@ -294,8 +294,7 @@ int RunDecompile(const Args& args, Command& command) {
   ConversionContext& context = command.context;
   if (args.names.empty()) return RunDecompileAll(database, args, context);
   fs::path output = PathFromUtf8(output_text);
-  std::string why;
-  if (!EnsureFolder(output, &why)) {
+  if (std::string why = EnsureFolder(output); !why.empty()) {
     std::cerr << "zce: " << why << "\n";
     return 1;
   }

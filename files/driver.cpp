@@ -107,14 +107,13 @@ WriteResult Generate(const CModuleDatabase& database, ConversionContext& setting
   return unknown;
 }
 
-bool EnsureFolder(const std::filesystem::path& folder, std::string* why) {
+std::string EnsureFolder(const std::filesystem::path& folder) {
   std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) return true;
+  if (std::filesystem::is_directory(folder, ec)) return {};
   if (!std::filesystem::exists(folder, ec) && !ec) std::filesystem::create_directories(folder, ec);
   else if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
-  if (!ec && std::filesystem::is_directory(folder, ec)) return true;
-  if (why) *why = PathToUtf8(folder) + ": could not be created: " + (ec ? ec.message() : "not a folder");
-  return false;
+  if (!ec && std::filesystem::is_directory(folder, ec)) return {};
+  return PathToUtf8(folder) + ": could not be created: " + (ec ? ec.message() : "not a folder");
 }
 
 std::string ModuleFolderProblem(const std::filesystem::path& folder) {
@@ -269,7 +268,8 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   std::span<const std::string> names = SortedFileList();
   result.total = names.size();
   // No writer runs without a folder to write into: each would fail alike.
-  if (!EnsureFolder(result.output_folder, &result.folder_failure)) {
+  result.folder_failure = EnsureFolder(result.output_folder);
+  if (!result.folder_failure.empty()) {
     result.message = std::string(kDecompileFailed) + PathToUtf8(result.output_folder);
     return result;
   }

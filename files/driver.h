@@ -36,9 +36,9 @@ WriteResult Generate(const CModuleDatabase& database, ConversionContext& setting
 // Whether name is one of the 27 text files Generate knows.
 bool IsGeneratedFile(std::string_view name);
 
-// Creates folder (and its parents) when missing; on failure *why names it
-// with the system's reason.
-bool EnsureFolder(const std::filesystem::path& folder, std::string* why);
+// Creates folder (and its parents) when missing; empty when it is there, else
+// the folder with the system's reason.
+std::string EnsureFolder(const std::filesystem::path& folder);
 
 // Why folder cannot be a module folder, in one line: it does not exist, is
 // not a folder, or holds none of the module files; empty when it may be one.
