@@ -1,7 +1,6 @@
 #include "codec/operations.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "model/context.h"
