@@ -28,9 +28,11 @@
 #include "files/entities/parties.h"
 #include "files/entities/party_templates.h"
 #include "files/entities/quests.h"
+#include "files/entities/quick_strings.h"
 #include "files/entities/skills.h"
 #include "files/entities/strings.h"
 #include "files/entities/troops.h"
+#include "files/entities/variables.h"
 #include "model/database.h"
 
 namespace zce {
@@ -60,6 +62,22 @@ constexpr ModuleFile kModuleFiles[] = {
 #undef NO_WRITER
 };
 static_assert(std::size(kModuleFiles) == 29);
+
+// Every loader has the one signature: (context, path, mode, report).
+template <class T>
+constexpr bool IsLoader(std::unique_ptr<RecordList<T>> (*)(const ConversionContext&, const std::filesystem::path&,
+                                                           LoadMode, LoadFailure*)) {
+  return true;
+}
+#define NAMES(member, loader) static_assert(IsLoader(&loader));
+#define FULL(member, loader) NAMES(member, loader)
+#define WRITER_ONLY(loader) NAMES(member, loader)
+#define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load
+#include "files/tables/module_files.def"
+#undef MODULE_FILE
+#undef WRITER_ONLY
+#undef FULL
+#undef NAMES
 
 template <class Keep>
 constexpr auto RowsWhere(Keep keep) {
