@@ -14,7 +14,8 @@
 namespace zce {
 
 // kChecked: as kNamesOnly for the database, but every record is read whole
-// and its operation blocks checked, none kept.
+// and its operation blocks checked, none kept. A loader of a file with one
+// form reads every field in every mode.
 enum class LoadMode { kNamesOnly, kFull, kChecked };
 
 class CModuleObject {
