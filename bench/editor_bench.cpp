@@ -29,7 +29,7 @@
 #include "model/context.h"
 #include "model/database.h"
 #include "ui/code_edit.h"
-#include "ui/conversion.h"
+#include "window/window_model.h"
 #include "ui/main_window.h"
 #include "ui/message_sink.h"
 #include "ui/pages.h"

@@ -82,4 +82,9 @@ std::string DefaultCodePageForLocale(std::string_view locale);
 // From LC_ALL, LC_CTYPE or LANG.
 std::string DefaultCodePage();
 
+#ifdef _WIN32
+// The Windows code page a name stands for (GBK, CP936, 936, ...); 0 when none.
+unsigned CodePageNumber(std::string_view name);
+#endif
+
 }  // namespace zce

@@ -18,7 +18,8 @@ unsigned Number(std::string_view digits) {
   return error == std::errc() && end == digits.data() + digits.size() ? value : 0;
 }
 
-// The Windows code page a name stands for; 0 when none.
+}  // namespace
+
 unsigned CodePageNumber(std::string_view name) {
   std::string n;
   for (char c : name) {
@@ -41,6 +42,8 @@ unsigned CodePageNumber(std::string_view name) {
   }
   return 0;
 }
+
+namespace {
 
 // The UTF-16 units bytes decode to; -1 when they are not whole characters.
 int Decoded(unsigned page, std::string_view bytes, wchar_t (&out)[8]) {

@@ -30,6 +30,11 @@ bool SyncToDisk(const std::filesystem::path& path);
 std::error_code ReplaceWith(const std::filesystem::path& from, const std::filesystem::path& to);
 
 #ifdef _WIN32
+// UTF-8 <-> UTF-16 for the Windows API's wide texts; an invalid sequence
+// becomes U+FFFD.
+std::string Utf8FromWide(std::wstring_view text);
+std::wstring WideFromUtf8(std::string_view text);
+
 // Temporary output files that Ctrl+C, Ctrl+Break or closing the console
 // removes before the process ends, as SIGINT and SIGTERM do elsewhere. A
 // section is held while such a file is created and registered, or rewritten,

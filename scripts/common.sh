@@ -62,12 +62,37 @@ zce_build() {
 }
 
 # The Windows build: MinGW-w64 cross compiler; Wine runs its tests.
-ZCE_WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix libcli11-dev googletest wine wine64)
+# The window's tests need an X server for Wine to draw on (Xvfb) and the CJK
+# font its texts are drawn with.
+ZCE_WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix libcli11-dev googletest wine wine64 xvfb xauth fonts-noto-cjk)
 ZCE_WINDOWS_ARGS=(-DCMAKE_TOOLCHAIN_FILE="$ZCE_ROOT/cmake/mingw-w64-x86_64.cmake" -DZCE_BUILD_UI=OFF)
+
+# Without a display, starts a virtual X server (Xvfb) for Wine to draw the
+# window on, stopped when the script ends; non-zero when there is none.
+zce_display_start() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  command -v Xvfb >/dev/null 2>&1 || return 1
+  local number_file
+  number_file="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  ZCE_XVFB_PID=$!
+  trap 'kill "$ZCE_XVFB_PID" 2>/dev/null || true' EXIT
+  local tries=0
+  while [ ! -s "$number_file" ] && [ "$tries" -lt 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  local number
+  number="$(tr -d '[:space:]' <"$number_file")"
+  rm -f "$number_file"
+  [ -n "$number" ] || return 1
+  export DISPLAY=":$number"
+}
 
 # Sets up a Wine prefix of the project's own under build/ (quiet, without the
 # Mono and Gecko installers); non-zero when Wine cannot start a program here.
 zce_wine_start() {
+  zce_display_start || true
   export WINEPREFIX="$ZCE_ROOT/build/wine"
   export WINEARCH=win64
   export WINEDEBUG=-all
@@ -75,6 +100,11 @@ zce_wine_start() {
   mkdir -p "$WINEPREFIX"
   local log="$ZCE_ROOT/build/wine.log"
   { wineboot --init && wineserver -w; } >"$log" 2>&1 || return 1
+  # Wine's own dialog font (Tahoma) has no Chinese: message boxes and the
+  # controls' default font are drawn with the CJK font instead.
+  local fonts="$WINEPREFIX/cjk-fonts.reg"
+  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"Tahoma"="Noto Sans CJK SC"\r\n"MS Shell Dlg"="Noto Sans CJK SC"\r\n"MS Shell Dlg 2"="Noto Sans CJK SC"\r\n' >"$fonts"
+  { wine regedit /S "Z:$fonts" && wineserver -w; } >>"$log" 2>&1 || return 1
   [ "$(wine cmd /c echo ready 2>>"$log" | tr -d '\r')" = ready ]
 }
 

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "codec/parser.h"
-#include "model/context.h"
 #include "ui/highlighter.h"
 #include "ui/text_codec.h"
 
@@ -30,87 +28,31 @@ class LineNumberGutter : public QWidget {
 
 namespace {
 
-// Statements that start on one line, counted as the conversion counts them.
-int StatementsOnLine(const QString& line) {
-  if (line.indexOf(u'(') < 0) return 0;
-  ErrorState error;
-  std::optional<StatementList> statements = SplitStatements(line.toUtf8().toStdString(), error);
-  // A line whose statement fails still starts the statements up to it.
-  return statements ? static_cast<int>(statements->size()) : error.line;
-}
-
-// Operation names of the statements on a line, flags left out.
-std::vector<QStringView> OperationNames(const QString& line) {
-  std::vector<QStringView> names;
-  qsizetype i = 0;
-  while ((i = line.indexOf(u'(', i)) >= 0) {
-    ++i;
-    while (i < line.size() && line[i].isSpace()) ++i;
-    qsizetype begin = i;
-    while (i < line.size() && (line[i].isLetterOrNumber() || line[i] == u'_' || line[i] == u'|')) ++i;
-    QStringView name = QStringView(line).mid(begin, i - begin);
-    qsizetype bar = name.lastIndexOf(u'|');
-    if (bar >= 0) name = name.mid(bar + 1);
-    if (!name.isEmpty()) names.push_back(name);
+// The document's blocks as the numbering and the try matching read them.
+class BlockLines {
+ public:
+  explicit BlockLines(const QTextDocument* document) : document_(document) {}
+  PageLines Lines() {
+    return {static_cast<size_t>(document_->blockCount()), [this](size_t i) {
+              // The walks go line by line: a step from the last block, not a search.
+              const int number = static_cast<int>(i);
+              if (block_.isValid() && number == block_.blockNumber() + 1) {
+                block_ = block_.next();
+              } else if (block_.isValid() && number == block_.blockNumber() - 1) {
+                block_ = block_.previous();
+              } else if (!block_.isValid() || number != block_.blockNumber()) {
+                block_ = document_->findBlockByNumber(number);
+              }
+              held_ = block_.text();
+              return Utf16View(held_);
+            }};
   }
-  return names;
-}
 
-enum class TryRole { kNone, kOpen, kElse, kClose };
-
-TryRole RoleOf(QStringView name) {
-  if (name == u"try_begin" || name.startsWith(u"try_for_")) return TryRole::kOpen;
-  if (name == u"else_try" || name == u"else_try_begin") return TryRole::kElse;
-  if (name == u"try_end" || name == u"end_try") return TryRole::kClose;
-  return TryRole::kNone;
-}
-
-// The statements of a try block's chain (its opener, each else_try of its
-// own and its try_end) as the blocks that hold them, in order; empty when
-// the statement at the start of `here` is none of them or the chain is
-// not closed.
-std::vector<int> TryChain(const QTextBlock& here) {
-  const std::vector<QStringView> front = OperationNames(here.text());
-  const TryRole role = front.empty() ? TryRole::kNone : RoleOf(front.front());
-  if (role == TryRole::kNone) return {};
-  // Back to the opener: from an else_try or a try_end, inside the chain.
-  QTextBlock opener = here;
-  size_t opener_index = 0;
-  if (role != TryRole::kOpen) {
-    int depth = 1;
-    bool found = false;
-    for (QTextBlock it = here.previous(); it.isValid() && !found; it = it.previous()) {
-      const std::vector<QStringView> line = OperationNames(it.text());
-      for (size_t i = line.size(); i-- > 0;) {
-        const TryRole r = RoleOf(line[i]);
-        depth += r == TryRole::kClose ? 1 : r == TryRole::kOpen ? -1 : 0;
-        if (depth == 0) {
-          opener = it;
-          opener_index = i;
-          found = true;
-          break;
-        }
-      }
-    }
-    if (!found) return {};
-  }
-  // Forward to the try_end, noting the else_trys at the chain's own depth.
-  std::vector<int> chain{opener.blockNumber()};
-  int depth = 1;
-  size_t start = opener_index + 1;
-  for (QTextBlock it = opener; it.isValid(); it = it.next(), start = 0) {
-    const std::vector<QStringView> line = OperationNames(it.text());
-    for (size_t i = start; i < line.size(); ++i) {
-      const TryRole r = RoleOf(line[i]);
-      depth += r == TryRole::kOpen ? 1 : r == TryRole::kClose ? -1 : 0;
-      if (depth == 0 || (depth == 1 && r == TryRole::kElse)) {
-        if (chain.back() != it.blockNumber()) chain.push_back(it.blockNumber());
-        if (depth == 0) return chain.size() > 1 ? chain : std::vector<int>{};
-      }
-    }
-  }
-  return {};
-}
+ private:
+  const QTextDocument* document_;
+  QTextBlock block_;
+  QString held_;
+};
 
 }  // namespace
 
@@ -118,8 +60,9 @@ CodeEdit::CodeEdit(QWidget* parent, Kind kind) : QPlainTextEdit(parent), kind_(k
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+    if (removed > 0 || added > 0) changed_ = true;
     if (!filling_ && (removed > 0 || added > 0)) emit UserEdited();
-    counted_ = std::min(counted_, document()->findBlock(position).blockNumber());
+    numbering_.Invalidate(static_cast<size_t>(std::max(0, document()->findBlock(position).blockNumber())));
   });
   if (kind_ == Kind::kPlain) return;
   if (kind_ == Kind::kModuleCode) {
@@ -193,48 +136,17 @@ bool CodeEdit::canInsertFromMimeData(const QMimeData* source) const {
   return QPlainTextEdit::canInsertFromMimeData(source);
 }
 
-void CodeEdit::CountUpTo(int block) {
-  block = std::min(block, document()->blockCount() - 1);
-  if (block < counted_) return;
-  statements_.resize(static_cast<size_t>(document()->blockCount()));
-  first_statement_.resize(statements_.size());
-  QTextBlock it = document()->findBlockByNumber(counted_);
-  for (int b = counted_; b <= block && it.isValid(); ++b, it = it.next()) {
-    const size_t i = static_cast<size_t>(b);
-    first_statement_[i] = b == 0 ? 0 : first_statement_[i - 1] + statements_[i - 1];
-    statements_[i] = kind_ == Kind::kModuleCode ? StatementsOnLine(it.text()) : 1;
-  }
-  counted_ = block + 1;
-}
-
 int CodeEdit::LineNumberOf(int block) {
-  if (block < 0 || block >= document()->blockCount()) return 0;
-  if (kind_ != Kind::kModuleCode) return block + 1;
-  CountUpTo(block);
-  const size_t i = static_cast<size_t>(block);
-  return statements_[i] > 0 ? first_statement_[i] + 1 : 0;
+  if (block < 0) return 0;
+  BlockLines lines(document());
+  return numbering_.NumberOf(lines.Lines(), static_cast<size_t>(block));
 }
 
 bool CodeEdit::GoToLine(int line) {
-  if (line < 1) return false;
-  int block = -1;
-  if (kind_ != Kind::kModuleCode) {
-    if (line <= document()->blockCount()) block = line - 1;
-  } else {
-    CountUpTo(document()->blockCount() - 1);
-    // The last block whose first statement is not past the line.
-    auto past = std::upper_bound(first_statement_.begin(), first_statement_.end(), line - 1);
-    for (auto it = past; it != first_statement_.begin();) {
-      --it;
-      size_t i = static_cast<size_t>(it - first_statement_.begin());
-      if (statements_[i] > 0) {
-        if (first_statement_[i] + statements_[i] >= line) block = static_cast<int>(i);
-        break;
-      }
-    }
-  }
+  BlockLines lines(document());
+  const long block = numbering_.LineOf(lines.Lines(), line);
   if (block < 0) return false;
-  QTextCursor cursor(document()->findBlockByNumber(block));
+  QTextCursor cursor(document()->findBlockByNumber(static_cast<int>(block)));
   cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
   setTextCursor(cursor);
   centerCursor();
@@ -311,7 +223,11 @@ void CodeEdit::PaintGutter(QPaintEvent* event) {
 
 void CodeEdit::MatchTryBlock() {
   if (kind_ != Kind::kModuleCode) return;
-  matched_ = TryChain(textCursor().block());
+  BlockLines lines(document());
+  matched_.clear();
+  for (size_t block : TryChain(lines.Lines(), static_cast<size_t>(textCursor().blockNumber()))) {
+    matched_.push_back(static_cast<int>(block));
+  }
   QList<QTextEdit::ExtraSelection> selections;
   if (highlighter_) {
     for (int block : matched_) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/codepage.h"
+#include "window/colouring.h"
 
 namespace zce {
 
@@ -37,6 +38,8 @@ class CodeEdit : public QPlainTextEdit {
   void SetCodePage(std::string name) { code_page_ = std::move(name); }
   std::string ModuleText() const;
   void SetModuleText(std::string_view bytes);
+  // True when the text changed (by the user or not) since the last call.
+  bool TakeChanged() { return std::exchange(changed_, false); }
   // Replaces the whole text as one step the user can undo (Ctrl+Z).
   void ReplacePageText(const QString& text);
   void ReplaceModuleText(std::string_view bytes);
@@ -73,21 +76,16 @@ class CodeEdit : public QPlainTextEdit {
   friend class LineNumberGutter;
   void PaintGutter(QPaintEvent* event);
   void UpdateGutterWidth();
-  // Statement counts and first numbers up to the block (inclusive).
-  void CountUpTo(int block);
   void MatchTryBlock();
   void FollowPalette();
 
   Kind kind_;
   std::string code_page_ = CodePage{}.name();
   bool filling_ = false;
+  bool changed_ = false;
   CodeHighlighter* highlighter_ = nullptr;
   QWidget* gutter_ = nullptr;
-  // Per block: statements starting in it, and statements before it; valid
-  // for blocks below counted_.
-  std::vector<int> statements_;
-  std::vector<int> first_statement_;
-  int counted_ = 0;
+  LineNumbering numbering_{kind_ == Kind::kModuleCode};
   std::vector<int> matched_;
 };
 

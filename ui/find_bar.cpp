@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ui/texts.h"
+#include "window/texts.h"
 
 namespace zce {
 

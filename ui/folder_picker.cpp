@@ -4,27 +4,30 @@
 #include <QFileDialog>
 #include <QSettings>
 
+#include "window/texts.h"
+#include "window/window_model.h"
+
 namespace zce {
 namespace {
 
 constexpr const char* kHistoryKey = "FolderPicker/History";
-constexpr qsizetype kHistoryLength = 20;
 
 }  // namespace
 
 QStringList FolderHistory() { return QSettings().value(kHistoryKey).toStringList(); }
 
+void SetFolderHistory(const QStringList& folders) { QSettings().setValue(kHistoryKey, folders); }
+
 void RememberFolder(const QString& folder) {
   QStringList history = FolderHistory();
   history.removeAll(folder);
   history.prepend(folder);
-  while (history.size() > kHistoryLength) history.removeLast();
-  QSettings settings;
-  settings.setValue(kHistoryKey, history);
+  while (history.size() > static_cast<qsizetype>(kRecentFolderCount)) history.removeLast();
+  SetFolderHistory(history);
 }
 
 std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& start_folder) {
-  auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Select Folder"));
+  auto dialog = std::make_unique<QFileDialog>(parent, QString::fromUtf8(texts::kSelectFolder));
   // The widget-based dialog, because native ones ignore the history.
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   dialog->setOption(QFileDialog::ShowDirsOnly, true);
@@ -43,9 +46,7 @@ std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& st
 std::optional<QString> FileDialogFolderPicker::PickFolder(QWidget* parent, const QString& start_folder) {
   std::unique_ptr<QFileDialog> dialog = MakeFolderDialog(parent, start_folder);
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
-  QString folder = QDir::toNativeSeparators(dialog->selectedFiles().first());
-  RememberFolder(folder);
-  return folder;
+  return QDir::toNativeSeparators(dialog->selectedFiles().first());
 }
 
 }  // namespace zce

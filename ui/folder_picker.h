@@ -15,12 +15,14 @@ namespace zce {
 class FolderPicker {
  public:
   virtual ~FolderPicker() = default;
-  // The chosen folder, or nothing when the user cancelled.
+  // The chosen folder, or nothing when the user cancelled. The window
+  // remembers it.
   virtual std::optional<QString> PickFolder(QWidget* parent, const QString& start_folder) = 0;
 };
 
 // Folders chosen before, most recent first, from the application's settings.
 QStringList FolderHistory();
+void SetFolderHistory(const QStringList& folders);
 void RememberFolder(const QString& folder);
 
 // A dialog that shows folders only, titled "Select Folder", with the history.

@@ -7,24 +7,16 @@
 
 #include <array>
 
+#include "window/colouring.h"
+
 namespace zce {
 
-// What a piece of page text is; stored on its format under kTokenProperty.
-enum class Token {
-  kOperation,    // a known operation name
-  kFlag,         // neg| and this_or_next|
-  kRegister,     // reg1, s5, pos2
-  kLocal,        // ":var_1"
-  kGlobal,       // "$g_x"
-  kQuickString,  // "@..."
-  kRecord,       // "trp_...", "itm_..."
-  kString,       // any other quoted text
-  kNumber,
-  kComment,
-  kOpcode,  // Text_Code: the operation's number
-  kCount,   // Text_Code: its parameter count
-};
-inline constexpr int kTokenCount = 12;
+// A QString's UTF-16 text, as the colouring rules read it.
+inline std::u16string_view Utf16View(const QString& text) {
+  return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+// Each range's format carries its Token under kTokenProperty.
 inline constexpr int kTokenProperty = QTextFormat::UserProperty + 1;
 
 // One colour scheme, for a light or a dark background.
@@ -51,16 +43,14 @@ class CodeHighlighter : public QSyntaxHighlighter {
   const TokenFormats& Formats() const { return formats_; }
 
  protected:
-  void Mark(int start, int length, Token token) { setFormat(start, length, formats_[token]); }
+  void Mark(const std::vector<Span>& spans);
 
  private:
   TokenFormats formats_;
   bool dark_ = false;
 };
 
-// Module_System_Code, line by line: operation names and their flag
-// prefixes, registers, variables, quick strings, record identifiers,
-// numbers, comments.
+// Module_System_Code, line by line (ModuleCodeSpans).
 class ModuleCodeHighlighter : public CodeHighlighter {
   Q_OBJECT
 
@@ -71,7 +61,7 @@ class ModuleCodeHighlighter : public CodeHighlighter {
   void highlightBlock(const QString& text) override;
 };
 
-// Text_Code, one operation per line: its opcode and count stand out.
+// Text_Code, one operation per line (TextCodeSpans).
 class TextCodeHighlighter : public CodeHighlighter {
   Q_OBJECT
 

@@ -22,48 +22,45 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <QSettings>
+
 #include <cstdio>
 #include <optional>
 
-#include "codec/conversion.h"
-#include "codec/format.h"
-#include "files/block_edit.h"
-#include "files/blocks.h"
-#include "files/load_sequence.h"
-#include "codec/parser.h"
 #include "model/codepage.h"
-#include "model/context.h"
 #include "ui/code_edit.h"
-#include "ui/conversion.h"
 #include "ui/find_bar.h"
 #include "ui/folder_picker.h"
 #include "ui/message_sink.h"
 #include "ui/module_system_field.h"
 #include "ui/pages.h"
 #include "ui/text_codec.h"
-#include "ui/texts.h"
+#include "window/texts.h"
 
 namespace zce {
 namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// The folder a drag carries: one local folder, nothing else.
-std::optional<QString> DraggedFolder(const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
-  const QUrl url = data->urls().first();
-  if (!url.isLocalFile()) return std::nullopt;
-  QFileInfo info(url.toLocalFile());
-  if (!info.isDir()) return std::nullopt;
-  return QDir::toNativeSeparators(info.absoluteFilePath());
+constexpr const char* kModuleSystemKey = "ModuleSystem/Folder";
+
+WindowSettings StoredSettings() {
+  WindowSettings settings;
+  for (const QString& folder : FolderHistory()) settings.recent_folders.push_back(folder.toStdString());
+  settings.module_system_folder = QSettings().value(kModuleSystemKey).toString().toStdString();
+  return settings;
 }
 
-QString LoadFailureDetails(const CModuleDatabase& database) {
-  QStringList lines;
-  for (const LoadFailure& failure : database.failures) {
-    for (const std::string& line : failure.Lines()) lines << QString::fromStdString(line);
+// The local paths a drag carries; nothing when it carries anything else.
+std::vector<std::string> DraggedPaths(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  std::vector<std::string> paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    paths.push_back(url.toLocalFile().toStdString());
   }
-  return lines.join(QLatin1Char('\n'));
+  return paths;
 }
 
 }  // namespace
@@ -75,22 +72,22 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(const CodePage& code_page, MessageS
       own_picker_(picker ? nullptr : std::make_unique<FileDialogFolderPicker>()),
       sink_(sink ? sink : own_sink_.get()),
       picker_(picker ? picker : own_picker_.get()),
+      model_(StoredSettings(), code_page),
       folder_box_(new QComboBox(this)),
       folder_field_(nullptr),
       browse_button_(new QPushButton(Text(texts::kBrowse), this)),
       load_button_(new QPushButton(Text(texts::kLoadModule), this)),
       tabs_(new QTabWidget(this)),
       module_code_page_(new CRichEditDlg),
-      text_code_page_(new CMSEditDialog),
+      text_code_page_(new CMSEditDialog(nullptr, CodeEdit::Kind::kTextCode, &model_)),
       copy_file_form_button_(new QPushButton(Text(texts::kCopyFileForm), text_code_page_)),
-      decode_page_(new CModuleSettingDlg(sink_)),
+      decode_page_(new CModuleSettingDlg(&model_, [this](const auto& command) { Run(command); })),
       listing_page_(new CMSEditDialog(this, CodeEdit::Kind::kPlain)),
       line_count_label_(new QLabel(Text(texts::kLineCountStart), this)),
       about_action_(new QAction(Text(texts::kAboutEntry), this)),
       write_back_button_(new QPushButton(Text(texts::kWriteBack), this)),
       open_block_label_(new QLabel(this)),
-      find_bar_(new FindBar(this)),
-      code_page_(code_page) {
+      find_bar_(new FindBar(this)) {
   setWindowTitle(Text(texts::kAppName));
   setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
   // A folder dropped from a file manager fills the folder field.
@@ -100,8 +97,9 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(const CodePage& code_page, MessageS
   folder_box_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   folder_field_ = folder_box_->lineEdit();
   folder_field_->setAcceptDrops(false);
-  const QStringList history = FolderHistory();
-  ShowFolderHistory(history.isEmpty() ? QString() : history.first());
+  // The editors keep their own undo of the conversions' replacements.
+  model_.SetUndoDepth(0);
+  ShowFolder();
 
   auto* layout = new QVBoxLayout(this);
   auto* menu_bar = new QMenuBar(this);
@@ -120,13 +118,12 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(const CodePage& code_page, MessageS
   folder_row->addWidget(browse_button_);
   folder_row->addWidget(load_button_);
   layout->addLayout(folder_row);
-  module_system_field_ = new ModuleSystemField(sink_, picker_, this);
+  module_system_field_ = new ModuleSystemField(&model_, [this](const auto& command) { Run(command); }, picker_, this);
   layout->addWidget(module_system_field_);
-  decode_page_->SetContextSource([this] { return CommandContext(); });
   // Every text field reads and writes module bytes in the window's code page.
   for (CodeEdit* edit : {module_code_page_->Edit(), text_code_page_->Edit(), listing_page_->Edit(),
                          decode_page_->TemplateField()}) {
-    edit->SetCodePage(code_page_.name());
+    edit->SetCodePage(model_.code_page().name());
   }
 
   text_code_page_->layout()->addWidget(copy_file_form_button_);
@@ -142,7 +139,6 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(const CodePage& code_page, MessageS
   listing_page_->setWindowTitle(Text(texts::kAppName));
   listing_page_->resize(720, 520);
   listing_page_->hide();
-  decode_page_->SetListingWindow(listing_page_);
 
   auto* bottom_row = new QHBoxLayout;
   bottom_row->addWidget(line_count_label_, 1);
@@ -159,14 +155,12 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(const CodePage& code_page, MessageS
 
   connect(buttons, &QDialogButtonBox::accepted, this, &CZorGenerateScriptDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CZorGenerateScriptDlg::reject);
-  connect(module_code_page_->Edit(), &CodeEdit::UserEdited, this, [this] {
-    module_code_typed_ = true;
-    OnPageEdited(kModuleCodeTab);
-  });
-  connect(text_code_page_->Edit(), &CodeEdit::UserEdited, this, [this] {
-    text_code_typed_ = true;
-    OnPageEdited(kTextCodeTab);
-  });
+  for (Page page : {Page::kModuleCode, Page::kTextCode}) {
+    connect(PageEdit(page), &CodeEdit::UserEdited, this, [this, page] {
+      model_.PageEdited(page);
+      ShowLabel();
+    });
+  }
   connect(browse_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::Browse);
   connect(load_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::LoadModule);
   connect(copy_file_form_button_, &QPushButton::clicked, this, &CZorGenerateScriptDlg::CopyFileForm);
@@ -192,9 +186,16 @@ CZorGenerateScriptDlg::CZorGenerateScriptDlg(const CodePage& code_page, MessageS
   line_count_label_->installEventFilter(this);
 
   resize(900, 640);
+  // What the model found at its start (a module-system folder that cannot
+  // be read).
+  ApplyEffects();
 }
 
-CZorGenerateScriptDlg::~CZorGenerateScriptDlg() = default;
+CZorGenerateScriptDlg::~CZorGenerateScriptDlg() {
+  // Fields that lose the focus while they go would run commands on a model
+  // that is gone.
+  for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
 
 void CZorGenerateScriptDlg::keyPressEvent(QKeyEvent* event) {
   // Enter presses a button only when one has the focus: Enter in the folder
@@ -207,24 +208,20 @@ void CZorGenerateScriptDlg::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-bool CZorGenerateScriptDlg::ConfirmClose() {
-  if (!HoldsUnconvertedText()) return true;
-  return sink_->Offer(this, Text(texts::kAppName), Text(texts::kCloseQuestion), Text(texts::kClose),
-                      Text(texts::kKeepOpen));
-}
-
 void CZorGenerateScriptDlg::accept() {
-  if (ConfirmClose()) QDialog::accept();
+  close_accepts_ = true;
+  Run([](WindowModel& model) { model.RequestClose(); });
 }
 
 void CZorGenerateScriptDlg::reject() {
-  if (ConfirmClose()) QDialog::reject();
+  close_accepts_ = false;
+  Run([](WindowModel& model) { model.RequestClose(); });
 }
 
 void CZorGenerateScriptDlg::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void CZorGenerateScriptDlg::dragMoveEvent(QDragMoveEvent* event) {
-  if (DraggedFolder(event->mimeData())) {
+  if (WindowModel::AcceptsDrop(DraggedPaths(event->mimeData()))) {
     event->acceptProposedAction();
   } else {
     event->ignore();
@@ -232,13 +229,14 @@ void CZorGenerateScriptDlg::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CZorGenerateScriptDlg::dropEvent(QDropEvent* event) {
-  std::optional<QString> folder = DraggedFolder(event->mimeData());
-  if (!folder) {
+  const std::vector<std::string> paths = DraggedPaths(event->mimeData());
+  bool dropped = false;
+  Run([&](WindowModel& model) { dropped = model.Drop(paths); });
+  if (dropped) {
+    event->acceptProposedAction();
+  } else {
     event->ignore();
-    return;
   }
-  folder_field_->setText(*folder);
-  event->acceptProposedAction();
 }
 
 CodeEdit* CZorGenerateScriptDlg::CurrentEdit() const {
@@ -276,42 +274,141 @@ void CZorGenerateScriptDlg::FindAgain(bool backward) {
   if (find_bar_->isVisible()) find_bar_->ShowStatus(found ? QString() : Text(texts::kNotFound));
 }
 
-void CZorGenerateScriptDlg::SetError(int tab, int line) {
-  error_tab_ = tab;
-  error_line_ = line;
-  const bool jump = tab >= 0 && line > 0;
-  line_count_label_->setCursor(jump ? Qt::PointingHandCursor : Qt::ArrowCursor);
-  line_count_label_->setToolTip(jump ? Text(texts::kJumpHint) : QString());
-}
-
-void CZorGenerateScriptDlg::ClearError() {
-  if (error_tab_ < 0) return;
-  SetError(-1, 0);
-  line_count_label_->setText(Text(texts::kLineCountStart));
-}
-
-void CZorGenerateScriptDlg::OnPageEdited(int tab) {
-  // The error is about text that is no longer there.
-  if (tab == error_tab_) ClearError();
-  // The page that failed to convert may be converted over again, now that
-  // the other one has something new.
-  if (kept_page_ >= 0 && tab != kept_page_) kept_page_ = -1;
+CodeEdit* CZorGenerateScriptDlg::PageEdit(Page page) const {
+  return page == Page::kModuleCode ? module_code_page_->Edit() : text_code_page_->Edit();
 }
 
 void CZorGenerateScriptDlg::ShowTab(int tab) {
   if (tabs_->currentIndex() == tab) return;
   QSignalBlocker blocker(tabs_);
   tabs_->setCurrentIndex(tab);
-  current_tab_ = tab;
+}
+
+void CZorGenerateScriptDlg::Run(const std::function<void(WindowModel&)>& command) {
+  SyncToModel();
+  command(model_);
+  ApplyEffects();
+}
+
+void CZorGenerateScriptDlg::SyncToModel() {
+  for (Page page : {Page::kModuleCode, Page::kTextCode}) {
+    if (PageEdit(page)->TakeChanged()) model_.SetPageText(page, PageEdit(page)->ModuleText());
+  }
+  if (decode_page_->TemplateField()->TakeChanged()) model_.SetTemplate(decode_page_->TemplateField()->ModuleText());
+  model_.SetFolder(folder_field_->text().toStdString());
+  if (module_system_field_) model_.SetModuleSystemFolder(module_system_field_->Field()->text().toStdString());
+}
+
+void CZorGenerateScriptDlg::ApplyEffects() {
+  // An answered question can bring more.
+  for (std::vector<Effect> effects = model_.TakeEffects(); !effects.empty(); effects = model_.TakeEffects()) {
+    for (const Effect& effect : effects) Apply(effect);
+  }
+  ShowLabel();
+}
+
+void CZorGenerateScriptDlg::Apply(const Effect& effect) {
+  switch (effect.kind) {
+    case Effect::Kind::kPageReplaced: {
+      CodeEdit* edit = PageEdit(effect.page);
+      if (effect.undoable) {
+        edit->ReplaceModuleText(model_.page_text(effect.page));
+      } else {
+        edit->SetModuleText(model_.page_text(effect.page));
+      }
+      edit->TakeChanged();  // the model has it
+      break;
+    }
+    case Effect::Kind::kShowTab:
+      ShowTab(static_cast<int>(effect.tab));
+      break;
+    case Effect::Kind::kSelectLine:
+      PageEdit(effect.page)->GoToLine(effect.line);
+      PageEdit(effect.page)->setFocus();
+      break;
+    case Effect::Kind::kFocusPage:
+      PageEdit(effect.page)->setFocus();
+      break;
+    case Effect::Kind::kPrompt: {
+      const Prompt& prompt = effect.prompt;
+      if (prompt.IsQuestion()) {
+        model_.Answer(sink_->Offer(this, Text(prompt.title), Text(prompt.text), Text(prompt.action),
+                                   Text(prompt.decline)));
+      } else {
+        sink_->ShowMessage(this, Text(prompt.title), Text(prompt.text), Text(prompt.details));
+      }
+      break;
+    }
+    case Effect::Kind::kInsertIntoTemplate:
+      decode_page_->TemplateField()->insertPlainText(Text(effect.text));
+      decode_page_->TemplateField()->setFocus();
+      break;
+    case Effect::Kind::kShowListing:
+      listing_page_->Edit()->SetModuleText(effect.text);
+      listing_page_->show();
+      listing_page_->raise();
+      listing_page_->activateWindow();
+      break;
+    case Effect::Kind::kCopyToClipboard:
+      QGuiApplication::clipboard()->setText(
+          QString::fromLatin1(effect.text.data(), static_cast<qsizetype>(effect.text.size())));
+      break;
+    case Effect::Kind::kOpenFolder:
+      sink_->OpenFolder(Text(effect.text));
+      break;
+    case Effect::Kind::kSettingsChanged:
+      SaveSettings();
+      break;
+    case Effect::Kind::kFolderChanged:
+      ShowFolder();
+      break;
+    case Effect::Kind::kModuleSystemChanged:
+      module_system_field_->ShowState();
+      break;
+    case Effect::Kind::kDecodeChanged:
+      decode_page_->ShowState();
+      break;
+    case Effect::Kind::kOpenBlockChanged:
+      ShowOpenBlock();
+      break;
+    case Effect::Kind::kClose:
+      if (close_accepts_) {
+        QDialog::accept();
+      } else {
+        QDialog::reject();
+      }
+      break;
+  }
+}
+
+void CZorGenerateScriptDlg::ShowLabel() {
+  line_count_label_->setText(Text(model_.label()));
+  const bool jump = model_.CanJumpToError();
+  line_count_label_->setCursor(jump ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  line_count_label_->setToolTip(jump ? Text(texts::kJumpHint) : QString());
+}
+
+void CZorGenerateScriptDlg::ShowFolder() {
+  folder_box_->clear();
+  for (const std::string& folder : model_.recent_folders()) folder_box_->addItem(Text(folder));
+  folder_field_->setText(Text(model_.folder()));
+}
+
+void CZorGenerateScriptDlg::ShowOpenBlock() {
+  open_block_label_->setText(Text(model_.open_block_label()));
+  write_back_button_->setEnabled(model_.write_back_enabled());
+}
+
+void CZorGenerateScriptDlg::SaveSettings() {
+  const WindowSettings& settings = model_.settings();
+  QStringList history;
+  for (const std::string& folder : settings.recent_folders) history << Text(folder);
+  SetFolderHistory(history);
+  QSettings().setValue(kModuleSystemKey, Text(settings.module_system_folder));
 }
 
 void CZorGenerateScriptDlg::JumpToError() {
-  if (error_tab_ < 0 || error_line_ <= 0) return;
-  // Only a look at the page: no conversion.
-  ShowTab(error_tab_);
-  CodeEdit* edit = CurrentEdit();
-  edit->GoToLine(error_line_);
-  edit->setFocus();
+  Run([](WindowModel& model) { model.JumpToError(); });
 }
 
 bool CZorGenerateScriptDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -319,227 +416,39 @@ bool CZorGenerateScriptDlg::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void CZorGenerateScriptDlg::ShowFolderHistory(const QString& current) {
-  folder_box_->clear();
-  folder_box_->addItems(FolderHistory());
-  folder_field_->setText(current);
-}
-
-void CZorGenerateScriptDlg::ShowLineCount() {
-  line_count_label_->setText(QString::asprintf(texts::kLineCountFormat, operation_count_));
-}
-
-ConversionContext CZorGenerateScriptDlg::CommandContext() const {
-  ConversionContext context;
-  context.code_page = code_page_;
-  context.module_system = module_system_field_->Names();
-  return context;
-}
-
-bool CZorGenerateScriptDlg::ConvertInto(int tab) {
-  // The conversion's own context; the local names go from one conversion to
-  // the next, so that a block keeps its names through both pages.
-  ConversionContext context = CommandContext();
-  context.local_names = std::move(local_names_);
-  ConversionResult result;
-  QString statements;  // the page's new text, as the conversion hands it over
-  if (tab == kModuleCodeTab) {
-    // Line breaks are kept: an error names the line of the page it is on.
-    std::string text = text_code_page_->Edit()->ModuleText();
-    if (text_code_page_->Edited()) context.ClearLocalNames();
-    // In pieces of whole lines: the statements, which can be many times the
-    // block's size, are never held as bytes beside the page's text.
-    result = ConvertToModuleCodeInPieces(text, database_, context, [&](std::string_view piece) {
-      statements += ModuleToPageText(piece, code_page_.name());
-    });
-  } else {
-    result = ConvertToText(module_code_page_->Edit()->ModuleText(), database_, context);
-  }
-  local_names_ = std::move(context.local_names);
-  operation_count_ = context.operation_count;
-  if (result.failed) {
-    line_count_label_->setText(QString::fromStdString(result.text));
-    const int source = tab == kModuleCodeTab ? kTextCodeTab : kModuleCodeTab;
-    SetError(source, result.error_line);
-    kept_page_ = source;
-    return false;
-  }
-  SetError(-1, 0);
-  kept_page_ = -1;
-  if (tab == kModuleCodeTab) {
-    module_code_page_->Edit()->ReplacePageText(statements);
-  } else {
-    text_code_page_->Edit()->ReplaceModuleText(OperationsPerLine(result.text));
-    text_code_page_->SetEdited(false);
-  }
-  module_code_typed_ = false;
-  text_code_typed_ = false;
-  ShowLineCount();
-  return true;
-}
+ConversionContext CZorGenerateScriptDlg::CommandContext() const { return model_.CommandContext(); }
 
 void CZorGenerateScriptDlg::CopyFileForm() {
-  ConversionResult result = ConvertToFileForm(text_code_page_->Edit()->ModuleText());
-  if (result.failed) {
-    line_count_label_->setText(QString::fromStdString(result.text));
-    SetError(kTextCodeTab, result.error_line);
-    return;
-  }
-  QGuiApplication::clipboard()->setText(QString::fromLatin1(result.text.data(), static_cast<qsizetype>(result.text.size())));
-  line_count_label_->setText(QString::asprintf(texts::kFileFormCopied, result.operation_count));
+  Run([](WindowModel& model) { model.CopyFileForm(); });
 }
 
 void CZorGenerateScriptDlg::OnTabChanged(int tab) {
-  const bool code_tab = tab == kModuleCodeTab || tab == kTextCodeTab;
-  // Back from the Decode page, text typed into the page stays as it is; so
-  // does the text of a page that failed to convert, until the other page is
-  // edited.
-  const bool typed_here = tab == kModuleCodeTab ? module_code_typed_ : text_code_typed_;
-  const bool skip = (current_tab_ == kDecodeTab && typed_here) || tab == kept_page_;
-  // A failed conversion leaves this page as it was and the error on the
-  // label (F8 goes to it); the tab asked for is shown all the same.
-  if (code_tab && !skip) ConvertInto(tab);
-  current_tab_ = tab;
-}
-
-void CZorGenerateScriptDlg::CloseBlock() {
-  open_address_.clear();
-  open_block_label_->clear();
-  write_back_button_->setEnabled(false);
+  Run([tab](WindowModel& model) { model.SelectTab(static_cast<zce::Tab>(tab)); });
 }
 
 void CZorGenerateScriptDlg::OpenBlock(const QString& address) {
-  if (!decode_page_->Database()) return;
-  std::string why;
-  std::optional<BlockAddress> parsed = ParseBlockAddress(address.toStdString(), why);
-  std::optional<LocatedBlock> target =
-      parsed ? LocateBlock(CommandContext(), database_.folder, *parsed, why) : std::nullopt;
-  ConversionContext context = CommandContext();
-  ConversionResult shown;
-  if (target) {
-    shown = ShowBlock(*target, database_, context);
-    if (shown.failed) why = address.toStdString() + ": " + shown.text;
-  }
-  if (!target || shown.failed) {
-    sink_->ShowMessage(this, Text(texts::kAppName), QString::fromStdString(why));
-    return;
-  }
-  local_names_ = std::move(context.local_names);
-  operation_count_ = static_cast<int32_t>(target->block().block.count);
-  module_code_page_->Edit()->ReplaceModuleText(shown.text);
-  text_code_page_->Edit()->ReplaceModuleText(OperationsPerLine(target->file.Page(target->block())));
-  text_code_page_->SetEdited(false);
-  module_code_typed_ = false;
-  text_code_typed_ = false;
-  kept_page_ = -1;
-  SetError(-1, 0);
-  ShowLineCount();
-  open_address_ = target->block().address;
-  open_block_label_->setText(Text(texts::kOpenBlock).arg(QString::fromStdString(open_address_),
-                                                         QString::fromStdString(target->file.name)));
-  write_back_button_->setEnabled(true);
-  ShowTab(kModuleCodeTab);
-  module_code_page_->Edit()->setFocus();
+  const std::string chosen = address.toStdString();
+  Run([&](WindowModel& model) { model.OpenBlock(chosen); });
 }
 
 void CZorGenerateScriptDlg::WriteBack() {
-  if (open_address_.empty() || !decode_page_->Database()) return;
-  // Text_Code typed since the last conversion is what the user means to
-  // write: it goes through the Module_System_Code page first.
-  if (tabs_->currentIndex() == kTextCodeTab && text_code_typed_ && !ConvertInto(kModuleCodeTab)) return;
-  // The file as it is now: an earlier write-back moved its blocks.
-  std::string why;
-  std::optional<BlockAddress> address = ParseBlockAddress(open_address_, why);
-  std::optional<LocatedBlock> target =
-      address ? LocateBlock(CommandContext(), database_.folder, *address, why) : std::nullopt;
-  if (!target) {
-    sink_->ShowMessage(this, Text(texts::kAppName), QString::fromStdString(why));
-    return;
-  }
-  ConversionContext context = CommandContext();
-  const BlockEdit edit = ConvertBlockEdit(*target, module_code_page_->Edit()->ModuleText(), database_, context);
-  if (edit.conversion.failed) {
-    // Nothing written; the error as the pages show theirs.
-    line_count_label_->setText(QString::fromStdString(edit.conversion.text));
-    SetError(kModuleCodeTab, edit.conversion.error_line);
-    return;
-  }
-  const QString file_name = QString::fromStdString(target->file.name);
-  if (edit.Unchanged(*target)) {
-    line_count_label_->setText(QString::fromStdString(target->file.name + ": " + open_address_ + " is unchanged"));
-    SetError(-1, 0);
-    return;
-  }
-  QStringList added;
-  for (const std::string& line : AdditionLines(database_, edit.additions)) added << QString::fromStdString(line);
-  const QString path = QFile::decodeName(QByteArray::fromStdString(database_.FilePath(target->file.name).string()));
-  QString question = Text(texts::kWriteBackQuestion).arg(QString::fromStdString(open_address_), file_name, path);
-  if (!added.isEmpty()) question += QStringLiteral("\r\n") + added.join(QStringLiteral("\r\n"));
-  if (!sink_->Offer(this, Text(texts::kAppName), question, Text(texts::kWriteBack), Text(texts::kCancel))) return;
-
-  const WrittenBlockEdit written = WriteBlockEdit(*target, edit, database_, context);
-  QStringList lines;
-  lines << QString::fromStdString(written.ok ? written.summary : written.why);
-  for (const std::string& line : written.added) lines << QString::fromStdString(line);
-  line_count_label_->setText(lines.join(QLatin1Char('\n')));
-  SetError(-1, 0);
-  sink_->ShowMessage(this, Text(texts::kAppName), lines.join(QStringLiteral("\r\n")));
-  if (written.ok) {
-    // The pages as the module now holds the block.
-    local_names_ = std::move(context.local_names);
-    operation_count_ = edit.conversion.operation_count;
-    text_code_page_->Edit()->ReplaceModuleText(OperationsPerLine(edit.conversion.text));
-    text_code_page_->SetEdited(false);
-    module_code_typed_ = false;
-    text_code_typed_ = false;
-    kept_page_ = -1;
-  }
-  // Further conversions and decompiles see the module as it now is.
-  if (written.ok || !written.added.empty()) ReloadModule();
-}
-
-void CZorGenerateScriptDlg::ReloadModule() {
-  const std::filesystem::path folder = database_.folder;
-  if (zce::LoadModule(database_, CommandContext(), folder)) {
-    decode_page_->SetDatabase(database_.scripts ? &database_ : nullptr);
-    return;
-  }
-  CloseBlock();
-  ShowLoadFailure();
-}
-
-void CZorGenerateScriptDlg::ShowLoadFailure() {
-  // Half-loaded data must not be decoded, nor converted against: the pages
-  // convert as before any load.
-  const QString details = LoadFailureDetails(database_);
-  decode_page_->SetDatabase(nullptr, Text(texts::kLoadFailed) + QLatin1Char('\n') + details);
-  database_.Clear();
-  sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadFailed), details);
+  Run([](WindowModel& model) { model.WriteBack(); });
 }
 
 void CZorGenerateScriptDlg::Browse() {
   std::optional<QString> folder = picker_->PickFolder(this, folder_field_->text());
-  if (folder) ShowFolderHistory(*folder);
+  if (!folder) return;
+  const std::string chosen = folder->toStdString();
+  Run([&](WindowModel& model) { model.FolderChosen(chosen); });
 }
 
 void CZorGenerateScriptDlg::LoadModule() {
-  QByteArray folder = QFile::encodeName(folder_field_->text());
-  // An error found against the module before may not hold against this one,
-  // nor a block opened from it.
-  ClearError();
-  CloseBlock();
-  if (!zce::LoadModule(database_, CommandContext(), std::filesystem::path(folder.toStdString()))) {
-    ShowLoadFailure();
-    return;
-  }
-  const QString loaded = folder_field_->text();
-  RememberFolder(loaded);
-  ShowFolderHistory(loaded);
-  sink_->ShowMessage(this, Text(texts::kAppName), Text(texts::kLoadDone));
-  decode_page_->SetDatabase(database_.scripts ? &database_ : nullptr);
+  Run([](WindowModel& model) { model.LoadModule(); });
 }
 
-void CZorGenerateScriptDlg::ShowAbout() { sink_->ShowMessage(this, Text(texts::kAboutTitle), Text(texts::kAboutText)); }
+void CZorGenerateScriptDlg::ShowAbout() {
+  Run([](WindowModel& model) { model.ShowAbout(); });
+}
 
 std::optional<CodePage> SelectCodePage(const QString& requested, QString* error) {
   std::string name = requested.isEmpty() ? DefaultCodePage() : requested.toStdString();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "model/context.h"
 #include "model/database.h"
 #include "ui/find_bar.h"
+#include "window/window_model.h"
 
 class QAction;
 class QComboBox;
@@ -33,15 +35,16 @@ class CZorGenerateScriptDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // code_page: what the module is read and shown with. Null sink or picker:
-  // message boxes and the folder dialog.
-  explicit CZorGenerateScriptDlg(const CodePage& code_page, MessageSink* sink = nullptr, FolderPicker* picker = nullptr,
-                                 QWidget* parent = nullptr);
+  // Null sink or picker: message boxes and the folder dialog.
+  // code_page: what the module is read and shown with (SelectCodePage).
+  explicit CZorGenerateScriptDlg(const CodePage& code_page, MessageSink* sink = nullptr,
+                                 FolderPicker* picker = nullptr, QWidget* parent = nullptr);
   ~CZorGenerateScriptDlg() override;
 
   enum Tab { kModuleCodeTab = 0, kTextCodeTab = 1, kDecodeTab = 2 };
 
-  CModuleDatabase& Database() { return database_; }
+  CModuleDatabase& Database() { return model_.database(); }
+  WindowModel& Model() { return model_; }
   // The folder field: an editable list of the recent folders.
   QComboBox* FolderBox() const { return folder_box_; }
   QLineEdit* FolderField() const { return folder_field_; }
@@ -70,7 +73,7 @@ class CZorGenerateScriptDlg : public QDialog {
   CodeEdit* CurrentEdit() const;
   // True while a code page holds text typed or pasted since the last
   // conversion; closing then asks first.
-  bool HoldsUnconvertedText() const { return module_code_typed_ || text_code_typed_; }
+  bool HoldsUnconvertedText() const { return model_.HoldsUnconvertedText(); }
 
  public slots:
   void Browse();
@@ -99,33 +102,28 @@ class CZorGenerateScriptDlg : public QDialog {
   void OnTabChanged(int tab);
 
  private:
-  void ShowLineCount();
-  // Converts the other code page into the page of the tab; false (and the
-  // error on the label) when the conversion failed.
-  bool ConvertInto(int tab);
-  bool ConfirmClose();
-  void ShowFolderHistory(const QString& current);
+  // One command on the model: the fields' texts handed to it first, its
+  // effects shown after.
+  void Run(const std::function<void(WindowModel&)>& command);
+  void SyncToModel();
+  void ApplyEffects();
+  void Apply(const Effect& effect);
+  CodeEdit* PageEdit(Page page) const;
+  void ShowLabel();
+  void ShowFolder();
+  void ShowOpenBlock();
+  void SaveSettings();
   void OnFindSubmitted(FindBar::Mode mode, const QString& text, bool backward);
   void FindAgain(bool backward);
-  void SetError(int tab, int line);
-  // The label back to its first text when it shows an error.
-  void ClearError();
-  void OnPageEdited(int tab);
   void CopyFileForm();
-  // Back to no open block.
-  void CloseBlock();
-  // The module read again from its folder after a write-back (the load
-  // failure shown when it no longer loads).
-  void ReloadModule();
-  void ShowLoadFailure();
-  // A page's text shown without converting the other page into it.
+  // A tab brought to the front without a conversion.
   void ShowTab(int tab);
 
   std::unique_ptr<MessageSink> own_sink_;
   std::unique_ptr<FolderPicker> own_picker_;
   MessageSink* sink_;
   FolderPicker* picker_;
-  CModuleDatabase database_;
+  WindowModel model_;
 
   QComboBox* folder_box_;
   QLineEdit* folder_field_;
@@ -142,24 +140,9 @@ class CZorGenerateScriptDlg : public QDialog {
   QPushButton* write_back_button_;
   QLabel* open_block_label_;
   FindBar* find_bar_;
-  // The address of the block opened from the record list; empty: none.
-  std::string open_address_;
-  // The last conversion error: the page it is on, and its line.
-  int error_tab_ = -1;
-  int error_line_ = 0;
-  // The page whose text failed to convert: switching to it does not convert
-  // over that text until the other page is edited. -1: none.
-  int kept_page_ = -1;
-  int current_tab_ = kModuleCodeTab;
-  bool module_code_typed_ = false;
-  bool text_code_typed_ = false;
   ModuleSystemField* module_system_field_;
-  // Kept from one conversion to the next; everything else of a conversion's
-  // context is made new for it.
-  std::array<std::string, kLocalNameSlots> local_names_;
-  // The code page the window was opened with (SelectCodePage).
-  const CodePage code_page_;
-  int32_t operation_count_ = 0;  // of the last conversion
+  // What the close the model agrees to does: accept (OK) or reject.
+  bool close_accepts_ = false;
 };
 
 // The module code page: the name given (an iconv name), or the locale's

@@ -1,30 +1,20 @@
 #include "ui/module_system_field.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 
-#include "codec/module_system.h"
 #include "ui/folder_picker.h"
-#include "ui/message_sink.h"
-#include "ui/texts.h"
+#include "window/texts.h"
 
 namespace zce {
-namespace {
 
-constexpr const char* kFolderKey = "ModuleSystem/Folder";
-constexpr const char* kLabel = "模组系统:";
-constexpr const char* kReadFailed = "模组系统读取失败!\r\n";
-
-}  // namespace
-
-ModuleSystemField::ModuleSystemField(MessageSink* sink, FolderPicker* picker, QWidget* parent)
+ModuleSystemField::ModuleSystemField(WindowModel* model, CommandRunner run, FolderPicker* picker, QWidget* parent)
     : QWidget(parent),
-      sink_(sink),
+      model_(model),
+      run_(std::move(run)),
       picker_(picker),
       field_(new QLineEdit(this)),
       browse_button_(new QPushButton(QString::fromUtf8(texts::kBrowse), this)) {
@@ -33,31 +23,23 @@ ModuleSystemField::ModuleSystemField(MessageSink* sink, FolderPicker* picker, QW
   browse_button_->setAutoDefault(false);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(new QLabel(QString::fromUtf8(kLabel), this));
+  row->addWidget(new QLabel(QString::fromUtf8(texts::kModuleSystemLabel), this));
   row->addWidget(field_, 1);
   row->addWidget(browse_button_);
   connect(field_, &QLineEdit::editingFinished, this, &ModuleSystemField::OnEditingFinished);
   connect(browse_button_, &QPushButton::clicked, this, &ModuleSystemField::Browse);
-  field_->setText(QSettings().value(kFolderKey).toString());
-  if (!field_->text().isEmpty()) Apply();
+  ShowState();
 }
 
-ModuleSystemField::~ModuleSystemField() = default;
+void ModuleSystemField::ShowState() {
+  const QString folder = QString::fromStdString(model_->module_system_folder());
+  if (field_->text() != folder) field_->setText(folder);
+}
 
 bool ModuleSystemField::Apply() {
-  const QString folder = field_->text().trimmed();
-  QSettings().setValue(kFolderKey, folder);
-  names_.reset();
-  applied_ = folder;
-  if (folder.isEmpty()) return true;
-  auto loaded = LoadModuleSystemNames(std::filesystem::path(QFile::encodeName(folder).toStdString()));
-  if (auto* failure = std::get_if<ModuleSystemFailure>(&loaded)) {
-    sink_->ShowMessage(window(), QString::fromUtf8(texts::kAppName),
-                       QString::fromUtf8(kReadFailed) + QFile::decodeName(failure->Describe().c_str()));
-    return false;
-  }
-  names_ = std::move(std::get<std::unique_ptr<ModuleSystemNames>>(loaded));
-  return true;
+  bool ok = false;
+  run_([&](WindowModel& model) { ok = model.ApplyModuleSystem(); });
+  return ok;
 }
 
 bool ModuleSystemField::eventFilter(QObject* watched, QEvent* event) {
@@ -73,15 +55,16 @@ bool ModuleSystemField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ModuleSystemField::OnEditingFinished() {
-  // Also sent when the field loses focus; read the folder only when it changed.
-  if (field_->text().trimmed() != applied_) Apply();
+  // Also sent when the field loses focus; the model reads the folder only
+  // when it changed.
+  run_([](WindowModel& model) { model.ModuleSystemEditingFinished(); });
 }
 
 void ModuleSystemField::Browse() {
   std::optional<QString> folder = picker_->PickFolder(window(), field_->text());
   if (!folder) return;
-  field_->setText(*folder);
-  Apply();
+  const std::string chosen = folder->toStdString();
+  run_([&](WindowModel& model) { model.ModuleSystemChosen(chosen); });
 }
 
 }  // namespace zce

@@ -1,10 +1,11 @@
-// The module-system folder of the window: a field, its picker and its setting.
+// The module-system folder of the window: a field and its picker, showing
+// the model's folder.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
-#include <memory>
+#include "ui/pages.h"
 
 class QLineEdit;
 class QPushButton;
@@ -12,7 +13,6 @@ class QPushButton;
 namespace zce {
 
 class FolderPicker;
-class MessageSink;
 class ModuleSystemNames;
 
 // The user's module-system source folder. Its names are installed for every
@@ -22,15 +22,16 @@ class ModuleSystemField : public QWidget {
   Q_OBJECT
 
  public:
-  ModuleSystemField(MessageSink* sink, FolderPicker* picker, QWidget* parent = nullptr);
-  ~ModuleSystemField() override;
+  ModuleSystemField(WindowModel* model, CommandRunner run, FolderPicker* picker, QWidget* parent = nullptr);
 
   // The names read by the last Apply; null for the built-in names only.
   // Each command's context points at them.
-  const ModuleSystemNames* Names() const { return names_.get(); }
+  const ModuleSystemNames* Names() const { return model_->module_system_names(); }
 
   QLineEdit* Field() const { return field_; }
   QPushButton* BrowseButton() const { return browse_button_; }
+  // The field shows the model's folder.
+  void ShowState();
 
  public slots:
   // Reads the folder in the field (an empty field: the built-in names only)
@@ -46,12 +47,11 @@ class ModuleSystemField : public QWidget {
   void OnEditingFinished();
 
  private:
-  MessageSink* sink_;
+  WindowModel* model_;
+  CommandRunner run_;
   FolderPicker* picker_;
   QLineEdit* field_;
   QPushButton* browse_button_;
-  std::unique_ptr<ModuleSystemNames> names_;
-  QString applied_;
 };
 
 }  // namespace zce

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/context.h"
 #include "ui/code_edit.h"
+#include "window/window_model.h"
 
 class QComboBox;
 class QLabel;
@@ -18,9 +18,6 @@ class QListWidgetItem;
 class QPushButton;
 
 namespace zce {
-
-class CModuleDatabase;
-class MessageSink;
 
 // Statement text (Module_System_Code).
 class CRichEditDlg : public QWidget {
@@ -34,39 +31,42 @@ class CRichEditDlg : public QWidget {
   CodeEdit* edit_;
 };
 
-// Numeric operation-block text (Text_Code), with its edited flag.
+// Numeric operation-block text (Text_Code), with its edited flag: the
+// model's, when the page is the window's Text_Code page.
 class CMSEditDialog : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CMSEditDialog(QWidget* parent = nullptr, CodeEdit::Kind kind = CodeEdit::Kind::kTextCode);
+  explicit CMSEditDialog(QWidget* parent = nullptr, CodeEdit::Kind kind = CodeEdit::Kind::kTextCode,
+                         WindowModel* model = nullptr);
   CodeEdit* Edit() const { return edit_; }
-  bool Edited() const { return edited_; }
-  void SetEdited(bool edited) { edited_ = edited; }
+  bool Edited() const { return model_ ? model_->text_code_edited() : edited_; }
+  void SetEdited(bool edited);
 
  private:
   CodeEdit* edit_;
+  WindowModel* model_;
   bool edited_ = false;
 };
 
+// Runs one command on the window's model: the pages' texts handed to it
+// first, what it asks shown after.
+using CommandRunner = std::function<void(const std::function<void(WindowModel&)>&)>;
+
 // The Decode page: the file list, the two generation commands, the record
-// list (the blocks of a file, by address) and the item listing section.
+// list (the blocks of a file, by address) and the item listing section, as
+// the model says them.
 class CModuleSettingDlg : public QWidget {
   Q_OBJECT
 
  public:
-  CModuleSettingDlg(MessageSink* sink, QWidget* parent = nullptr);
+  CModuleSettingDlg(WindowModel* model, CommandRunner run, QWidget* parent = nullptr);
 
-  // After a load: remembers the database and lists the 27 files, nothing
-  // selected. Null (no load yet, or a failed one): the commands are disabled
-  // and the page says why (why_disabled; empty: a module is to be loaded first).
-  void SetDatabase(CModuleDatabase* database, const QString& why_disabled = QString());
-  CModuleDatabase* Database() const { return database_; }
-  // Where item listings go.
-  void SetListingWindow(CMSEditDialog* window) { listing_window_ = window; }
-  // Makes the context of each command under the window's settings; without
-  // one, commands use a plain context.
-  void SetContextSource(std::function<ConversionContext()> source) { context_source_ = std::move(source); }
+  // Shows the model's state: enabled commands or the reason why not, the
+  // file list and the record list.
+  void ShowState();
+  // The database after a successful load; null before one, or after a failed one.
+  CModuleDatabase* Database() const { return model_->decode_enabled() ? &model_->database() : nullptr; }
 
   QComboBox* FileList() const { return file_list_; }
   QPushButton* OutputButton() const { return output_button_; }
@@ -98,13 +98,10 @@ class CModuleSettingDlg : public QWidget {
   void BlockChosen(const QString& address);
 
  private:
-  ConversionContext CommandContext() const;
+  void ShowBlocks();
 
-  MessageSink* sink_;
-  CModuleDatabase* database_ = nullptr;
-  CMSEditDialog* listing_window_ = nullptr;
-  std::function<ConversionContext()> context_source_;
-  bool busy_ = false;
+  WindowModel* model_;
+  CommandRunner run_;
   QComboBox* file_list_;
   QPushButton* output_button_;
   QPushButton* decompile_button_;

@@ -193,9 +193,21 @@ std::string PageTextToModule(const QString& page_text, const std::string& code_p
 }
 
 QString ModuleToPageText(std::string_view module_text, const std::string& code_page) {
-  QString text = ModuleToUnicode(module_text, code_page);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
+  // In pieces of whole lines: replacing line ends in one text of millions
+  // of lines moves it over and over.
+  constexpr size_t kPiece = 64 * 1024;
+  QString page;
+  page.reserve(static_cast<qsizetype>(module_text.size()));
+  size_t start = 0;
+  while (start < module_text.size()) {
+    size_t end = start + kPiece >= module_text.size() ? std::string_view::npos : module_text.find('\n', start + kPiece);
+    end = end == std::string_view::npos ? module_text.size() : end + 1;
+    QString text = ModuleToUnicode(module_text.substr(start, end - start), code_page);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    page += text;
+    start = end;
+  }
+  return page;
 }
 
 }  // namespace zce

@@ -58,7 +58,6 @@ class EditorTest : public QObject {
  private slots:
   void initTestCase() { NameApplication(*QCoreApplication::instance()); }
 
-  void highlightsStatementText_data();
   void highlightsStatementText();
   void highlightsOpcodesOfTextCode();
   void coloursFollowADarkPalette();
@@ -69,50 +68,22 @@ class EditorTest : public QObject {
   void matchesTryBlocks();
 };
 
-void EditorTest::highlightsStatementText_data() {
-  QTest::addColumn<QString>("line");
-  QTest::addColumn<QString>("at");  // the text whose first character is looked at
-  QTest::addColumn<int>("token");
-  const QString assign = U("(assign, reg1, 5),");
-  QTest::newRow("operation") << assign << U("assign") << T(Token::kOperation);
-  QTest::newRow("register") << assign << U("reg1") << T(Token::kRegister);
-  QTest::newRow("number") << assign << U("5") << T(Token::kNumber);
-  const QString flagged = U("    (neg|this_or_next|eq, \":var_1\", \"$g_x\", -3),");
-  QTest::newRow("neg|") << flagged << U("neg|") << T(Token::kFlag);
-  QTest::newRow("this_or_next|") << flagged << U("this_or_next|") << T(Token::kFlag);
-  QTest::newRow("flagged operation") << flagged << U("eq") << T(Token::kOperation);
-  QTest::newRow("local variable") << flagged << U("\":var_1\"") << T(Token::kLocal);
-  QTest::newRow("global variable") << flagged << U("\"$g_x\"") << T(Token::kGlobal);
-  QTest::newRow("negative number") << flagged << U("-3") << T(Token::kNumber);
-  const QString strings = U("(str_store_string, s5, \"@你好 {reg0}\"), (troop_get_slot, pos2, \"trp_player\", \"itm_x\"),");
-  QTest::newRow("string register") << strings << U("s5") << T(Token::kRegister);
-  QTest::newRow("quick string") << strings << U("\"@") << T(Token::kQuickString);
-  QTest::newRow("quick string, Chinese") << strings << U("你好") << T(Token::kQuickString);
-  QTest::newRow("reg inside a string") << strings << U("reg0}") << T(Token::kQuickString);
-  QTest::newRow("second operation") << strings << U("troop_get_slot") << T(Token::kOperation);
-  QTest::newRow("position register") << strings << U("pos2") << T(Token::kRegister);
-  QTest::newRow("troop") << strings << U("\"trp_") << T(Token::kRecord);
-  QTest::newRow("item") << strings << U("\"itm_") << T(Token::kRecord);
-  QTest::newRow("comment") << U("# (assign, reg1, 5),") << U("assign") << T(Token::kComment);
-  QTest::newRow("comment after a statement") << U("(try_end), # done") << U("# done") << T(Token::kComment);
-  QTest::newRow("unknown operation") << U("(no_such_op, 1),") << U("no_such_op") << -1;
-  QTest::newRow("constant") << U("(eq, slot_troop_x, 1),") << U("slot_troop_x") << -1;
-  QTest::newRow("register-like word") << U("(eq, register, 1),") << U("register") << -1;
-  QTest::newRow("hex number") << U("(assign, reg1, 0x1f),") << U("0x1f") << T(Token::kNumber);
-}
-
+// Which piece gets which token is the colouring rules' (tests/window); here
+// the formats that carry them.
 void EditorTest::highlightsStatementText() {
-  QFETCH(QString, line);
-  QFETCH(QString, at);
-  QFETCH(int, token);
   CodeEdit edit(nullptr, CodeEdit::Kind::kModuleCode);
+  const QString line = U("(assign, \":var_1\", 5), # done");
   edit.SetPageText(U("(try_begin),\n") + line + U("\n(try_end),"));
-  const int position = static_cast<int>(line.indexOf(at));
-  QVERIFY(position >= 0);
   const QTextBlock block = edit.document()->findBlockByNumber(1);
-  QCOMPARE(TokenAt(block, position), token);
-  // The whole piece has the token, not only its first character.
-  QCOMPARE(TokenAt(block, position + static_cast<int>(at.size()) - 1), token);
+  const std::pair<const char*, int> pieces[] = {
+      {"assign", T(Token::kOperation)}, {"\":var_1\"", T(Token::kLocal)}, {"5", T(Token::kNumber)},
+      {"# done", T(Token::kComment)},   {",", -1},
+  };
+  for (const auto& [piece, token] : pieces) {
+    const int position = static_cast<int>(line.indexOf(U(piece)));
+    QCOMPARE(TokenAt(block, position), token);
+    QCOMPARE(TokenAt(block, position + static_cast<int>(U(piece).size()) - 1), token);
+  }
 }
 
 void EditorTest::highlightsOpcodesOfTextCode() {

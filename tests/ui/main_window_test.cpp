@@ -433,6 +433,8 @@ void MainWindowTest::browseReplacesFieldOnlyWhenConfirmed() {
 }
 
 void MainWindowTest::folderDialogShowsFoldersWithHistory() {
+  // A browse before remembered its folder too.
+  SetFolderHistory({});
   QTemporaryDir first;
   QTemporaryDir second;
   RememberFolder(first.path());

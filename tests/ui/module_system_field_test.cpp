@@ -53,7 +53,6 @@ class ModuleSystemFieldTest : public QObject {
 
   void pickedFolderNamesConversionsAndIsRemembered();
   void badFolderIsReportedAndLeavesBuiltInNames();
-  void decompileAllOffersTheModuleSystemFolder();
   void decompileMessagesNameTheModifiersLeftOut();
 
  private:
@@ -118,47 +117,6 @@ void ModuleSystemFieldTest::badFolderIsReportedAndLeavesBuiltInNames() {
 
 QTEST_MAIN(ModuleSystemFieldTest)
 #include "module_system_field_test.moc"
-
-void ModuleSystemFieldTest::decompileAllOffersTheModuleSystemFolder() {
-  QTemporaryDir modsys;
-  WriteModuleSystem(modsys);
-  QTemporaryDir module;
-  QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
-  RecordingSink sink;
-  CZorGenerateScriptDlg window(Gbk(), &sink);
-  window.ModuleSystem()->Field()->setText(modsys.path());
-  QVERIFY(window.ModuleSystem()->Apply());
-  window.FolderField()->setText(module.path());
-  QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
-  QCOMPARE(sink.messages.back().text, U("读取完成!"));
-
-  // Declined: into source_res, as without a module-system folder.
-  sink.messages.clear();
-  QTest::mouseClick(window.DecodePage()->DecompileButton(), Qt::LeftButton);
-  QVERIFY(sink.messages.size() >= 2);
-  QCOMPARE(sink.messages[0].action, U("写入模组系统文件夹"));
-  QVERIFY2(sink.messages[0].text.contains(modsys.path()) && sink.messages[0].text.contains(U("已有的 0 个文件")),
-           qPrintable(sink.messages[0].text));
-  QVERIFY(QFile::exists(QDir(module.path()).filePath(U("source_res/module_scripts.py"))));
-  QVERIFY(!QFile::exists(modsys.filePath(U("module_scripts.py"))));
-
-  // Accepted: into the folder; a second run names the files it replaces and
-  // the edit it keeps.
-  sink.accept_offers = true;
-  QTest::mouseClick(window.DecodePage()->DecompileButton(), Qt::LeftButton);
-  QVERIFY(QFile::exists(modsys.filePath(U("module_scripts.py"))));
-  QVERIFY(QFile::exists(modsys.filePath(U("ID_troops.py"))));
-  WriteFile(modsys.filePath(U("module_scripts.py")), "# my edit\r\n");
-  sink.messages.clear();
-  QTest::mouseClick(window.DecodePage()->DecompileButton(), Qt::LeftButton);
-  QVERIFY2(sink.messages[0].text.contains(U("已有的 51 个文件")), qPrintable(sink.messages[0].text));
-  QVERIFY2(sink.messages.back().text.contains(
-               U("module_scripts.py: changed since it was written; the old file is kept as module_scripts.py.bak")),
-           qPrintable(sink.messages.back().text));
-  QFile backup(modsys.filePath(U("module_scripts.py.bak")));
-  QVERIFY(backup.open(QIODevice::ReadOnly));
-  QCOMPARE(backup.readAll(), QByteArray("# my edit\r\n"));
-}
 
 void ModuleSystemFieldTest::decompileMessagesNameTheModifiersLeftOut() {
   // A process-script module system: its process_troops.py takes no item

@@ -1,4 +1,4 @@
-// The texts the window shows.
+// The texts the window shows, the same on every face (UTF-8).
 #pragma once
 
 namespace zce::texts {
@@ -14,6 +14,7 @@ inline constexpr const char* kTextCodeTab = "Text_Code";
 inline constexpr const char* kDecodeTab = "Decode";
 
 inline constexpr const char* kBrowse = "浏览...";
+inline constexpr const char* kSelectFolder = "Select Folder";
 inline constexpr const char* kLoadModule = "载入模组";
 inline constexpr const char* kOutputAsSource = "输出为源代码";
 inline constexpr const char* kDecompileAll = "反编译全部";
@@ -28,7 +29,13 @@ inline constexpr const char* kOutputDone = "Done.";
 inline constexpr const char* kOutputFailed = "Failed to create file.";
 inline constexpr const char* kLoadFirst = "请先在上方填写模组文件夹并点击“载入模组”,然后才能输出源代码。";
 
+inline constexpr const char* kModuleSystemLabel = "模组系统:";
+inline constexpr const char* kModuleSystemReadFailed = "模组系统读取失败!\r\n";
+
 inline constexpr const char* kOk = "确定";
+// The window's own buttons at the bottom right.
+inline constexpr const char* kWindowOk = "OK";
+inline constexpr const char* kWindowCancel = "Cancel";
 inline constexpr const char* kOpenFolder = "打开文件夹";
 // %1 the module-system folder, %2 how many files of it are replaced.
 inline constexpr const char* kWriteIntoModuleSystem =
