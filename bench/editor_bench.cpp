@@ -39,6 +39,12 @@ using namespace zce;
 
 namespace {
 
+// The code page the window reads and shows the module with.
+const CodePage& Gbk() {
+  static const CodePage page = CodePage::Named("GBK");
+  return page;
+}
+
 constexpr int kOperations = 10'000;
 
 // The operations of the largest script of scripts.txt, without their count.
@@ -139,17 +145,19 @@ int MeasureUnclosedPaste(int megabytes) {
     const std::string page = OperationsPerLine(block);
     CModuleDatabase database;
     ConversionContext context;
+    context.code_page = Gbk();
     QElapsedTimer timer;
     timer.start();
     size_t characters = 0;
-    ConvertToModuleCodeInPieces(page, database, context,
-                                [&](std::string_view piece) { characters += ModuleToPageText(piece).size(); });
+    ConvertToModuleCodeInPieces(page, database, context, [&](std::string_view piece) {
+      characters += ModuleToPageText(piece, Gbk().name()).size();
+    });
     std::printf("conversion path without widgets: %.1f ms, %zu characters, peak %.1f MB (%.1f MB before), "
                 "bound %.1f MB\n",
                 Ms(timer), characters, PeakMb(), before, 3.0 * static_cast<double>(block.size()) / 1e6 + 50.0);
   }
   QuietSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.resize(1000, 700);
   window.show();
   QApplication::processEvents();
@@ -166,7 +174,6 @@ int MeasureUnclosedPaste(int megabytes) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   NameApplication(app);
-  SetCodePage("GBK");
   if (argc > 2 && std::string_view(argv[1]) == "--unclosed-mb") return MeasureUnclosedPaste(std::atoi(argv[2]));
   QString folder =
       argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZCE_SOURCE_DIR "/../shared/modules/real_a");
@@ -188,7 +195,7 @@ int main(int argc, char** argv) {
   }
   if (cut != std::string::npos) lines.resize(cut);
   QuietSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.FolderField()->setText(folder);
   window.LoadModule();
   CModuleDatabase& database = window.Database();

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "files/load_sequence.h"
+#include "model/context.h"
 #include "model/database.h"
 #include "model/platform.h"
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   const double before = HeapMb();
   CModuleDatabase database;
   const auto start = std::chrono::steady_clock::now();
-  LoadModule(database, argv[1]);
+  LoadModule(database, ConversionContext{}, argv[1]);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double loaded = HeapMb();
   rusage usage{};

@@ -49,9 +49,9 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-std::optional<BlockFile> ReadFile(const std::string& folder, std::string_view file) {
+std::optional<BlockFile> ReadFile(const ConversionContext& context, const std::string& folder, std::string_view file) {
   LoadFailure failure;
-  std::optional<BlockFile> blocks = ReadBlockFile(PathFromUtf8(folder), file, failure);
+  std::optional<BlockFile> blocks = ReadBlockFile(context, PathFromUtf8(folder), file, failure);
   if (!blocks) {
     if (failure.FileFailed()) {
       std::fprintf(stderr, "zce: %s\n", failure.Describe().c_str());
@@ -62,7 +62,7 @@ std::optional<BlockFile> ReadFile(const std::string& folder, std::string_view fi
   return blocks;
 }
 
-int RunBlocks(const BlockCommands& commands, const CommandIo& io) {
+int RunBlocks(const BlockCommands& commands, const ConversionContext& context, const CommandIo& io) {
   std::vector<std::string_view> files = BlockFiles();
   if (!commands.file.empty()) {
     if (std::find(files.begin(), files.end(), commands.file) == files.end()) {
@@ -74,7 +74,7 @@ int RunBlocks(const BlockCommands& commands, const CommandIo& io) {
   }
   bool ok = true;
   for (std::string_view file : files) {
-    std::optional<BlockFile> blocks = ReadFile(commands.folder, file);
+    std::optional<BlockFile> blocks = ReadFile(context, commands.folder, file);
     if (!blocks) {
       ok = false;
       continue;
@@ -92,18 +92,18 @@ struct Target {
   std::optional<LocatedBlock> block;
 };
 
-int FindTarget(const BlockCommands& commands, const CommandIo& io, Target& target) {
+int FindTarget(const BlockCommands& commands, const ConversionContext& context, const CommandIo& io, Target& target) {
   std::string why;
   std::optional<BlockAddress> address = ParseBlockAddress(commands.address, why);
   if (!address) return UsageError(why);
-  if (!io.load_module(target.database, commands.folder)) return 1;
-  target.block = LocateBlock(PathFromUtf8(commands.folder), *address, why);
+  if (!io.load_module(target.database, context, commands.folder)) return 1;
+  target.block = LocateBlock(context, PathFromUtf8(commands.folder), *address, why);
   return target.block ? 0 : Fail(why);
 }
 
 int RunShow(const BlockCommands& commands, ConversionContext& context, const CommandIo& io) {
   Target target;
-  if (int status = FindTarget(commands, io, target)) return status;
+  if (int status = FindTarget(commands, context, io, target)) return status;
   ConversionResult result = ShowBlock(*target.block, target.database, context);
   if (result.failed) return Fail(commands.address + ": " + result.text);
   return io.write_out(result.text) ? 0 : 1;
@@ -111,7 +111,7 @@ int RunShow(const BlockCommands& commands, ConversionContext& context, const Com
 
 int RunReplace(const BlockCommands& commands, ConversionContext& context, const CommandIo& io) {
   Target target;
-  if (int status = FindTarget(commands, io, target)) return status;
+  if (int status = FindTarget(commands, context, io, target)) return status;
   std::string why;
   std::optional<std::string> input = io.read_all(commands.file, why);
   if (!input) return Fail(why);
@@ -160,7 +160,7 @@ nothing.
 }
 
 int RunBlockCommand(const BlockCommands& commands, ConversionContext& context, const CommandIo& io) {
-  if (commands.blocks->parsed()) return RunBlocks(commands, io);
+  if (commands.blocks->parsed()) return RunBlocks(commands, context, io);
   if (commands.show->parsed()) return RunShow(commands, context, io);
   return RunReplace(commands, context, io);
 }

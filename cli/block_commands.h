@@ -33,7 +33,7 @@ struct BlockCommands {
 struct CommandIo {
   std::optional<std::string> (*read_all)(const std::string& file, std::string& why);
   bool (*write_out)(std::string_view bytes);
-  bool (*load_module)(CModuleDatabase& database, const std::string& folder);
+  bool (*load_module)(CModuleDatabase& database, const ConversionContext& context, const std::string& folder);
 };
 
 // The address syntax, for --help and the README.

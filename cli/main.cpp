@@ -57,11 +57,11 @@ struct Args {
   bool count = false;  // to-text: the block in file form
 };
 
-// The module's code page, for everything the command reads.
-void ApplyCodePageOption(const std::optional<std::string>& name) {
+// The module's code page, for everything the command reads and writes.
+CodePage ChosenCodePage(const std::optional<std::string>& name) {
   std::string chosen = name ? *name : DefaultCodePage();
   if (std::string why = CodePageProblem(chosen); !why.empty()) throw UsageError{why};
-  SetCodePage(chosen);
+  return CodePage::Named(chosen);
 }
 
 // What one command's conversions share: the context, and the user's
@@ -74,10 +74,7 @@ struct Command {
     return zce::UseModuleSystem(folder, names, context);
   }
   // The code page for what the command reads and for what it writes.
-  void ApplyCodePage(const std::optional<std::string>& name) {
-    ApplyCodePageOption(name);
-    context.code_page = ModuleFileCodePage();
-  }
+  void ApplyCodePage(const std::optional<std::string>& name) { context.code_page = ChosenCodePage(name); }
 };
 
 std::string SystemWords(int error) { return std::strerror(error ? error : EIO); }
@@ -109,15 +106,15 @@ std::optional<std::string> ReadAll(const std::string& file, std::string& why) {
     }
   }
   std::string text;
-  static char chunk[1 << 16];
+  std::vector<char> chunk(1 << 16);
   errno = 0;
-  while (in->read(chunk, sizeof chunk) || in->gcount() > 0) {
+  while (in->read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in->gcount() > 0) {
     const size_t got = static_cast<size_t>(in->gcount());
     if (text.size() + got > kMaxModuleFileSize) {
       why = name + " is too large to read (over 1 GiB)";
       return std::nullopt;
     }
-    text.append(chunk, got);
+    text.append(chunk.data(), got);
   }
   if (in->bad()) {
     why = name + ": cannot be read: " + SystemWords(errno);
@@ -147,8 +144,8 @@ void ReportLoadFailure(const CModuleDatabase& database, const std::string& folde
 }
 
 // Loads the folder; on failure reports it on standard error.
-bool LoadModule(CModuleDatabase& database, const std::string& folder) {
-  if (zce::LoadModule(database, PathFromUtf8(folder))) return true;
+bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::string& folder) {
+  if (zce::LoadModule(database, context, PathFromUtf8(folder))) return true;
   ReportLoadFailure(database, folder);
   return false;
 }
@@ -165,7 +162,7 @@ int RunConvert(const Args& args, bool to_module, Command& command) {
   command.ApplyCodePage(args.codepage);
   if (!command.UseModuleSystem(args.module_system)) return 1;
   CModuleDatabase database;
-  if (!args.module_dir.empty() && !LoadModule(database, args.module_dir)) return 1;
+  if (!args.module_dir.empty() && !LoadModule(database, command.context, args.module_dir)) return 1;
   std::string why;
   if ((args.file.empty() || args.file == "-") && StandardInputIsTerminal()) std::cerr << kReadingTerminal;
   std::optional<std::string> input = ReadAll(args.file, why);
@@ -199,11 +196,11 @@ int RunConvert(const Args& args, bool to_module, Command& command) {
   return WriteOut(result.text) ? 0 : 1;
 }
 
-int RunInfo(const Args& args) {
-  ApplyCodePageOption(args.codepage);
+int RunInfo(const Args& args, Command& command) {
+  command.ApplyCodePage(args.codepage);
   CModuleDatabase database;
   // Blocks checked as decompile's writers check them.
-  bool ok = zce::LoadModule(database, PathFromUtf8(args.folder), true);
+  bool ok = zce::LoadModule(database, command.context, PathFromUtf8(args.folder), true);
   if (std::string problem = ok ? std::string() : ModuleFolderProblem(PathFromUtf8(args.folder)); !problem.empty()) {
     std::cerr << problem << "\n";
     WriteOut("读取失败!\n");
@@ -227,25 +224,23 @@ int RunInfo(const Args& args) {
   }
   // The listing gives each file's reason; its damaged records go beside it.
   for (const LoadFailure& failure : database.failures) cli::PrintRecordProblems(failure);
-  ok = cli::AppendWriterOnlyFiles(database, listing) && ok;
+  ok = cli::AppendWriterOnlyFiles(database, command.context, listing) && ok;
   listing += ok ? "读取完成!\n" : "读取失败!\n";
   if (!WriteOut(listing)) return 1;
   return ok ? 0 : 1;
 }
 
 // Files whose text needed a coding line that the code page cannot give.
-void ReportUndeclaredCoding(ConversionContext& context) {
-  for (const std::string& file : context.undeclared_coding) {
+void ReportUndeclaredCoding(const std::vector<std::string>& files, const CodePage& code_page) {
+  for (const std::string& file : files) {
     std::fprintf(stderr, "zce: %s: no coding line written: code page %s has no Python codec\n", file.c_str(),
-                 context.code_page.name().c_str());
+                 code_page.name().c_str());
   }
-  context.undeclared_coding.clear();
 }
 
 // What the user's module-system folder cannot build of the written sources.
-void ReportBuildNotes(ConversionContext& context) {
-  for (const std::string& note : context.build_notes) std::fprintf(stderr, "zce: %s\n", note.c_str());
-  context.build_notes.clear();
+void ReportBuildNotes(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) std::fprintf(stderr, "zce: %s\n", note.c_str());
 }
 
 // Every name must be one of the files a source is written for.
@@ -271,8 +266,8 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args, ConversionConte
     std::cerr << "zce: " << result.folder_failure << "\n";
     return 1;
   }
-  ReportUndeclaredCoding(context);
-  ReportBuildNotes(context);
+  ReportUndeclaredCoding(result.without_coding_line, context.code_page);
+  ReportBuildNotes(result.build_notes);
   cli::PrintDecompileProblems(result);
   for (const std::string& line : result.kept) std::cerr << line << "\n";
   if (result.ok) return WriteOut(result.message + "\n") ? 0 : 1;
@@ -295,28 +290,29 @@ int RunDecompile(const Args& args, Command& command) {
       std::cerr << "zce: " << *note << "\n";
   }
   CModuleDatabase database;
-  if (!LoadModule(database, args.folder)) return 1;
+  if (!LoadModule(database, command.context, args.folder)) return 1;
   ConversionContext& context = command.context;
   if (args.names.empty()) return RunDecompileAll(database, args, context);
   fs::path output = PathFromUtf8(output_text);
-  std::string why;
-  if (!EnsureFolder(output, &why)) {
+  if (std::string why = EnsureFolder(output); !why.empty()) {
     std::cerr << "zce: " << why << "\n";
     return 1;
   }
   WrittenFiles record(output);
   context.written_files = &record;
   bool all_ok = true;
+  std::vector<std::string> without_coding_line, build_notes;
   for (const std::string& name : args.names) {
     context.quick_string_text_mode = true;
-    LoadFailure report;
-    bool ok = Generate(database, context, output, name, &why, &report);
-    cli::PrintRecordProblems(report);
-    all_ok = all_ok && ok && !report;
-    if (ok) {
+    const WriteResult written = Generate(database, context, output, name);
+    cli::PrintRecordProblems(written.report);
+    all_ok = all_ok && written && !written.report;
+    if (written.without_coding_line) without_coding_line.push_back(FindModuleFile(name)->python_file);
+    build_notes.insert(build_notes.end(), written.build_notes.begin(), written.build_notes.end());
+    if (written) {
       if (!WriteOut(name + ": Done.\n")) return 1;
     } else {
-      std::cerr << name << ": Failed to create file. (" << why << ")\n";
+      std::cerr << name << ": Failed to create file. (" << written.failure << ")\n";
     }
   }
   context.written_files = nullptr;
@@ -325,15 +321,15 @@ int RunDecompile(const Args& args, Command& command) {
     std::cerr << "zce: " << failure << "\n";
     all_ok = false;
   }
-  ReportUndeclaredCoding(context);
-  ReportBuildNotes(context);
+  ReportUndeclaredCoding(without_coding_line, context.code_page);
+  ReportBuildNotes(build_notes);
   return all_ok ? 0 : 1;
 }
 
-int RunItems(const Args& args) {
-  ApplyCodePageOption(args.codepage);
+int RunItems(const Args& args, Command& command) {
+  command.ApplyCodePage(args.codepage);
   CModuleDatabase database;
-  if (!LoadModule(database, args.folder)) return 1;
+  if (!LoadModule(database, command.context, args.folder)) return 1;
   std::string why;
   std::optional<std::string> text = ReadAll(args.file, why);
   if (!text) {
@@ -558,14 +554,14 @@ int main(int argc, char** argv) {
   try {
     if (to_module->parsed()) return RunConvert(args, true, command);
     if (to_text->parsed()) return RunConvert(args, false, command);
-    if (info->parsed()) return RunInfo(args);
+    if (info->parsed()) return RunInfo(args, command);
     if (decompile->parsed()) return RunDecompile(args, command);
     if (block_commands.parsed()) {
       command.ApplyCodePage(args.codepage);
       if (!command.UseModuleSystem(args.module_system)) return 1;
       return cli::RunBlockCommand(block_commands, command.context, {ReadAll, WriteOut, LoadModule});
     }
-    return RunItems(args);
+    return RunItems(args, command);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "zce: %s\n", e.message.c_str());
     return 2;

@@ -26,10 +26,10 @@ void PrintDecompileProblems(const DecompileResult& result) {
   for (const std::string& line : result.problems) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-bool AppendWriterOnlyFiles(const CModuleDatabase& database, std::string& listing) {
+bool AppendWriterOnlyFiles(const CModuleDatabase& database, const ConversionContext& context, std::string& listing) {
   bool all_read = true;
   for (const char* name : WriterOnlyFiles()) {
-    FileCheck check = CheckWriterFile(database, name);
+    FileCheck check = CheckWriterFile(database, context, name);
     char line[64];
     if (check.read) {
       std::snprintf(line, sizeof line, "%-24s%-8s %zu", name, "present", check.records);

@@ -5,6 +5,7 @@
 
 namespace zce {
 class CModuleDatabase;
+struct ConversionContext;
 struct DecompileResult;
 struct LoadFailure;
 }  // namespace zce
@@ -21,6 +22,6 @@ void PrintDecompileProblems(const DecompileResult& result);
 // info: the files only their writer reads, a line each in listing with its
 // record count or its reason, their problems on standard error; false when
 // one could not be read whole.
-bool AppendWriterOnlyFiles(const CModuleDatabase& database, std::string& listing);
+bool AppendWriterOnlyFiles(const CModuleDatabase& database, const ConversionContext& context, std::string& listing);
 
 }  // namespace zce::cli

@@ -1,7 +1,6 @@
 #include "codec/operations.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "model/context.h"
@@ -15,10 +14,16 @@ constexpr const char* kNumberOutOfRange = "Invalid Operation - Number Out of Ran
 constexpr const char* kNotANumber = "Invalid Operation - Not a Decimal Number";
 constexpr const char* kNoError = "No Error";
 
+// An operation that could not be read: noted for the record being read too.
 void SetReadError(ErrorState& error, int32_t line, const char* message) {
   error.line = line;
   error.message = message;
-  if (std::strcmp(message, kNoError) != 0) NoteBlockFailure(line, message);
+  NoteBlockFailure(line, message);
+}
+
+void ClearReadError(ErrorState& error) {
+  error.line = 0;
+  error.message = kNoError;
 }
 
 // Reads operations until `limit` are read or the tokens run out, handing
@@ -98,7 +103,7 @@ OperationListPtr ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& er
 
 // The count of a file-form block; false when there is no block to read.
 bool ReadCount(TokenCursor& cursor, int64_t& count, ErrorState& error) {
-  SetReadError(error, 0, kNoError);
+  ClearReadError(error);
   if (!cursor.HasToken()) return false;
   count = cursor.NextInteger();
   if (count == 0) return false;
@@ -155,7 +160,7 @@ bool PreparePage(std::string_view text, std::string& copy, std::string_view& tri
 }  // namespace
 
 OperationListPtr ReadOperationsFromText(std::string_view text, ErrorState& error) {
-  SetReadError(error, 0, kNoError);
+  ClearReadError(error);
   std::string copy;
   std::string_view trimmed;
   if (!PreparePage(text, copy, trimmed, error)) return nullptr;
@@ -178,7 +183,7 @@ OperationListPtr ReadCountedOperationsFromText(std::string_view text) {
 
 bool VisitOperationsFromText(std::string_view text, ErrorState& error,
                              const std::function<void(const CModuleCommand&)>& visit) {
-  SetReadError(error, 0, kNoError);
+  ClearReadError(error);
   std::string copy;
   std::string_view trimmed;
   if (!PreparePage(text, copy, trimmed, error)) return false;

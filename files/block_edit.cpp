@@ -27,10 +27,10 @@ std::string BlockListingLine(const AddressedBlock& block) {
   return line;
 }
 
-std::optional<LocatedBlock> LocateBlock(const std::filesystem::path& folder, const BlockAddress& address,
-                                        std::string& why) {
+std::optional<LocatedBlock> LocateBlock(const ConversionContext& context, const std::filesystem::path& folder,
+                                        const BlockAddress& address, std::string& why) {
   LoadFailure failure;
-  std::optional<BlockFile> file = ReadBlockFile(folder, address.kind->file, failure);
+  std::optional<BlockFile> file = ReadBlockFile(context, folder, address.kind->file, failure);
   if (!file) {
     why = failure.FileFailed() ? failure.Describe() : std::string(address.kind->file) + ": cannot be read";
     return std::nullopt;

@@ -32,8 +32,8 @@ struct LocatedBlock {
 };
 // Nothing, with why, when the file cannot be read, has no such block or
 // cannot read it.
-std::optional<LocatedBlock> LocateBlock(const std::filesystem::path& folder, const BlockAddress& address,
-                                        std::string& why);
+std::optional<LocatedBlock> LocateBlock(const ConversionContext& context, const std::filesystem::path& folder,
+                                        const BlockAddress& address, std::string& why);
 
 // The block as Module_System_Code, as the block converter prints it with
 // the module loaded.

@@ -44,12 +44,16 @@ struct FoundBlock {
 
 class BlockFinder {
  public:
+  explicit BlockFinder(const CodePage& code_page) : code_page_(code_page) {}
+  // What the file is read with.
+  const CodePage& code_page() const { return code_page_; }
+
   // Reads the file's records with read(record_text, index) or read(cursor,
   // index) for a token stream, as LoadRecords does; false when the file
   // cannot be read as a whole (failure() says why).
   template <class Read>
   bool Walk(const std::filesystem::path& path, const FrameLayout& layout, Read read) {
-    std::optional<Frame> frame = OpenFrame(path, layout, &failure_);
+    std::optional<Frame> frame = OpenFrame(path, layout, code_page_, &failure_);
     if (!frame) return false;
     frame_text_ = frame->text;
     if constexpr (std::is_invocable_v<Read&, TokenCursor&, int32_t>) {
@@ -79,7 +83,7 @@ class BlockFinder {
   template <class Parse>
   bool WalkTriggerLists(const std::filesystem::path& path, const FrameLayout& layout, Parse parse) {
     return Walk(path, layout, [&](std::string_view record_text, int32_t index) {
-      TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+      TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page_);
       Record(cursor.RestText(), record_text);
       const auto record = parse(cursor, record_text, index);
       if (!record) return false;
@@ -103,6 +107,7 @@ class BlockFinder {
  private:
   size_t FrameOffset(const char* in_buffer) const;
 
+  const CodePage& code_page_;
   std::string_view frame_text_;
   std::string_view buffer_;
   std::string_view origin_;

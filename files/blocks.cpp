@@ -290,10 +290,10 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std:
   return std::nullopt;
 }
 
-std::optional<BlockFile> ReadBlockFile(const std::filesystem::path& folder, std::string_view file,
-                                       LoadFailure& failure) {
+std::optional<BlockFile> ReadBlockFile(const ConversionContext& context, const std::filesystem::path& folder,
+                                       std::string_view file, LoadFailure& failure) {
   const std::filesystem::path path = folder / std::filesystem::path(file);
-  BlockFinder finder;
+  BlockFinder finder(context.code_page);
   const BlockKind* any = nullptr;
   for (const BlockKind& kind : kBlockKinds) {
     if (kind.file == file && !any) any = &kind;

@@ -65,8 +65,8 @@ struct BlockFile {
 };
 
 // Nothing, with failure set, when the file cannot be read as a whole.
-std::optional<BlockFile> ReadBlockFile(const std::filesystem::path& folder, std::string_view file,
-                                       LoadFailure& failure);
+std::optional<BlockFile> ReadBlockFile(const ConversionContext& context, const std::filesystem::path& folder,
+                                       std::string_view file, LoadFailure& failure);
 
 // The bytes of a file, as they are on disk; nothing, with why, when it cannot
 // be read.

@@ -23,17 +23,6 @@
 namespace zce {
 namespace {
 
-// Built once from the module-file table and never changed after.
-const std::vector<WriterEntry>& Writers() {
-  static const std::vector<WriterEntry> writers = [] {
-    std::vector<WriterEntry> v;
-    for (const ModuleFile& file : ModuleFiles())
-      if (file.writer) v.push_back({file.text_file, file.python_file, file.writer});
-    return v;
-  }();
-  return writers;
-}
-
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
@@ -77,79 +66,55 @@ bool CopyReplacing(const std::filesystem::path& from, const std::filesystem::pat
   return true;
 }
 
-const std::vector<const char*>& WriterOnly() {
-  static const std::vector<const char*> names = [] {
-    std::vector<const char*> v;
-    for (const ModuleFile& file : ModuleFiles())
-      if (file.load == LoadKind::kWriterOnly) v.push_back(file.text_file);
-    return v;
-  }();
-  return names;
-}
-
 }  // namespace
-
-std::span<const WriterEntry> WriterTable() { return Writers(); }
 
 std::span<const std::string> SortedFileList() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
-    for (const WriterEntry& e : Writers()) v.emplace_back(e.text_file);
+    for (const ModuleFile* file : WriterTable()) v.emplace_back(file->text_file);
     std::stable_sort(v.begin(), v.end(), LessIgnoringCase);
     return v;
   }();
   return names;
 }
 
-std::span<const char* const> WriterOnlyFiles() { return WriterOnly(); }
-
 bool IsGeneratedFile(std::string_view name) {
   const ModuleFile* file = FindModuleFile(name);
   return file && file->writer;
 }
 
-bool Generate(const CModuleDatabase& database, ConversionContext& settings, const std::filesystem::path& output_folder,
-              std::string_view text_file_name, std::string* why, LoadFailure* report) {
+WriteResult Generate(const CModuleDatabase& database, ConversionContext& settings,
+                     const std::filesystem::path& output_folder, std::string_view text_file_name) {
   // Left as a writer leaves it, as when writers shared one state.
   settings.ClearLocalNames();
-  for (const WriterEntry& entry : Writers()) {
-    if (text_file_name != entry.text_file) continue;
+  for (const ModuleFile* entry : WriterTable()) {
+    if (text_file_name != entry->text_file) continue;
     // The writer's own state: nothing of it reaches another writer.
     ConversionContext context = settings.Fresh();
-    LoadFailure own;
-    LoadFailure* sink = report ? report : &own;
-    context.report = sink;
-    const bool ok = entry.writer(database, context, database.FilePath(entry.text_file), output_folder / entry.python_file) &&
-         !sink->FileFailed();
-    settings.operation_count = context.operation_count;
-    settings.file_failure = context.file_failure;
-    settings.undeclared_coding.insert(settings.undeclared_coding.end(), context.undeclared_coding.begin(),
-                                      context.undeclared_coding.end());
-    settings.build_notes.insert(settings.build_notes.end(), context.build_notes.begin(), context.build_notes.end());
-    if (*sink) sink->file = std::string(text_file_name);
-    if (ok) return true;
-    if (why) {
-      if (sink->FileFailed()) {
-        *why = sink->Lines().front();
-      } else {
-        *why = context.file_failure.empty() ? std::string(entry.python_file) + ": could not be written"
-                                            : context.file_failure;
-      }
+    context.whole_files_only = true;
+    WriteResult result =
+        entry->writer(database, context, database.FilePath(entry->text_file), output_folder / entry->python_file);
+    if (result.report) result.report.file = std::string(text_file_name);
+    if (result.report.FileFailed()) {
+      result.written = false;
+      result.failure = result.report.Lines().front();
+    } else if (!result.written && result.failure.empty()) {
+      result.failure = std::string(entry->python_file) + ": could not be written";
     }
-    return false;
+    return result;
   }
-  if (why) *why = std::string(text_file_name) + ": not a module file";
-  return false;
+  WriteResult unknown;
+  unknown.failure = std::string(text_file_name) + ": not a module file";
+  return unknown;
 }
 
-bool EnsureFolder(const std::filesystem::path& folder, std::string* why) {
+std::string EnsureFolder(const std::filesystem::path& folder) {
   std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) return true;
+  if (std::filesystem::is_directory(folder, ec)) return {};
   if (!std::filesystem::exists(folder, ec) && !ec) std::filesystem::create_directories(folder, ec);
   else if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
-  if (!ec && std::filesystem::is_directory(folder, ec)) return true;
-  if (why) *why = PathToUtf8(folder) + ": could not be created: " + (ec ? ec.message() : "not a folder");
-  return false;
+  if (!ec && std::filesystem::is_directory(folder, ec)) return {};
+  return PathToUtf8(folder) + ": could not be created: " + (ec ? ec.message() : "not a folder");
 }
 
 std::string ModuleFolderProblem(const std::filesystem::path& folder) {
@@ -167,58 +132,30 @@ std::string ModuleFolderProblem(const std::filesystem::path& folder) {
 
 namespace {
 
-// Writers that hold all the records of their file at once, and how many
-// bytes they hold for each byte of it; the others hold the file's text and
-// a record at a time.
-struct HeldRecords {
-  const char* text_file;
-  uint64_t bytes_per_byte;
-};
-constexpr HeldRecords kHeldRecords[] = {
-    {"parties.txt", 3},  {"factions.txt", 3}, {"party_templates.txt", 3},  {"quests.txt", 3}, {"scenes.txt", 3},
-    {"meshes.txt", 3},   {"sounds.txt", 3},   {"particle_systems.txt", 3}, {"music.txt", 3},  {"skins.txt", 3},
-    {"skills.txt", 3},   {"postfx.txt", 3},   {"info_pages.txt", 3},
-};
-// Writers that read their file in pieces: they hold a window over it (a
-// piece and the record being printed) and what they print of a block before
-// it is written, at most about this much.
-constexpr const char* kReadInPieces[] = {
-    "scripts.txt",     "conversation.txt", "troops.txt",    "strings.txt",           "menus.txt",
-    "presentations.txt", "item_kinds1.txt", "scene_props.txt", "map_icons.txt",       "tableau_materials.txt",
-    "simple_triggers.txt",
-};
-constexpr uint64_t kPieceWindow = 4 * PieceReader::kPieceSize;
 // The output buffer, one record and what the writer's context holds.
 constexpr uint64_t kWriterOverhead = 1'000'000;
 
 }  // namespace
 
 uint64_t WriterMemory(std::string_view text_file, uint64_t size) {
-  for (const HeldRecords& held : kHeldRecords)
-    if (text_file == held.text_file) return held.bytes_per_byte * size + kWriterOverhead;
-  const uint64_t held = size + size / 8;
-  for (const char* pieces : kReadInPieces)
-    if (text_file == pieces) return std::min(held, kPieceWindow) + kWriterOverhead;
+  const ModuleFile* file = FindModuleFile(text_file);
+  if (!file) return kWriterOverhead;
+  uint64_t held = file->writer_eighths * size / 8;
+  if (file->writer_most != 0) held = std::min(held, file->writer_most);
   return held + kWriterOverhead;
 }
 
 namespace {
 
-// What one writer left: its outcome and what it reported.
+// What one writer gave, or what it threw.
 struct WriterOutcome {
-  bool ok = false;
-  std::string why;
-  LoadFailure report;
-  std::vector<std::string> undeclared_coding;
-  std::vector<std::string> build_notes;
+  WriteResult result;
   std::exception_ptr error;  // thrown on a worker, rethrown in order
 };
 
 WriterOutcome RunWriter(const CModuleDatabase& database, const std::filesystem::path& folder, const std::string& name,
                         ConversionContext& settings) {
-  WriterOutcome outcome;
-  outcome.ok = Generate(database, settings, folder, name, &outcome.why, &outcome.report);
-  return outcome;
+  return {Generate(database, settings, folder, name), nullptr};
 }
 
 // Runs the writers for names on a pool of threads, each thread with a
@@ -273,10 +210,6 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
       } catch (...) {
         outcome.error = std::current_exception();
       }
-      outcome.undeclared_coding = std::move(own.undeclared_coding);
-      own.undeclared_coding.clear();
-      outcome.build_notes = std::move(own.build_notes);
-      own.build_notes.clear();
       lock.lock();
       in_flight -= cost[i];
       outcomes[i] = std::move(outcome);
@@ -339,7 +272,8 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   std::span<const std::string> names = SortedFileList();
   result.total = names.size();
   // No writer runs without a folder to write into: each would fail alike.
-  if (!EnsureFolder(result.output_folder, &result.folder_failure)) {
+  result.folder_failure = EnsureFolder(result.output_folder);
+  if (!result.folder_failure.empty()) {
     result.message = std::string(kDecompileFailed) + PathToUtf8(result.output_folder);
     return result;
   }
@@ -369,19 +303,20 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   size_t done = 0;
   auto take = [&](WriterOutcome& outcome) {
     const std::string& name = names[done];
-    if (outcome.ok) {
+    const WriteResult& written = outcome.result;
+    if (written) {
       ++result.written;
     } else {
-      result.failures.emplace_back(name, outcome.why);
+      result.failures.emplace_back(name, written.failure);
     }
     // A file that failed as a whole is in failures; its damaged records here.
-    std::vector<std::string> lines = outcome.report.Lines();
-    for (size_t i = outcome.report.FileFailed() ? 1 : 0; i < lines.size(); ++i) {
+    std::vector<std::string> lines = written.report.Lines();
+    for (size_t i = written.report.FileFailed() ? 1 : 0; i < lines.size(); ++i) {
       result.problems.push_back(std::move(lines[i]));
     }
-    for (std::string& file : outcome.undeclared_coding) settings.undeclared_coding.push_back(std::move(file));
-    for (std::string& note : outcome.build_notes) settings.build_notes.push_back(std::move(note));
-    if (progress) progress(name, outcome.ok && !outcome.report, ++done, names.size());
+    if (written.without_coding_line) result.without_coding_line.push_back(FindModuleFile(name)->python_file);
+    for (const std::string& note : written.build_notes) result.build_notes.push_back(note);
+    if (progress) progress(name, written && !written.report, ++done, names.size());
   };
   if (jobs.threads <= 1) {
     for (const std::string& name : names) {
@@ -425,7 +360,7 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
 size_t OutputsPresentIn(const std::filesystem::path& folder) {
   std::error_code ec;
   size_t present = std::filesystem::exists(folder / "variables.txt", ec) ? 1 : 0;
-  for (const WriterEntry& entry : Writers()) present += std::filesystem::exists(folder / entry.python_file, ec);
+  for (const ModuleFile* file : WriterTable()) present += std::filesystem::exists(folder / file->python_file, ec);
   for (const char* name : IdFileNames()) present += std::filesystem::exists(folder / name, ec);
   return present;
 }

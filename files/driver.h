@@ -17,54 +17,32 @@ namespace zce {
 class CModuleDatabase;
 struct ConversionContext;
 
-
-struct WriterEntry {
-  const char* text_file;
-  const char* python_file;
-  WriterFn writer;
-};
-
-// The 27 entries in their fixed comparison order.
-std::span<const WriterEntry> WriterTable();
-// The same names in the order the Decode page lists them (ascending, case-blind).
+// The names of the writer table (files/module_files.h) in the order the Decode page lists them (ascending, case-blind).
 std::span<const std::string> SortedFileList();
 
-// Empties the caller's local names and runs the writer
-// for text_file_name; false for an unknown name (nothing is touched). On
-// failure *why (when given) says which file failed and why. What the
-// writer's file could not give goes into report: a file that fails as a
-// whole (truncated, unreadable count, ...) is not written and gives false;
-// damaged records are written as far as they go and only reported.
+// Empties the caller's local names and runs the writer for text_file_name;
+// not written for an unknown name (nothing is touched). The result says why
+// not, and what the writer's file could not give: a file that fails as a
+// whole (truncated, unreadable count, ...) is not written; damaged records
+// are written as far as they go and only reported.
 //
 // The writer runs in a context of its own made from the command's settings
 // (quick-string mode, module-system names), so writers on different threads
-// share nothing; what it leaves for the command (undeclared coding lines,
-// the operation count, why its file failed) goes back to settings. The
-// writer reads the text file from the module folder.
-bool Generate(const CModuleDatabase& database, ConversionContext& settings, const std::filesystem::path& output_folder,
-              std::string_view text_file_name, std::string* why = nullptr, LoadFailure* report = nullptr);
+// share nothing, and nothing of it comes back but the result. The writer
+// reads the text file from the module folder.
+WriteResult Generate(const CModuleDatabase& database, ConversionContext& settings,
+                     const std::filesystem::path& output_folder, std::string_view text_file_name);
 
 // Whether name is one of the 27 text files Generate knows.
 bool IsGeneratedFile(std::string_view name);
 
-// Creates folder (and its parents) when missing; on failure *why names it
-// with the system's reason.
-bool EnsureFolder(const std::filesystem::path& folder, std::string* why);
+// Creates folder (and its parents) when missing; empty when it is there, else
+// the folder with the system's reason.
+std::string EnsureFolder(const std::filesystem::path& folder);
 
 // Why folder cannot be a module folder, in one line: it does not exist, is
 // not a folder, or holds none of the module files; empty when it may be one.
 std::string ModuleFolderProblem(const std::filesystem::path& folder);
-
-// The checks the writer's load of a writer-only file makes, without writing
-// anything: records read (when the file was read) and what went wrong.
-struct FileCheck {
-  bool read = false;
-  size_t records = 0;
-  LoadFailure report;
-};
-FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text_file_name);
-// The files that only their writer reads (the load sequence does not).
-std::span<const char* const> WriterOnlyFiles();
 
 inline constexpr std::string_view kDecompileDone = "Done. Find the decoded source in the following folder:\r\n";
 inline constexpr std::string_view kDecompileFailed = "Failed. Find the decoded source in the following folder:\r\n";
@@ -81,6 +59,10 @@ struct DecompileResult {
   size_t ids_written = 0;  // ID files
   size_t ids_total = 0;
   std::vector<std::pair<std::string, std::string>> id_failures;  // ID file, why
+  // Python sources written without a coding line (see WriteResult).
+  std::vector<std::string> without_coding_line;
+  // What the user's module-system folder cannot build of them, a line each.
+  std::vector<std::string> build_notes;
   // Files the user had changed (or zce never wrote), kept as NAME.bak:
   // "module_scripts.py: changed since it was written; the old file is kept as module_scripts.py.bak"
   std::vector<std::string> kept;
@@ -110,11 +92,11 @@ struct DecompileJobs {
 };
 
 // The most memory the writer for text_file is expected to hold while it
-// writes from a file of size bytes.
+// writes from a file of size bytes: its row's writer memory, and what every
+// writer holds besides.
 uint64_t WriterMemory(std::string_view text_file, uint64_t size);
 
-// Decompile all: quick-string text mode on (left on in settings, which also
-// collects the files that got no coding line), every listed file into
+// Decompile all: quick-string text mode on (left on in settings), every listed file into
 // output_folder (default: the module folder's source_res, created when
 // missing), the ID files a build writes, then variables.txt copied beside
 // them when all succeeded. A file in the folder that zce did not write there

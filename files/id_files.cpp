@@ -51,9 +51,10 @@ class IdLines {
 };
 
 template <auto Loader>
-std::string PrintFileIds(const std::filesystem::path& path, std::string_view prefix, OutputFile& out) {
+std::string PrintFileIds(const ConversionContext& context, const std::filesystem::path& path, std::string_view prefix,
+                         OutputFile& out) {
   LoadFailure failure;
-  auto list = Loader(path, &failure);
+  auto list = Loader(context, path, LoadMode::kFull, &failure);
   if (!list || failure.FileFailed()) {
     failure.file = PathToUtf8(path.filename());
     return failure ? failure.Lines().front() : failure.file + ": could not be read";
@@ -71,7 +72,8 @@ std::string PrintFileIds(const std::filesystem::path& path, std::string_view pre
 struct Source {
   int tag;                // the collection this tag names
   const char* text_file;  // or the file whose loader gives the ids
-  std::string (*print)(const std::filesystem::path&, std::string_view prefix, OutputFile& out);
+  std::string (*print)(const ConversionContext&, const std::filesystem::path&, std::string_view prefix,
+                       OutputFile& out);
 };
 
 struct Row {
@@ -105,7 +107,8 @@ std::string WriteOne(const Row& row, const CModuleDatabase& database, Conversion
   OutputFile out(folder / row.python_file, context);
   if (!out.ok()) return out.failure();
   if (row.source.print) {
-    if (std::string why = row.source.print(database.FilePath(row.source.text_file), row.prefix, out); !why.empty())
+    if (std::string why = row.source.print(context, database.FilePath(row.source.text_file), row.prefix, out);
+        !why.empty())
       return why;
   } else {
     auto reference = [&](size_t position) {

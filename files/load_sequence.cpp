@@ -27,7 +27,8 @@
 
 namespace zce {
 
-bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder, bool check_records) {
+bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::filesystem::path& folder,
+                bool check_records) {
   database.Clear();
   database.folder = folder;
   // Each step runs whatever happened before; a failed file is remembered. A
@@ -41,18 +42,20 @@ bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder, 
       database.failures.push_back(failure);
     }
   };
-#define NAMES(member, loader)                                                                    \
-  [&](const char* file) {                                                                        \
-    step(database.member, file, [check_records](const std::filesystem::path& p, LoadFailure* f) { \
-      return NamesOf(loader(p, check_records ? LoadMode::kChecked : LoadMode::kNamesOnly, f));   \
-    });                                                                                          \
+#define NAMES(member, loader)                                                                               \
+  [&](const char* file) {                                                                                   \
+    step(database.member, file, [&context, check_records](const std::filesystem::path& p, LoadFailure* f) { \
+      return NamesOf(loader(context, p, check_records ? LoadMode::kChecked : LoadMode::kNamesOnly, f));     \
+    });                                                                                                     \
   }
-#define FULL(member, loader)                                                                                       \
-  [&](const char* file) {                                                                                          \
-    step(database.member, file, [](const std::filesystem::path& p, LoadFailure* f) { return loader(p, f); }); \
+#define FULL(member, loader)                                                                 \
+  [&](const char* file) {                                                                    \
+    step(database.member, file, [&context](const std::filesystem::path& p, LoadFailure* f) { \
+      return loader(context, p, LoadMode::kFull, f);                                         \
+    });                                                                                      \
   }
 #define WRITER_ONLY(loader) [](const char*) {}
-#define MODULE_FILE(text, header, counts, python, writer, load) load(text);
+#define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load(text);
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
@@ -66,7 +69,7 @@ std::vector<CollectionInfo> Collections(const CModuleDatabase& database) {
 #define NAMES(member, loader) [&](const char* file) { collections.push_back({file, database.member.get()}); }
 #define FULL(member, loader) NAMES(member, loader)
 #define WRITER_ONLY(loader) [](const char*) {}
-#define MODULE_FILE(text, header, counts, python, writer, load) load(text);
+#define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load(text);
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY

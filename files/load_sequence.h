@@ -9,6 +9,7 @@
 namespace zce {
 
 class CModuleDatabase;
+struct ConversionContext;
 
 struct CollectionInfo {
   const char* file_name;
@@ -20,7 +21,8 @@ struct CollectionInfo {
 // names-only are read whole, each record checked and its operation blocks
 // too (none kept), so that a damaged record fails the load as it fails
 // decompile.
-bool LoadModule(CModuleDatabase& database, const std::filesystem::path& folder, bool check_records = false);
+bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::filesystem::path& folder,
+                bool check_records = false);
 
 // The 23 collections in load order.
 std::vector<CollectionInfo> Collections(const CModuleDatabase& database);

@@ -9,16 +9,20 @@
 #include <type_traits>
 #include <utility>
 
+#include "files/write_result.h"
 #include "model/output.h"
 #include "model/text_pieces.h"
 #include "model/text_reader.h"
 
 namespace zce {
 
-// "\r\n]" after the entries, then the commit.
-inline bool CloseModuleFile(OutputFile& out) {
+// "\r\n]" after the entries, then the commit; what the file says of itself
+// goes into result.
+inline void CloseModuleFile(OutputFile& out, WriteResult& result) {
   out.put("\r\n]");
-  return out.Commit();
+  result.written = out.Commit();
+  result.failure = result.written ? std::string() : out.failure();
+  result.without_coding_line = result.written && out.WithoutCodingLine();
 }
 
 // The preamble. Its "from module_my_mod_set import *" line is left out when
@@ -26,23 +30,29 @@ inline bool CloseModuleFile(OutputFile& out) {
 // systems have: the import would stop the build there.
 void PutPreamble(OutputFile& out, std::string_view preamble, const ConversionContext& context);
 
-// load() gives the records (false when it cannot, or when it reported to
-// context.report that the file failed as a whole: nothing is written);
-// body(out, records) writes the entries and may return false to drop the file.
+// load(report) gives the records, telling report what it could not give;
+// nothing is written when it gives none, or (under
+// context.whole_files_only) when the file failed as a whole. body(out,
+// records) writes the entries and may return false to drop the file.
 template <class Load, class Body>
-bool WriteModuleFile(const std::filesystem::path& output_path, ConversionContext& context, std::string_view preamble,
-                     Load&& load, Body&& body) {
+WriteResult WriteModuleFile(const std::filesystem::path& output_path, ConversionContext& context,
+                            std::string_view preamble, Load&& load, Body&& body) {
+  WriteResult result;
   OutputFile out(output_path, context);
-  if (!out.ok()) return false;
-  auto records = load();
-  if (!records || (context.report && context.report->FileFailed())) return false;
+  if (!out.ok()) {
+    result.failure = out.failure();
+    return result;
+  }
+  auto records = load(&result.report);
+  if (!records || (context.whole_files_only && result.report.FileFailed())) return result;
   PutPreamble(out, preamble, context);
   if constexpr (std::is_void_v<decltype(body(out, records))>) {
     body(out, records);
   } else {
-    if (!body(out, records)) return false;
+    if (!body(out, records)) return result;
   }
-  return CloseModuleFile(out);
+  CloseModuleFile(out, result);
+  return result;
 }
 
 // The same envelope for a file written as its text file is read, one record
@@ -50,61 +60,62 @@ bool WriteModuleFile(const std::filesystem::path& output_path, ConversionContext
 // print(out, cursor, index) for a token stream, each returning whether it
 // made a record. prepare(frame), when given, runs once before the preamble
 // (a first pass over the records). A file that fails as a whole is not
-// written.
+// written under context.whole_files_only.
 template <class Prepare, class Print>
-bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
-                         const std::filesystem::path& output_path, ConversionContext& context,
-                         std::string_view preamble, Prepare&& prepare, Print&& print) {
-  LoadFailure* report = context.report;
+WriteResult WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
+                                const std::filesystem::path& output_path, ConversionContext& context,
+                                std::string_view preamble, Prepare&& prepare, Print&& print) {
+  LoadFailure* report = nullptr;
   return WriteModuleFile(
       output_path, context, preamble,
-      [&] {
-        std::optional<Frame> frame = OpenFrame(input, layout, report);
+      [&](LoadFailure* own) {
+        report = own;
+        std::optional<Frame> frame = OpenFrame(input, layout, context.code_page, report);
         if (frame) prepare(std::as_const(*frame));
         return frame;
       },
       [&](OutputFile& out, std::optional<Frame>& frame) {
+        bool whole = true;
         if constexpr (std::is_invocable_v<Print&, OutputFile&, TokenCursor&, int32_t>) {
-          return ForEachTokenRecord(
+          whole = ForEachTokenRecord(
               *frame, [&](TokenCursor& cursor, int32_t index) { return print(out, cursor, index); }, report);
         } else {
-          return ForEachRecordText(
+          whole = ForEachRecordText(
               *frame, layout, [&](std::string_view text, int32_t index) { return print(out, text, index); }, report);
         }
+        return whole || !context.whole_files_only;
       });
 }
 
 // Without a first pass, a line or blank-line file is read in pieces, a
 // record at a time. A file that fails as it is read (a zero byte, a short
-// read) leaves the context's notes as it found them: nothing of it was
-// written.
+// read) is not written, whatever whole_files_only says, and leaves the
+// operation count as it found it.
 template <class Print>
-bool WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
-                         const std::filesystem::path& output_path, ConversionContext& context,
-                         std::string_view preamble, Print&& print) {
+WriteResult WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
+                                const std::filesystem::path& output_path, ConversionContext& context,
+                                std::string_view preamble, Print&& print) {
   if constexpr (std::is_invocable_v<Print&, OutputFile&, TokenCursor&, int32_t>) {
     return WriteRecordByRecord(input, layout, output_path, context, preamble, [](const Frame&) {},
                                std::forward<Print>(print));
   } else {
-    LoadFailure* report = context.report;
-    const size_t undeclared = context.undeclared_coding.size();
-    const size_t notes = context.build_notes.size();
+    LoadFailure* report = nullptr;
     const int32_t operations = context.operation_count;
     bool unread = false;
-    const bool written = WriteModuleFile(
-        output_path, context, preamble, [&] { return OpenPieceFrame(input, layout, report); },
+    WriteResult result = WriteModuleFile(
+        output_path, context, preamble,
+        [&](LoadFailure* own) {
+          report = own;
+          return OpenPieceFrame(input, layout, report);
+        },
         [&](OutputFile& out, std::optional<PieceFrame>& frame) {
-          const bool ok = ForEachRecordPiece(
+          const bool whole = ForEachRecordPiece(
               *frame, layout, [&](std::string_view text, int32_t index) { return print(out, text, index); }, report);
           unread = frame->reader.Failed();
-          return ok;
+          return !unread && (whole || !context.whole_files_only);
         });
-    if (unread) {
-      context.undeclared_coding.resize(undeclared);
-      context.build_notes.resize(notes);
-      context.operation_count = operations;
-    }
-    return written;
+    if (unread) context.operation_count = operations;
+    return result;
   }
 }
 

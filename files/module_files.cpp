@@ -1,9 +1,8 @@
 #include "files/module_files.h"
 
-#include <optional>
-#include <string>
-
+#include <array>
 #include <iterator>
+#include <string>
 
 #include "files/assets/animations.h"
 #include "files/assets/map_icons.h"
@@ -29,33 +28,105 @@
 #include "files/entities/parties.h"
 #include "files/entities/party_templates.h"
 #include "files/entities/quests.h"
+#include "files/entities/quick_strings.h"
 #include "files/entities/skills.h"
 #include "files/entities/strings.h"
 #include "files/entities/troops.h"
-#include "files/driver.h"
+#include "files/entities/variables.h"
 #include "model/database.h"
+#include "model/text_pieces.h"
 
 namespace zce {
 namespace {
 
+struct WriterMemoryColumn {
+  uint64_t eighths;
+  uint64_t most;
+};
+constexpr WriterMemoryColumn kHoldsRecords{24, 0};  // 3 bytes a byte
+constexpr WriterMemoryColumn kRecordAtATime{9, 0};  // the text and an eighth more
+// A window of a few pieces, however large the file.
+constexpr WriterMemoryColumn kReadInPieces{9, 4 * PieceReader::kPieceSize};
+constexpr WriterMemoryColumn kNotWritten{0, 0};
+
 constexpr ModuleFile kModuleFiles[] = {
 #define NO_WRITER nullptr
+#define HOLDS_RECORDS kHoldsRecords
+#define RECORD_AT_A_TIME kRecordAtATime
+#define READ_IN_PIECES kReadInPieces
+#define NOT_WRITTEN kNotWritten
 #define NAMES(member, loader) LoadKind::kNamesOnly
 #define FULL(member, loader) LoadKind::kFull
 #define WRITER_ONLY(loader) LoadKind::kWriterOnly
-#define MODULE_FILE(text, header, counts, python, writer, load) {text, header, counts, python, writer, load},
+#define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) \
+  {text, first_line, &layout, python, writer, memory.eighths, memory.most, load},
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
 #undef FULL
 #undef NAMES
+#undef NOT_WRITTEN
+#undef READ_IN_PIECES
+#undef RECORD_AT_A_TIME
+#undef HOLDS_RECORDS
 #undef NO_WRITER
 };
 static_assert(std::size(kModuleFiles) == 29);
 
+// Every loader has the one signature: (context, path, mode, report).
+template <class T>
+constexpr bool IsLoader(std::unique_ptr<RecordList<T>> (*)(const ConversionContext&, const std::filesystem::path&,
+                                                           LoadMode, LoadFailure*)) {
+  return true;
+}
+#define NAMES(member, loader) static_assert(IsLoader(&loader));
+#define FULL(member, loader) NAMES(member, loader)
+#define WRITER_ONLY(loader) NAMES(member, loader)
+#define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load
+#include "files/tables/module_files.def"
+#undef MODULE_FILE
+#undef WRITER_ONLY
+#undef FULL
+#undef NAMES
+
+template <class Keep>
+constexpr auto RowsWhere(Keep keep) {
+  constexpr size_t kCount = [] {
+    size_t n = 0;
+    for (const ModuleFile& file : kModuleFiles) n += Keep{}(file);
+    return n;
+  }();
+  std::array<const ModuleFile*, kCount> rows{};
+  size_t at = 0;
+  for (const ModuleFile& file : kModuleFiles)
+    if (keep(file)) rows[at++] = &file;
+  return rows;
+}
+
+// By its Python file: a function's address is no constant under the sanitizers.
+struct HasWriter {
+  constexpr bool operator()(const ModuleFile& file) const { return *file.python_file != '\0'; }
+};
+struct WriterOnly {
+  constexpr bool operator()(const ModuleFile& file) const { return file.load == LoadKind::kWriterOnly; }
+};
+
+constexpr auto kWriters = RowsWhere(HasWriter{});
+static_assert(kWriters.size() == 27);
+constexpr auto kWriterOnlyRows = RowsWhere(WriterOnly{});
+constexpr auto kWriterOnlyNames = [] {
+  std::array<const char*, kWriterOnlyRows.size()> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kWriterOnlyRows[i]->text_file;
+  return names;
+}();
+
 }  // namespace
 
 std::span<const ModuleFile> ModuleFiles() { return kModuleFiles; }
+
+std::span<const ModuleFile* const> WriterTable() { return kWriters; }
+
+std::span<const char* const> WriterOnlyFiles() { return kWriterOnlyNames; }
 
 const ModuleFile* FindModuleFile(std::string_view text_file_name) {
   for (const ModuleFile& file : kModuleFiles)
@@ -63,33 +134,27 @@ const ModuleFile* FindModuleFile(std::string_view text_file_name) {
   return nullptr;
 }
 
-FileCheck CheckWriterFile(const CModuleDatabase& database, std::string_view text_file_name) {
+FileCheck CheckWriterFile(const CModuleDatabase& database, const ConversionContext& context,
+                          std::string_view text_file_name) {
   FileCheck check;
   const std::filesystem::path path = database.FilePath(text_file_name);
-  LoadFailure* f = &check.report;
-  if (text_file_name == "conversation.txt") {
-    // Counted without building the dialog records.
-    std::optional<size_t> count = CheckDialogs(path, f);
-    check.read = count.has_value();
-    check.records = count.value_or(0);
-  } else {
-    auto take = [&](const auto& list) {
-      check.read = list != nullptr;
-      if (list) check.records = list->size();
-    };
+  // Every record read whole and checked; only its index and id kept.
+  auto take = [&](const auto& list) {
+    check.read = list != nullptr;
+    if (list) check.records = list->size();
+  };
 #define NAMES(member, loader) [](const char*) {}
 #define FULL(member, loader) NAMES(member, loader)
-#define WRITER_ONLY(loader) \
-  [&](const char* text) {   \
-    if (text_file_name == text) take(loader(path, f)); \
+#define WRITER_ONLY(loader)                                                                     \
+  [&](const char* text) {                                                                       \
+    if (text_file_name == text) take(loader(context, path, LoadMode::kChecked, &check.report)); \
   }
-#define MODULE_FILE(text, header, counts, python, writer, load) load(text);
+#define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load(text);
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
 #undef FULL
 #undef NAMES
-  }
   if (check.report) check.report.file = std::string(text_file_name);
   if (!check.read && !check.report) check.report = LoadFailure::Of(LoadFailure::Kind::kCannotOpen, std::string(text_file_name));
   return check;

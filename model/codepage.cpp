@@ -12,12 +12,6 @@
 namespace zce {
 namespace {
 
-// The one code page that must stay process-wide (see codepage.h for why).
-CodePage& Installed() {
-  static CodePage code_page;
-  return code_page;
-}
-
 std::string Squeezed(std::string_view name) {
   std::string out;
   for (char c : name) {
@@ -155,10 +149,6 @@ CodePage CodePage::Named(std::string_view name) {
   }
   return CodePage(spelled, lengths, undefined, std::move(trails));
 }
-
-void SetCodePage(std::string_view name) { Installed() = CodePage::Named(name); }
-
-const CodePage& ModuleFileCodePage() { return Installed(); }
 
 std::string DefaultCodePageForLocale(std::string_view locale) {
   std::string_view lang = locale.substr(0, locale.find_first_of(".@"));

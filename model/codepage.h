@@ -68,15 +68,6 @@ class CodePage {
   std::shared_ptr<const TrailBytes> trails_;  // null: every pair is a character
 };
 
-// The code page module files are read with, and the one each new
-// ConversionContext starts with. The front end sets it once, before it reads
-// or converts anything; after that it is only read, from any thread. It
-// stays process-wide because the loaders are called through the module-file
-// table and from every writer with one fixed signature, and must all read a
-// module alike.
-void SetCodePage(std::string_view name);
-const CodePage& ModuleFileCodePage();
-
 // Why name cannot be the module code page, in one line: empty, unknown to
 // the converter, or one in which ASCII bytes do not stand for themselves
 // (UTF-16, UTF-32); empty when it can.

@@ -12,12 +12,6 @@
 namespace zce {
 namespace {
 
-// The one code page that must stay process-wide (see codepage.h for why).
-CodePage& Installed() {
-  static CodePage code_page;
-  return code_page;
-}
-
 unsigned Number(std::string_view digits) {
   unsigned value = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -137,10 +131,6 @@ CodePage CodePage::Named(std::string_view name) {
   }
   return CodePage(std::move(kept), lengths, undefined, std::move(trails));
 }
-
-void SetCodePage(std::string_view name) { Installed() = CodePage::Named(name); }
-
-const CodePage& ModuleFileCodePage() { return Installed(); }
 
 std::string DefaultCodePage() { return "CP" + std::to_string(GetACP()); }
 

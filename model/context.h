@@ -18,7 +18,6 @@ namespace zce {
 class ModuleSystemNames;
 struct ModuleAdditions;
 class WrittenFiles;
-struct LoadFailure;
 
 struct ErrorState {
   int32_t line = 0;
@@ -33,8 +32,9 @@ struct ConversionContext {
   std::array<std::string, kLocalNameSlots> local_names;  // empty slot = no name
   bool quick_string_text_mode = false;
   // How texts are read and escaped, and which coding line a Python source
-  // gets: the code page the module is read with.
-  CodePage code_page = ModuleFileCodePage();
+  // gets: the code page the module is read with (CP1252 unless the front
+  // end chose another).
+  CodePage code_page;
   // Operations in the last block formatted or parsed.
   int32_t operation_count = 0;
   // Names from the user's module-system folder; null for the built-in tables.
@@ -46,19 +46,10 @@ struct ConversionContext {
   // account for are kept as NAME.bak before they are replaced. Null: files
   // are replaced without a look.
   WrittenFiles* written_files = nullptr;
-  // Where reading a writer's own text file reports what it could not give
-  // (the driver's report); a file it marks failed as a whole is not written.
-  // Null: nowhere, for a writer run on its own.
-  LoadFailure* report = nullptr;
-  // Why the last file that could not be read or written failed, as
-  // "file: reason"; writers report only false, so Generate reads it here.
-  std::string file_failure;
-  // Python sources written with text that is not UTF-8 in a code page Python
-  // has no codec for: they got no coding line.
-  std::vector<std::string> undeclared_coding;
-  // What the user's module-system folder cannot build of the written
-  // sources, a line each ("module_troops.py: ...").
-  std::vector<std::string> build_notes;
+  // A writer leaves out a text file that fails as a whole (truncated, an
+  // unreadable count, ...) rather than write what it could read: the
+  // driver's runs. Either way its result reports the failure.
+  bool whole_files_only = false;
 
   void ClearLocalNames();
   // A context for one more piece of work under the same settings: quick-string

@@ -160,7 +160,7 @@ void KeepMode(const std::filesystem::path&, const std::filesystem::path&) {}
 
 }  // namespace
 
-OutputFile::OutputFile(std::filesystem::path target, ConversionContext& context)
+OutputFile::OutputFile(std::filesystem::path target, const ConversionContext& context)
     : context_(context), target_(std::move(target)), python_source_(target_.extension() == ".py") {
   // The leading dot keeps a left-over temporary file out of module_*.py globs.
   static std::atomic<unsigned> counter{std::random_device{}()};
@@ -200,7 +200,6 @@ OutputFile::OutputFile(std::filesystem::path target, ConversionContext& context)
 
 void OutputFile::Fail(const char* what, const std::string& system_reason) {
   failure_ = PathToUtf8(target_.filename()) + ": " + what + ": " + system_reason;
-  context_.file_failure = failure_;
 }
 
 void OutputFile::WriteFailed() {
@@ -314,7 +313,7 @@ bool OutputFile::PrependCodingLine(std::string& undecodable) {
   if (!python_source_ || !scan_.non_ascii()) return true;
   const std::string coding = CodingLine(scan_, context_.code_page.name());
   if (coding.empty()) {
-    context_.undeclared_coding.push_back(PathToUtf8(target_.filename()));
+    without_coding_line_ = true;
     return true;
   }
   std::filesystem::path body = temp_;

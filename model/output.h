@@ -22,10 +22,9 @@ namespace zce {
 
 class OutputFile {
  public:
-  // Creates a temporary file beside target; ok() is false when that failed.
-  // Why it failed, and a Python source that got no coding line, are left in
-  // context for the command.
-  OutputFile(std::filesystem::path target, ConversionContext& context);
+  // Creates a temporary file beside target; ok() is false when that failed,
+  // and failure() says why.
+  OutputFile(std::filesystem::path target, const ConversionContext& context);
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   // Without Commit the temporary file is removed and the target left as it was.
@@ -59,8 +58,11 @@ class OutputFile {
   bool Commit();
 
   // Why creating or writing failed: "module_x.py: could not be written: No
-  // space left on device". Also left in the context's file_failure.
+  // space left on device".
   const std::string& failure() const { return failure_; }
+  // A committed Python source whose text is not UTF-8, in a code page Python
+  // has no codec for: it got no coding line.
+  bool WithoutCodingLine() const { return without_coding_line_; }
 
  private:
   void Discard();
@@ -77,7 +79,7 @@ class OutputFile {
   bool LeftAlone();
   bool PutInPlace();  // the finished temporary file over the target
 
-  ConversionContext& context_;
+  const ConversionContext& context_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
@@ -87,6 +89,7 @@ class OutputFile {
   int write_errno_ = 0;  // the first failed write's
   std::string failure_;
   bool python_source_ = false;
+  bool without_coding_line_ = false;
   SourceBytesScan scan_;
   ContentHash hash_;  // of the bytes in the temporary file
   WrittenFiles::Step step_ = WrittenFiles::Step::kReplace;

@@ -25,6 +25,6 @@ std::string StoredQuickStringText(std::string_view written);
 // tabs, ' ( ) - and ` made underscores. An id taken by another text grows by
 // a character while the text has more, then gets a number (1, 2, ...).
 std::string NewQuickStringId(std::string_view stored, const std::function<bool(std::string_view)>& taken,
-                             const CodePage& code_page = ModuleFileCodePage());
+                             const CodePage& code_page);
 
 }  // namespace zce

@@ -17,10 +17,9 @@ const CModuleObject* RecordListBase::FindObjectByIndex(int32_t index) const {
 const CModuleObject* RecordListBase::FindObjectById(std::string_view id) const {
   if (id.empty()) return nullptr;
   if (ids_mapped_.load(std::memory_order_acquire) < records_.size()) {
-    // Built on first use, under one lock for every list: writers running
-    // side by side may ask at the same time.
-    static std::mutex mapping;
-    std::lock_guard lock(mapping);
+    // Built on first use, under the list's lock: writers running side by
+    // side may ask at the same time.
+    std::lock_guard lock(mapping_);
     size_t mapped = ids_mapped_.load(std::memory_order_relaxed);
     // The key views the record's own id, which lives as long as the record.
     for (; mapped < records_.size(); ++mapped) {

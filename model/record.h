@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,7 +14,8 @@
 namespace zce {
 
 // kChecked: as kNamesOnly for the database, but every record is read whole
-// and its operation blocks checked, none kept.
+// and its operation blocks checked, none kept. A loader of a file with one
+// form reads every field in every mode.
 enum class LoadMode { kNamesOnly, kFull, kChecked };
 
 class CModuleObject {
@@ -67,6 +69,7 @@ class RecordListBase {
   std::unordered_map<int32_t, const CModuleObject*> by_index_;  // only when not dense
   mutable std::unordered_map<std::string_view, const CModuleObject*> by_id_;
   mutable std::atomic<size_t> ids_mapped_ = 0;  // records already in by_id_
+  mutable std::mutex mapping_;                   // held while by_id_ grows
 };
 
 template <class T>

@@ -130,7 +130,7 @@ bool ForEachRecordPiece(PieceFrame& frame, const FrameLayout& layout, Kept kept,
 // whole file (a writer) checks the report's FileFailed().
 template <class T, class Parse>
 std::unique_ptr<RecordList<T>> LoadRecords(const std::filesystem::path& path, const FrameLayout& layout,
-                                           LoadFailure* failure, Parse parse) {
+                                           const CodePage& code_page, LoadFailure* failure, Parse parse) {
   auto list = std::make_unique<RecordList<T>>();
   auto keep = [&](std::unique_ptr<T> record) {
     if (!record) return false;
@@ -138,7 +138,7 @@ std::unique_ptr<RecordList<T>> LoadRecords(const std::filesystem::path& path, co
     return true;
   };
   if constexpr (std::is_invocable_v<Parse&, TokenCursor&, int32_t>) {
-    std::optional<Frame> frame = OpenFrame(path, layout, failure);
+    std::optional<Frame> frame = OpenFrame(path, layout, code_page, failure);
     if (!frame) return nullptr;
     ForEachTokenRecord(*frame, [&](TokenCursor& cursor, int32_t index) { return keep(parse(cursor, index)); }, failure);
   } else {

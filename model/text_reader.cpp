@@ -575,13 +575,19 @@ void ReportBadCount(LoadFailure* failure, std::string file, std::string why) {
   failure->detail = std::move(why);
 }
 
-std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure) {
+std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, const CodePage& code_page,
+                               LoadFailure* failure) {
   std::optional<std::string> text = ReadModuleText(path, failure, layout.header);
   if (!text) return std::nullopt;
   Frame frame;
   frame.text = std::move(*text);
   frame.file = PathToUtf8(path.filename());
-  if (layout.lone_cr_to_lf) LoneCrToLf(frame.text);
+  frame.code_page = &code_page;
+  if (layout.lone_cr_to_lf) LoneCrToLf(frame.text, code_page);
+  if (layout.count_lines == 0) {
+    if (failure) *failure = LoadFailure{};
+    return frame;
+  }
   std::string why = ReadFrameHead(frame.text, layout, frame.position, frame.count);
   if (!why.empty()) {
     ReportBadCount(failure, frame.file, std::move(why));

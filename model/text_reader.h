@@ -80,13 +80,13 @@ bool NextLine(std::string_view text, size_t& position);
 std::string_view MultiLineRead(std::string_view text, size_t& position, int lines);
 std::string_view BlankLineRead(std::string_view text, size_t& position);
 
-// The functions that step over double-byte characters take the code page;
-// loaders leave it to the module's (ModuleFileCodePage()).
+// The functions that step over double-byte characters take the code page
+// the module is read with.
 
 // Replaces every occurrence of c by a blank; returns the count. Steps over
 // double-byte characters.
-size_t BlankOut(std::string& text, char c, const CodePage& code_page = ModuleFileCodePage());
-void LoneCrToLf(std::string& text, const CodePage& code_page = ModuleFileCodePage());
+size_t BlankOut(std::string& text, char c, const CodePage& code_page);
+void LoneCrToLf(std::string& text, const CodePage& code_page);
 // Turns bare "\n" and bare "\r" into "\r\n".
 void NormalizeLineEnds(std::string& text);
 // Appends text to out so turned.
@@ -160,7 +160,7 @@ inline DecimalRead ReadDecimalInt64(std::string_view token, int64_t& value) {
 // What a 32-bit field holds: signed values and the unsigned ones compilers
 // write there.
 inline bool InInt32Field(int64_t value) { return value >= INT32_MIN && value <= int64_t{UINT32_MAX}; }
-std::string DisplayText(std::string_view token, const CodePage& code_page = ModuleFileCodePage());
+std::string DisplayText(std::string_view token, const CodePage& code_page);
 std::string_view StripPrefix(std::string_view identifier);
 
 // The record being read asked for a token past its end.
@@ -176,7 +176,7 @@ class TokenCursor {
   static TokenCursor Borrow(std::string_view text);  // over the caller's text
   // Owned copy with carriage returns and line feeds blanked out: how a
   // full-mode record text is parsed.
-  static TokenCursor OpenRecord(std::string_view text, const CodePage& code_page = ModuleFileCodePage());
+  static TokenCursor OpenRecord(std::string_view text, const CodePage& code_page);
 
   // The cursor of a whole token-stream file: asked past its end, it notes
   // that the record being read ran out of tokens.
@@ -282,6 +282,19 @@ auto ParseInMode(LoadMode mode, Parse parse) {
       mode, [parse](std::string_view text, int32_t index) { return parse(text, index, LoadMode::kFull); },
       [parse](std::string_view text, int32_t index) { return parse(text, index, LoadMode::kNamesOnly); });
 }
+// The same for full(text, index, code_page) and names(text, index).
+template <class Full, class Names>
+auto ParseInMode(LoadMode mode, const CodePage& code_page, Full full, Names names) {
+  return ParseInMode(
+      mode, [full, &code_page](std::string_view text, int32_t index) { return full(text, index, code_page); }, names);
+}
+// The same for parse(text, index, mode, code_page).
+template <class Parse>
+auto ParseInMode(LoadMode mode, const CodePage& code_page, Parse parse) {
+  return ParseInMode(mode, [parse, &code_page](std::string_view text, int32_t index, LoadMode as) {
+    return parse(text, index, as, code_page);
+  });
+}
 
 // The loader frame.
 enum class Framing { kLines, kBlankLine, kTokenStream };
@@ -292,6 +305,7 @@ struct FrameLayout {
   int lines = 1;            // lines per record for kLines
   bool skip_first_line = false;  // count on the second line
   bool lone_cr_to_lf = false;
+  int count_lines = 1;  // 0: no count, the text is the records; more: the first only is read here
 };
 
 // Opens, reads and checks the header and the count line; leaves position
@@ -301,11 +315,13 @@ struct Frame {
   size_t position = 0;
   int32_t count = 0;
   std::string file;
+  const CodePage* code_page = nullptr;  // what the file is read with; never null once opened
 };
 // The count line at position: blanks, an optional "-", digits, then the end
 // of the line or a blank. Sets why when it is not such a line, or negative.
 int32_t ReadRecordCount(std::string_view text, size_t position, std::string& why);
-std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, LoadFailure* failure);
+std::optional<Frame> OpenFrame(const std::filesystem::path& path, const FrameLayout& layout, const CodePage& code_page,
+                               LoadFailure* failure);
 // The header and count lines at the start of text: leaves position after
 // the count line, or says why there is no count.
 std::string ReadFrameHead(std::string_view text, const FrameLayout& layout, size_t& position, int32_t& count);
@@ -402,8 +418,8 @@ bool ForEachTokenRecord(Frame& frame, Read read, LoadFailure* failure) {
   RecordWalk walk(frame, failure);
   walk.KeepLineStarts(frame.text);
   const bool ends_with_break = EndsWithLineBreak(frame.text);
-  BlankOut(frame.text, '\r');
-  BlankOut(frame.text, '\n');
+  BlankOut(frame.text, '\r', *frame.code_page);
+  BlankOut(frame.text, '\n', *frame.code_page);
   std::string_view rest = std::string_view(frame.text).substr(frame.position);
   TokenCursor cursor = TokenCursor::BorrowStream(rest);
   int32_t count = frame.count;

@@ -80,7 +80,7 @@ class CodeEdit : public QPlainTextEdit {
   void FollowPalette();
 
   Kind kind_;
-  std::string code_page_ = ModuleFileCodePage().name();
+  std::string code_page_ = CodePage{}.name();
   bool filling_ = false;
   bool changed_ = false;
   CodeHighlighter* highlighter_ = nullptr;

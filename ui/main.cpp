@@ -1,9 +1,9 @@
 // zorcodeeditor: the desktop window.
 #include <QtGlobal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     }
   }
   QString error;
-  if (!zce::SelectCodePage(code_page, &error)) {
+  const std::optional<zce::CodePage> chosen = zce::SelectCodePage(code_page, &error);
+  if (!chosen) {
     std::fprintf(stderr, "zorcodeeditor: %s\n", qPrintable(error));
     return 2;
   }
@@ -125,5 +126,5 @@ int main(int argc, char** argv) {
   zce::CZorGenerateScriptApp app(rest_count, rest.data());
   qInstallMessageHandler(previous);
   if (!g_startup_messages.isEmpty()) std::fputs(qPrintable(g_startup_messages), stderr);
-  return app.Run();
+  return app.Run(*chosen);
 }

@@ -65,13 +65,14 @@ std::vector<std::string> DraggedPaths(const QMimeData* data) {
 
 }  // namespace
 
-CZorGenerateScriptDlg::CZorGenerateScriptDlg(MessageSink* sink, FolderPicker* picker, QWidget* parent)
+CZorGenerateScriptDlg::CZorGenerateScriptDlg(const CodePage& code_page, MessageSink* sink, FolderPicker* picker,
+                                             QWidget* parent)
     : QDialog(parent),
       own_sink_(sink ? nullptr : std::make_unique<MessageBoxSink>()),
       own_picker_(picker ? nullptr : std::make_unique<FileDialogFolderPicker>()),
       sink_(sink ? sink : own_sink_.get()),
       picker_(picker ? picker : own_picker_.get()),
-      model_(StoredSettings(), ModuleFileCodePage()),
+      model_(StoredSettings(), code_page),
       folder_box_(new QComboBox(this)),
       folder_field_(nullptr),
       browse_button_(new QPushButton(Text(texts::kBrowse), this)),
@@ -449,14 +450,13 @@ void CZorGenerateScriptDlg::ShowAbout() {
   Run([](WindowModel& model) { model.ShowAbout(); });
 }
 
-bool SelectCodePage(const QString& requested, QString* error) {
+std::optional<CodePage> SelectCodePage(const QString& requested, QString* error) {
   std::string name = requested.isEmpty() ? DefaultCodePage() : requested.toStdString();
   if (std::string problem = CodePageProblem(name); !problem.empty() || !IsKnownCodePage(name)) {
     if (error) *error = QString::fromStdString(problem.empty() ? "unknown code page " + name : problem);
-    return false;
+    return std::nullopt;
   }
-  SetCodePage(name);
-  return true;
+  return CodePage::Named(name);
 }
 
 void NameApplication(QCoreApplication& app) {
@@ -471,14 +471,14 @@ CZorGenerateScriptApp::CZorGenerateScriptApp(int& argc, char** argv) : QApplicat
   NameApplication(*this);
 }
 
-int CZorGenerateScriptApp::Run() {
+int CZorGenerateScriptApp::Run(const CodePage& code_page) {
   // Qt has taken its own options out; anything left is not ours either.
   const QStringList rest = arguments().mid(1);
   if (!rest.isEmpty()) {
     std::fprintf(stderr, "zorcodeeditor: unknown argument %s (try --help)\n", qPrintable(rest.first()));
     return 2;
   }
-  CZorGenerateScriptDlg window;
+  CZorGenerateScriptDlg window(code_page);
   window.exec();
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/context.h"
@@ -35,8 +36,9 @@ class CZorGenerateScriptDlg : public QDialog {
 
  public:
   // Null sink or picker: message boxes and the folder dialog.
-  explicit CZorGenerateScriptDlg(MessageSink* sink = nullptr, FolderPicker* picker = nullptr,
-                                 QWidget* parent = nullptr);
+  // code_page: what the module is read and shown with (SelectCodePage).
+  explicit CZorGenerateScriptDlg(const CodePage& code_page, MessageSink* sink = nullptr,
+                                 FolderPicker* picker = nullptr, QWidget* parent = nullptr);
   ~CZorGenerateScriptDlg() override;
 
   enum Tab { kModuleCodeTab = 0, kTextCodeTab = 1, kDecodeTab = 2 };
@@ -143,9 +145,9 @@ class CZorGenerateScriptDlg : public QDialog {
   bool close_accepts_ = false;
 };
 
-// Sets the module code page: the name given (an iconv name), or the
-// locale's default for an empty one. False with a reason for an unknown name.
-bool SelectCodePage(const QString& requested, QString* error);
+// The module code page: the name given (an iconv name), or the locale's
+// default for an empty one. Nothing, with a reason, for an unknown name.
+std::optional<CodePage> SelectCodePage(const QString& requested, QString* error);
 
 // Names the application and its settings store (the folder history lives there).
 void NameApplication(QCoreApplication& app);
@@ -153,9 +155,8 @@ void NameApplication(QCoreApplication& app);
 class CZorGenerateScriptApp : public QApplication {
  public:
   CZorGenerateScriptApp(int& argc, char** argv);
-  // Runs the main window modally; the exit code. The code page is set
-  // before (SelectCodePage).
-  int Run();
+  // Runs the main window modally with code_page (SelectCodePage); the exit code.
+  int Run(const CodePage& code_page);
 };
 
 }  // namespace zce

@@ -185,10 +185,6 @@ std::string UnicodeToModule(QStringView text, const std::string& code_page) {
   return Encode(encoder, text);
 }
 
-QString ModuleToUnicode(std::string_view bytes) { return ModuleToUnicode(bytes, ModuleFileCodePage().name()); }
-
-std::string UnicodeToModule(QStringView text) { return UnicodeToModule(text, ModuleFileCodePage().name()); }
-
 std::string PageTextToModule(const QString& page_text, const std::string& code_page) {
   QString text = page_text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -212,14 +208,6 @@ QString ModuleToPageText(std::string_view module_text, const std::string& code_p
     start = end;
   }
   return page;
-}
-
-std::string PageTextToModule(const QString& page_text) {
-  return PageTextToModule(page_text, ModuleFileCodePage().name());
-}
-
-QString ModuleToPageText(std::string_view module_text) {
-  return ModuleToPageText(module_text, ModuleFileCodePage().name());
 }
 
 }  // namespace zce

@@ -28,15 +28,9 @@ bool IsKnownCodePage(const std::string& name);
 QString ModuleToUnicode(std::string_view bytes, const std::string& code_page);
 std::string UnicodeToModule(QStringView text, const std::string& code_page);
 
-// The same through the module code page (model/codepage.h).
-QString ModuleToUnicode(std::string_view bytes);
-std::string UnicodeToModule(QStringView text);
-
 // Page text as the window holds it ("\n" line ends) <-> module text
-// ("\r\n" line ends), through the code page given or the module's.
+// ("\r\n" line ends), through the code page given.
 std::string PageTextToModule(const QString& page_text, const std::string& code_page);
 QString ModuleToPageText(std::string_view module_text, const std::string& code_page);
-std::string PageTextToModule(const QString& page_text);
-QString ModuleToPageText(std::string_view module_text);
 
 }  // namespace zce

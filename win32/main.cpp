@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     PrintError(problem);
     return 2;
   }
-  zce::SetCodePage(code_page);
+  const zce::CodePage chosen = zce::CodePage::Named(code_page);
 
   // Where the manifest is not read: per-monitor DPI all the same.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     zce::win32::MainWindow window(GetModuleHandleW(nullptr), nullptr,
-                                  zce::win32::IniSettings(zce::win32::IniSettings::DefaultPath()));
+                                  zce::win32::IniSettings(zce::win32::IniSettings::DefaultPath()), chosen);
     if (window.Handle()) {
       status = window.Run(SW_SHOWNORMAL);
     } else {

@@ -169,12 +169,12 @@ WindowSettings ReadSettings(const IniSettings& settings) {
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, Dialogs* dialogs, IniSettings settings)
+MainWindow::MainWindow(HINSTANCE instance, Dialogs* dialogs, IniSettings settings, const CodePage& code_page)
     : instance_(instance),
       own_dialogs_(dialogs ? nullptr : std::make_unique<SystemDialogs>()),
       dialogs_(dialogs ? dialogs : own_dialogs_.get()),
       settings_(std::move(settings)),
-      model_(ReadSettings(settings_)) {
+      model_(ReadSettings(settings_), code_page) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
   CodeView::Register(instance_);

@@ -24,7 +24,8 @@ class MainWindow {
  public:
   // Null dialogs: the system's. The settings are read at start and written
   // whenever the model changes them.
-  MainWindow(HINSTANCE instance, Dialogs* dialogs, IniSettings settings);
+  // code_page: what the module is read and shown with.
+  MainWindow(HINSTANCE instance, Dialogs* dialogs, IniSettings settings, const CodePage& code_page);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;

@@ -399,7 +399,7 @@ void WindowModel::LoadModule() {
   // one, nor a block opened from it.
   ClearError();
   CloseBlock();
-  if (!zce::LoadModule(database_, PathOfUtf8(folder_))) {
+  if (!zce::LoadModule(database_, CommandContext(), PathOfUtf8(folder_))) {
     ShowLoadFailure();
     return;
   }
@@ -411,7 +411,7 @@ void WindowModel::LoadModule() {
 
 void WindowModel::ReloadModule() {
   const std::filesystem::path folder = database_.folder;
-  if (zce::LoadModule(database_, folder)) {
+  if (zce::LoadModule(database_, CommandContext(), folder)) {
     SetDecode(database_.scripts != nullptr, {});
     return;
   }
@@ -466,16 +466,15 @@ void WindowModel::OutputAsSource() {
   context.quick_string_text_mode = true;
   WrittenFiles record(database_.folder);
   context.written_files = &record;
-  std::string why;
-  LoadFailure report;
-  const bool ok = Generate(database_, context, database_.folder, name, &why, &report);
+  const WriteResult written = Generate(database_, context, database_.folder, name);
+  const bool ok = written.written;
   context.written_files = nullptr;
   // Why the file failed, then its damaged records, as the command line says them.
-  std::vector<std::string> lines = report.Lines();
-  if (report.FileFailed()) lines.erase(lines.begin());
-  if (!ok) lines.insert(lines.begin(), why);
+  std::vector<std::string> lines = written.report.Lines();
+  if (written.report.FileFailed()) lines.erase(lines.begin());
+  if (!ok) lines.insert(lines.begin(), written.failure);
   for (std::string& kept : record.Notes()) lines.push_back(std::move(kept));
-  for (std::string& note : context.build_notes) lines.push_back(std::move(note));
+  for (const std::string& note : written.build_notes) lines.push_back(note);
   if (std::string failure = record.Save(context); !failure.empty()) lines.push_back(failure);
   std::string message = ok ? texts::kOutputDone : texts::kOutputFailed;
   if (const ModuleFile* file = ok ? FindModuleFile(name) : nullptr) {
@@ -513,7 +512,7 @@ void WindowModel::RunDecompileAll(bool into_module_system) {
   // The user's files kept as .bak, and what the module system cannot
   // build, as the command line names them.
   if (!result.kept.empty()) message += "\r\n" + Join(result.kept, "\n");
-  if (!context.build_notes.empty()) message += "\r\n" + Join(context.build_notes, "\n");
+  if (!result.build_notes.empty()) message += "\r\n" + Join(result.build_notes, "\n");
   if (!result.ok) {
     // Which files failed and why, then the damaged records.
     std::vector<std::string> lines;
@@ -555,7 +554,7 @@ void WindowModel::RefreshBlocks() {
   block_rows_.clear();
   if (!loaded_ || block_file_.empty()) return;
   LoadFailure failure;
-  std::optional<BlockFile> file = ReadBlockFile(database_.folder, block_file_, failure);
+  std::optional<BlockFile> file = ReadBlockFile(CommandContext(), database_.folder, block_file_, failure);
   if (!file) {
     block_rows_.push_back({failure.FileFailed() ? failure.Describe() : block_file_ + ": cannot be read", {}, false});
     return;
@@ -569,7 +568,7 @@ void WindowModel::OpenBlock(std::string address) {
   if (!loaded_) return;
   std::string why;
   std::optional<BlockAddress> parsed = ParseBlockAddress(address, why);
-  std::optional<LocatedBlock> target = parsed ? LocateBlock(database_.folder, *parsed, why) : std::nullopt;
+  std::optional<LocatedBlock> target = parsed ? LocateBlock(CommandContext(), database_.folder, *parsed, why) : std::nullopt;
   ConversionContext context = CommandContext();
   ConversionResult shown;
   if (target) {
@@ -607,7 +606,7 @@ void WindowModel::WriteBack() {
   // The file as it is now: an earlier write-back moved its blocks.
   std::string why;
   std::optional<BlockAddress> address = ParseBlockAddress(open_address_, why);
-  std::optional<LocatedBlock> target = address ? LocateBlock(database_.folder, *address, why) : std::nullopt;
+  std::optional<LocatedBlock> target = address ? LocateBlock(CommandContext(), database_.folder, *address, why) : std::nullopt;
   if (!target) {
     Message(std::move(why));
     return;

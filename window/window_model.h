@@ -122,7 +122,9 @@ struct BlockRow {
 
 class WindowModel {
  public:
-  explicit WindowModel(WindowSettings settings = {}, CodePage code_page = ModuleFileCodePage());
+  // code_page: what the module is read and shown with (chosen before the
+  // window opens).
+  WindowModel(WindowSettings settings, CodePage code_page);
   ~WindowModel();
   WindowModel(const WindowModel&) = delete;
   WindowModel& operator=(const WindowModel&) = delete;

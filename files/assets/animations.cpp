@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <iterator>
 
-#include "model/text_out.h"
 #include "files/flag_words.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -150,29 +151,29 @@ std::unique_ptr<CModuleAnimation> ReadAnimation(TokenCursor& cursor, int32_t ind
   return animation;
 }
 
-const FrameLayout kActionsLayout{.header = {}, .framing = Framing::kTokenStream};
-
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const ConversionContext& context,
+                                                             const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure) {
-  if (mode == LoadMode::kFull) return LoadRecords<CModuleAnimation>(path, kActionsLayout, failure, ReadAnimation);
+  if (mode == LoadMode::kFull)
+    return LoadRecords<CModuleAnimation>(path, kActionsLayout, context.code_page, failure, ReadAnimation);
   // Each record is read whole, so that its end and its problems are found as
   // in full mode, and all but its id is dropped at once.
-  return LoadRecords<CModuleAnimation>(
-      path, kActionsLayout, failure, [](TokenCursor& cursor, int32_t index) -> std::unique_ptr<CModuleAnimation> {
-        std::unique_ptr<CModuleAnimation> whole = ReadAnimation(cursor, index);
-        if (!whole) return nullptr;
-        return NamesOnlyRecord<CModuleAnimation>(whole->index, std::move(whole->id));
-      });
+  return LoadRecords<CModuleAnimation>(path, kActionsLayout, context.code_page, failure,
+                                       [](TokenCursor& cursor, int32_t index) -> std::unique_ptr<CModuleAnimation> {
+                                         std::unique_ptr<CModuleAnimation> whole = ReadAnimation(cursor, index);
+                                         if (!whole) return nullptr;
+                                         return NamesOnlyRecord<CModuleAnimation>(whole->index, std::move(whole->id));
+                                       });
 }
 
 std::string AnimationFlagsText(uint64_t value, std::string_view prefix, const ModuleSystemNames* names) {
   return FlagWordText(value, kAnimationFlags, prefix.substr(0, 4), names);
 }
 
-bool WriteAnimations(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
-                     const std::filesystem::path& output_path) {
+WriteResult WriteAnimations(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
+                            const std::filesystem::path& output_path) {
   std::string entry;
   auto print = [&](OutputFile& out, const CModuleAnimation& animation) {
     entry = "[\"";

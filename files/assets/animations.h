@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -45,7 +46,8 @@ class CModuleAnimation : public CModuleObject {
 };
 
 // Names only: index and id, nothing else.
-std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const ConversionContext& context,
+                                                             const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure = nullptr);
 
 // The names of the flag table rows whose names begin with prefix ("acf_",
@@ -53,7 +55,7 @@ std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const std::filesyst
 // matched or bits are left over.
 std::string AnimationFlagsText(uint64_t value, std::string_view prefix, const ModuleSystemNames* names = nullptr);
 
-bool WriteAnimations(const CModuleDatabase& database, ConversionContext& context,
-                     const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteAnimations(const CModuleDatabase& database, ConversionContext& context,
+                            const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -1,15 +1,16 @@
 #include "files/assets/map_icons.h"
-#include "files/block_sites.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "model/text_out.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -41,8 +42,6 @@ const std::string_view kMapIconsPreamble =
     "\r\n";
 
 namespace {
-
-const FrameLayout kMapIconsLayout{.header = "map_icons_file", .framing = Framing::kBlankLine};
 
 // Every mode splits the record; a record without any token (left at the end
 // of a file whose count is too large) gives no record. cursor:
@@ -101,14 +100,15 @@ std::string SoundText(const CModuleMapIcon& icon, const CModuleDatabase& databas
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const ConversionContext& context,
+                                                         const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleMapIcon>(
-      path, kMapIconsLayout, failure, [mode, keep](std::string_view record_text, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-        return Parse(cursor, record_text, index, mode, keep);
-      });
+  return LoadRecords<CModuleMapIcon>(path, kMapIconsLayout, context.code_page, failure,
+                                     [&context, mode, keep](std::string_view record_text, int32_t index) {
+                                       TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
+                                       return Parse(cursor, record_text, index, mode, keep);
+                                     });
 }
 
 bool LocateMapIconBlocks(const std::filesystem::path& path, BlockFinder& finder) {
@@ -128,13 +128,13 @@ std::string MapIconScaleText(double scale) {
 
 // Each icon is written as it is read, its blocks read again from the record
 // as they are printed.
-bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
-                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string head;
   return WriteRecordByRecord(
       input_path, kMapIconsLayout, output_path, context, kMapIconsPreamble,
       [&](OutputFile& out, std::string_view record_text, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+        TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
         std::unique_ptr<CModuleMapIcon> icon = Parse(cursor, record_text, index, LoadMode::kFull, BlockKeep::kLocation);
         if (!icon) return false;
         head = "(\"";

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "codec/block.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -35,13 +36,14 @@ class CModuleMapIcon : public CModuleObject {
   std::unique_ptr<RecordList<CModuleSimpleTrigger>> triggers;  // absent without triggers
 };
 
-std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const ConversionContext& context,
+                                                         const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure = nullptr);
 // Every block of the file with its place, for an edit in place.
 bool LocateMapIconBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
-                   const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteMapIcons(const CModuleDatabase& database, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // banner_scale, avatar_scale or the scale with "%f".
 std::string MapIconScaleText(double scale);

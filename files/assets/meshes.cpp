@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -35,10 +36,10 @@ const std::string_view kMeshesPreamble =
 
 namespace {
 
-std::unique_ptr<CModuleMesh> ParseFull(std::string_view line, int32_t index) {
+std::unique_ptr<CModuleMesh> ParseFull(std::string_view line, int32_t index, const CodePage& code_page) {
   auto mesh = std::make_unique<CModuleMesh>();
   mesh->index = index;
-  TokenCursor cursor = TokenCursor::OpenRecord(line);
+  TokenCursor cursor = TokenCursor::OpenRecord(line, code_page);
   double* const floats[] = {&mesh->translation_x, &mesh->translation_y, &mesh->translation_z,
                            &mesh->rotation_x,    &mesh->rotation_y,    &mesh->rotation_z,
                            &mesh->scale_x,       &mesh->scale_y,       &mesh->scale_z};
@@ -63,12 +64,10 @@ std::unique_ptr<CModuleMesh> ParseNamesOnly(std::string_view line, int32_t index
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const std::filesystem::path& path, LoadMode mode,
-                                                    LoadFailure* failure) {
-  FrameLayout frame;
-  frame.framing = Framing::kLines;
-  frame.lines = 1;
-  return LoadRecords<CModuleMesh>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
+std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const ConversionContext& context, const std::filesystem::path& path,
+                                                    LoadMode mode, LoadFailure* failure) {
+  return LoadRecords<CModuleMesh>(path, kMeshesLayout, context.code_page, failure,
+                                  ParseInMode(mode, context.code_page, ParseFull, ParseNamesOnly));
 }
 
 std::string MeshModifierText(const CModuleMesh& mesh, const ModuleSystemNames* names) {
@@ -80,10 +79,11 @@ std::string MeshModifierText(const CModuleMesh& mesh, const ModuleSystemNames* n
   return DecimalText(mesh.mesh_modifier);
 }
 
-bool WriteMeshes(const CModuleDatabase& /*database*/, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteMeshes(const CModuleDatabase& /*database*/, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kMeshesPreamble, [&] { return LoadMeshes(input_path, LoadMode::kFull, context.report); },
+      output_path, context, kMeshesPreamble,
+      [&](LoadFailure* report) { return LoadMeshes(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& meshes) {
         std::string entry;
         for (const CModuleMesh& mesh : *meshes) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -33,10 +34,10 @@ class CModuleMesh : public CModuleObject {
   uint64_t mesh_modifier = 0;  // set by the item loader only
 };
 
-std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const std::filesystem::path& path, LoadMode mode,
-                                                    LoadFailure* failure = nullptr);
-bool WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const ConversionContext& context, const std::filesystem::path& path,
+                                                    LoadMode mode, LoadFailure* failure = nullptr);
+WriteResult WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // ixmesh_carry, ixmesh_flying_ammo or ixmesh_inventory for those exact
 // values, otherwise the unsigned decimal value.

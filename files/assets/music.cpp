@@ -4,11 +4,12 @@
 #include <string>
 #include <unordered_set>
 
-#include "model/text_out.h"
 #include "files/flag_words.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -58,8 +59,9 @@ void MakeIdsUnique(RecordList<CModuleMusic>& tracks) {
   }
 }
 
-std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, LoadMode mode) {
-  TokenCursor cursor = TokenCursor::OpenRecord(line);
+std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, LoadMode mode,
+                                         const CodePage& code_page) {
+  TokenCursor cursor = TokenCursor::OpenRecord(line, code_page);
   if (!cursor.HasToken()) return nullptr;
   auto track = std::make_unique<CModuleMusic>();
   track->index = index;
@@ -79,12 +81,10 @@ std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, L
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path& path, LoadMode mode,
-                                                    LoadFailure* failure) {
-  FrameLayout layout;
-  layout.framing = Framing::kLines;
-  layout.lines = 1;
-  auto tracks = LoadRecords<CModuleMusic>(path, layout, failure, ParseInMode(mode, ParseTrack));
+std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const ConversionContext& context, const std::filesystem::path& path,
+                                                    LoadMode mode, LoadFailure* failure) {
+  auto tracks = LoadRecords<CModuleMusic>(path, kMusicLayout, context.code_page, failure,
+                                          ParseInMode(mode, context.code_page, ParseTrack));
   if (tracks) MakeIdsUnique(*tracks);
   return tracks;
 }
@@ -93,10 +93,11 @@ std::string MusicFlagsText(int32_t flags, const ModuleSystemNames* names) {
   return FlagWordText(static_cast<uint32_t>(flags), kMusicFlags, {}, names);
 }
 
-bool WriteMusic(const CModuleDatabase& /*database*/, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteMusic(const CModuleDatabase& /*database*/, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadMusic(input_path, LoadMode::kFull, context.report); },
+      output_path, context, kPreamble,
+      [&](LoadFailure* report) { return LoadMusic(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& tracks) {
         std::string entry;
         for (const CModuleMusic& track : *tracks) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -24,13 +25,13 @@ class CModuleMusic : public CModuleObject {
   int32_t continue_flags = 0;  // without the bits that are also in flags
 };
 
-std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const std::filesystem::path& path, LoadMode mode,
-                                                    LoadFailure* failure = nullptr);
+std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const ConversionContext& context, const std::filesystem::path& path,
+                                                    LoadMode mode, LoadFailure* failure = nullptr);
 
 // mtf_ names joined with "|", or "%u" of the whole value.
 std::string MusicFlagsText(int32_t flags, const ModuleSystemNames* names = nullptr);
 
-bool WriteMusic(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteMusic(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

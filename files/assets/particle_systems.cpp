@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "model/text_out.h"
 #include "files/flag_words.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -78,10 +79,11 @@ std::vector<double*> FloatFields(CModuleParticleSystem& p) {
   return fields;
 }
 
-std::unique_ptr<CModuleParticleSystem> ParseFull(std::string_view record_text, int32_t index) {
+std::unique_ptr<CModuleParticleSystem> ParseFull(std::string_view record_text, int32_t index,
+                                                 const CodePage& code_page) {
   auto system = std::make_unique<CModuleParticleSystem>();
   system->index = index;
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
   if (!cursor.HasToken()) return system;
   system->id = std::string(cursor.Next());
   if (!cursor.HasToken()) return system;
@@ -115,23 +117,22 @@ std::unique_ptr<CModuleParticleSystem> ParseNamesOnly(std::string_view record_te
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std::filesystem::path& path,
-                                                                       LoadMode mode, LoadFailure* failure) {
-  FrameLayout frame;
-  frame.header = "particle_systemsfile";
-  frame.framing = Framing::kLines;
-  frame.lines = 8;
-  return LoadRecords<CModuleParticleSystem>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
+std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const ConversionContext& context,
+                                                                       const std::filesystem::path& path, LoadMode mode,
+                                                                       LoadFailure* failure) {
+  return LoadRecords<CModuleParticleSystem>(path, kParticleSystemsLayout, context.code_page, failure,
+                                            ParseInMode(mode, context.code_page, ParseFull, ParseNamesOnly));
 }
 
 std::string ParticleSystemFlagText(int32_t flags, const ModuleSystemNames* names) {
   return FlagWordText(static_cast<uint32_t>(flags), kParticleFlags, {}, names);
 }
 
-bool WriteParticleSystems(const CModuleDatabase& /*database*/, ConversionContext& context,
-                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteParticleSystems(const CModuleDatabase& /*database*/, ConversionContext& context,
+                                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kParticleSystemsPreamble, [&] { return LoadParticleSystems(input_path, LoadMode::kFull, context.report); },
+      output_path, context, kParticleSystemsPreamble,
+      [&](LoadFailure* report) { return LoadParticleSystems(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& systems) {
         // Text between the floating values: life to turbulence strength on one
         // line, each set of keys as two pairs on a line, the two vectors, then one

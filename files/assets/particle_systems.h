@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -46,11 +47,11 @@ class CModuleParticleSystem : public CModuleObject {
   int32_t trailing_left_out = 0;
 };
 
-std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const std::filesystem::path& path,
-                                                                       LoadMode mode,
+std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const ConversionContext& context,
+                                                                       const std::filesystem::path& path, LoadMode mode,
                                                                        LoadFailure* failure = nullptr);
-bool WriteParticleSystems(const CModuleDatabase& database, ConversionContext& context,
-                          const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteParticleSystems(const CModuleDatabase& database, ConversionContext& context,
+                                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // psf_ names joined with "|", or the unsigned number when a bit has no name.
 std::string ParticleSystemFlagText(int32_t flags, const ModuleSystemNames* names = nullptr);

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -58,18 +59,17 @@ std::unique_ptr<CModulePostfix> ReadPostEffect(TokenCursor& cursor, int32_t inde
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesystem::path& path,
-                                                            LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "postfx_paramsfile";
-  layout.framing = Framing::kTokenStream;
-  return LoadRecords<CModulePostfix>(path, layout, failure, ReadPostEffect);
+std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const ConversionContext& context,
+                                                            const std::filesystem::path& path,
+                                                            LoadMode /*mode: one form*/, LoadFailure* failure) {
+  return LoadRecords<CModulePostfix>(path, kPostEffectsLayout, context.code_page, failure, ReadPostEffect);
 }
 
-bool WritePostEffects(const CModuleDatabase& /*database*/, ConversionContext& context,
-                      const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WritePostEffects(const CModuleDatabase& /*database*/, ConversionContext& context,
+                             const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadPostEffects(input_path, context.report); },
+      output_path, context, kPreamble,
+      [&](LoadFailure* report) { return LoadPostEffects(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& effects) {
         std::string entry;
         for (const CModulePostfix& effect : *effects) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -28,10 +29,11 @@ class CModulePostfix : public CModuleObject {
   std::array<double, 4> parameters_3{};
 };
 
-std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const ConversionContext& context,
+                                                            const std::filesystem::path& path, LoadMode mode,
                                                             LoadFailure* failure = nullptr);
 
-bool WritePostEffects(const CModuleDatabase& database, ConversionContext& context,
-                      const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WritePostEffects(const CModuleDatabase& database, ConversionContext& context,
+                             const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

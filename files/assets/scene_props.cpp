@@ -1,14 +1,14 @@
 #include "files/assets/scene_props.h"
-#include "files/block_sites.h"
-
-#include "files/flag_words.h"
 
 #include <algorithm>
 
-#include "model/text_out.h"
-#include "model/database.h"
+#include "files/block_sites.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -50,8 +50,6 @@ constexpr FlagName kScenePropFlags[] = {
 static_assert(std::size(kScenePropFlags) == 24);
 
 bool HasToken(std::string_view record_text) { return record_text.find_first_not_of(" \r\n") != std::string_view::npos; }
-
-const FrameLayout kScenePropsLayout{.header = "scene_propsfile", .framing = Framing::kBlankLine};
 
 // A record made only of blanks and line breaks (left at the end of a file
 // whose count is too large) gives no record. cursor:
@@ -96,15 +94,17 @@ void AppendTerm(std::string& text, std::string_view term) {
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const ConversionContext& context,
+                                                             const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure) {
-  if (mode == LoadMode::kNamesOnly) return LoadRecords<CModuleSceneProp>(path, kScenePropsLayout, failure, ParseNamesOnly);
+  if (mode == LoadMode::kNamesOnly)
+    return LoadRecords<CModuleSceneProp>(path, kScenePropsLayout, context.code_page, failure, ParseNamesOnly);
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleSceneProp>(path, kScenePropsLayout, failure,
-                                           [keep](std::string_view record_text, int32_t index) {
-                                             TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-                                             return ParseFull(cursor, record_text, index, keep);
-                                           });
+  return LoadRecords<CModuleSceneProp>(path, kScenePropsLayout, context.code_page, failure,
+                                       [&context, keep](std::string_view record_text, int32_t index) {
+                                         TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
+                                         return ParseFull(cursor, record_text, index, keep);
+                                       });
 }
 
 bool LocateScenePropBlocks(const std::filesystem::path& path, BlockFinder& finder) {
@@ -139,34 +139,34 @@ std::string ScenePropFlagText(uint64_t flags, const ModuleSystemNames* names) {
 
 // Each prop is written as it is read, its blocks read again from the record
 // as they are printed.
-bool WriteSceneProps(const CModuleDatabase& database, ConversionContext& context,
-                     const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteSceneProps(const CModuleDatabase& database, ConversionContext& context,
+                            const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string head;
-  return WriteRecordByRecord(
-      input_path, kScenePropsLayout, output_path, context, kScenePropsPreamble,
-      [&](OutputFile& out, std::string_view record_text, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-        std::unique_ptr<CModuleSceneProp> prop = ParseFull(cursor, record_text, index, BlockKeep::kLocation);
-        if (!prop) return false;
-        head = "(\"";
-        head += prop->id;
-        head += "\", ";
-        head += ScenePropFlagText(prop->flags, context.module_system);
-        head += ", \"";
-        head += prop->mesh;
-        head += "\", \"";
-        head += prop->physics_object;
-        head += "\", [";
-        ReplaceAll(head, "(\"spr_", "(\"");
-        out.put(head);
-        if (prop->triggers) {
-          out.put("\r\n");
-          PutTriggerTuples(out, *prop->triggers, database, context, ",\r\n    [\r\n", ",");
-          out.put("\r\n");
-        }
-        out.put("]),\r\n");
-        return true;
-      });
+  return WriteRecordByRecord(input_path, kScenePropsLayout, output_path, context, kScenePropsPreamble,
+                             [&](OutputFile& out, std::string_view record_text, int32_t index) {
+                               TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
+                               std::unique_ptr<CModuleSceneProp> prop =
+                                   ParseFull(cursor, record_text, index, BlockKeep::kLocation);
+                               if (!prop) return false;
+                               head = "(\"";
+                               head += prop->id;
+                               head += "\", ";
+                               head += ScenePropFlagText(prop->flags, context.module_system);
+                               head += ", \"";
+                               head += prop->mesh;
+                               head += "\", \"";
+                               head += prop->physics_object;
+                               head += "\", [";
+                               ReplaceAll(head, "(\"spr_", "(\"");
+                               out.put(head);
+                               if (prop->triggers) {
+                                 out.put("\r\n");
+                                 PutTriggerTuples(out, *prop->triggers, database, context, ",\r\n    [\r\n", ",");
+                                 out.put("\r\n");
+                               }
+                               out.put("]),\r\n");
+                               return true;
+                             });
 }
 
 }  // namespace zce

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "codec/block.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -28,13 +29,14 @@ class CModuleSceneProp : public CModuleObject {
   std::unique_ptr<RecordList<CModuleSimpleTrigger>> triggers;  // absent without triggers
 };
 
-std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const ConversionContext& context,
+                                                             const std::filesystem::path& path, LoadMode mode,
                                                              LoadFailure* failure = nullptr);
 // Every block of the file with its place, for an edit in place.
 bool LocateScenePropBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteSceneProps(const CModuleDatabase& database, ConversionContext& context,
-                     const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteSceneProps(const CModuleDatabase& database, ConversionContext& context,
+                            const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // sokf_ names, then spr_hit_points(n) and spr_use_time(n), joined with "|";
 // the unsigned number when none of these applies.

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/text_out.h"
 #include "files/flag_words.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -85,10 +86,10 @@ void ReadNumbers(TokenCursor& cursor, size_t record_length, std::vector<int32_t>
   for (int64_t i = 0; i < count; ++i) numbers.push_back(cursor.NextInteger());
 }
 
-std::unique_ptr<CModuleScene> ParseFull(std::string_view record_text, int32_t index) {
+std::unique_ptr<CModuleScene> ParseFull(std::string_view record_text, int32_t index, const CodePage& code_page) {
   auto scene = std::make_unique<CModuleScene>();
   scene->index = index;
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
   auto text = [&](std::string& field) {
     if (!cursor.HasToken()) return false;
     field = std::string(cursor.Next());
@@ -143,21 +144,20 @@ std::string ReferenceList(const std::vector<int32_t>& numbers, const RecordListB
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameLayout frame;
-  frame.header = "scenesfile";
-  frame.framing = Framing::kLines;
-  frame.lines = 4;
-  return LoadRecords<CModuleScene>(path, frame, failure, ParseInMode(mode, ParseFull, ParseNamesOnly));
+  return LoadRecords<CModuleScene>(path, kScenesLayout, context.code_page, failure,
+                                   ParseInMode(mode, context.code_page, ParseFull, ParseNamesOnly));
 }
 
 std::string SceneFlagText(uint32_t flags, const ModuleSystemNames* names) { return FlagWordText(flags, kSceneFlags, {}, names); }
 
-bool WriteScenes(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteScenes(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kScenesPreamble, [&] { return LoadScenes(input_path, LoadMode::kFull, context.report); },
+      output_path, context, kScenesPreamble,
+      [&](LoadFailure* report) { return LoadScenes(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& scenes) {
         std::string entry;
         for (const CModuleScene& scene : *scenes) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -34,10 +35,11 @@ class CModuleScene : public CModuleObject {
   std::vector<int32_t> chest_troops;  // troop numbers
 };
 
-std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure = nullptr);
-bool WriteScenes(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteScenes(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // sf_ names joined with "|", or the unsigned number when a bit has no name.
 std::string SceneFlagText(uint32_t flags, const ModuleSystemNames* names = nullptr);

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <iterator>
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -162,7 +163,7 @@ std::unique_ptr<CModuleFaceKeyConstraint> ReadConstraint(TokenCursor& cursor) {
 }
 
 // One attempt: a token that reads whole as a number is used up and gives no skin.
-std::unique_ptr<CModuleSkin> ReadSkin(TokenCursor& cursor, int32_t /*index*/) {
+std::unique_ptr<CModuleSkin> ReadSkin(TokenCursor& cursor, int32_t /*index*/, const CodePage& code_page) {
   if (!cursor.HasToken()) return nullptr;
   std::string_view first = cursor.Next();
   if (IsNumber(first)) return nullptr;
@@ -184,7 +185,7 @@ std::unique_ptr<CModuleSkin> ReadSkin(TokenCursor& cursor, int32_t /*index*/) {
       key->integer_2 = cursor.NextInteger();
       key->value_1 = cursor.NextFloat();
       key->value_2 = cursor.NextFloat();
-      key->label = DisplayText(cursor.Next());
+      key->label = DisplayText(cursor.Next(), code_page);
       skin->face_keys->Append(std::move(key));
     }
   }
@@ -346,11 +347,11 @@ std::string BloodParticlesText(int32_t number, const CModuleDatabase& database) 
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameLayout layout;
-  layout.framing = Framing::kTokenStream;
-  layout.skip_first_line = true;
-  return LoadRecords<CModuleSkin>(path, layout, failure, ReadSkin);
+std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const ConversionContext& context, const std::filesystem::path& path,
+                                                   LoadMode /*mode: one form*/, LoadFailure* failure) {
+  return LoadRecords<CModuleSkin>(
+      path, kSkinsLayout, context.code_page, failure,
+      [&context](TokenCursor& cursor, int32_t index) { return ReadSkin(cursor, index, context.code_page); });
 }
 
 std::string FaceKeyName(int32_t number) {
@@ -360,10 +361,11 @@ std::string FaceKeyName(int32_t number) {
   return DecimalText(number);
 }
 
-bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteSkins(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadSkins(input_path, context.report); },
+      output_path, context, kPreamble,
+      [&](LoadFailure* report) { return LoadSkins(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& skins) {
         std::string entry;
         for (const CModuleSkin& skin : *skins) {

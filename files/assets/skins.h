@@ -10,6 +10,7 @@
 
 #include "files/assets/meshes.h"
 #include "files/assets/sounds.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -77,13 +78,13 @@ class CModuleSkin : public CModuleObject {
   std::unique_ptr<RecordList<CModuleFaceKeyConstraint>> face_key_constraints;
 };
 
-std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const std::filesystem::path& path,
-                                                   LoadFailure* failure = nullptr);
+std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const ConversionContext& context, const std::filesystem::path& path,
+                                                   LoadMode mode, LoadFailure* failure = nullptr);
 
 // The face key name of a number (chin_size = 0 ... face_width = 26), else the number.
 std::string FaceKeyName(int32_t number);
 
-bool WriteSkins(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteSkins(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

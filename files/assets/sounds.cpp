@@ -3,11 +3,12 @@
 #include <iterator>
 #include <optional>
 
-#include "model/text_out.h"
 #include "files/flag_words.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -29,10 +30,10 @@ constexpr FlagName kSoundFlags[] = {
 };
 static_assert(std::size(kSoundFlags) == 35);
 
-std::unique_ptr<CModuleSound> ParseSample(std::string_view line, int32_t index) {
+std::unique_ptr<CModuleSound> ParseSample(std::string_view line, int32_t index, const CodePage& code_page) {
   auto sample = std::make_unique<CModuleSound>();
   sample->index = index;
-  TokenCursor cursor = TokenCursor::OpenRecord(line);
+  TokenCursor cursor = TokenCursor::OpenRecord(line, code_page);
   sample->id = std::string(cursor.Next());
   sample->flags = cursor.NextInteger();
   return sample;
@@ -51,10 +52,10 @@ std::unique_ptr<CModuleSound> CopySample(const CModuleSound& sample) {
 }
 
 std::unique_ptr<CModuleSound> ParseSound(std::string_view line, int32_t index, LoadMode mode,
-                                         const RecordList<CModuleSound>& table) {
+                                         const RecordList<CModuleSound>& table, const CodePage& code_page) {
   auto sound = std::make_unique<CModuleSound>();
   sound->index = index;
-  TokenCursor cursor = TokenCursor::OpenRecord(line);
+  TokenCursor cursor = TokenCursor::OpenRecord(line, code_page);
   sound->id = std::string(cursor.Next());
   sound->flags = cursor.NextInteger();
   if (mode == LoadMode::kNamesOnly) return sound;
@@ -93,21 +94,21 @@ int32_t ReadSection(std::string_view text, size_t& position, int32_t count, Reco
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "soundsfile";
   LoadFailure own;
   LoadFailure* report = failure ? failure : &own;
-  std::optional<Frame> frame = OpenFrame(path, layout, report);
+  std::optional<Frame> frame = OpenFrame(path, kSoundsLayout, context.code_page, report);
   if (!frame) return nullptr;
   std::string_view text = frame->text;
   size_t position = frame->position;
 
   RecordList<CModuleSound> table;
   RecordWalk samples_walk(*frame, report);
-  int32_t missing = ReadSection(text, position, frame->count, samples_walk,
-                                [&](std::string_view line, int32_t index) { table.Append(ParseSample(line, index)); });
+  int32_t missing = ReadSection(text, position, frame->count, samples_walk, [&](std::string_view line, int32_t index) {
+    table.Append(ParseSample(line, index, context.code_page));
+  });
   ReportMissingRecords(report, path, frame->count, missing);
 
   // The second count as the first: only one that says 0 declares no sounds.
@@ -129,8 +130,9 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path
   }
   NextLine(text, position);
   auto sounds = std::make_unique<RecordList<CModuleSound>>();
-  auto parse = ParseInMode(
-      mode, [&](std::string_view line, int32_t index, LoadMode form) { return ParseSound(line, index, form, table); });
+  auto parse = ParseInMode(mode, [&](std::string_view line, int32_t index, LoadMode form) {
+    return ParseSound(line, index, form, table, context.code_page);
+  });
   RecordWalk sounds_walk(*frame, report);
   missing = ReadSection(text, position, sound_count, sounds_walk,
                         [&](std::string_view line, int32_t index) { sounds->Append(parse(line, index)); });
@@ -147,10 +149,11 @@ std::string SoundFlagsText(int32_t flags, const ModuleSystemNames* names) {
   return FlagWordText(static_cast<uint32_t>(flags), kSoundFlags, {}, names);
 }
 
-bool WriteSounds(const CModuleDatabase& /*database*/, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteSounds(const CModuleDatabase& /*database*/, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPreamble, [&] { return LoadSounds(input_path, LoadMode::kFull, context.report); },
+      output_path, context, kPreamble,
+      [&](LoadFailure* report) { return LoadSounds(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& sounds) {
         std::string entry;
         for (const CModuleSound& sound : *sounds) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -26,13 +27,14 @@ class CModuleSound : public CModuleObject {
 };
 
 // Names-only mode keeps id and flags of each sound.
-std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure = nullptr);
 
 // sf_ names joined with "|", or "%u" of the whole value.
 std::string SoundFlagsText(int32_t flags, const ModuleSystemNames* names = nullptr);
 
-bool WriteSounds(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteSounds(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -1,11 +1,12 @@
 #include "files/assets/tableau_materials.h"
-#include "files/block_sites.h"
 
-#include "model/text_out.h"
 #include "codec/block.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -40,8 +41,6 @@ const std::string_view kTableauMaterialsPreamble =
 
 namespace {
 
-const FrameLayout kTableauMaterialsLayout{.header = "", .framing = Framing::kLines, .lines = 1};
-
 // A line without tokens gives no record. cursor: TokenCursor::OpenRecord(line),
 // alive as long as a located block.
 std::unique_ptr<CModuleTableauMaterial> Parse(TokenCursor& cursor, int32_t index, LoadMode mode, BlockKeep keep) {
@@ -65,19 +64,20 @@ std::unique_ptr<CModuleTableauMaterial> Parse(TokenCursor& cursor, int32_t index
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const ConversionContext& context,
+                                                                         const std::filesystem::path& path,
                                                                          LoadMode mode, LoadFailure* failure) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleTableauMaterial>(
-      path, kTableauMaterialsLayout, failure, [mode, keep](std::string_view line, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(line);
-        return Parse(cursor, index, mode, keep);
-      });
+  return LoadRecords<CModuleTableauMaterial>(path, kTableauMaterialsLayout, context.code_page, failure,
+                                             [&context, mode, keep](std::string_view line, int32_t index) {
+                                               TokenCursor cursor = TokenCursor::OpenRecord(line, context.code_page);
+                                               return Parse(cursor, index, mode, keep);
+                                             });
 }
 
 bool LocateTableauMaterialBlocks(const std::filesystem::path& path, BlockFinder& finder) {
   return finder.Walk(path, kTableauMaterialsLayout, [&](std::string_view line, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(line);
+    TokenCursor cursor = TokenCursor::OpenRecord(line, finder.code_page());
     finder.Record(cursor.RestText(), line);
     std::unique_ptr<CModuleTableauMaterial> tableau = Parse(cursor, index, LoadMode::kFull, BlockKeep::kLocation);
     if (!tableau) return false;
@@ -88,13 +88,13 @@ bool LocateTableauMaterialBlocks(const std::filesystem::path& path, BlockFinder&
 
 // Each material is written as it is read, its block read again from the line
 // as it is printed.
-bool WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& context,
-                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& context,
+                                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string head;
   return WriteRecordByRecord(
       input_path, kTableauMaterialsLayout, output_path, context, kTableauMaterialsPreamble,
       [&](OutputFile& out, std::string_view line, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(line);
+        TokenCursor cursor = TokenCursor::OpenRecord(line, context.code_page);
         std::unique_ptr<CModuleTableauMaterial> tableau = Parse(cursor, index, LoadMode::kFull, BlockKeep::kLocation);
         if (!tableau) return false;
         head = "(\"";

@@ -10,8 +10,9 @@
 
 #include "codec/block.h"
 #include "codec/operations.h"
-#include "model/record.h"
+#include "files/write_result.h"
 #include "model/context.h"
+#include "model/record.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -33,14 +34,14 @@ class CModuleTableauMaterial : public CModuleObject {
   StoredBlock operations;
 };
 
-std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const std::filesystem::path& path,
-                                                                         LoadMode mode,
-                                                                         LoadFailure* failure = nullptr);
+std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const ConversionContext& context,
+                                                                         const std::filesystem::path& path,
+                                                                         LoadMode mode, LoadFailure* failure = nullptr);
 // Every block of the file with its place, for an edit in place.
 bool LocateTableauMaterialBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& context,
-                           const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteTableauMaterials(const CModuleDatabase& database, ConversionContext& context,
+                                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 // Everything module_tableau_materials.py holds before its first entry.
 extern const std::string_view kTableauMaterialsPreamble;

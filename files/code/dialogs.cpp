@@ -3,12 +3,13 @@
 #include <string>
 
 #include "codec/block.h"
-#include "model/text_out.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
-#include "files/block_sites.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -60,8 +61,6 @@ const std::string_view kDialogsPreamble =
     "\r\n";
 
 namespace {
-
-const FrameLayout kDialogsLayout{.header = "dialogsfile", .framing = Framing::kLines, .lines = 1};
 
 constexpr int32_t kAnyone = 4095;
 constexpr int32_t kPlayerBit = 1 << 16;
@@ -139,9 +138,20 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path, LoadFailure* failure) {
-  return LoadRecords<CModuleDialog>(path, kDialogsLayout, failure,
-                                       [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
+// Lines are large and many: only kFull keeps them whole; the other modes
+// check every line and keep its index and id.
+std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const ConversionContext& context,
+                                                       const std::filesystem::path& path, LoadMode mode,
+                                                       LoadFailure* failure) {
+  if (mode == LoadMode::kFull) {
+    return LoadRecords<CModuleDialog>(path, kDialogsLayout, context.code_page, failure,
+                                      [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
+  }
+  return LoadRecords<CModuleDialog>(
+      path, kDialogsLayout, context.code_page, failure, [](std::string_view line_text, int32_t index) {
+        std::unique_ptr<CModuleDialog> line = ParseDialog(line_text, index, BlockKeep::kCheck);
+        return NamesOnlyRecord<CModuleDialog>(line->index, std::move(line->id));
+      });
 }
 
 bool LocateDialogBlocks(const std::filesystem::path& path, BlockFinder& finder) {
@@ -230,23 +240,11 @@ std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDi
   return DialogStates(lines).EndText(*line);
 }
 
-std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailure* failure) {
-  std::optional<Frame> frame = OpenFrame(path, kDialogsLayout, failure);
-  if (!frame) return std::nullopt;
-  size_t lines = 0;
-  ForEachRecordText(*frame, kDialogsLayout, [&](std::string_view line_text, int32_t index) {
-    ParseDialog(line_text, index, BlockKeep::kCheck);
-    ++lines;
-    return true;
-  }, failure);
-  return lines;
-}
-
 // conversation.txt is large: the state names are gathered in a first pass
 // over the line heads, then each line is written as soon as it is read, its
 // blocks printed as they are read; both passes read the file in pieces.
-bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   DialogStates states;
   LoadFailure first_pass;  // the second pass reports
   if (std::optional<PieceFrame> frame = OpenPieceFrame(input_path, kDialogsLayout, &first_pass)) {
@@ -270,7 +268,7 @@ bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
         };
         auto put_middle = [&] {
           out.put("],\r\n\"");
-          out.put(DisplayText(line.text)).put("\", \"").put(states.EndText(line)).put("\", ");
+          out.put(DisplayText(line.text, context.code_page)).put("\", \"").put(states.EndText(line)).put("\", ");
           middle_put = true;
         };
         // Each block is printed as it is read, what goes before it first.

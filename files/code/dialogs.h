@@ -6,13 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 
 #include "codec/block.h"
 #include "codec/operations.h"
-#include "model/record.h"
+#include "files/write_result.h"
 #include "model/context.h"
+#include "model/record.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -38,11 +39,9 @@ class CModuleDialog : public CModuleObject {
 inline constexpr size_t kDialogsPreambleLength = 2871;
 extern const std::string_view kDialogsPreamble;
 
-std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const ConversionContext& context,
+                                                       const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
-// Reads every line as the writer does, keeping none: the lines read, or
-// nothing when the file could not be read.
-std::optional<size_t> CheckDialogs(const std::filesystem::path& path, LoadFailure* failure);
 
 // The partner expression, e.g. "trp_guard|plyr" or "pt_looters|party_tpl".
 std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,
@@ -70,7 +69,7 @@ std::string EndStateText(const RecordList<CModuleDialog>* lines, const CModuleDi
 // Every block of the file with its place, for an edit in place.
 bool LocateDialogBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteDialogs(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

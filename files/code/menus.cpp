@@ -4,12 +4,13 @@
 #include <string>
 
 #include "codec/block.h"
-#include "model/text_out.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
-#include "files/block_sites.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -58,17 +59,17 @@ std::string MenuId(std::string_view token) {
   return std::string(token);
 }
 
-std::unique_ptr<CModuleMenuOption> ParseOption(TokenCursor& cursor, BlockKeep keep) {
+std::unique_ptr<CModuleMenuOption> ParseOption(TokenCursor& cursor, BlockKeep keep, const CodePage& code_page) {
   auto option = std::make_unique<CModuleMenuOption>();
   option->id = std::string(cursor.Next());
   if (!cursor.HasToken()) return option;
   option->conditions = ReadBlock(cursor, keep);
   if (!cursor.HasToken()) return option;
-  option->text = DisplayText(cursor.Next());
+  option->text = DisplayText(cursor.Next(), code_page);
   if (!cursor.HasToken()) return option;
   option->consequences = ReadBlock(cursor, keep);
   if (!cursor.HasToken()) return option;
-  option->door = DisplayText(cursor.Next());
+  option->door = DisplayText(cursor.Next(), code_page);
   return option;
 }
 
@@ -77,7 +78,7 @@ std::unique_ptr<CModuleMenuOption> ParseOption(TokenCursor& cursor, BlockKeep ke
 TokenCursor MenuCursor(std::string_view record) { return TokenCursor::Open(record); }
 
 // The fields before the menu's block.
-void ParseHead(TokenCursor& cursor, CModuleMenu& menu) {
+void ParseHead(TokenCursor& cursor, CModuleMenu& menu, const CodePage& code_page) {
   if (!cursor.HasToken()) return;
   menu.id = MenuId(cursor.Next());
   if (!cursor.HasToken()) return;
@@ -86,9 +87,9 @@ void ParseHead(TokenCursor& cursor, CModuleMenu& menu) {
   menu.flags = WideInteger::Parse(flags, 10);
   menu.flags.ConvertBase(16);
   if (!cursor.HasToken()) return;
-  menu.text = DisplayText(cursor.Next());
+  menu.text = DisplayText(cursor.Next(), code_page);
   if (!cursor.HasToken()) return;
-  menu.mesh = DisplayText(cursor.Next());
+  menu.mesh = DisplayText(cursor.Next(), code_page);
 }
 
 // Each missing option is written as a placeholder line; a count beyond the
@@ -105,17 +106,18 @@ int32_t ReadOptionCount(TokenCursor& cursor, std::string_view record) {
 }
 
 // cursor: MenuCursor(record), alive as long as the menu's located blocks.
-std::unique_ptr<CModuleMenu> ParseMenu(TokenCursor& cursor, std::string_view record, int32_t index, BlockKeep keep) {
+std::unique_ptr<CModuleMenu> ParseMenu(TokenCursor& cursor, std::string_view record, int32_t index, BlockKeep keep,
+                                       const CodePage& code_page) {
   auto menu = std::make_unique<CModuleMenu>();
   menu->index = index;
-  ParseHead(cursor, *menu);
+  ParseHead(cursor, *menu, code_page);
   if (!cursor.HasToken()) return menu;
   menu->block = ReadBlock(cursor, keep);
   if (!cursor.HasToken()) return menu;
   menu->option_count = ReadOptionCount(cursor, record);
   menu->options = std::make_unique<RecordList<CModuleMenuOption>>();
   for (int32_t read = 0; read < menu->option_count && cursor.HasToken(); ++read) {
-    menu->options->Append(ParseOption(cursor, keep));
+    menu->options->Append(ParseOption(cursor, keep, code_page));
   }
   return menu;
 }
@@ -136,40 +138,40 @@ void ReadAndWriteOption(TokenCursor& cursor, OutputFile& out, const CModuleDatab
   }
   out.put(HasLines(conditions) ? "    ],\r\n    \"" : "[],\r\n    \"");
   more = more && cursor.HasToken();
-  if (more) out.put(DisplayText(cursor.Next()));
+  if (more) out.put(DisplayText(cursor.Next(), context.code_page));
   out.put("\",\r\n    [\r\n");
   more = more && cursor.HasToken();
   if (more) ReadAndPutBlock(cursor, out, database, 2, context);
   out.put("    ]");
   more = more && cursor.HasToken();
-  const std::string door = more ? DisplayText(cursor.Next()) : std::string();
+  const std::string door = more ? DisplayText(cursor.Next(), context.code_page) : std::string();
   if (!door.empty()) out.put(", \"").put(door).put("\"");
   out.put("),\r\n\r\n");
 }
 
-const FrameLayout kMenusLayout{.header = "menusfile", .framing = Framing::kLines, .lines = 2};
-
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& path, LoadMode mode,
-                                                   LoadFailure* failure) {
+std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const ConversionContext& context, const std::filesystem::path& path,
+                                                   LoadMode mode, LoadFailure* failure) {
   if (mode == LoadMode::kNamesOnly) {
-    return LoadRecords<CModuleMenu>(path, kMenusLayout, failure, [](std::string_view record, int32_t index) {
-      return NamesOnlyRecord<CModuleMenu>(index, MenuId(NamesOnlyId(record)));
-    });
+    return LoadRecords<CModuleMenu>(path, kMenusLayout, context.code_page, failure,
+                                    [](std::string_view record, int32_t index) {
+                                      return NamesOnlyRecord<CModuleMenu>(index, MenuId(NamesOnlyId(record)));
+                                    });
   }
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleMenu>(path, kMenusLayout, failure, [keep](std::string_view record, int32_t index) {
-    TokenCursor cursor = MenuCursor(record);
-    return ParseMenu(cursor, record, index, keep);
-  });
+  return LoadRecords<CModuleMenu>(path, kMenusLayout, context.code_page, failure,
+                                  [&context, keep](std::string_view record, int32_t index) {
+                                    TokenCursor cursor = MenuCursor(record);
+                                    return ParseMenu(cursor, record, index, keep, context.code_page);
+                                  });
 }
 
 bool LocateMenuBlocks(const std::filesystem::path& path, BlockFinder& finder) {
   return finder.Walk(path, kMenusLayout, [&](std::string_view record, int32_t index) {
     TokenCursor cursor = MenuCursor(record);
     finder.Record(cursor.RestText(), record);
-    std::unique_ptr<CModuleMenu> menu = ParseMenu(cursor, record, index, BlockKeep::kLocation);
+    std::unique_ptr<CModuleMenu> menu = ParseMenu(cursor, record, index, BlockKeep::kLocation, finder.code_page());
     finder.Add({.record = index, .record_id = menu->id}, menu->block);
     if (menu->options) {
       for (size_t i = 0; i < menu->options->size(); ++i) {
@@ -207,15 +209,15 @@ std::string MenuFlagsText(const CModuleMenu& menu, const ModuleSystemNames* name
 }
 
 // Each menu is written as it is read, its blocks printed as they are read.
-bool WriteMenus(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteMenus(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
       input_path, kMenusLayout, output_path, context, kMenusPreamble,
       [&](OutputFile& out, std::string_view record, int32_t index) {
         TokenCursor cursor = MenuCursor(record);
         CModuleMenu menu;
         menu.index = index;
-        ParseHead(cursor, menu);
+        ParseHead(cursor, menu, context.code_page);
         out.put("(\"").put(WithoutPrefix(menu.id, "mnu_")).put("\", ").put(MenuFlagsText(menu, context.module_system));
         out.put(",\r\n\"").put(menu.text).put("\",\r\n\"").put(menu.mesh);
         const bool has_block = cursor.HasToken();

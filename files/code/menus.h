@@ -9,8 +9,9 @@
 
 #include "codec/block.h"
 #include "codec/operations.h"
-#include "model/record.h"
+#include "files/write_result.h"
 #include "model/context.h"
+#include "model/record.h"
 #include "model/text_reader.h"
 #include "model/wide_integer.h"
 
@@ -45,8 +46,8 @@ class CModuleMenu : public CModuleObject {
 inline constexpr size_t kMenusPreambleLength = 2058;
 extern const std::string_view kMenusPreamble;
 
-std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const std::filesystem::path& path, LoadMode mode,
-                                                   LoadFailure* failure = nullptr);
+std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const ConversionContext& context, const std::filesystem::path& path,
+                                                   LoadMode mode, LoadFailure* failure = nullptr);
 
 // Flag names joined with "|", the decimal word when it is 2^32 or more, "0" when none is set.
 std::string MenuFlagsText(const CModuleMenu& menu, const ModuleSystemNames* names = nullptr);
@@ -54,7 +55,7 @@ std::string MenuFlagsText(const CModuleMenu& menu, const ModuleSystemNames* name
 // Every block of the file with its place, for an edit in place.
 bool LocateMenuBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteMenus(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteMenus(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -1,20 +1,21 @@
 #include "files/code/mission_templates.h"
-#include "files/block_sites.h"
 
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "files/code/triggers.h"
-#include "files/flag_words.h"
-#include "codec/vocabulary.h"
 #include "codec/block.h"
 #include "codec/format.h"
 #include "codec/operations.h"
-#include "model/text_out.h"
-#include "model/database.h"
+#include "codec/vocabulary.h"
+#include "files/block_sites.h"
+#include "files/code/triggers.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 #include "model/thread_scratch.h"
 
 namespace zce {
@@ -119,8 +120,6 @@ void PutConsequences(OutputFile& out, const CModuleTrigger& trigger, const CModu
     if (holding && (keep_marker || !IsTriggerMarker(held, trigger.index))) visit(held);
   });
 }
-
-const FrameLayout kMissionTemplatesLayout{.header = "missionsfile", .framing = Framing::kTokenStream};
 
 // Up to the opening of the trigger list.
 void PutMissionHead(OutputFile& out, const CModuleMissionTemplate& mission, const CModuleDatabase& database,
@@ -307,11 +306,12 @@ std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor,
   return mission;
 }
 
-std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const ConversionContext& context,
+                                                                         const std::filesystem::path& path,
                                                                          LoadMode mode, LoadFailure* failure) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
   return LoadRecords<CModuleMissionTemplate>(
-      path, kMissionTemplatesLayout, failure,
+      path, kMissionTemplatesLayout, context.code_page, failure,
       [keep](TokenCursor& cursor, int32_t index) { return ReadMissionTemplate(cursor, index, keep); });
 }
 
@@ -346,8 +346,8 @@ std::string AlterFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNa
 // short, one with a block that cannot be read and one too large to hold are
 // taken back and read again: checked whole first (one cut short is left
 // out), its blocks read a second time as they are printed.
-bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
-                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
+                                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   constexpr size_t kMostHeld = size_t{4} << 20;
   std::string preamble(kPreamble);
   preamble += PilgrimLine(database.items.get());

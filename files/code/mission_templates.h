@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "files/code/triggers.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -42,9 +43,9 @@ class CModuleMissionTemplate : public CModuleObject {
 
 // Names only: every field is still read (the file is a token stream), the
 // trigger blocks checked, not kept.
-std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const std::filesystem::path& path,
-                                                                         LoadMode mode = LoadMode::kFull,
-                                                                         LoadFailure* failure = nullptr);
+std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const ConversionContext& context,
+                                                                         const std::filesystem::path& path,
+                                                                         LoadMode mode, LoadFailure* failure = nullptr);
 // Null when no token is left or the template is cut short.
 std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor, int32_t index,
                                                             BlockKeep keep = BlockKeep::kOperations);
@@ -56,7 +57,7 @@ std::string AlterFlagsText(const CModuleSpawnRecord& spawn, const ModuleSystemNa
 // Every block of the file with its place, for an edit in place.
 bool LocateMissionTemplateBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
-                           const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteMissionTemplates(const CModuleDatabase& database, ConversionContext& context,
+                                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

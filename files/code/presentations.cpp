@@ -1,13 +1,14 @@
 #include "files/code/presentations.h"
-#include "files/block_sites.h"
 
 #include <string>
 
-#include "model/text_out.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -45,8 +46,6 @@ const std::string_view kPresentationsPreamble =
 
 namespace {
 
-const FrameLayout kPresentationsLayout{.header = "presentationsfile", .framing = Framing::kBlankLine};
-
 // The fields before the triggers; the cursor ends at their count.
 std::unique_ptr<CModulePresentation> ParseHead(TokenCursor& cursor, int32_t index) {
   auto presentation = std::make_unique<CModulePresentation>();
@@ -75,24 +74,26 @@ std::unique_ptr<CModulePresentation> ParsePresentation(TokenCursor& cursor, int3
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const ConversionContext& context,
+                                                                   const std::filesystem::path& path, LoadMode mode,
                                                                    LoadFailure* failure) {
   if (mode == LoadMode::kNamesOnly) {
-    return LoadRecords<CModulePresentation>(path, kPresentationsLayout, failure, [](std::string_view record, int32_t index) {
-      return NamesOnlyRecord<CModulePresentation>(index, NamesOnlyId(record));
-    });
+    return LoadRecords<CModulePresentation>(path, kPresentationsLayout, context.code_page, failure,
+                                            [](std::string_view record, int32_t index) {
+                                              return NamesOnlyRecord<CModulePresentation>(index, NamesOnlyId(record));
+                                            });
   }
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModulePresentation>(path, kPresentationsLayout, failure,
-                                              [keep](std::string_view record, int32_t index) {
-                                                TokenCursor cursor = TokenCursor::OpenRecord(record);
-                                                return ParsePresentation(cursor, index, keep);
-                                              });
+  return LoadRecords<CModulePresentation>(path, kPresentationsLayout, context.code_page, failure,
+                                          [&context, keep](std::string_view record, int32_t index) {
+                                            TokenCursor cursor = TokenCursor::OpenRecord(record, context.code_page);
+                                            return ParsePresentation(cursor, index, keep);
+                                          });
 }
 
 bool LocatePresentationBlocks(const std::filesystem::path& path, BlockFinder& finder) {
   return finder.Walk(path, kPresentationsLayout, [&](std::string_view record, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(record);
+    TokenCursor cursor = TokenCursor::OpenRecord(record, finder.code_page());
     finder.Record(cursor.RestText(), record);
     std::unique_ptr<CModulePresentation> presentation = ParsePresentation(cursor, index, BlockKeep::kLocation);
     finder.AddTriggers({.record = index, .record_id = presentation->id}, presentation->triggers.get());
@@ -119,12 +120,12 @@ std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes) {
 
 // Each presentation is written as it is read, its blocks printed as they are
 // read.
-bool WritePresentations(const CModuleDatabase& database, ConversionContext& context,
-                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WritePresentations(const CModuleDatabase& database, ConversionContext& context,
+                               const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
       input_path, kPresentationsLayout, output_path, context, kPresentationsPreamble,
       [&](OutputFile& out, std::string_view record, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(record);
+        TokenCursor cursor = TokenCursor::OpenRecord(record, context.code_page);
         std::unique_ptr<CModulePresentation> presentation = ParseHead(cursor, index);
         std::string_view id = WithoutPrefix(presentation->id, "prsnt_");
         out.put("(\"").put(id).put("\", ").put(PresentationFlagsText(*presentation, context.module_system)).put(", ");

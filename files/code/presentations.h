@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "codec/block.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -31,7 +32,8 @@ class CModulePresentation : public CModuleObject {
 inline constexpr size_t kPresentationsPreambleLength = 1212;
 extern const std::string_view kPresentationsPreamble;
 
-std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const ConversionContext& context,
+                                                                   const std::filesystem::path& path, LoadMode mode,
                                                                    LoadFailure* failure = nullptr);
 
 std::string PresentationFlagsText(const CModulePresentation& presentation, const ModuleSystemNames* names = nullptr);
@@ -41,7 +43,7 @@ std::string PresentationMeshText(int32_t mesh, const RecordListBase* meshes);
 // Every block of the file with its place, for an edit in place.
 bool LocatePresentationBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WritePresentations(const CModuleDatabase& database, ConversionContext& context,
-                        const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WritePresentations(const CModuleDatabase& database, ConversionContext& context,
+                               const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -1,10 +1,11 @@
 #include "files/code/scripts.h"
 
-#include "codec/format.h"
 #include "codec/block.h"
-#include "model/database.h"
+#include "codec/format.h"
 #include "files/block_sites.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
 
 namespace zce {
@@ -55,27 +56,27 @@ std::unique_ptr<CModuleScript> ParseNamesOnly(std::string_view record_text, int3
 
 }  // namespace
 
-const FrameLayout kScriptsLayout{.header = "scriptsfile", .framing = Framing::kLines, .lines = 2};
-
-std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const ConversionContext& context,
+                                                       const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure) {
   switch (mode) {
     case LoadMode::kNamesOnly:
-      return LoadRecords<CModuleScript>(path, kScriptsLayout, failure, ParseNamesOnly);
+      return LoadRecords<CModuleScript>(path, kScriptsLayout, context.code_page, failure, ParseNamesOnly);
     case LoadMode::kFull:
     case LoadMode::kChecked:
       break;
   }
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleScript>(path, kScriptsLayout, failure, [keep](std::string_view text, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(text);
-    return ParseFull(cursor, index, keep);
-  });
+  return LoadRecords<CModuleScript>(path, kScriptsLayout, context.code_page, failure,
+                                    [&context, keep](std::string_view text, int32_t index) {
+                                      TokenCursor cursor = TokenCursor::OpenRecord(text, context.code_page);
+                                      return ParseFull(cursor, index, keep);
+                                    });
 }
 
 bool LocateScriptBlocks(const std::filesystem::path& path, BlockFinder& finder) {
   return finder.Walk(path, kScriptsLayout, [&](std::string_view record_text, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text, finder.code_page());
     finder.Record(cursor.RestText(), record_text);
     std::unique_ptr<CModuleScript> script = ParseFull(cursor, index, BlockKeep::kLocation);
     finder.Add({.record = index, .record_id = script->id}, script->block);
@@ -86,11 +87,11 @@ bool LocateScriptBlocks(const std::filesystem::path& path, BlockFinder& finder) 
 // The largest file of a module: each script is written as soon as it is
 // read, its block printed as it is read, so that a huge block costs no more
 // than its text.
-bool WriteScripts(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteScripts(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(input_path, kScriptsLayout, output_path, context, kPreamble,
                              [&](OutputFile& out, std::string_view record_text, int32_t) {
-                               TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+                               TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
                                out.put("(\"").put(cursor.Next()).put("\",\r\n[\r\n");
                                if (cursor.HasToken()) cursor.NextInteger();
                                if (cursor.HasToken()) ReadAndPutBlock(cursor, out, database, 1, context);

@@ -8,8 +8,9 @@
 
 #include "codec/block.h"
 #include "codec/operations.h"
-#include "model/record.h"
+#include "files/write_result.h"
 #include "model/context.h"
+#include "model/record.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -25,13 +26,14 @@ class CModuleScript : public CModuleObject {
   StoredBlock block;
 };
 
-std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const ConversionContext& context,
+                                                       const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
 
 // Every block of the file with its place, for an edit in place.
 bool LocateScriptBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteScripts(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteScripts(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -6,9 +6,10 @@
 
 #include "codec/block.h"
 #include "codec/format.h"
-#include "model/database.h"
 #include "files/block_sites.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
 
 namespace zce {
@@ -53,25 +54,25 @@ std::unique_ptr<CModuleSimpleTrigger> ParseLine(TokenCursor& cursor, int32_t ind
 
 }  // namespace
 
-const FrameLayout kSimpleTriggersLayout{.header = "simple_triggers_file", .framing = Framing::kLines, .lines = 1};
-
-std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
-                                                                     LoadFailure* failure, BlockKeep keep) {
-  return LoadRecords<CModuleSimpleTrigger>(
-      path, kSimpleTriggersLayout, failure,
-      [keep](std::string_view record_text, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-        return ParseLine(cursor, index, keep);
-      });
+std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const ConversionContext& context,
+                                                                     const std::filesystem::path& path, LoadMode mode,
+                                                                     LoadFailure* failure) {
+  const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
+  return LoadRecords<CModuleSimpleTrigger>(path, kSimpleTriggersLayout, context.code_page, failure,
+                                           [&context, keep](std::string_view record_text, int32_t index) {
+                                             TokenCursor cursor =
+                                                 TokenCursor::OpenRecord(record_text, context.code_page);
+                                             return ParseLine(cursor, index, keep);
+                                           });
 }
 
 bool LocateSimpleTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder) {
   return finder.Walk(path, kSimpleTriggersLayout, [&](std::string_view record_text, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text, finder.code_page());
     finder.Record(cursor.RestText(), record_text);
     cursor.Next();  // the interval
     const std::string_view count = cursor.Current();
-    TokenCursor line = TokenCursor::OpenRecord(record_text);
+    TokenCursor line = TokenCursor::OpenRecord(record_text, finder.code_page());
     if (!count.empty()) {
       std::unique_ptr<CModuleSimpleTrigger> trigger = ParseLine(line, index, BlockKeep::kLocation);
       finder.AddToEnd({.record = index}, count, trigger->block);
@@ -83,11 +84,11 @@ bool LocateSimpleTriggerBlocks(const std::filesystem::path& path, BlockFinder& f
 // Each line is written as it is read, its block read again from the line as
 // it is printed (as scripts are), so that a huge block costs no more than its
 // text.
-bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
-                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
+                                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(input_path, kSimpleTriggersLayout, output_path, context, kPreamble,
                              [&](OutputFile& out, std::string_view record_text, int32_t index) {
-                               TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+                               TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
                                std::unique_ptr<CModuleSimpleTrigger> trigger =
                                    ParseLine(cursor, index, BlockKeep::kLocation);
                                // The interval prints in single precision.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "codec/block.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -17,16 +18,16 @@ class BlockFinder;
 class CModuleDatabase;
 struct ConversionContext;
 
-// Only info's check reads the file this way (the writer prints each line as
-// it reads it), so the blocks are checked, not kept, unless keep asks.
-std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const std::filesystem::path& path,
-                                                                     LoadFailure* failure = nullptr,
-                                                                     BlockKeep keep = BlockKeep::kCheck);
+// The writer prints each line as it reads it, without this: kFull keeps the
+// blocks, the other modes (info's check) only check them.
+std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const ConversionContext& context,
+                                                                     const std::filesystem::path& path, LoadMode mode,
+                                                                     LoadFailure* failure = nullptr);
 
 // Every block of the file with its place, for an edit in place.
 bool LocateSimpleTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
-                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
+                                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

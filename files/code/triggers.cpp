@@ -1,9 +1,10 @@
 #include "files/code/triggers.h"
-#include "files/block_sites.h"
 
 #include "codec/block.h"
-#include "model/database.h"
+#include "files/block_sites.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
 
 namespace zce {
@@ -46,8 +47,6 @@ constexpr std::string_view kPreamble =
 
 }  // namespace
 
-const FrameLayout kTriggersLayout{.header = "triggersfile", .framing = Framing::kTokenStream};
-
 void ReadIntervals(TokenCursor& cursor, CModuleTrigger& trigger) {
   if (cursor.HasToken()) trigger.check_interval = cursor.NextFloat();
   if (cursor.HasToken()) trigger.delay_interval = cursor.NextFloat();
@@ -66,12 +65,13 @@ std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index, 
   return trigger;
 }
 
-std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const ConversionContext& context,
+                                                         const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleTrigger>(path, kTriggersLayout, failure, [keep](TokenCursor& cursor, int32_t index) {
-    return ReadTrigger(cursor, index, keep);
-  });
+  return LoadRecords<CModuleTrigger>(
+      path, kTriggersLayout, context.code_page, failure,
+      [keep](TokenCursor& cursor, int32_t index) { return ReadTrigger(cursor, index, keep); });
 }
 
 bool LocateTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder) {
@@ -91,8 +91,8 @@ void PutTriggerIntervals(OutputFile& out, const CModuleTrigger& trigger) {
 
 // Each trigger is written as it is read, its blocks printed as they are
 // read: a huge block costs no more than its text.
-bool WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
-                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
       input_path, kTriggersLayout, output_path, context, kPreamble,
       [&](OutputFile& out, TokenCursor& cursor, int32_t) {

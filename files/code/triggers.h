@@ -9,8 +9,9 @@
 
 #include "codec/block.h"
 #include "codec/operations.h"
-#include "model/record.h"
+#include "files/write_result.h"
 #include "model/context.h"
+#include "model/record.h"
 #include "model/text_reader.h"
 
 namespace zce {
@@ -30,8 +31,8 @@ class CModuleTrigger : public CModuleObject {
 };
 
 // Names only: blocks checked, not kept (triggers have no names).
-std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const std::filesystem::path& path,
-                                                         LoadMode mode = LoadMode::kFull,
+std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const ConversionContext& context,
+                                                         const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure = nullptr);
 // One trigger from a token stream; null when no token is left.
 std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index,
@@ -44,7 +45,7 @@ void PutTriggerIntervals(OutputFile& out, const CModuleTrigger& trigger);
 // Every block of the file with its place, for an edit in place.
 bool LocateTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
-                   const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteTriggers(const CModuleDatabase& database, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -32,8 +33,8 @@ namespace {
 
 // A leading number in front of the id is skipped; no id token, no record.
 std::unique_ptr<CModuleFaction> ParseFaction(std::string_view record_text, int32_t index, int32_t faction_count,
-                                             LoadMode mode) {
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+                                             LoadMode mode, const CodePage& code_page) {
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
   if (cursor.HasToken() && IsNumber(cursor.Current())) cursor.Next();
   if (!cursor.HasToken()) return nullptr;
   auto faction = std::make_unique<CModuleFaction>();
@@ -78,10 +79,10 @@ std::string RelationText(const CModuleFaction& faction, const RecordList<CModule
 }
 
 // What may follow the last record: its rank count and at most that many ranks.
-bool OnlyLastRanks(std::string_view rest) {
+bool OnlyLastRanks(std::string_view rest, const CodePage& code_page) {
   std::string line(rest);
-  BlankOut(line, '\r');
-  BlankOut(line, '\n');
+  BlankOut(line, '\r', code_page);
+  BlankOut(line, '\n', code_page);
   TokenCursor cursor = TokenCursor::Borrow(line);
   if (cursor.AtEnd()) return true;
   const std::string_view count = cursor.Next();
@@ -92,16 +93,13 @@ bool OnlyLastRanks(std::string_view rest) {
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const ConversionContext& context,
+                                                         const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "factionsfile";
-  layout.framing = Framing::kLines;
-  layout.lines = 2;
   // Each record reads as many relation values as the file has factions, so
   // the frame's count is needed inside the parse.
   LoadFailure* report = failure;
-  std::optional<Frame> frame = OpenFrame(path, layout, report);
+  std::optional<Frame> frame = OpenFrame(path, kFactionsLayout, context.code_page, report);
   if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<CModuleFaction>>();
   std::string_view text = frame->text;
@@ -109,7 +107,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
   int32_t count = frame->count;
   int32_t index = 0;
   auto parse = ParseInMode(mode, [&](std::string_view record, int32_t at, LoadMode form) {
-    return ParseFaction(record, at, frame->count, form);
+    return ParseFaction(record, at, frame->count, form, context.code_page);
   });
   // Not ForEachRecordText: each record's last number starts the next line,
   // so the last record's stands after it, and is no record left over.
@@ -120,7 +118,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
     int32_t c = count--;
     if (c <= 0) break;
     walk.Begin(position);
-    std::string_view record = MultiLineRead(text, position, layout.lines);
+    std::string_view record = MultiLineRead(text, position, kFactionsLayout.lines);
     if (record.empty()) continue;
     if (std::unique_ptr<CModuleFaction> faction = parse(record, index)) {
       list->Append(std::move(faction));
@@ -131,7 +129,7 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::
   }
   const int32_t missing = count > 0 ? count : 0;
   if (missing == 0 && fields_missing) walk.CutShort();
-  walk.Finish(missing, missing == 0 && !OnlyLastRanks(text.substr(position)));
+  walk.Finish(missing, missing == 0 && !OnlyLastRanks(text.substr(position), context.code_page));
   if (missing > 0 && !failure) return nullptr;
   return list;
 }
@@ -149,10 +147,11 @@ std::string FactionFlagText(uint32_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
-bool WriteFactions(const CModuleDatabase& /*database*/, ConversionContext& context,
-                   const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteFactions(const CModuleDatabase& /*database*/, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kFactionsPreamble, [&] { return LoadFactions(input_path, LoadMode::kFull, context.report); },
+      output_path, context, kFactionsPreamble,
+      [&](LoadFailure* report) { return LoadFactions(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& factions) {
         std::string line;
         for (const CModuleFaction& faction : *factions) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -29,13 +30,14 @@ class CModuleFaction : public CModuleObject {
 
 extern const std::string_view kFactionsPreamble;
 
-std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const ConversionContext& context,
+                                                         const std::filesystem::path& path, LoadMode mode,
                                                          LoadFailure* failure = nullptr);
 
 // ff_always_hide_label and max_player_rating(n), or 0.
 std::string FactionFlagText(uint32_t flags, const ModuleSystemNames* names = nullptr);
 
-bool WriteFactions(const CModuleDatabase& database, ConversionContext& context,
-                   const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteFactions(const CModuleDatabase& database, ConversionContext& context,
+                          const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

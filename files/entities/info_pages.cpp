@@ -1,7 +1,8 @@
 #include "files/entities/info_pages.h"
 
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
 
 namespace zce {
@@ -19,30 +20,32 @@ const std::string_view kInfoPagesPreamble =
 namespace {
 
 // Pages are three tokens each, wherever the line breaks fall.
-std::unique_ptr<CModuleInfoPage> ParseInfoPage(TokenCursor& cursor, int32_t index) {
+std::unique_ptr<CModuleInfoPage> ParseInfoPage(TokenCursor& cursor, int32_t index, const CodePage& code_page) {
   if (!cursor.HasToken()) return nullptr;
   auto page = std::make_unique<CModuleInfoPage>();
   page->index = index;
   page->id = std::string(cursor.Next());
-  if (cursor.HasToken()) page->name = DisplayText(cursor.Next());
-  if (cursor.HasToken()) page->text = DisplayText(cursor.Next());
+  if (cursor.HasToken()) page->name = DisplayText(cursor.Next(), code_page);
+  if (cursor.HasToken()) page->text = DisplayText(cursor.Next(), code_page);
   return page;
 }
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem::path& path,
-                                                           LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "infopagesfile";
-  layout.framing = Framing::kTokenStream;
-  return LoadRecords<CModuleInfoPage>(path, layout, failure, ParseInfoPage);
+std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const ConversionContext& context,
+                                                           const std::filesystem::path& path,
+                                                           LoadMode /*mode: one form*/, LoadFailure* failure) {
+  return LoadRecords<CModuleInfoPage>(path, kInfoPagesLayout, context.code_page, failure,
+                                      [&code_page = context.code_page](TokenCursor& cursor, int32_t index) {
+                                        return ParseInfoPage(cursor, index, code_page);
+                                      });
 }
 
-bool WriteInfoPages(const CModuleDatabase& /*database*/, ConversionContext& context,
-                    const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteInfoPages(const CModuleDatabase& /*database*/, ConversionContext& context,
+                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kInfoPagesPreamble, [&] { return LoadInfoPages(input_path, context.report); },
+      output_path, context, kInfoPagesPreamble,
+      [&](LoadFailure* report) { return LoadInfoPages(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& pages) {
         std::string line;
         for (const CModuleInfoPage& page : *pages) {

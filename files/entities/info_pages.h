@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -22,10 +23,11 @@ class CModuleInfoPage : public CModuleObject {
 
 extern const std::string_view kInfoPagesPreamble;
 
-std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const ConversionContext& context,
+                                                           const std::filesystem::path& path, LoadMode mode,
                                                            LoadFailure* failure = nullptr);
 
-bool WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,
-                    const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,
+                           const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

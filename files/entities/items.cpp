@@ -1,18 +1,19 @@
 #include "files/entities/items.h"
-#include "files/block_sites.h"
 
 #include <iterator>
 #include <vector>
 
+#include "codec/block.h"
 #include "codec/vocabulary.h"
 #include "files/assets/meshes.h"
-#include "codec/block.h"
+#include "files/block_sites.h"
 #include "files/entities/factions.h"
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -176,8 +177,6 @@ std::unique_ptr<CModuleItem> ParseItem(TokenCursor& cursor, std::string_view rec
   return item;
 }
 
-const FrameLayout kItemsLayout{.header = "itemsfile", .framing = Framing::kBlankLine};
-
 // "|name(value)", the value as a signed or an unsigned 32-bit number.
 void AppendStat(std::string& text, std::string_view name, int32_t value) {
   text += '|';
@@ -271,12 +270,14 @@ std::string FactionText(const CModuleDatabase& database, int32_t index) {
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path, LoadFailure* failure,
-                                                   BlockKeep keep) {
-  return LoadRecords<CModuleItem>(path, kItemsLayout, failure, [keep](std::string_view record_text, int32_t index) {
-    TokenCursor cursor = TokenCursor::OpenRecord(record_text);
-    return ParseItem(cursor, record_text, index, keep);
-  });
+std::unique_ptr<RecordList<CModuleItem>> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
+                                                   LoadMode /*mode: one form*/, LoadFailure* failure) {
+  const BlockKeep keep = BlockKeep::kCheck;
+  return LoadRecords<CModuleItem>(path, kItemsLayout, context.code_page, failure,
+                                  [keep, &code_page = context.code_page](std::string_view record_text, int32_t index) {
+                                    TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
+                                    return ParseItem(cursor, record_text, index, keep);
+                                  });
 }
 
 // A name the user's folder lacks leaves its bits to a number at the end.
@@ -426,12 +427,12 @@ bool LocateItemBlocks(const std::filesystem::path& path, BlockFinder& finder) {
 
 // Each item is written as it is read, its trigger blocks printed as they are
 // read.
-bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteItems(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(
       input_path, kItemsLayout, output_path, context, kItemsPreamble,
       [&](OutputFile& out, std::string_view record_text, int32_t index) {
-        TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+        TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
         int32_t trigger_count = 0;
         std::unique_ptr<CModuleItem> record =
             ParseItem(cursor, record_text, index, BlockKeep::kLocation, &trigger_count);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "codec/block.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 #include "model/wide_integer.h"
@@ -61,16 +62,15 @@ inline int32_t DamageAmount(int32_t field) { return field & 0xff; }
 // "blunt", "pierce" or "cut".
 const char* DamageTypeName(int32_t field);
 
-// The database keeps no trigger blocks: they are only checked, unless keep
-// asks for them.
-std::unique_ptr<RecordList<CModuleItem>> LoadItems(const std::filesystem::path& path,
-                                                   LoadFailure* failure = nullptr,
-                                                   BlockKeep keep = BlockKeep::kCheck);
+// Every field in every mode; the trigger blocks are only checked, never kept:
+// the database keeps no blocks.
+std::unique_ptr<RecordList<CModuleItem>> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
+                                                   LoadMode mode, LoadFailure* failure = nullptr);
 // Every block of the file with its place, for an edit in place.
 bool LocateItemBlocks(const std::filesystem::path& path, BlockFinder& finder);
 
-bool WriteItems(const CModuleDatabase& database, ConversionContext& context,
-                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteItems(const CModuleDatabase& database, ConversionContext& context,
+                       const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 std::string ItemFlagText(const CModuleItem& item, const ModuleSystemNames* names = nullptr);
 std::string ItemCapabilityText(const CModuleItem& item);

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "codec/vocabulary.h"
 #include "files/entities/references.h"
 #include "files/flag_words.h"
-#include "codec/vocabulary.h"
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -73,8 +74,9 @@ class FieldReader {
 
 constexpr int32_t kMaxPartyStacks = 299;
 
-std::unique_ptr<CModuleParty> ParseParty(std::string_view record_text, int32_t index, LoadMode mode) {
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+std::unique_ptr<CModuleParty> ParseParty(std::string_view record_text, int32_t index, LoadMode mode,
+                                         const CodePage& code_page) {
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
   for (int skipped = 0; skipped < 3; ++skipped) cursor.Next();
   if (!cursor.HasToken()) return nullptr;
   auto party = std::make_unique<CModuleParty>();
@@ -148,14 +150,11 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleParty>> LoadParties(const ConversionContext& context,
+                                                      const std::filesystem::path& path, LoadMode mode,
                                                       LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "partiesfile";
-  layout.framing = Framing::kLines;
-  layout.lines = 2;
-  return LoadRecords<CModuleParty>(
-      path, layout, failure, ParseInMode(mode, ParseParty));
+  return LoadRecords<CModuleParty>(path, kPartiesLayout, context.code_page, failure,
+                                   ParseInMode(mode, context.code_page, ParseParty));
 }
 
 namespace {
@@ -240,10 +239,11 @@ std::string DirectionDegreesText(double radians) {
   return text;
 }
 
-bool WriteParties(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteParties(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPartiesPreamble, [&] { return LoadParties(input_path, LoadMode::kFull, context.report); },
+      output_path, context, kPartiesPreamble,
+      [&](LoadFailure* report) { return LoadParties(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& parties) {
         std::string entry;
         for (const CModuleParty& party : *parties) {

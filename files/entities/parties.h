@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/entities/troops.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -39,7 +40,8 @@ class CModuleParty : public CModuleObject {
 
 extern const std::string_view kPartiesPreamble;
 
-std::unique_ptr<RecordList<CModuleParty>> LoadParties(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleParty>> LoadParties(const ConversionContext& context,
+                                                      const std::filesystem::path& path, LoadMode mode,
                                                       LoadFailure* failure = nullptr);
 
 // pf_ names, bits with no name as one number, carries_goods(n) and
@@ -60,7 +62,7 @@ std::string AiBehaviorText(uint32_t ai_behavior, const ModuleSystemNames* names 
 // same text as radians.
 std::string DirectionDegreesText(double radians);
 
-bool WriteParties(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteParties(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "files/entities/references.h"
-#include "files/flag_words.h"
-#include "model/text_out.h"
 #include "codec/vocabulary.h"
 #include "files/entities/parties.h"
-#include "model/database.h"
+#include "files/entities/references.h"
+#include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -40,15 +41,16 @@ const std::string_view kPartyTemplatesPreamble =
 
 namespace {
 
-std::unique_ptr<CModulePartyTemplate> ParseTemplate(std::string_view record_text, int32_t index, LoadMode mode) {
+std::unique_ptr<CModulePartyTemplate> ParseTemplate(std::string_view record_text, int32_t index, LoadMode mode,
+                                                    const CodePage& code_page) {
   if (mode == LoadMode::kNamesOnly) return NamesOnlyRecord<CModulePartyTemplate>(index, NamesOnlyId(record_text));
   auto party_template = std::make_unique<CModulePartyTemplate>();
   party_template->index = index;
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
   if (!cursor.HasToken()) return party_template;
   party_template->id = std::string(cursor.Next());
   if (!cursor.HasToken()) return party_template;
-  party_template->name = DisplayText(cursor.Next());
+  party_template->name = DisplayText(cursor.Next(), code_page);
   if (!cursor.HasToken()) return party_template;
   party_template->flags = static_cast<uint64_t>(cursor.NextInt64());
   if (!cursor.HasToken()) return party_template;
@@ -87,14 +89,11 @@ std::string StackText(const std::vector<CModuleTroop>& stacks, const CModuleData
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::filesystem::path& path,
-                                                                     LoadMode mode, LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "partytemplatesfile";
-  layout.framing = Framing::kLines;
-  layout.lines = 1;
-  return LoadRecords<CModulePartyTemplate>(
-      path, layout, failure, ParseInMode(mode, ParseTemplate));
+std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const ConversionContext& context,
+                                                                     const std::filesystem::path& path, LoadMode mode,
+                                                                     LoadFailure* failure) {
+  return LoadRecords<CModulePartyTemplate>(path, kPartyTemplatesLayout, context.code_page, failure,
+                                           ParseInMode(mode, context.code_page, ParseTemplate));
 }
 
 std::string TemplatePersonalityText(uint32_t personality, const ModuleSystemNames* names) {
@@ -111,10 +110,11 @@ std::string TemplatePersonalityText(uint32_t personality, const ModuleSystemName
   return text;
 }
 
-bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
-                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
+                                const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kPartyTemplatesPreamble, [&] { return LoadPartyTemplates(input_path, LoadMode::kFull, context.report); },
+      output_path, context, kPartyTemplatesPreamble,
+      [&](LoadFailure* report) { return LoadPartyTemplates(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& templates) {
         std::string line;
         for (const CModulePartyTemplate& party_template : *templates) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/entities/troops.h"
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -33,15 +34,15 @@ class CModulePartyTemplate : public CModuleObject {
 
 extern const std::string_view kPartyTemplatesPreamble;
 
-std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const std::filesystem::path& path,
-                                                                     LoadMode mode,
+std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const ConversionContext& context,
+                                                                     const std::filesystem::path& path, LoadMode mode,
                                                                      LoadFailure* failure = nullptr);
 
 // aggressiveness_ and courage_ names walked from the last table row to the
 // first; the value in decimal when they do not cover it exactly.
 std::string TemplatePersonalityText(uint32_t personality, const ModuleSystemNames* names = nullptr);
 
-bool WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
-                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WritePartyTemplates(const CModuleDatabase& database, ConversionContext& context,
+                                const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

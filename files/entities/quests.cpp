@@ -1,10 +1,11 @@
 #include "files/entities/quests.h"
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -26,29 +27,27 @@ const std::string_view kQuestsPreamble =
 
 namespace {
 
-std::unique_ptr<CModuleQuest> ParseQuest(std::string_view record_text, int32_t index, LoadMode mode) {
+std::unique_ptr<CModuleQuest> ParseQuest(std::string_view record_text, int32_t index, LoadMode mode,
+                                         const CodePage& code_page) {
   // No trimming here: a line that starts with a blank, or has none, gives an empty id.
   if (mode == LoadMode::kNamesOnly) return NamesOnlyRecord<CModuleQuest>(index, LeadingId(record_text));
   auto quest = std::make_unique<CModuleQuest>();
   quest->index = index;
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
   if (cursor.HasToken()) quest->id = std::string(cursor.Next());
-  if (cursor.HasToken()) quest->name = DisplayText(cursor.Next());
+  if (cursor.HasToken()) quest->name = DisplayText(cursor.Next(), code_page);
   if (cursor.HasToken()) quest->flags = cursor.NextInteger();
-  if (cursor.HasToken()) quest->description = DisplayText(cursor.Next());
+  if (cursor.HasToken()) quest->description = DisplayText(cursor.Next(), code_page);
   return quest;
 }
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  FrameLayout layout;
-  layout.header = "questsfile";
-  layout.framing = Framing::kLines;
-  layout.lines = 1;
-  return LoadRecords<CModuleQuest>(
-      path, layout, failure, ParseInMode(mode, ParseQuest));
+  return LoadRecords<CModuleQuest>(path, kQuestsLayout, context.code_page, failure,
+                                   ParseInMode(mode, context.code_page, ParseQuest));
 }
 
 std::string QuestFlagText(int32_t flags, const ModuleSystemNames* names) {
@@ -63,10 +62,11 @@ std::string QuestFlagText(int32_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
-bool WriteQuests(const CModuleDatabase& /*database*/, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteQuests(const CModuleDatabase& /*database*/, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kQuestsPreamble, [&] { return LoadQuests(input_path, LoadMode::kFull, context.report); },
+      output_path, context, kQuestsPreamble,
+      [&](LoadFailure* report) { return LoadQuests(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& quests) {
         std::string line;
         for (const CModuleQuest& quest : *quests) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -25,13 +26,14 @@ class CModuleQuest : public CModuleObject {
 
 extern const std::string_view kQuestsPreamble;
 
-std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure = nullptr);
 
 // qf_show_progression and qf_random_quest, or 0.
 std::string QuestFlagText(int32_t flags, const ModuleSystemNames* names = nullptr);
 
-bool WriteQuests(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteQuests(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

@@ -10,7 +10,10 @@
 
 namespace zce {
 
-std::unique_ptr<RecordList<CModuleQuickString>> LoadQuickStrings(const std::filesystem::path& path,
+struct ConversionContext;
+
+std::unique_ptr<RecordList<CModuleQuickString>> LoadQuickStrings(const ConversionContext& context,
+                                                                 const std::filesystem::path& path, LoadMode mode,
                                                                  LoadFailure* failure = nullptr);
 
 }  // namespace zce

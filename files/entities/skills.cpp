@@ -1,10 +1,11 @@
 #include "files/entities/skills.h"
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/flag_words.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -27,24 +28,27 @@ const std::string_view kSkillsPreamble =
 namespace {
 
 // Five tokens per skill, wherever the line breaks fall.
-std::unique_ptr<CModuleSkill> ParseSkill(TokenCursor& cursor, int32_t index) {
+std::unique_ptr<CModuleSkill> ParseSkill(TokenCursor& cursor, int32_t index, const CodePage& code_page) {
   if (!cursor.HasToken()) return nullptr;
   auto skill = std::make_unique<CModuleSkill>();
   skill->index = index;
   skill->id = std::string(cursor.Next());
-  if (cursor.HasToken()) skill->name = DisplayText(cursor.Next());
+  if (cursor.HasToken()) skill->name = DisplayText(cursor.Next(), code_page);
   if (cursor.HasToken()) skill->flags = cursor.NextInteger();
   if (cursor.HasToken()) skill->maximum_level = cursor.NextInteger();
-  if (cursor.HasToken()) skill->description = DisplayText(cursor.Next());
+  if (cursor.HasToken()) skill->description = DisplayText(cursor.Next(), code_page);
   return skill;
 }
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const std::filesystem::path& path, LoadFailure* failure) {
-  FrameLayout layout;
-  layout.framing = Framing::kTokenStream;
-  return LoadRecords<CModuleSkill>(path, layout, failure, ParseSkill);
+std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode /*mode: one form*/,
+                                                     LoadFailure* failure) {
+  return LoadRecords<CModuleSkill>(path, kSkillsLayout, context.code_page, failure,
+                                   [&code_page = context.code_page](TokenCursor& cursor, int32_t index) {
+                                     return ParseSkill(cursor, index, code_page);
+                                   });
 }
 
 std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names) {
@@ -61,10 +65,11 @@ std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
-bool WriteSkills(const CModuleDatabase& /*database*/, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteSkills(const CModuleDatabase& /*database*/, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
-      output_path, context, kSkillsPreamble, [&] { return LoadSkills(input_path, context.report); },
+      output_path, context, kSkillsPreamble,
+      [&](LoadFailure* report) { return LoadSkills(context, input_path, LoadMode::kFull, report); },
       [&](OutputFile& out, const auto& skills) {
         std::string line;
         for (const CModuleSkill& skill : *skills) {

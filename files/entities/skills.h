@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -26,13 +27,14 @@ class CModuleSkill : public CModuleObject {
 
 extern const std::string_view kSkillsPreamble;
 
-std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure = nullptr);
 
 // sf_base_att_str/agi/int/cha, then |sf_effects_party and |sf_inactive.
 std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names = nullptr);
 
-bool WriteSkills(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteSkills(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

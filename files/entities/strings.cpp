@@ -1,22 +1,23 @@
 #include "files/entities/strings.h"
 
-#include "model/text_out.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
+#include "model/text_out.h"
 
 namespace zce {
 
 namespace {
 
 // Token 1 is the id, token 2 the text; a line without tokens gives no record.
-std::unique_ptr<CModuleString> ParseString(std::string_view record_text, int32_t index) {
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+std::unique_ptr<CModuleString> ParseString(std::string_view record_text, int32_t index, const CodePage& code_page) {
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
   if (!cursor.HasToken()) return nullptr;
   auto record = std::make_unique<CModuleString>();
   record->index = index;
   record->id = std::string(cursor.Next());
-  if (cursor.HasToken()) record->text = DisplayText(cursor.Next());
+  if (cursor.HasToken()) record->text = DisplayText(cursor.Next(), code_page);
   return record;
 }
 
@@ -31,21 +32,22 @@ std::unique_ptr<CModuleString> ParseStringName(std::string_view record_text, int
   return record;
 }
 
-const FrameLayout kStringsLayout{.header = "stringsfile", .framing = Framing::kLines, .lines = 1, .lone_cr_to_lf = true};
-
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleString>> LoadStrings(const ConversionContext& context,
+                                                       const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure) {
-  return LoadRecords<CModuleString>(path, kStringsLayout, failure, ParseInMode(mode, ParseString, ParseStringName));
+  return LoadRecords<CModuleString>(path, kStringsLayout, context.code_page, failure,
+                                    ParseInMode(mode, context.code_page, ParseString, ParseStringName));
 }
 
-bool WriteStrings(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
-                  const std::filesystem::path& output_path) {
+WriteResult WriteStrings(const CModuleDatabase&, ConversionContext& context, const std::filesystem::path& input_path,
+                         const std::filesystem::path& output_path) {
   std::string line;
   return WriteRecordByRecord(input_path, kStringsLayout, output_path, context, "strings = [\r\n\r\n",
                              [&](OutputFile& out, std::string_view record_text, int32_t index) {
-                               std::unique_ptr<CModuleString> string = ParseString(record_text, index);
+                               std::unique_ptr<CModuleString> string =
+                                   ParseString(record_text, index, context.code_page);
                                if (!string) return false;
                                line.assign("(\"").append(string->id).append("\", \"").append(string->text);
                                line.append("\"),\r\n");

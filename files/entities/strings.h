@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 
@@ -20,9 +21,10 @@ class CModuleString : public CModuleObject {
 };
 
 // Names only: index and id, the text left empty.
-std::unique_ptr<RecordList<CModuleString>> LoadStrings(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleString>> LoadStrings(const ConversionContext& context,
+                                                       const std::filesystem::path& path, LoadMode mode,
                                                        LoadFailure* failure = nullptr);
-bool WriteStrings(const CModuleDatabase& database, ConversionContext& context,
-                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteStrings(const CModuleDatabase& database, ConversionContext& context,
+                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

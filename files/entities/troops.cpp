@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <iterator>
 
+#include "codec/vocabulary.h"
 #include "files/entities/references.h"
 #include "files/flag_words.h"
-#include "model/text_out.h"
-#include "codec/vocabulary.h"
-#include "model/database.h"
 #include "files/module_file.h"
+#include "files/module_files.h"
+#include "model/database.h"
 #include "model/output.h"
 #include "model/platform.h"
+#include "model/text_out.h"
 
 namespace zce {
 
@@ -170,11 +171,11 @@ WideInteger ReadFaceCode(TokenCursor& cursor) {
 }
 
 // Reads up to the skill words; false when the tokens ran out first.
-bool ReadTroopFields(TokenCursor& cursor, CModuleTroop& troop) {
+bool ReadTroopFields(TokenCursor& cursor, CModuleTroop& troop, const CodePage& code_page) {
   if (!cursor.HasToken()) return false;
-  troop.name = DisplayText(cursor.Next());
+  troop.name = DisplayText(cursor.Next(), code_page);
   if (!cursor.HasToken()) return false;
-  troop.plural_name = DisplayText(cursor.Next());
+  troop.plural_name = DisplayText(cursor.Next(), code_page);
   if (!cursor.HasToken()) return false;
   troop.image = std::string(cursor.Next());
   if (!TakeUInt(cursor, troop.flags) || !TakeUInt(cursor, troop.scene)) return false;
@@ -210,13 +211,13 @@ bool ReadTroopFields(TokenCursor& cursor, CModuleTroop& troop) {
   return true;
 }
 
-std::unique_ptr<CModuleTroop> ParseTroop(std::string_view record_text, int32_t index) {
-  TokenCursor cursor = TokenCursor::OpenRecord(record_text);
+std::unique_ptr<CModuleTroop> ParseTroop(std::string_view record_text, int32_t index, const CodePage& code_page) {
+  TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
   if (!cursor.HasToken()) return nullptr;
   auto troop = std::make_unique<CModuleTroop>();
   troop->index = index;
   troop->id = std::string(cursor.Next());
-  if (ReadTroopFields(cursor, *troop)) {
+  if (ReadTroopFields(cursor, *troop, code_page)) {
     troop->face_code_1 = ReadFaceCode(cursor);
     troop->face_code_2 = ReadFaceCode(cursor);
   }
@@ -324,11 +325,11 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
 
 }  // namespace
 
-const FrameLayout kTroopsLayout{.header = "troopsfile", .framing = Framing::kBlankLine};
-
-std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure) {
-  return LoadRecords<CModuleTroop>(path, kTroopsLayout, failure, ParseInMode(mode, ParseTroop, ParseTroopName));
+  return LoadRecords<CModuleTroop>(path, kTroopsLayout, context.code_page, failure,
+                                   ParseInMode(mode, context.code_page, ParseTroop, ParseTroopName));
 }
 
 std::string TroopFlagText(uint32_t flags, const ModuleSystemNames* names) {
@@ -349,14 +350,14 @@ std::string TroopFlagText(uint32_t flags, const ModuleSystemNames* names) {
   return text;
 }
 
-bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
+WriteResult WriteTroops(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   std::string entry;
   size_t modifiers_left_out = 0;
-  const bool written = WriteRecordByRecord(
+  WriteResult result = WriteRecordByRecord(
       input_path, kTroopsLayout, output_path, context, kTroopsPreamble,
       [&](OutputFile& out, std::string_view record_text, int32_t index) {
-        std::unique_ptr<CModuleTroop> troop = ParseTroop(record_text, index);
+        std::unique_ptr<CModuleTroop> troop = ParseTroop(record_text, index, context.code_page);
         if (!troop) return false;
         entry.clear();
         AppendTroop(entry, *troop, database, context.code_page, context.module_system, modifiers_left_out);
@@ -364,13 +365,13 @@ bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
         return true;
       });
   // A file found unreadable partway was not written: nothing to note.
-  const LoadFailure::Kind failed = context.report ? context.report->kind : LoadFailure::Kind::kNone;
+  const LoadFailure::Kind failed = result.report.kind;
   if (modifiers_left_out > 0 && failed != LoadFailure::Kind::kZeroByte && failed != LoadFailure::Kind::kShortRead) {
-    context.build_notes.push_back(PathToUtf8(output_path.filename()) + ": " + DecimalText(modifiers_left_out) +
-                                  (modifiers_left_out == 1 ? " item modifier left out" : " item modifiers left out") +
-                                  ": the module system's process_troops.py cannot hold one");
+    result.build_notes.push_back(PathToUtf8(output_path.filename()) + ": " + DecimalText(modifiers_left_out) +
+                                 (modifiers_left_out == 1 ? " item modifier left out" : " item modifiers left out") +
+                                 ": the module system's process_troops.py cannot hold one");
   }
-  return written;
+  return result;
 }
 
 }  // namespace zce

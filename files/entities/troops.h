@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/write_result.h"
 #include "model/record.h"
 #include "model/text_reader.h"
 #include "model/wide_integer.h"
@@ -55,7 +56,8 @@ class CModuleTroop : public CModuleObject {
 
 extern const std::string_view kTroopsPreamble;
 
-std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path& path, LoadMode mode,
+std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const ConversionContext& context,
+                                                     const std::filesystem::path& path, LoadMode mode,
                                                      LoadFailure* failure = nullptr);
 
 // tf_male / tf_female / tf_undead (or 0x%X) and the tf_ flag names; the whole
@@ -63,7 +65,7 @@ std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const std::filesystem::path
 // user's folder defines (see FlagNameDefined).
 std::string TroopFlagText(uint32_t flags, const ModuleSystemNames* names = nullptr);
 
-bool WriteTroops(const CModuleDatabase& database, ConversionContext& context,
-                 const std::filesystem::path& input_path, const std::filesystem::path& output_path);
+WriteResult WriteTroops(const CModuleDatabase& database, ConversionContext& context,
+                        const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 
 }  // namespace zce

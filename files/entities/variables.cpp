@@ -3,16 +3,19 @@
 #include <optional>
 #include <string>
 
+#include "files/module_files.h"
+#include "model/context.h"
+
 namespace zce {
 
-std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const std::filesystem::path& path,
-                                                            LoadFailure* failure) {
-  std::optional<std::string> text = ReadModuleText(path, failure);
-  if (!text) return nullptr;
-  if (failure) *failure = LoadFailure{};
+std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const ConversionContext& context,
+                                                            const std::filesystem::path& path,
+                                                            LoadMode /*mode: one form*/, LoadFailure* failure) {
+  std::optional<Frame> frame = OpenFrame(path, kVariablesLayout, context.code_page, failure);
+  if (!frame) return nullptr;
   auto list = std::make_unique<RecordList<CModuleGlobalVar>>();
-  std::string_view view = *text;
-  size_t position = 0;
+  std::string_view view = frame->text;
+  size_t position = frame->position;
   int32_t number = 0;
   while (position < view.size()) {
     std::string_view line = MultiLineRead(view, position, 1);

@@ -10,10 +10,13 @@
 
 namespace zce {
 
+struct ConversionContext;
+
 // index = the variable's number, id = its name without "$".
 class CModuleGlobalVar : public CModuleObject {};
 
-std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const std::filesystem::path& path,
+std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const ConversionContext& context,
+                                                            const std::filesystem::path& path, LoadMode mode,
                                                             LoadFailure* failure = nullptr);
 
 }  // namespace zce

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/blocks.h"
+#include "model/context.h"
 #include "tests/support/run.h"
 
 namespace zce {
@@ -90,7 +91,7 @@ TEST(BlockCommandsCli, ReplaceKeepsEveryOtherByteOfALineFeedFile) {
   const fs::path module = CopyModule(test::SampleModule(), scratch, true);
   const std::string before = test::ReadFile(module / "conversation.txt");
   LoadFailure failure;
-  std::optional<BlockFile> file = ReadBlockFile(module, "conversation.txt", failure);
+  std::optional<BlockFile> file = ReadBlockFile(ConversionContext{}, module, "conversation.txt", failure);
   ASSERT_TRUE(file) << failure.Describe();
   const AddressedBlock* block = file->Find("dialog:dlga_merchant_talk:close_window.3:consequences");
   ASSERT_NE(block, nullptr);
@@ -132,7 +133,7 @@ TEST(BlockCommandsCli, GameStartEditedInARealModuleCompilesBack) {
 
   // Only the record's block differs; the seed files gain one line each.
   LoadFailure failure;
-  std::optional<BlockFile> file = ReadBlockFile(original, "scripts.txt", failure);
+  std::optional<BlockFile> file = ReadBlockFile(ConversionContext{}, original, "scripts.txt", failure);
   ASSERT_TRUE(file) << failure.Describe();
   const AddressedBlock& block = *file->Find("script:game_start");
   const std::string before = file->bytes;

@@ -54,7 +54,7 @@ codec_test::Differences ReadBack(const std::filesystem::path& module, size_t exp
   EXPECT_EQ(scripts.size(), blocks.size());
 
   CModuleDatabase db;
-  EXPECT_TRUE(LoadModule(db, module));
+  EXPECT_TRUE(LoadModule(db, ConversionContext{}, module));
   ConversionContext context;
   for (size_t i = 0; i < blocks.size() && i < scripts.size(); ++i) {
     EXPECT_EQ(scripts[i].name, blocks[i].name);

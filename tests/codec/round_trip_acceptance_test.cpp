@@ -18,7 +18,7 @@ TEST(RoundTripAcceptance, RealScriptBlocks) {
   std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module)) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase db;
-  ASSERT_TRUE(LoadModule(db, module));
+  ASSERT_TRUE(LoadModule(db, ConversionContext{}, module));
 
   int blocks = 0;
   codec_test::Differences differences;

@@ -50,7 +50,7 @@ constexpr std::string_view kActions =
 
 TEST(Animations, Load) {
   test::TempDir dir;
-  auto animations = LoadAnimations(dir.Write("actions.txt", kActions), LoadMode::kFull);
+  auto animations = LoadAnimations(ConversionContext{}, dir.Write("actions.txt", kActions), LoadMode::kFull);
   ASSERT_TRUE(animations);
   ASSERT_EQ(animations->size(), 3u);
 
@@ -81,8 +81,8 @@ TEST(Animations, Load) {
 
   // Names only: the same records, their ids alone, and the same failure.
   LoadFailure full_failure, names_failure;
-  LoadAnimations(dir.path() / "actions.txt", LoadMode::kFull, &full_failure);
-  auto names = LoadAnimations(dir.path() / "actions.txt", LoadMode::kNamesOnly, &names_failure);
+  LoadAnimations(ConversionContext{}, dir.path() / "actions.txt", LoadMode::kFull, &full_failure);
+  auto names = LoadAnimations(ConversionContext{}, dir.path() / "actions.txt", LoadMode::kNamesOnly, &names_failure);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
@@ -96,7 +96,8 @@ TEST(Animations, Load) {
 
 TEST(Animations, SequenceCountBeyondTheFileStopsWithTheTokens) {
   test::TempDir dir;
-  auto animations = LoadAnimations(dir.Write("actions.txt", "1\r\n stand 0 0 2000000000\r\n 1.0 r 0 1 0 0 0 0 0 0\r\n"),
+  auto animations = LoadAnimations(ConversionContext{},
+                                   dir.Write("actions.txt", "1\r\n stand 0 0 2000000000\r\n 1.0 r 0 1 0 0 0 0 0 0\r\n"),
                                    LoadMode::kFull);
   ASSERT_TRUE(animations);
   ASSERT_EQ(animations->size(), 1u);

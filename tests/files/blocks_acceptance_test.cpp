@@ -17,12 +17,12 @@ namespace {
 // first 20), after counting the blocks.
 std::vector<std::string> BlocksNotShownBack(const std::filesystem::path& module, size_t& blocks) {
   CModuleDatabase database;
-  EXPECT_TRUE(LoadModule(database, module));
+  EXPECT_TRUE(LoadModule(database, ConversionContext{}, module));
   ConversionContext context;
   std::vector<std::string> changed;
   for (std::string_view name : BlockFiles()) {
     LoadFailure failure;
-    std::optional<BlockFile> file = ReadBlockFile(module, name, failure);
+    std::optional<BlockFile> file = ReadBlockFile(ConversionContext{}, module, name, failure);
     if (!file) {
       ADD_FAILURE() << name << ": " << failure.Describe();
       continue;

@@ -89,7 +89,7 @@ constexpr std::string_view kConversation =
 
 TEST(Dialogs, LoadReadsEveryField) {
   test::TempDir dir;
-  auto lines = LoadDialogs(dir.Write("conversation.txt", kConversation));
+  auto lines = LoadDialogs(ConversionContext{}, dir.Write("conversation.txt", kConversation), LoadMode::kFull);
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), 4u);
   const CModuleDialog& first = (*lines)[0];
@@ -158,7 +158,7 @@ TEST(Dialogs, LineCutBeforeItsStateStillNamesState0) {
       "[trp_guard, \"lonely\",\r\n[\r\n],\r\n\"Hello.\", \"lonely\", []],\r\n\r\n"
       "\r\n]";
   EXPECT_EQ(test::ReadFile(out), expected);
-  auto lines = LoadDialogs(dir.path() / "conversation.txt");
+  auto lines = LoadDialogs(ConversionContext{}, dir.path() / "conversation.txt", LoadMode::kFull);
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), 2u);
   EXPECT_EQ(StartStateText(lines.get(), &(*lines)[1]), "lonely");
@@ -194,7 +194,7 @@ TEST(Dialogs, NoFileNoOutput) {
   EXPECT_FALSE(WriteDialogs(database, context, database.FilePath("conversation.txt"), out));
   EXPECT_FALSE(std::filesystem::exists(out));
   dir.Write("conversation.txt", "dialogs\r\n1\r\n");
-  EXPECT_FALSE(LoadDialogs(dir.path() / "conversation.txt"));
+  EXPECT_FALSE(LoadDialogs(ConversionContext{}, dir.path() / "conversation.txt", LoadMode::kFull));
 }
 
 TEST(Dialogs, RealModule) {
@@ -205,7 +205,7 @@ TEST(Dialogs, RealModule) {
   test::TempDir dir;
   std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
   CModuleDatabase database;
-  LoadModule(database, module);
+  LoadModule(database, ConversionContext{}, module);
   EXPECT_TRUE(WriteDialogs(database, context, database.FilePath("conversation.txt"), out_dir / "module_dialogs.py"));
   std::string text = test::ReadFile(out_dir / "module_dialogs.py");
   EXPECT_TRUE(text.starts_with(kDialogsPreamble));

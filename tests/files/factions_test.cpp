@@ -39,7 +39,7 @@ TEST(FactionFlagText, HideLabelAndRating) {
 TEST(LoadFactions, FullRecords) {
   TempDir dir;
   LoadFailure failure;
-  auto factions = LoadFactions(dir.Write("factions.txt", kFactions), LoadMode::kFull, &failure);
+  auto factions = LoadFactions(ConversionContext{}, dir.Write("factions.txt", kFactions), LoadMode::kFull, &failure);
   ASSERT_TRUE(factions);
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kTruncated);  // kept, and reported
   ASSERT_EQ(factions->size(), 3u);
@@ -60,7 +60,8 @@ TEST(LoadFactions, FullRecords) {
 
 TEST(LoadFactions, NamesOnlyAndMissingIds) {
   TempDir dir;
-  auto factions = LoadFactions(dir.Write("factions.txt",
+  auto factions = LoadFactions(ConversionContext{},
+                               dir.Write("factions.txt",
                                          "factionsfile version 1\r\n3\r\n"
                                          "0 fac_a A 0 0\r\n 1.0 \r\n"
                                          "7\r\n\r\n"  // a number only: no id, no record
@@ -75,7 +76,8 @@ TEST(LoadFactions, NamesOnlyAndMissingIds) {
   EXPECT_TRUE((*factions)[1].relations.empty());
 
   LoadFailure failure;
-  EXPECT_FALSE(LoadFactions(dir.Write("factions.txt", "faction\r\n0\r\n"), LoadMode::kFull, &failure));
+  EXPECT_FALSE(
+      LoadFactions(ConversionContext{}, dir.Write("factions.txt", "faction\r\n0\r\n"), LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 
@@ -137,7 +139,7 @@ TEST(WriteFactionsRealModule, WritesEveryFaction) {
   TempDir out;
   ASSERT_TRUE(WriteFactions(database, context, database.FilePath("factions.txt"), out.path() / "module_factions.py"));
   std::string text = ReadFile(out.path() / "module_factions.py");
-  auto factions = LoadFactions(module / "factions.txt", LoadMode::kFull);
+  auto factions = LoadFactions(ConversionContext{}, module / "factions.txt", LoadMode::kFull);
   ASSERT_TRUE(factions);
   size_t lines = 0;
   for (size_t at = text.find("),\r\n"); at != std::string::npos; at = text.find("),\r\n", at + 1)) ++lines;

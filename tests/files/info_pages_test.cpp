@@ -17,9 +17,13 @@ using test::TempDir;
 TEST(LoadInfoPages, PagesAreTokenTriplesWhateverTheLines) {
   TempDir dir;
   auto one_line = LoadInfoPages(
-      dir.Write("a.txt", "infopagesfile version 1\r\n2\r\nip_a Page_A Text_\"a\" \r\nip_b Page_B Text_b\r\n"));
+      ConversionContext{},
+      dir.Write("a.txt", "infopagesfile version 1\r\n2\r\nip_a Page_A Text_\"a\" \r\nip_b Page_B Text_b\r\n"),
+      LoadMode::kFull);
   auto spread = LoadInfoPages(
-      dir.Write("b.txt", "infopagesfile version 1\r\n2\r\nip_a\r\nPage_A\r\nText_\"a\"\r\nip_b Page_B\r\nText_b"));
+      ConversionContext{},
+      dir.Write("b.txt", "infopagesfile version 1\r\n2\r\nip_a\r\nPage_A\r\nText_\"a\"\r\nip_b Page_B\r\nText_b"),
+      LoadMode::kFull);
   ASSERT_TRUE(one_line);
   ASSERT_TRUE(spread);
   for (const auto* list : {one_line.get(), spread.get()}) {
@@ -31,12 +35,14 @@ TEST(LoadInfoPages, PagesAreTokenTriplesWhateverTheLines) {
     EXPECT_EQ((*list)[1].text, "Text b");
   }
   // A count above the triples present: as many pages as ids.
-  auto short_list = LoadInfoPages(dir.Write("c.txt", "infopagesfile version 1\r\n9\r\nip_a A a ip_b B a ip_c\r\n"));
+  auto short_list =
+      LoadInfoPages(ConversionContext{},
+                    dir.Write("c.txt", "infopagesfile version 1\r\n9\r\nip_a A a ip_b B a ip_c\r\n"), LoadMode::kFull);
   ASSERT_TRUE(short_list);
   ASSERT_EQ(short_list->size(), 3u);
   EXPECT_TRUE((*short_list)[2].name.empty());
   LoadFailure failure;
-  EXPECT_FALSE(LoadInfoPages(dir.Write("d.txt", "infopages\r\n0\r\n"), &failure));
+  EXPECT_FALSE(LoadInfoPages(ConversionContext{}, dir.Write("d.txt", "infopages\r\n0\r\n"), LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 
@@ -77,7 +83,7 @@ TEST(WriteInfoPagesRealModule, WritesEveryPage) {
   TempDir out;
   ASSERT_TRUE(WriteInfoPages(database, context, database.FilePath("info_pages.txt"), out.path() / "module_info_pages.py"));
   std::string text = ReadFile(out.path() / "module_info_pages.py");
-  auto pages = LoadInfoPages(module / "info_pages.txt");
+  auto pages = LoadInfoPages(ConversionContext{}, module / "info_pages.txt", LoadMode::kFull);
   ASSERT_TRUE(pages);
   size_t lines = 0;
   for (size_t at = text.find("\"),\r\n"); at != std::string::npos; at = text.find("\"),\r\n", at + 1)) ++lines;

@@ -21,7 +21,9 @@ using test::ReadFile;
 using test::TempDir;
 
 std::unique_ptr<RecordList<CModuleItem>> LoadFixture(const TempDir& dir, int count, const std::string& records) {
-  return LoadItems(dir.Write("item_kinds1.txt", "itemsfile version 3\r\n" + std::to_string(count) + "\r\n" + records));
+  return LoadItems(ConversionContext{},
+                   dir.Write("item_kinds1.txt", "itemsfile version 3\r\n" + std::to_string(count) + "\r\n" + records),
+                   LoadMode::kFull);
 }
 
 std::unique_ptr<CModuleItem> ItemWithFlags(std::string_view decimal_flags) {
@@ -140,9 +142,10 @@ TEST(LoadItems, CountAndFailures) {
   ASSERT_TRUE(items);
   EXPECT_EQ(items->size(), 2u);
   LoadFailure failure;
-  EXPECT_FALSE(LoadItems(dir.path() / "missing.txt", &failure));
+  EXPECT_FALSE(LoadItems(ConversionContext{}, dir.path() / "missing.txt", LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
-  EXPECT_FALSE(LoadItems(dir.Write("bad.txt", "itemfile version 3\r\n0\r\n"), &failure));
+  EXPECT_FALSE(
+      LoadItems(ConversionContext{}, dir.Write("bad.txt", "itemfile version 3\r\n0\r\n"), LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 
@@ -354,7 +357,9 @@ TEST(ItemStatText, HugeWeightIsPrintedWhole) {
 }
 
 TEST(ItemsSample, EveryItemTypeIsThere) {
-  auto items = LoadItems(std::filesystem::path(ZCE_SOURCE_DIR) / "examples/sample_module/item_kinds1.txt");
+  auto items =
+      LoadItems(ConversionContext{}, std::filesystem::path(ZCE_SOURCE_DIR) / "examples/sample_module/item_kinds1.txt",
+                LoadMode::kFull);
   ASSERT_TRUE(items);
   std::set<int32_t> types;
   bool triggers = false, factions = false, both = false;
@@ -375,10 +380,10 @@ TEST(ItemsAcceptance, RealModule) {
   TempDir dir;
   CModuleDatabase database;
   database.folder = real;
-  database.factions = NamesOf(LoadFactions(real / "factions.txt", LoadMode::kNamesOnly));
+  database.factions = NamesOf(LoadFactions(ConversionContext{}, real / "factions.txt", LoadMode::kNamesOnly));
   std::filesystem::path out = dir.path() / "module_items.py";
   ASSERT_TRUE(WriteItems(database, context, database.FilePath("item_kinds1.txt"), out));
-  auto items = LoadItems(real / "item_kinds1.txt");
+  auto items = LoadItems(ConversionContext{}, real / "item_kinds1.txt", LoadMode::kFull);
   ASSERT_TRUE(items);
   std::string text = ReadFile(out);
   EXPECT_EQ(text.substr(0, kItemsPreamble.size()), kItemsPreamble);

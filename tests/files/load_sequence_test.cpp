@@ -1,10 +1,12 @@
+#include "files/load_sequence.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "files/code/scripts.h"
 #include "files/entities/troops.h"
-#include "files/load_sequence.h"
+#include "model/context.h"
 #include "model/database.h"
 #include "tests/support/module_fixture.h"
 
@@ -21,7 +23,7 @@ TEST(LoadSequence, EmptyModuleLoadsEveryCollection) {
   test::TempDir dir;
   test::WriteEmptyModule(dir);
   CModuleDatabase db;
-  ASSERT_TRUE(LoadModule(db, dir.path()));
+  ASSERT_TRUE(LoadModule(db, ConversionContext{}, dir.path()));
   EXPECT_EQ(PresentCount(db), 23u);
   EXPECT_TRUE(db.failures.empty());
   EXPECT_TRUE(db.scripts->empty());
@@ -45,7 +47,7 @@ TEST(LoadSequence, MissingOrBrokenFilesFailTheLoadAndAreNamed) {
     if (c.content && *c.content) dir.Write(c.file, c.content);
     if (c.content && !*c.content) std::filesystem::create_directory(dir.path() / c.file);
     CModuleDatabase db;
-    EXPECT_FALSE(LoadModule(db, dir.path())) << c.name;
+    EXPECT_FALSE(LoadModule(db, ConversionContext{}, dir.path())) << c.name;
     EXPECT_EQ(PresentCount(db), 22u) << c.name;
     ASSERT_EQ(db.failures.size(), 1u) << c.name;
     EXPECT_EQ(db.failures[0].file, c.file) << c.name;
@@ -62,10 +64,10 @@ TEST(LoadSequence, SecondLoadKeepsNothingOfTheFirst) {
   std::filesystem::remove(dir.path() / "b/scripts.txt");
 
   CModuleDatabase db;
-  ASSERT_TRUE(LoadModule(db, dir.path() / "a"));
+  ASSERT_TRUE(LoadModule(db, ConversionContext{}, dir.path() / "a"));
   ASSERT_NE(FindById(db.scripts, "first_script"), nullptr);
 
-  EXPECT_FALSE(LoadModule(db, dir.path() / "b"));
+  EXPECT_FALSE(LoadModule(db, ConversionContext{}, dir.path() / "b"));
   EXPECT_EQ(db.folder, dir.path() / "b");
   EXPECT_EQ(db.scripts, nullptr);
   ASSERT_NE(db.troops, nullptr);

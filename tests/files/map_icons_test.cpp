@@ -54,7 +54,7 @@ TEST(MapIcons, ScaleText) {
 TEST(MapIcons, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("map_icons.txt", kMapIcons);
-  auto names = LoadMapIcons(path, LoadMode::kNamesOnly);
+  auto names = LoadMapIcons(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 3u);
   EXPECT_EQ((*names)[0].id, "icon_player");
@@ -63,7 +63,7 @@ TEST(MapIcons, LoadBothModes) {
   EXPECT_EQ((*names)[2].index, 2);
   EXPECT_TRUE((*names)[1].name.empty());
 
-  auto full = LoadMapIcons(path, LoadMode::kFull);
+  auto full = LoadMapIcons(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(full);
   ASSERT_EQ(full->size(), 3u);
   const CModuleMapIcon& camp = (*full)[2];
@@ -133,7 +133,7 @@ TEST(WriteMapIcons, RealModule) {
   if (!std::filesystem::exists(real / "map_icons.txt")) GTEST_SKIP() << "real module not found at " << real;
   context.quick_string_text_mode = true;
   CModuleDatabase database;
-  LoadModule(database, real);
+  LoadModule(database, ConversionContext{}, real);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(WriteMapIcons(database, context, database.FilePath("map_icons.txt"), out_dir / "module_map_icons.py"));

@@ -55,7 +55,7 @@ constexpr std::string_view kMenusText =
 TEST(Menus, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("menus.txt", kMenusText);
-  auto names = LoadMenus(path, LoadMode::kNamesOnly);
+  auto names = LoadMenus(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 3u);
   EXPECT_EQ((*names)[0].id, "mnu_start_game");
@@ -64,7 +64,7 @@ TEST(Menus, LoadBothModes) {
   EXPECT_EQ((*names)[2].index, 2);
   EXPECT_FALSE((*names)[0].options);
 
-  auto menus = LoadMenus(path, LoadMode::kFull);
+  auto menus = LoadMenus(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(menus);
   ASSERT_EQ(menus->size(), 3u);
   const CModuleMenu& start = (*menus)[0];
@@ -144,7 +144,7 @@ TEST(Menus, NoFileNoOutput) {
   EXPECT_FALSE(WriteMenus(database, context, database.FilePath("menus.txt"), out));
   EXPECT_FALSE(std::filesystem::exists(out));
   dir.Write("menus.txt", "menufile\r\n0\r\n");
-  EXPECT_FALSE(LoadMenus(dir.path() / "menus.txt", LoadMode::kNamesOnly));
+  EXPECT_FALSE(LoadMenus(ConversionContext{}, dir.path() / "menus.txt", LoadMode::kNamesOnly));
 }
 
 TEST(Menus, RealModule) {
@@ -155,9 +155,9 @@ TEST(Menus, RealModule) {
   test::TempDir dir;
   std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
   CModuleDatabase database;
-  LoadModule(database, module);
+  LoadModule(database, ConversionContext{}, module);
   EXPECT_TRUE(WriteMenus(database, context, database.FilePath("menus.txt"), out_dir / "module_game_menus.py"));
-  auto names = LoadMenus(module / "menus.txt", LoadMode::kNamesOnly);
+  auto names = LoadMenus(ConversionContext{}, module / "menus.txt", LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   EXPECT_EQ(names->size(), 267u);
   EXPECT_EQ((*names)[0].id, "mnu_start_game_0");

@@ -32,7 +32,7 @@ TEST(Meshes, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("meshes.txt", kMeshes);
 
-  auto names = LoadMeshes(path, LoadMode::kNamesOnly);
+  auto names = LoadMeshes(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 4u);
   const char* ids[] = {"mesh_pic_arms", "mesh_banner_a", "mesh_ring", ""};  // no blank: no id
@@ -42,7 +42,7 @@ TEST(Meshes, LoadBothModes) {
     EXPECT_TRUE((*names)[i].resource.empty());
   }
 
-  auto full = LoadMeshes(path, LoadMode::kFull);
+  auto full = LoadMeshes(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(full);
   ASSERT_EQ(full->size(), 4u);
   const CModuleMesh& banner = (*full)[1];
@@ -62,7 +62,7 @@ TEST(Meshes, LoadBothModes) {
 
 TEST(Meshes, NamesOnlyLineStartingWithBlankHasNoId) {
   test::TempDir dir;
-  auto names = LoadMeshes(dir.Write("meshes.txt", "1\r\n mesh_x 0 x\r\n"), LoadMode::kNamesOnly);
+  auto names = LoadMeshes(ConversionContext{}, dir.Write("meshes.txt", "1\r\n mesh_x 0 x\r\n"), LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 1u);
   EXPECT_EQ((*names)[0].id, "");

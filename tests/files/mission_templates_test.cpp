@@ -53,7 +53,8 @@ std::unique_ptr<RecordList<CModuleItem>> SomeItems() {
 
 TEST(LoadMissionTemplates, Fields) {
   test::TempDir dir;
-  auto missions = LoadMissionTemplates(dir.Write("mission_templates.txt", kMissionTemplates));
+  auto missions =
+      LoadMissionTemplates(ConversionContext{}, dir.Write("mission_templates.txt", kMissionTemplates), LoadMode::kFull);
   ASSERT_TRUE(missions);
   ASSERT_EQ(missions->size(), 3u);
   const CModuleMissionTemplate& visit = (*missions)[0];
@@ -101,7 +102,8 @@ TEST(LoadMissionTemplates, CutShortTemplateIsDropped) {
   for (const Case& c : cases) {
     std::string text = "missionsfile version 1\r\n2\r\nmst_kept kept 0 -1 Kept 0 0 \r\n";
     text += c.tail;
-    auto missions = LoadMissionTemplates(dir.Write("mission_templates.txt", text));
+    auto missions =
+        LoadMissionTemplates(ConversionContext{}, dir.Write("mission_templates.txt", text), LoadMode::kFull);
     ASSERT_TRUE(missions) << c.name;
     ASSERT_EQ(missions->size(), 1u) << c.name;
     EXPECT_EQ((*missions)[0].id, "kept") << c.name;
@@ -180,7 +182,9 @@ TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
       "1.0 0.0 0.0  0  1 2147483678 3 -1 2 0 \r\n"                            // three operands
       "1.0 0.0 0.0  0  2 2147483678 2 -1 3 2133 2 72057594037927937 1 \r\n"  // not the last operation
       "\r\n");
-  ASSERT_TRUE(WriteMissionTemplates(database, context, input, dir.path() / "out.py"));
+  const WriteResult written = WriteMissionTemplates(database, context, input, dir.path() / "out.py");
+  ASSERT_TRUE(written);
+  const LoadFailure& report = written.report;
   const std::string out = test::ReadFile(dir.path() / "out.py").substr(kPreambleWithoutItems);
   EXPECT_NE(out.find("    [\r\n        (assign, reg1, 1),\r\n    ]),"), std::string::npos) << out;
   EXPECT_NE(out.find("(neg|ge, -1, 0),"), std::string::npos) << out;
@@ -215,7 +219,9 @@ TEST(WriteMissionTemplates, DisguiseListNamesItemsThatExist) {
     database.folder = dir.path();
     if (!ids.empty()) database.items = items_named(ids);
     const std::filesystem::path input = dir.Write("mission_templates.txt", "missionsfile version 1\r\n 0\r\n");
-    ASSERT_TRUE(WriteMissionTemplates(database, context, input, dir.path() / "out.py"));
+    const WriteResult written = WriteMissionTemplates(database, context, input, dir.path() / "out.py");
+  ASSERT_TRUE(written);
+  const LoadFailure& report = written.report;
     const std::string out = test::ReadFile(dir.path() / "out.py");
     EXPECT_NE(out.find("\r\n\r\n" + line + "af_castle_lord = "), std::string::npos) << line;
   }
@@ -242,8 +248,6 @@ std::string DamagedBlockLine(std::string_view text) {
 // and one the file ends inside is left out.
 TEST(WriteMissionTemplates, TakenBackWhenDamagedOrCut) {
   ConversionContext context;
-  LoadFailure report;
-  context.report = &report;
   test::TempDir dir;
   CModuleDatabase database;
   database.folder = dir.path();
@@ -255,7 +259,9 @@ TEST(WriteMissionTemplates, TakenBackWhenDamagedOrCut) {
       "1.0 0.0 0.0  1 2133 2 72057594037927937 1 0 \r\n"
       "mst_cut cut 0  -1\r\nC \r\n\r\n0\r\n2\r\n"
       "1.0 0.0 0.0  1 2133 2 72057594037927937 1 0 \r\n");
-  ASSERT_TRUE(WriteMissionTemplates(database, context, input, dir.path() / "out.py"));
+  const WriteResult written = WriteMissionTemplates(database, context, input, dir.path() / "out.py");
+  ASSERT_TRUE(written);
+  const LoadFailure& report = written.report;
   const std::string out = test::ReadFile(dir.path() / "out.py").substr(kPreambleWithoutItems);
   EXPECT_EQ(out.substr(0, out.find("(\r\n\"after\"")),
             "(\r\n\"damaged\", 0, -1, \r\n\"D\",\r\n[],\r\n[\r\n"
@@ -279,7 +285,7 @@ TEST(WriteMissionTemplates, RealModule) {
   context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
-  database.items = LoadItems(real / "item_kinds1.txt");
+  database.items = LoadItems(ConversionContext{}, real / "item_kinds1.txt", LoadMode::kFull);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(WriteMissionTemplates(database, context, real / "mission_templates.txt",

@@ -38,11 +38,11 @@ TEST_P(WrittenFile, EmptyFileGivesTheEnvelopeOnly) {
   test::TempDir dir;
   test::WriteEmptyModule(dir);
   CModuleDatabase database;
-  ASSERT_TRUE(LoadModule(database, dir.path()));
+  ASSERT_TRUE(LoadModule(database, ConversionContext{}, dir.path()));
   const fs::path out = dir.path() / "out";
   fs::create_directories(out);
-  std::string why;
-  ASSERT_TRUE(Generate(database, context, out, GetParam(), &why)) << why;
+  const WriteResult written = Generate(database, context, out, GetParam());
+  ASSERT_TRUE(written) << written.failure;
   std::string text = test::ReadFile(out / Row().python_file);
   ASSERT_TRUE(text.ends_with(" = [\r\n\r\n\r\n]")) << text.substr(text.size() > 40 ? text.size() - 40 : 0);
   const std::string preamble = text.substr(0, text.size() - 3);
@@ -56,13 +56,13 @@ TEST_P(WrittenFile, MissingFileIsNamedAndNothingWritten) {
   test::TempDir dir;
   test::WriteEmptyModule(dir);
   CModuleDatabase database;
-  ASSERT_TRUE(LoadModule(database, dir.path()));
+  ASSERT_TRUE(LoadModule(database, ConversionContext{}, dir.path()));
   fs::remove(dir.path() / GetParam());
   const fs::path out = dir.path() / "out";
   fs::create_directories(out);
-  std::string why;
-  EXPECT_FALSE(Generate(database, context, out, GetParam(), &why));
-  EXPECT_NE(why.find(GetParam()), std::string::npos) << why;
+  const WriteResult written = Generate(database, context, out, GetParam());
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.failure.find(GetParam()), std::string::npos) << written.failure;
   EXPECT_TRUE(fs::is_empty(out));
   // An earlier output stays as it was.
   test::TempDir old;
@@ -79,7 +79,7 @@ TEST_P(WrittenFile, LateZeroByteWritesNothing) {
   test::TempDir dir;
   test::WriteEmptyModule(dir);
   CModuleDatabase database;
-  ASSERT_TRUE(LoadModule(database, dir.path()));
+  ASSERT_TRUE(LoadModule(database, context, dir.path()));
   std::string text = test::ReadFile(dir.path() / GetParam());
   for (int i = 0; i < 200'000; ++i) text += "        \r\n";
   const size_t line = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -87,11 +87,11 @@ TEST_P(WrittenFile, LateZeroByteWritesNothing) {
   dir.Write(GetParam(), text);
   const fs::path out = dir.path() / "out";
   fs::create_directories(out);
-  std::string why;
-  LoadFailure report;
-  EXPECT_FALSE(Generate(database, context, out, GetParam(), &why, &report));
-  EXPECT_EQ(why, GetParam() + ": holds a zero byte on line " + std::to_string(line));
-  EXPECT_EQ(report.Lines(), std::vector<std::string>{why});
+  const WriteResult written = Generate(database, context, out, GetParam());
+  EXPECT_FALSE(written);
+  const std::string why = GetParam() + ": holds a zero byte on line " + std::to_string(line);
+  EXPECT_EQ(written.failure, why);
+  EXPECT_EQ(written.report.Lines(), std::vector<std::string>{why});
   EXPECT_TRUE(fs::is_empty(out));
 }
 
@@ -99,6 +99,65 @@ INSTANTIATE_TEST_SUITE_P(Table, WrittenFile, ::testing::ValuesIn(WrittenFiles())
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param.substr(0, info.param.size() - 4);
                          });
+
+// What each row's file gives as its loader reads it: through the load
+// sequence for the files the database holds, through info's check for the
+// others.
+LoadFailure::Kind LoadedAs(const ModuleFile& row, const fs::path& folder) {
+  CModuleDatabase database;
+  LoadModule(database, ConversionContext{}, folder);
+  if (row.load == LoadKind::kWriterOnly)
+    return CheckWriterFile(database, ConversionContext{}, row.text_file).report.kind;
+  const LoadFailure* failure = database.FailureFor(row.text_file);
+  return failure ? failure->kind : LoadFailure::Kind::kNone;
+}
+
+// Every column of a row has a user, named here:
+//   text file, Python file, writer  Generate (the WrittenFile tests above)
+//   first line, count lines         the file's loader, through its layout,
+//                                   and the empty-module fixture
+//   framing                         the loader and the writer, through the
+//                                   layout (each file's own tests)
+//   writer memory                   WriterMemory, for the decompile pool
+//   how it is loaded                the load sequence, Collections and info
+TEST(ModuleFiles, EveryColumnReachesItsUser) {
+  for (const ModuleFile& row : ModuleFiles()) {
+    SCOPED_TRACE(row.text_file);
+    const std::string first_line = row.header;
+    const std::string word = first_line.substr(0, first_line.find(' '));
+    EXPECT_EQ(row.layout->header, row.layout->skip_first_line ? "" : word);
+    test::TempDir dir;
+    test::WriteEmptyModule(dir);
+    EXPECT_EQ(LoadedAs(row, dir.path()), LoadFailure::Kind::kNone);
+    // The loader checks the header word, unless its first line goes unexamined.
+    if (!word.empty()) {
+      std::string other = test::ReadFile(dir.path() / row.text_file);
+      other[0] = other[0] == 'x' ? 'y' : 'x';
+      dir.Write(row.text_file, other);
+      EXPECT_EQ(LoadedAs(row, dir.path()),
+                row.layout->skip_first_line ? LoadFailure::Kind::kNone : LoadFailure::Kind::kWrongHeader);
+    }
+    // The loader reads as many counts as the row has: one fewer is too few.
+    if (row.layout->count_lines > 0) {
+      std::string fewer = first_line.empty() ? std::string() : first_line + "\r\n";
+      for (int i = 1; i < row.layout->count_lines; ++i) fewer += "0\r\n";
+      dir.Write(row.text_file, fewer);
+      EXPECT_EQ(LoadedAs(row, dir.path()), LoadFailure::Kind::kBadCount);
+    }
+    if (row.writer) {
+      const uint64_t per_byte = WriterMemory(row.text_file, 8'000'000) - WriterMemory(row.text_file, 0);
+      EXPECT_TRUE(per_byte == 24'000'000 || per_byte == 9'000'000 || per_byte == row.writer_most) << per_byte;
+      // A writer reading in pieces holds its window, however large the file.
+      if (row.writer_most != 0)
+        EXPECT_EQ(WriterMemory(row.text_file, 800'000'000), WriterMemory(row.text_file, 8'000'000));
+    }
+    bool collected = false;
+    CModuleDatabase database;
+    for (const CollectionInfo& collection : Collections(database))
+      collected = collected || row.text_file == std::string(collection.file_name);
+    EXPECT_EQ(collected, row.load != LoadKind::kWriterOnly);
+  }
+}
 
 TEST(ModuleFiles, TableRowsAreConsistent) {
   size_t written = 0, loaded = 0;
@@ -123,7 +182,7 @@ TEST(ModuleFiles, WritersOnThreadsMatchWritersInTurn) {
 #endif
   test::TempDir dir;
   CModuleDatabase database;
-  ASSERT_TRUE(LoadModule(database, fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"));
+  ASSERT_TRUE(LoadModule(database, ConversionContext{}, fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"));
   ConversionContext command;
   command.quick_string_text_mode = true;
   const fs::path in_turn = dir.path() / "in_turn";
@@ -138,7 +197,7 @@ TEST(ModuleFiles, WritersOnThreadsMatchWritersInTurn) {
   for (size_t i = 0; i < names.size(); ++i) {
     workers.emplace_back([&, i] {
       ConversionContext own = command.Fresh();
-      ok[i] = Generate(database, own, threads, names[i]);
+      ok[i] = Generate(database, own, threads, names[i]).written;
     });
   }
   for (std::thread& worker : workers) worker.join();
@@ -159,7 +218,7 @@ TEST(ModuleFiles, DecompileAllSameUnderAnyBudget) {
 #endif
   test::TempDir dir;
   CModuleDatabase database;
-  ASSERT_TRUE(LoadModule(database, fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"));
+  ASSERT_TRUE(LoadModule(database, ConversionContext{}, fs::path(ZCE_SOURCE_DIR) / "examples" / "sample_module"));
   struct Run {
     const char* folder;
     DecompileJobs jobs;

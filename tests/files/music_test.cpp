@@ -47,7 +47,7 @@ TEST(Music, IdentifiersFromFileNames) {
                                          "5\r\nMano-a-Mano.ogg 0 0\r\nmano_a_mano.mp3 0 0\r\nmano_a_mano_2.ogg 0 0\r\n"
                                          "Caf\xE9-(Live).wav 0 0\r\nplain.ogg 0 0\r\n");
   for (LoadMode mode : {LoadMode::kNamesOnly, LoadMode::kFull}) {
-    auto tracks = LoadMusic(path, mode);
+    auto tracks = LoadMusic(ConversionContext{}, path, mode);
     ASSERT_TRUE(tracks);
     std::vector<std::string> ids;
     for (const CModuleMusic& track : *tracks) ids.push_back(track.id);
@@ -60,7 +60,7 @@ TEST(Music, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("music.txt", kMusic);
 
-  auto names = LoadMusic(path, LoadMode::kNamesOnly);
+  auto names = LoadMusic(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 3u);
   EXPECT_EQ((*names)[0].id, "track_cant_find_this");
@@ -70,7 +70,7 @@ TEST(Music, LoadBothModes) {
   EXPECT_TRUE((*names)[1].file.empty());
   EXPECT_EQ((*names)[1].flags, 0);
 
-  auto full = LoadMusic(path, LoadMode::kFull);
+  auto full = LoadMusic(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(full);
   ASSERT_EQ(full->size(), 3u);
   EXPECT_EQ((*full)[1].file, "a.b.mp3");

@@ -58,7 +58,7 @@ TEST(ParticleSystems, FlagText) {
 TEST(ParticleSystems, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("particle_systems.txt", kParticleSystems);
-  auto names = LoadParticleSystems(path, LoadMode::kNamesOnly);
+  auto names = LoadParticleSystems(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 3u);
   EXPECT_EQ((*names)[0].id, "psys_fireplace_fire_small");
@@ -66,7 +66,7 @@ TEST(ParticleSystems, LoadBothModes) {
   EXPECT_EQ((*names)[2].index, 2);
   EXPECT_TRUE((*names)[0].mesh.empty());
 
-  auto full = LoadParticleSystems(path, LoadMode::kFull);
+  auto full = LoadParticleSystems(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(full);
   ASSERT_EQ(full->size(), 3u);
   const CModuleParticleSystem& torch = (*full)[1];

@@ -81,7 +81,7 @@ TEST(PartyTexts, DirectionDegreesCompileToTheSameText) {
 
 TEST(LoadParties, FullRecords) {
   TempDir dir;
-  auto parties = LoadParties(dir.Write("parties.txt", kParties), LoadMode::kFull);
+  auto parties = LoadParties(ConversionContext{}, dir.Write("parties.txt", kParties), LoadMode::kFull);
   ASSERT_TRUE(parties);
   ASSERT_EQ(parties->size(), 3u);
   const CModuleParty& main = (*parties)[0];
@@ -114,7 +114,7 @@ TEST(LoadParties, ShortRecordsAndNamesOnly) {
       " 1 1 1 p_a A\r\n\r\n"
       " 1 2 2 p_b B 0 0 0 0 0 0 0 0 0 1.0 2.0 0 0 0 0 0 2 7 4 0 0 8\r\n\r\n"
       " 1 3 3 p_c C 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1.0\r\n\r\n";
-  auto parties = LoadParties(dir.Write("parties.txt", text), LoadMode::kFull);
+  auto parties = LoadParties(ConversionContext{}, dir.Write("parties.txt", text), LoadMode::kFull);
   ASSERT_TRUE(parties);
   ASSERT_EQ(parties->size(), 3u);
   EXPECT_EQ((*parties)[0].id, "p_a");
@@ -128,7 +128,7 @@ TEST(LoadParties, ShortRecordsAndNamesOnly) {
   EXPECT_DOUBLE_EQ((*parties)[1].direction, 0.0);
   EXPECT_DOUBLE_EQ((*parties)[2].direction, 1.0);  // stack count 0, then the direction
 
-  auto names = LoadParties(dir.Write("parties.txt", text), LoadMode::kNamesOnly);
+  auto names = LoadParties(ConversionContext{}, dir.Write("parties.txt", text), LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 3u);
   EXPECT_EQ((*names)[2].id, "p_c");
@@ -136,7 +136,7 @@ TEST(LoadParties, ShortRecordsAndNamesOnly) {
   EXPECT_TRUE((*names)[2].name.empty());
 
   LoadFailure failure;
-  EXPECT_FALSE(LoadParties(dir.path() / "none.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(LoadParties(ConversionContext{}, dir.path() / "none.txt", LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
 }
 
@@ -205,11 +205,11 @@ TEST(WritePartiesRealModule, WritesEveryParty) {
   const std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "parties.txt")) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase database;
-  LoadModule(database, module);
+  LoadModule(database, ConversionContext{}, module);
   TempDir out;
   ASSERT_TRUE(WriteParties(database, context, database.FilePath("parties.txt"), out.path() / "module_parties.py"));
   std::string text = ReadFile(out.path() / "module_parties.py");
-  auto parties = LoadParties(module / "parties.txt", LoadMode::kFull);
+  auto parties = LoadParties(ConversionContext{}, module / "parties.txt", LoadMode::kFull);
   ASSERT_TRUE(parties);
   size_t lines = 0;
   for (size_t at = text.find("),\r\n"); at != std::string::npos; at = text.find("),\r\n", at + 1)) ++lines;

@@ -53,7 +53,8 @@ TEST(TemplatePersonalityText, LastRowFirstElseDecimal) {
 
 TEST(LoadPartyTemplates, StacksEndAtNegativeTroop) {
   TempDir dir;
-  auto templates = LoadPartyTemplates(dir.Write("party_templates.txt", kTemplates), LoadMode::kFull);
+  auto templates =
+      LoadPartyTemplates(ConversionContext{}, dir.Write("party_templates.txt", kTemplates), LoadMode::kFull);
   ASSERT_TRUE(templates);
   ASSERT_EQ(templates->size(), 3u);
   const CModulePartyTemplate& hero = (*templates)[0];
@@ -68,7 +69,8 @@ TEST(LoadPartyTemplates, StacksEndAtNegativeTroop) {
   EXPECT_EQ((*templates)[1].flags, 721983315262858243ull);
   EXPECT_TRUE((*templates)[2].stacks.empty());
 
-  templates = LoadPartyTemplates(dir.Write("party_templates.txt",
+  templates = LoadPartyTemplates(ConversionContext{},
+                                 dir.Write("party_templates.txt",
                                            "partytemplatesfile version 1\r\n3\r\n"
                                            "pt_cut Cut 0 0 0 0 4 1 2\r\n"
                                            "pt_short Short 0 0\r\n"
@@ -90,15 +92,16 @@ TEST(LoadPartyTemplates, StacksEndAtNegativeTroop) {
 
 TEST(LoadPartyTemplates, NamesOnly) {
   TempDir dir;
-  auto templates = LoadPartyTemplates(dir.Write("party_templates.txt", kTemplates), LoadMode::kNamesOnly);
+  auto templates =
+      LoadPartyTemplates(ConversionContext{}, dir.Write("party_templates.txt", kTemplates), LoadMode::kNamesOnly);
   ASSERT_TRUE(templates);
   ASSERT_EQ(templates->size(), 3u);
   EXPECT_EQ((*templates)[1].id, "pt_sea_raiders");
   EXPECT_TRUE((*templates)[1].name.empty());
   EXPECT_TRUE((*templates)[1].stacks.empty());
   LoadFailure failure;
-  EXPECT_FALSE(LoadPartyTemplates(dir.Write("party_templates.txt", "partytemplates\r\n0\r\n"), LoadMode::kFull,
-                                  &failure));
+  EXPECT_FALSE(LoadPartyTemplates(ConversionContext{}, dir.Write("party_templates.txt", "partytemplates\r\n0\r\n"),
+                                  LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 
@@ -147,11 +150,11 @@ TEST(WritePartyTemplatesRealModule, WritesEveryTemplate) {
     GTEST_SKIP() << "real module not found at " << module;
   }
   CModuleDatabase database;
-  LoadModule(database, module);
+  LoadModule(database, ConversionContext{}, module);
   TempDir out;
   ASSERT_TRUE(WritePartyTemplates(database, context, database.FilePath("party_templates.txt"), out.path() / "module_party_templates.py"));
   std::string text = ReadFile(out.path() / "module_party_templates.py");
-  auto templates = LoadPartyTemplates(module / "party_templates.txt", LoadMode::kFull);
+  auto templates = LoadPartyTemplates(ConversionContext{}, module / "party_templates.txt", LoadMode::kFull);
   ASSERT_TRUE(templates);
   size_t lines = 0;
   for (size_t at = text.find("]),\r\n"); at != std::string::npos; at = text.find("]),\r\n", at + 1)) ++lines;

@@ -21,7 +21,7 @@ constexpr std::string_view kPostfx =
 
 TEST(PostEffects, Load) {
   test::TempDir dir;
-  auto effects = LoadPostEffects(dir.Write("postfx.txt", kPostfx));
+  auto effects = LoadPostEffects(ConversionContext{}, dir.Write("postfx.txt", kPostfx), LoadMode::kFull);
   ASSERT_TRUE(effects);
   ASSERT_EQ(effects->size(), 2u);
   EXPECT_EQ((*effects)[0].id, "pfx_default");
@@ -37,9 +37,10 @@ TEST(PostEffects, Load) {
 TEST(PostEffects, HeaderFailures) {
   test::TempDir dir;
   LoadFailure failure;
-  EXPECT_FALSE(LoadPostEffects(dir.Write("postfx.txt", "postfx_params version 1\r\n0\r\n"), &failure));
+  EXPECT_FALSE(LoadPostEffects(ConversionContext{}, dir.Write("postfx.txt", "postfx_params version 1\r\n0\r\n"),
+                               LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
-  EXPECT_FALSE(LoadPostEffects(dir.path() / "missing.txt", &failure));
+  EXPECT_FALSE(LoadPostEffects(ConversionContext{}, dir.path() / "missing.txt", LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
 }
 

@@ -69,14 +69,14 @@ constexpr std::string_view kPresentationsText =
 TEST(Presentations, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("presentations.txt", kPresentationsText);
-  auto names = LoadPresentations(path, LoadMode::kNamesOnly);
+  auto names = LoadPresentations(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 3u);
   EXPECT_EQ((*names)[0].id, "prsnt_credits");
   EXPECT_EQ((*names)[2].id, "hud");
   EXPECT_FALSE((*names)[0].triggers);
 
-  auto full = LoadPresentations(path, LoadMode::kFull);
+  auto full = LoadPresentations(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(full);
   ASSERT_EQ(full->size(), 3u);
   const CModulePresentation& credits = (*full)[0];
@@ -138,7 +138,7 @@ TEST(Presentations, NoFileNoOutput) {
   EXPECT_FALSE(WritePresentations(database, context, database.FilePath("presentations.txt"), out));
   EXPECT_FALSE(std::filesystem::exists(out));
   dir.Write("presentations.txt", "\xEF\xBB\xBFpresentationsfile version 1\r\n0\r\n");
-  EXPECT_FALSE(LoadPresentations(dir.path() / "presentations.txt", LoadMode::kFull));
+  EXPECT_FALSE(LoadPresentations(ConversionContext{}, dir.path() / "presentations.txt", LoadMode::kFull));
 }
 
 TEST(Presentations, RealModule) {
@@ -149,9 +149,9 @@ TEST(Presentations, RealModule) {
   test::TempDir dir;
   std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
   CModuleDatabase database;
-  LoadModule(database, module);
+  LoadModule(database, ConversionContext{}, module);
   EXPECT_TRUE(WritePresentations(database, context, database.FilePath("presentations.txt"), out_dir / "module_presentations.py"));
-  auto names = LoadPresentations(module / "presentations.txt", LoadMode::kNamesOnly);
+  auto names = LoadPresentations(ConversionContext{}, module / "presentations.txt", LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   EXPECT_EQ(names->size(), 63u);
   EXPECT_EQ((*names)[0].id, "prsnt_game_credits");

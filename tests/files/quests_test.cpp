@@ -36,7 +36,7 @@ TEST(QuestFlagText, TwoNamedBits) {
 TEST(LoadQuests, FullAndNamesOnly) {
   TempDir dir;
   auto path = dir.Write("quests.txt", kQuests);
-  auto quests = LoadQuests(path, LoadMode::kFull);
+  auto quests = LoadQuests(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(quests);
   ASSERT_EQ(quests->size(), 4u);
   EXPECT_EQ((*quests)[0].description, "Take the \\\"sealed\\\" letter to {s13}.");
@@ -46,7 +46,7 @@ TEST(LoadQuests, FullAndNamesOnly) {
   EXPECT_TRUE((*quests)[3].name.empty());
 
   // Names only: no trimming, so a leading blank or no blank gives an empty id.
-  auto names = LoadQuests(path, LoadMode::kNamesOnly);
+  auto names = LoadQuests(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 4u);
   EXPECT_EQ((*names)[0].id, "qst_deliver_message");
@@ -56,7 +56,7 @@ TEST(LoadQuests, FullAndNamesOnly) {
   EXPECT_EQ((*names)[3].index, 3);
 
   LoadFailure failure;
-  EXPECT_FALSE(LoadQuests(dir.Write("quests.txt", "quest\r\n0\r\n"), LoadMode::kFull, &failure));
+  EXPECT_FALSE(LoadQuests(ConversionContext{}, dir.Write("quests.txt", "quest\r\n0\r\n"), LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 
@@ -93,7 +93,7 @@ TEST(WriteQuestsRealModule, WritesEveryQuest) {
   TempDir out;
   ASSERT_TRUE(WriteQuests(database, context, database.FilePath("quests.txt"), out.path() / "module_quests.py"));
   std::string text = ReadFile(out.path() / "module_quests.py");
-  auto quests = LoadQuests(module / "quests.txt", LoadMode::kFull);
+  auto quests = LoadQuests(ConversionContext{}, module / "quests.txt", LoadMode::kFull);
   ASSERT_TRUE(quests);
   size_t lines = 0;
   for (size_t at = text.find("\"),\r\n"); at != std::string::npos; at = text.find("\"),\r\n", at + 1)) ++lines;

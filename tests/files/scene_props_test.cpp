@@ -64,7 +64,7 @@ TEST(SceneProps, FlagText) {
 TEST(SceneProps, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("scene_props.txt", kSceneProps);
-  auto names = LoadSceneProps(path, LoadMode::kNamesOnly);
+  auto names = LoadSceneProps(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 4u);
   const char* ids[] = {"spr_chair", "spr_gate", "spr_wall", "spr_door"};
@@ -74,7 +74,7 @@ TEST(SceneProps, LoadBothModes) {
     EXPECT_FALSE((*names)[i].triggers);
   }
 
-  auto full = LoadSceneProps(path, LoadMode::kFull);
+  auto full = LoadSceneProps(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(full);
   ASSERT_EQ(full->size(), 4u);
   EXPECT_EQ((*full)[1].flags, 0x20C00000u);
@@ -93,8 +93,9 @@ TEST(SceneProps, LoadBothModes) {
 
 TEST(SceneProps, HugeTriggerCountIsCutToTheRecord) {
   test::TempDir dir;
-  auto full = LoadSceneProps(dir.Write("scene_props.txt", "scene_propsfile version 1\r\n1\r\nspr_a 0 0 a 0 2000000000 1 0"),
-                             LoadMode::kFull);
+  auto full = LoadSceneProps(
+      ConversionContext{},
+      dir.Write("scene_props.txt", "scene_propsfile version 1\r\n1\r\nspr_a 0 0 a 0 2000000000 1 0"), LoadMode::kFull);
   ASSERT_TRUE(full);
   ASSERT_EQ(full->size(), 1u);
   ASSERT_TRUE((*full)[0].triggers);
@@ -162,7 +163,7 @@ TEST(WriteSceneProps, RealModule) {
   if (!std::filesystem::exists(real / "scene_props.txt")) GTEST_SKIP() << "real module not found at " << real;
   context.quick_string_text_mode = true;
   CModuleDatabase database;
-  LoadModule(database, real);
+  LoadModule(database, ConversionContext{}, real);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(WriteSceneProps(database, context, database.FilePath("scene_props.txt"), out_dir / "module_scene_props.py"));

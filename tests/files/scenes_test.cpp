@@ -60,7 +60,7 @@ TEST(Scenes, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("scenes.txt", kScenes);
 
-  auto names = LoadScenes(path, LoadMode::kNamesOnly);
+  auto names = LoadScenes(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 4u);
   EXPECT_EQ((*names)[0].id, "scn_town_1_center");
@@ -70,7 +70,7 @@ TEST(Scenes, LoadBothModes) {
   EXPECT_EQ((*names)[3].index, 3);
   EXPECT_TRUE((*names)[0].name.empty());
 
-  auto full = LoadScenes(path, LoadMode::kFull);
+  auto full = LoadScenes(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(full);
   ASSERT_EQ(full->size(), 4u);
   const CModuleScene& town = (*full)[0];
@@ -94,12 +94,12 @@ TEST(Scenes, NamesOnlyIdStopsAtTheLineBreak) {
   test::TempDir dir;
   std::filesystem::path path =
       dir.Write("scenes.txt", "scenesfile version 1\r\n2\r\nscn_lone\r\n 0\r\n 0\r\n 0\r\n scn_x x 0\r\n\r\n\r\n\r\n");
-  auto names = LoadScenes(path, LoadMode::kNamesOnly);
+  auto names = LoadScenes(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 2u);
   EXPECT_EQ((*names)[0].id, "scn_lone");  // as a full load reads it
   EXPECT_EQ((*names)[1].id, "");          // starts with a blank
-  auto full = LoadScenes(path, LoadMode::kFull);
+  auto full = LoadScenes(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(full);
   EXPECT_EQ((*full)[0].id, "scn_lone");
 }
@@ -107,7 +107,8 @@ TEST(Scenes, NamesOnlyIdStopsAtTheLineBreak) {
 TEST(Scenes, ListCountBeyondTheRecordIsCut) {
   test::TempDir dir;
   // Numbers missing from a list read as 0; a huge count is not allocated.
-  auto full = LoadScenes(dir.Write("scenes.txt",
+  auto full = LoadScenes(ConversionContext{},
+                         dir.Write("scenes.txt",
                                    "scenesfile version 1\r\n1\r\n"
                                    "scn_a a 0 none none 0 0 1 1 0 0 \r\n 3 4 \r\n 2147483647 \r\n x\r\n"),
                          LoadMode::kFull);
@@ -117,7 +118,8 @@ TEST(Scenes, ListCountBeyondTheRecordIsCut) {
   EXPECT_TRUE((*full)[0].chest_troops.empty());
   EXPECT_TRUE((*full)[0].outer_terrain.empty());
 
-  auto huge = LoadScenes(dir.Write("scenes.txt",
+  auto huge = LoadScenes(ConversionContext{},
+                         dir.Write("scenes.txt",
                                    "scenesfile version 1\r\n1\r\n"
                                    "scn_a a 0 none none 0 0 1 1 0 0 \r\n 2147483647 1 \r\n 0 \r\n 0\r\n"),
                          LoadMode::kFull);
@@ -133,7 +135,7 @@ TEST(WriteScenes, Entries) {
   dir.Write("scenes.txt", kScenes);
   CModuleDatabase database;
   database.folder = dir.path();
-  database.scenes = NamesOf(LoadScenes(dir.path() / "scenes.txt", LoadMode::kNamesOnly));
+  database.scenes = NamesOf(LoadScenes(ConversionContext{}, dir.path() / "scenes.txt", LoadMode::kNamesOnly));
   AddRecord(database.troops, 0, "trp_player");
   AddRecord(database.troops, 5, "trp_guard");
   ASSERT_TRUE(WriteScenes(database, context, database.FilePath("scenes.txt"), dir.path() / "module_scenes.py"));
@@ -188,7 +190,7 @@ TEST(WriteScenes, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "scenes.txt")) GTEST_SKIP() << "real module not found at " << real;
   CModuleDatabase database;
-  LoadModule(database, real);
+  LoadModule(database, ConversionContext{}, real);
   ASSERT_TRUE(database.scenes);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);

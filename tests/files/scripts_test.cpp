@@ -30,7 +30,7 @@ constexpr std::string_view kScripts =
 
 TEST(LoadScripts, FullModeReadsValueAndBlock) {
   test::TempDir dir;
-  auto scripts = LoadScripts(dir.Write("scripts.txt", kScripts), LoadMode::kFull);
+  auto scripts = LoadScripts(ConversionContext{}, dir.Write("scripts.txt", kScripts), LoadMode::kFull);
   ASSERT_TRUE(scripts);
   ASSERT_EQ(scripts->size(), 4u);
   struct Expect {
@@ -53,7 +53,8 @@ TEST(LoadScripts, FullModeReadsValueAndBlock) {
 TEST(LoadScripts, ShortRecords) {
   test::TempDir dir;
   // One token: no value, no block. Two tokens: a value, no block.
-  auto scripts = LoadScripts(dir.Write("scripts.txt", "scriptsfile version 1\r\n2\r\nsolo\r\n\r\npair 7\r\n\r\n"),
+  auto scripts = LoadScripts(ConversionContext{},
+                             dir.Write("scripts.txt", "scriptsfile version 1\r\n2\r\nsolo\r\n\r\npair 7\r\n\r\n"),
                              LoadMode::kFull);
   ASSERT_TRUE(scripts);
   ASSERT_EQ(scripts->size(), 2u);
@@ -67,7 +68,7 @@ TEST(LoadScripts, ShortRecords) {
 
 TEST(LoadScripts, NamesOnlyKeepsIdsOnly) {
   test::TempDir dir;
-  auto scripts = LoadScripts(dir.Write("scripts.txt", kScripts), LoadMode::kNamesOnly);
+  auto scripts = LoadScripts(ConversionContext{}, dir.Write("scripts.txt", kScripts), LoadMode::kNamesOnly);
   ASSERT_TRUE(scripts);
   ASSERT_EQ(scripts->size(), 4u);
   EXPECT_EQ((*scripts)[2].id, "heal_party");
@@ -80,10 +81,10 @@ TEST(LoadScripts, NamesOnlyKeepsIdsOnly) {
 TEST(LoadScripts, NoList) {
   test::TempDir dir;
   LoadFailure failure;
-  EXPECT_FALSE(LoadScripts(dir.path() / "scripts.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(LoadScripts(ConversionContext{}, dir.path() / "scripts.txt", LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
-  EXPECT_FALSE(LoadScripts(dir.Write("scripts.txt", "\xEF\xBB\xBFscriptsfile version 1\r\n0\r\n"), LoadMode::kNamesOnly,
-                           &failure));
+  EXPECT_FALSE(LoadScripts(ConversionContext{}, dir.Write("scripts.txt", "\xEF\xBB\xBFscriptsfile version 1\r\n0\r\n"),
+                           LoadMode::kNamesOnly, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 
@@ -93,7 +94,7 @@ TEST(WriteScripts, Entries) {
   dir.Write("scripts.txt", kScripts);
   CModuleDatabase database;
   database.folder = dir.path();
-  database.scripts = NamesOf(LoadScripts(database.FilePath("scripts.txt"), LoadMode::kNamesOnly));
+  database.scripts = NamesOf(LoadScripts(ConversionContext{}, database.FilePath("scripts.txt"), LoadMode::kNamesOnly));
   ASSERT_TRUE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
   std::string out = test::ReadFile(dir.path() / "module_scripts.py");
   ASSERT_GT(out.size(), kPreambleLength);
@@ -174,7 +175,7 @@ TEST(WriteScripts, RealModule) {
   context.quick_string_text_mode = true;
   CModuleDatabase database;
   database.folder = real;
-  database.scripts = NamesOf(LoadScripts(real / "scripts.txt", LoadMode::kNamesOnly));
+  database.scripts = NamesOf(LoadScripts(ConversionContext{}, real / "scripts.txt", LoadMode::kNamesOnly));
   ASSERT_TRUE(database.scripts);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
   std::filesystem::create_directories(out_dir);

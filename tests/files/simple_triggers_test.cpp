@@ -53,7 +53,8 @@ TEST(IntervalText, Cases) {
 
 TEST(LoadSimpleTriggers, Lines) {
   test::TempDir dir;
-  auto triggers = LoadSimpleTriggers(dir.Write("simple_triggers.txt", kSimpleTriggers), nullptr, BlockKeep::kOperations);
+  auto triggers =
+      LoadSimpleTriggers(ConversionContext{}, dir.Write("simple_triggers.txt", kSimpleTriggers), LoadMode::kFull);
   ASSERT_TRUE(triggers);
   ASSERT_EQ(triggers->size(), 5u);
   struct Expect {
@@ -73,10 +74,15 @@ TEST(LoadSimpleTriggers, Lines) {
 
 TEST(LoadSimpleTriggers, NoList) {
   test::TempDir dir;
-  EXPECT_FALSE(LoadSimpleTriggers(dir.path() / "simple_triggers.txt"));
-  EXPECT_FALSE(LoadSimpleTriggers(dir.Write("simple_triggers.txt", "simple_trigger_file version 1\r\n0\r\n")));
-  EXPECT_FALSE(LoadSimpleTriggers(dir.Write("simple_triggers.txt", "simple_triggers_file version 1\r\n")));
-  auto empty = LoadSimpleTriggers(dir.Write("simple_triggers.txt", "simple_triggers_file version 1\r\n0\r\n"));
+  EXPECT_FALSE(LoadSimpleTriggers(ConversionContext{}, dir.path() / "simple_triggers.txt", LoadMode::kFull));
+  EXPECT_FALSE(LoadSimpleTriggers(ConversionContext{},
+                                  dir.Write("simple_triggers.txt", "simple_trigger_file version 1\r\n0\r\n"),
+                                  LoadMode::kFull));
+  EXPECT_FALSE(LoadSimpleTriggers(
+      ConversionContext{}, dir.Write("simple_triggers.txt", "simple_triggers_file version 1\r\n"), LoadMode::kFull));
+  auto empty =
+      LoadSimpleTriggers(ConversionContext{},
+                         dir.Write("simple_triggers.txt", "simple_triggers_file version 1\r\n0\r\n"), LoadMode::kFull);
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->size(), 0u);
 }

@@ -31,11 +31,13 @@ TEST(SkillFlagText, BaseAttributeThenFlags) {
 
 TEST(LoadSkills, FiveTokensPerSkillWhateverTheLines) {
   TempDir dir;
-  auto skills = LoadSkills(dir.Write("skills.txt",
+  auto skills = LoadSkills(ConversionContext{},
+                           dir.Write("skills.txt",
                                      "3\r\n"
                                      "skl_trade Trade 19 10 Lowers_the_\"trade\"_penalty.\r\n"
                                      "skl_riding\r\nRiding 1\r\n6 Ride_faster.\r\n"
-                                     "skl_cut Cut 2\r\n"));
+                                     "skl_cut Cut 2\r\n"),
+                           LoadMode::kFull);
   ASSERT_TRUE(skills);
   ASSERT_EQ(skills->size(), 3u);
   EXPECT_EQ((*skills)[0].description, "Lowers the \\\"trade\\\" penalty.");
@@ -50,13 +52,15 @@ TEST(LoadSkills, FiveTokensPerSkillWhateverTheLines) {
   // A count of 42 with tokens for two skills gives two and a failure; a first
   // line that is not a number gives none.
   LoadFailure failure;
-  auto few = LoadSkills(dir.Write("skills.txt", "42\r\nskl_a A 0 1 a\r\nskl_b B 0 1 b\r\n"), &failure);
+  auto few = LoadSkills(ConversionContext{}, dir.Write("skills.txt", "42\r\nskl_a A 0 1 a\r\nskl_b B 0 1 b\r\n"),
+                        LoadMode::kFull, &failure);
   ASSERT_TRUE(few);
   EXPECT_EQ(few->size(), 2u);
   EXPECT_EQ(failure.Describe(), "skills.txt: ends after 2 of its 42 declared records");
-  EXPECT_FALSE(LoadSkills(dir.Write("skills.txt", "skills\r\nskl_a A 0 1 a\r\n"), &failure));
+  EXPECT_FALSE(LoadSkills(ConversionContext{}, dir.Write("skills.txt", "skills\r\nskl_a A 0 1 a\r\n"), LoadMode::kFull,
+                          &failure));
   EXPECT_EQ(failure.Describe(), "skills.txt: has an unreadable record count \"skills\"");
-  EXPECT_FALSE(LoadSkills(dir.path() / "missing.txt"));
+  EXPECT_FALSE(LoadSkills(ConversionContext{}, dir.path() / "missing.txt", LoadMode::kFull));
 }
 
 TEST(WriteSkills, ByteExact) {
@@ -95,7 +99,7 @@ TEST(WriteSkillsRealModule, WritesEverySkill) {
   TempDir out;
   ASSERT_TRUE(WriteSkills(database, context, database.FilePath("skills.txt"), out.path() / "module_skills.py"));
   std::string text = ReadFile(out.path() / "module_skills.py");
-  auto skills = LoadSkills(module / "skills.txt");
+  auto skills = LoadSkills(ConversionContext{}, module / "skills.txt", LoadMode::kFull);
   ASSERT_TRUE(skills);
   EXPECT_EQ(skills->size(), 42u);
   size_t lines = 0;

@@ -42,7 +42,7 @@ constexpr std::string_view kSkins =
 
 TEST(Skins, Load) {
   test::TempDir dir;
-  auto skins = LoadSkins(dir.Write("skins.txt", kSkins));
+  auto skins = LoadSkins(ConversionContext{}, dir.Write("skins.txt", kSkins), LoadMode::kFull);
   ASSERT_TRUE(skins);
   ASSERT_EQ(skins->size(), 2u);
   const CModuleSkin& man = (*skins)[0];
@@ -81,7 +81,7 @@ TEST(Skins, ListsStopAt200AndColoursSaturate) {
   // n200 is taken for the beard mesh count (0).
   text += " 1 tex 0 3 t1 4294967296 0 0 t2 -2 0 0 t3 -1 0 0 0 sk 1 0 0 0\r\n";
   test::TempDir dir;
-  auto skins = LoadSkins(dir.Write("skins.txt", text));
+  auto skins = LoadSkins(ConversionContext{}, dir.Write("skins.txt", text), LoadMode::kFull);
   ASSERT_TRUE(skins);
   ASSERT_EQ(skins->size(), 1u);
   const CModuleSkin& skin = (*skins)[0];
@@ -182,7 +182,8 @@ TEST(WriteSkins, RealModule) {
   if (!std::filesystem::exists(real / "skins.txt")) GTEST_SKIP() << "real module not found at " << real;
   CModuleDatabase database;
   database.folder = real;
-  database.particle_systems = NamesOf(LoadParticleSystems(real / "particle_systems.txt", LoadMode::kNamesOnly));
+  database.particle_systems =
+      NamesOf(LoadParticleSystems(ConversionContext{}, real / "particle_systems.txt", LoadMode::kNamesOnly));
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(WriteSkins(database, context, database.FilePath("skins.txt"), out_dir / "module_skins.py"));

@@ -46,7 +46,7 @@ TEST(Sounds, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("sounds.txt", kSounds);
 
-  auto names = LoadSounds(path, LoadMode::kNamesOnly);
+  auto names = LoadSounds(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 4u);
   EXPECT_EQ((*names)[2].id, "snd_lost");
@@ -54,7 +54,7 @@ TEST(Sounds, LoadBothModes) {
   EXPECT_EQ((*names)[0].flags, 83);
   EXPECT_FALSE((*names)[0].samples);
 
-  auto full = LoadSounds(path, LoadMode::kFull);
+  auto full = LoadSounds(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(full);
   ASSERT_EQ(full->size(), 4u);
   const CModuleSound& click = (*full)[0];
@@ -72,7 +72,8 @@ TEST(Sounds, LoadBothModes) {
 
 TEST(Sounds, OnlyCountsOfZeroGiveAnEmptyList) {
   test::TempDir dir;
-  auto sounds = LoadSounds(dir.Write("sounds.txt", "soundsfile version 3\r\n0\r\n0\r\n"), LoadMode::kFull);
+  auto sounds =
+      LoadSounds(ConversionContext{}, dir.Write("sounds.txt", "soundsfile version 3\r\n0\r\n0\r\n"), LoadMode::kFull);
   ASSERT_TRUE(sounds);
   EXPECT_TRUE(sounds->empty());
   struct Case {
@@ -87,9 +88,9 @@ TEST(Sounds, OnlyCountsOfZeroGiveAnEmptyList) {
   };
   for (const Case& c : cases) {
     LoadFailure failure;
-    LoadSounds(dir.Write("sounds.txt", c.text), LoadMode::kFull, &failure);
+    LoadSounds(ConversionContext{}, dir.Write("sounds.txt", c.text), LoadMode::kFull, &failure);
     EXPECT_EQ(failure.kind, c.kind) << c.name;
-    EXPECT_EQ(LoadSounds(dir.path() / "sounds.txt", LoadMode::kFull), nullptr) << c.name;
+    EXPECT_EQ(LoadSounds(ConversionContext{}, dir.path() / "sounds.txt", LoadMode::kFull), nullptr) << c.name;
   }
 }
 
@@ -116,7 +117,7 @@ TEST(WriteSounds, WrongHeaderLeavesNoOutput) {
   CModuleDatabase database;
   database.folder = dir.path();
   LoadFailure failure;
-  EXPECT_FALSE(LoadSounds(dir.path() / "sounds.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(LoadSounds(ConversionContext{}, dir.path() / "sounds.txt", LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
   EXPECT_FALSE(WriteSounds(database, context, database.FilePath("sounds.txt"), dir.path() / "module_sounds.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_sounds.py"));

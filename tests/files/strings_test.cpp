@@ -35,13 +35,15 @@ void PrintTo(const Entry& e, std::ostream* os) { *os << "{" << e.index << ", " <
 
 TEST(LoadStrings, RecordsInDisplayFormWithDenseIndexes) {
   TempDir dir;
-  auto list = LoadStrings(dir.Write("strings.txt",
+  auto list = LoadStrings(ConversionContext{},
+                          dir.Write("strings.txt",
                                     "stringsfile version 1\r\n6\r\n"
                                     "str_hello Hello_\"world\" extra tokens\r\n"
                                     "   \r\n"  // no token: no record, no index
                                     "str_bare\r\n"
                                     "str_blank _\r\n"
-                                    "str_last Bye\r\n"), LoadMode::kFull);
+                                    "str_last Bye\r\n"),
+                          LoadMode::kFull);
   ASSERT_TRUE(list);
   std::vector<Entry> expected = {{0, "str_hello", "Hello \\\"world\\\""},
                                  {1, "str_bare", ""},
@@ -49,7 +51,7 @@ TEST(LoadStrings, RecordsInDisplayFormWithDenseIndexes) {
                                  {3, "str_last", "Bye"}};
   EXPECT_EQ(Entries(*list), expected);
   // Names only: the same records without their texts.
-  auto names = LoadStrings(dir.path() / "strings.txt", LoadMode::kNamesOnly);
+  auto names = LoadStrings(ConversionContext{}, dir.path() / "strings.txt", LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   for (Entry& e : expected) e.text.clear();
   EXPECT_EQ(Entries(*names), expected);
@@ -61,7 +63,7 @@ TEST(LoadStrings, LineEndsOfAnyKindReadAlike) {
   for (const char* text : {"stringsfile version 1\r\n3\r\nstr_a A\r\nstr_b B_b\r\nstr_c C\r\n",
                            "stringsfile version 1\r3\rstr_a A\rstr_b B_b\rstr_c C\r",
                            "stringsfile version 1\n3\nstr_a A\nstr_b B_b\nstr_c C"}) {
-    auto list = LoadStrings(dir.Write("strings.txt", text), LoadMode::kFull);
+    auto list = LoadStrings(ConversionContext{}, dir.Write("strings.txt", text), LoadMode::kFull);
     ASSERT_TRUE(list) << text;
     EXPECT_EQ(Entries(*list), expected) << text;
   }
@@ -69,7 +71,8 @@ TEST(LoadStrings, LineEndsOfAnyKindReadAlike) {
 
 TEST(LoadStrings, CountBoundsTheRecords) {
   TempDir dir;
-  auto list = LoadStrings(dir.Write("strings.txt", "stringsfile version 1\r\n2\r\nstr_a A\r\nstr_b B\r\nstr_c C\r\n"),
+  auto list = LoadStrings(ConversionContext{},
+                          dir.Write("strings.txt", "stringsfile version 1\r\n2\r\nstr_a A\r\nstr_b B\r\nstr_c C\r\n"),
                           LoadMode::kFull);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->size(), 2u);
@@ -78,9 +81,10 @@ TEST(LoadStrings, CountBoundsTheRecords) {
 TEST(LoadStrings, NoListWithoutFileOrHeader) {
   TempDir dir;
   LoadFailure failure;
-  EXPECT_FALSE(LoadStrings(dir.path() / "strings.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(LoadStrings(ConversionContext{}, dir.path() / "strings.txt", LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
-  EXPECT_FALSE(LoadStrings(dir.Write("strings.txt", "stringfile\r\n1\r\nstr_a A\r\n"), LoadMode::kFull, &failure));
+  EXPECT_FALSE(LoadStrings(ConversionContext{}, dir.Write("strings.txt", "stringfile\r\n1\r\nstr_a A\r\n"),
+                           LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 
@@ -132,20 +136,22 @@ TEST(LoadQuickStrings, CountAndLines) {
   };
   for (const Case& c : cases) {
     LoadFailure failure;  // the count of 9 is reported; the records read are kept
-    auto list = LoadQuickStrings(dir.Write("quick_strings.txt", c.text), &failure);
+    auto list =
+        LoadQuickStrings(ConversionContext{}, dir.Write("quick_strings.txt", c.text), LoadMode::kFull, &failure);
     ASSERT_TRUE(list) << c.text;
     EXPECT_EQ(Entries(*list), c.expected) << c.text;
   }
-  EXPECT_FALSE(LoadQuickStrings(dir.Write("quick_strings.txt", "not a number\r\nqstr_a A\r\n")));
-  EXPECT_FALSE(LoadQuickStrings(dir.path() / "missing.txt"));
+  EXPECT_FALSE(LoadQuickStrings(ConversionContext{}, dir.Write("quick_strings.txt", "not a number\r\nqstr_a A\r\n"),
+                                LoadMode::kFull));
+  EXPECT_FALSE(LoadQuickStrings(ConversionContext{}, dir.path() / "missing.txt", LoadMode::kFull));
 }
 
 TEST(StringsSample, LoadsWhole) {
   const std::filesystem::path sample = std::filesystem::path(ZCE_SOURCE_DIR) / "examples/sample_module";
-  auto strings = LoadStrings(sample / "strings.txt", LoadMode::kFull);
+  auto strings = LoadStrings(ConversionContext{}, sample / "strings.txt", LoadMode::kFull);
   ASSERT_TRUE(strings);
   EXPECT_EQ(strings->size(), 8u);
-  auto quick = LoadQuickStrings(sample / "quick_strings.txt");
+  auto quick = LoadQuickStrings(ConversionContext{}, sample / "quick_strings.txt", LoadMode::kFull);
   ASSERT_TRUE(quick);
   EXPECT_EQ(quick->size(), 4u);
 }
@@ -163,10 +169,10 @@ TEST(StringsAcceptance, RealModule) {
   // Its texts hold UTF-8 dashes: the file declares UTF-8 before its list.
   EXPECT_EQ(text.substr(0, 40), "# -*- coding: utf-8 -*-\r\nstrings = [\r\n\r\n");
   EXPECT_EQ(text.substr(text.size() - 3), "\r\n]");
-  auto strings = LoadStrings(real / "strings.txt", LoadMode::kFull);
+  auto strings = LoadStrings(ConversionContext{}, real / "strings.txt", LoadMode::kFull);
   ASSERT_TRUE(strings);
   EXPECT_GT(strings->size(), 0u);
-  auto quick = LoadQuickStrings(real / "quick_strings.txt");
+  auto quick = LoadQuickStrings(ConversionContext{}, real / "quick_strings.txt", LoadMode::kFull);
   ASSERT_TRUE(quick);
   EXPECT_GT(quick->size(), 0u);
 }

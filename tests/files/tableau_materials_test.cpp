@@ -33,7 +33,7 @@ TEST(TableauMaterials, Preamble) {
 TEST(TableauMaterials, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("tableau_materials.txt", kTableaus);
-  auto names = LoadTableauMaterials(path, LoadMode::kNamesOnly);
+  auto names = LoadTableauMaterials(ConversionContext{}, path, LoadMode::kNamesOnly);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 3u);
   EXPECT_EQ((*names)[0].id, "tab_game_inventory_window");
@@ -42,7 +42,7 @@ TEST(TableauMaterials, LoadBothModes) {
   EXPECT_EQ((*names)[2].id, "tab_bare");
   EXPECT_FALSE((*names)[0].operations);
 
-  auto full = LoadTableauMaterials(path, LoadMode::kFull);
+  auto full = LoadTableauMaterials(ConversionContext{}, path, LoadMode::kFull);
   ASSERT_TRUE(full);
   ASSERT_EQ(full->size(), 3u);
   const CModuleTableauMaterial& inventory = (*full)[0];
@@ -114,7 +114,7 @@ TEST(WriteTableauMaterials, RealModule) {
   if (!std::filesystem::exists(real / "tableau_materials.txt")) GTEST_SKIP() << "real module not found at " << real;
   context.quick_string_text_mode = true;
   CModuleDatabase database;
-  LoadModule(database, real);
+  LoadModule(database, ConversionContext{}, real);
   std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
   std::filesystem::create_directories(out_dir);
   ASSERT_TRUE(

@@ -23,7 +23,7 @@ constexpr std::string_view kTriggers =
 
 TEST(LoadTriggers, TokenStream) {
   test::TempDir dir;
-  auto triggers = LoadTriggers(dir.Write("triggers.txt", kTriggers));
+  auto triggers = LoadTriggers(ConversionContext{}, dir.Write("triggers.txt", kTriggers), LoadMode::kFull);
   ASSERT_TRUE(triggers);
   ASSERT_EQ(triggers->size(), 3u);
   const CModuleTrigger& first = (*triggers)[0];

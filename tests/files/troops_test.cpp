@@ -76,8 +76,9 @@ TEST(TroopFlagText, GenderThenNamedFlagsElseDecimal) {
 
 TEST(LoadTroops, FullRecordFields) {
   TempDir dir;
-  auto troops = LoadTroops(dir.Write("troops.txt", "troopsfile version 2\r\n1 \r\n" + kPlayerRecord + "\r\n"),
-                           LoadMode::kFull);
+  auto troops =
+      LoadTroops(ConversionContext{},
+                 dir.Write("troops.txt", "troopsfile version 2\r\n1 \r\n" + kPlayerRecord + "\r\n"), LoadMode::kFull);
   ASSERT_TRUE(troops);
   ASSERT_EQ(troops->size(), 1u);
   const CModuleTroop& t = (*troops)[0];
@@ -110,7 +111,8 @@ TEST(LoadTroops, FullRecordFields) {
 
 TEST(LoadTroops, ShortRecordsKeepWhatWasRead) {
   TempDir dir;
-  auto troops = LoadTroops(dir.Write("troops.txt",
+  auto troops = LoadTroops(ConversionContext{},
+                           dir.Write("troops.txt",
                                      "troopsfile version 2\r\n3\r\n"
                                      "trp_bare\r\n\r\n"
                                      "trp_half Half Halves img 0 0 0 0 0 0\r\n  -1 0 2\r\n\r\n"
@@ -134,7 +136,8 @@ TEST(LoadTroops, ShortRecordsKeepWhatWasRead) {
 
 TEST(LoadTroops, NamesOnlyDropsRecordsWithoutBlank) {
   TempDir dir;
-  auto troops = LoadTroops(dir.Write("troops.txt",
+  auto troops = LoadTroops(ConversionContext{},
+                           dir.Write("troops.txt",
                                      "troopsfile version 2\r\n4\r\n"
                                      "trp_a A A 0 0 0 0 0 0 0\r\n\r\n"
                                      "trp_lonely\r\n\r\n"
@@ -154,9 +157,10 @@ TEST(LoadTroops, NamesOnlyDropsRecordsWithoutBlank) {
 TEST(LoadTroops, NoListWithoutFileOrHeader) {
   TempDir dir;
   LoadFailure failure;
-  EXPECT_FALSE(LoadTroops(dir.path() / "troops.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(LoadTroops(ConversionContext{}, dir.path() / "troops.txt", LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
-  EXPECT_FALSE(LoadTroops(dir.Write("troops.txt", "troopfile\r\n0\r\n"), LoadMode::kNamesOnly, &failure));
+  EXPECT_FALSE(
+      LoadTroops(ConversionContext{}, dir.Write("troops.txt", "troopfile\r\n0\r\n"), LoadMode::kNamesOnly, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 
@@ -295,11 +299,11 @@ TEST(WriteTroopsRealModule, WritesEveryTroop) {
   const std::filesystem::path module = test::RealModule();
   if (!std::filesystem::exists(module / "troops.txt")) GTEST_SKIP() << "real module not found at " << module;
   CModuleDatabase database;
-  LoadModule(database, module);
+  LoadModule(database, ConversionContext{}, module);
   TempDir out;
   ASSERT_TRUE(WriteTroops(database, context, database.FilePath("troops.txt"), out.path() / "module_troops.py"));
   std::string text = ReadFile(out.path() / "module_troops.py");
-  auto troops = LoadTroops(module / "troops.txt", LoadMode::kFull);
+  auto troops = LoadTroops(ConversionContext{}, module / "troops.txt", LoadMode::kFull);
   ASSERT_TRUE(troops);
   size_t entries = 0;
   for (size_t at = text.find("\r\n],\r\n"); at != std::string::npos; at = text.find("\r\n],\r\n", at + 1)) ++entries;

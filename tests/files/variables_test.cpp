@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -33,7 +34,7 @@ TEST(LoadVariables, LinesBecomeNumberedNames) {
       {"", {}},
   };
   for (const Case& c : cases) {
-    auto list = LoadVariables(dir.Write("variables.txt", c.text));
+    auto list = LoadVariables(ConversionContext{}, dir.Write("variables.txt", c.text), LoadMode::kFull);
     ASSERT_TRUE(list) << c.text;
     EXPECT_EQ(Numbered(*list), c.expected) << c.text;
   }
@@ -41,7 +42,8 @@ TEST(LoadVariables, LinesBecomeNumberedNames) {
 
 TEST(LoadVariables, LookupsFindTheFirstMatch) {
   TempDir dir;
-  auto list = LoadVariables(dir.Write("variables.txt", "dup\r\nother\r\ndup\r\n"));
+  auto list =
+      LoadVariables(ConversionContext{}, dir.Write("variables.txt", "dup\r\nother\r\ndup\r\n"), LoadMode::kFull);
   ASSERT_TRUE(list);
   ASSERT_NE(list->FindById("dup"), nullptr);
   EXPECT_EQ(list->FindById("dup")->index, 0);
@@ -54,12 +56,14 @@ TEST(LoadVariables, LookupsFindTheFirstMatch) {
 TEST(LoadVariables, MissingFileGivesNoList) {
   TempDir dir;
   LoadFailure failure;
-  EXPECT_FALSE(LoadVariables(dir.path() / "variables.txt", &failure));
+  EXPECT_FALSE(LoadVariables(ConversionContext{}, dir.path() / "variables.txt", LoadMode::kFull, &failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
 }
 
 TEST(VariablesSample, LoadsWhole) {
-  auto list = LoadVariables(std::filesystem::path(ZCE_SOURCE_DIR) / "examples/sample_module/variables.txt");
+  auto list =
+      LoadVariables(ConversionContext{}, std::filesystem::path(ZCE_SOURCE_DIR) / "examples/sample_module/variables.txt",
+                    LoadMode::kFull);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->size(), 8u);
 }
@@ -67,7 +71,7 @@ TEST(VariablesSample, LoadsWhole) {
 TEST(VariablesAcceptance, RealModule) {
   std::filesystem::path real = test::RealModule();
   if (!std::filesystem::exists(real / "variables.txt")) GTEST_SKIP() << "real module not found at " << real;
-  auto list = LoadVariables(real / "variables.txt");
+  auto list = LoadVariables(ConversionContext{}, real / "variables.txt", LoadMode::kFull);
   ASSERT_TRUE(list);
   ASSERT_GT(list->size(), 0u);
   for (const CModuleGlobalVar& v : *list) EXPECT_EQ(v.id.find_first_of(" \r\n"), std::string::npos) << v.index;

@@ -175,8 +175,8 @@ void RunBlock(const Target&, std::string_view data) {
 
   // File form: the same bytes as the tail of a record, line breaks blanked.
   std::string record(data);
-  BlankOut(record, '\r');
-  BlankOut(record, '\n');
+  BlankOut(record, '\r', context.code_page);
+  BlankOut(record, '\n', context.code_page);
   TokenCursor cursor = TokenCursor::Borrow(record);
   OperationListPtr counted = ReadOperations(cursor, error);
   std::string whole;
@@ -446,20 +446,24 @@ Loaded LoadOne(const fs::path& path, Load load) {
 }
 
 Loaded LoadFile(const std::string& file, const fs::path& path) {
-  auto two = [&](auto fn) { return LoadBoth(path, [&](const fs::path& p, LoadMode m, LoadFailure* f) { return fn(p, m, f); }); };
+  const ConversionContext context;
+  auto two = [&](auto fn) {
+    return LoadBoth(path, [&](const fs::path& p, LoadMode m, LoadFailure* f) { return fn(context, p, m, f); });
+  };
   // The checked load (info's) finds the records the full load finds.
   auto three = [&](auto fn) {
     LoadFailure checked;
     Loaded full = two(fn);
-    Result(fn(path, LoadMode::kChecked, &checked), checked);
+    Result(fn(context, path, LoadMode::kChecked, &checked), checked);
     Expect(checked.records.size() == full.failure.records.size(), "the checked load reports every damaged record");
     return full;
   };
   auto one = [&](auto fn) { return LoadOne(path, [&](const fs::path& p, LoadFailure* f) { return fn(p, f); }); };
 #define NAMES(member, loader) three(loader)
-#define FULL(member, loader) one([](const fs::path& p, LoadFailure* f) { return loader(p, f); })
+#define FULL(member, loader) \
+  one([&](const fs::path& p, LoadFailure* f) { return loader(context, p, LoadMode::kFull, f); })
 #define WRITER_ONLY(loader) FULL(member, loader)
-#define MODULE_FILE(text, header, counts, python, writer, load) \
+#define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) \
   if (file == text) return load;
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
@@ -489,7 +493,7 @@ void RunReferencedCollection(const Target& target, const fs::path& path) {
   LoadFailure failure;
   if (target.text_file == "quick_strings.txt") {
     auto saved = std::move(database.quick_strings);
-    database.quick_strings = LoadQuickStrings(path, &failure);
+    database.quick_strings = LoadQuickStrings(ConversionContext{}, path, LoadMode::kFull, &failure);
     Result(database.quick_strings, failure);
     size_t n = database.quick_strings ? database.quick_strings->size() : 0;
     for (bool text_mode : {false, true}) {
@@ -500,7 +504,7 @@ void RunReferencedCollection(const Target& target, const fs::path& path) {
     database.quick_strings = std::move(saved);
   } else {
     auto saved = std::move(database.variables);
-    database.variables = LoadVariables(path, &failure);
+    database.variables = LoadVariables(ConversionContext{}, path, LoadMode::kFull, &failure);
     Result(database.variables, failure);
     size_t n = database.variables ? database.variables->size() : 0;
     std::string out = ConvertTextToModuleCode(ReferencePage(kTagGlobalVariable, n), database, S().context);
@@ -541,27 +545,27 @@ void RunLoader(const Target& target, std::string_view data) {
   std::error_code ec;
   fs::remove_all(state.output, ec);
   fs::create_directories(state.output);
-  const WriterEntry* entry = nullptr;
-  for (const WriterEntry& e : WriterTable())
-    if (target.text_file == e.text_file) entry = &e;
+  const ModuleFile* entry = nullptr;
+  for (const ModuleFile* e : WriterTable())
+    if (target.text_file == e->text_file) entry = e;
   Expect(entry != nullptr, "a writer for every written file");
   // The files only their writers read are checked for info as the writer reads them.
   for (const char* name : WriterOnlyFiles()) {
     if (target.text_file != name) continue;
-    FileCheck check = CheckWriterFile(state.database, name);
+    FileCheck check = CheckWriterFile(state.database, ConversionContext{}, name);
     Expect(check.read == loaded.present, "the check reads the file exactly when it loads");
     Expect(check.records == loaded.size, "the check counts the records the load gives");
     Expect(check.report.FileFailed() == loaded.failure.FileFailed(), "the check fails the file as the load does");
   }
   state.context.quick_string_text_mode = true;
-  LoadFailure report;
-  state.context.file_failure.clear();
-  bool written = Generate(state.database, state.context, state.output, target.text_file, nullptr, &report);
+  const WriteResult result = Generate(state.database, state.context, state.output, target.text_file);
+  const bool written = result.written;
+  const LoadFailure& report = result.report;
 
   // A file that cannot be read whole is not written, nor one that Python
   // could not read (a byte its codec has no character for, outside a string).
   const bool whole = loaded.present && !loaded.failure.FileFailed();
-  const bool unreadable = state.context.file_failure.find(": cannot be read by Python: ") != std::string::npos;
+  const bool unreadable = result.failure.find(": cannot be read by Python: ") != std::string::npos;
   Expect(written == (whole && !unreadable), "the writer succeeds exactly when its file loads whole");
   Expect(written || report || unreadable, "a writer that fails says why");
   const fs::path python = state.output / entry->python_file;
@@ -614,7 +618,7 @@ const Target* FindTarget(std::string_view name) {
 void Setup() {
   if (g_state) return;
   g_state = std::make_unique<State>();
-  if (!LoadModule(g_state->database, SampleModule())) Broken("the sample module loads");
+  if (!LoadModule(g_state->database, ConversionContext{}, SampleModule())) Broken("the sample module loads");
   fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
   g_state->scratch = base / ("zce-fuzz-" + std::to_string(::getpid()));
   g_state->output = g_state->scratch / "out";

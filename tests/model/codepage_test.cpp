@@ -13,10 +13,7 @@
 namespace zce {
 namespace {
 
-class CodePageTest : public ::testing::Test {
- protected:
-  void TearDown() override { SetCodePage("CP1252"); }
-};
+class CodePageTest : public ::testing::Test {};
 
 TEST_F(CodePageTest, LengthsFromTheConverter) {
   struct Case {

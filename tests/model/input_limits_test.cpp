@@ -74,7 +74,7 @@ TEST(InputLimits, DeclaredCountBeyondTheFile) {
   ASSERT_EQ(counted.size(), 28u);
 
   CModuleDatabase database;
-  EXPECT_FALSE(LoadModule(database, dir.path()));
+  EXPECT_FALSE(LoadModule(database, ConversionContext{}, dir.path()));
   EXPECT_EQ(database.failures.size(), 22u);  // every collection but variables.txt
   for (const LoadFailure& failure : database.failures) {
     EXPECT_EQ(failure.kind, LoadFailure::Kind::kTruncated) << failure.file;
@@ -90,17 +90,18 @@ TEST(InputLimits, DeclaredCountBeyondTheFile) {
   // The files only their writers read.
   auto truncated = [](const LoadFailure& f) { return f.kind == LoadFailure::Kind::kTruncated && f.declared == 2147483647; };
   LoadFailure f;
-  EXPECT_TRUE(LoadDialogs(dir.path() / "conversation.txt", &f) && truncated(f));
+  EXPECT_TRUE(LoadDialogs(ConversionContext{}, dir.path() / "conversation.txt", LoadMode::kFull, &f) && truncated(f));
   f = {};
-  EXPECT_TRUE(LoadSimpleTriggers(dir.path() / "simple_triggers.txt", &f) && truncated(f));
+  EXPECT_TRUE(LoadSimpleTriggers(ConversionContext{}, dir.path() / "simple_triggers.txt", LoadMode::kFull, &f) &&
+              truncated(f));
   f = {};
-  EXPECT_TRUE(LoadSkills(dir.path() / "skills.txt", &f) && truncated(f));
+  EXPECT_TRUE(LoadSkills(ConversionContext{}, dir.path() / "skills.txt", LoadMode::kFull, &f) && truncated(f));
   f = {};
-  EXPECT_TRUE(LoadSkins(dir.path() / "skins.txt", &f) && truncated(f));
+  EXPECT_TRUE(LoadSkins(ConversionContext{}, dir.path() / "skins.txt", LoadMode::kFull, &f) && truncated(f));
   f = {};
-  EXPECT_TRUE(LoadInfoPages(dir.path() / "info_pages.txt", &f) && truncated(f));
+  EXPECT_TRUE(LoadInfoPages(ConversionContext{}, dir.path() / "info_pages.txt", LoadMode::kFull, &f) && truncated(f));
   f = {};
-  EXPECT_TRUE(LoadPostEffects(dir.path() / "postfx.txt", &f) && truncated(f));
+  EXPECT_TRUE(LoadPostEffects(ConversionContext{}, dir.path() / "postfx.txt", LoadMode::kFull, &f) && truncated(f));
 
   test::TempDir out;
   DecompileResult result = DecompileAll(database, context, out.path());
@@ -178,7 +179,7 @@ TEST(InputLimits, FileTooLargeIsRefusedNotCut) {
   fs::path path = dir.Write("scripts.txt", "scriptsfile version 1\r\n0\r\n");
   fs::resize_file(path, kMaxModuleFileSize + 1);  // sparse: nothing is written or read
   LoadFailure failure;
-  EXPECT_EQ(LoadScripts(path, LoadMode::kFull, &failure), nullptr);
+  EXPECT_EQ(LoadScripts(ConversionContext{}, path, LoadMode::kFull, &failure), nullptr);
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kTooLarge);
   EXPECT_EQ(failure.Describe(), "scripts.txt: is too large to read (over 1 GiB)");
 }
@@ -212,7 +213,7 @@ TEST(InputLimits, LineOfAMillionTokens) {
   EXPECT_EQ(CountOf(test::ReadFile(dir.path() / "module_sounds.py"), "\"x\""), kSamples);
 
   // A template of a million variables, and one of a million condition lines.
-  auto items = LoadItems(SampleModule() / "item_kinds1.txt");
+  auto items = LoadItems(ConversionContext{}, SampleModule() / "item_kinds1.txt", LoadMode::kFull);
   ASSERT_TRUE(items);
   const CModuleItem& item = (*items)[0];
   EXPECT_EQ(FillItemTemplate(item, Repeat("{price}", kTokens)), Repeat(std::to_string(item.price), kTokens));

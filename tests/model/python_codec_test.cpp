@@ -53,36 +53,39 @@ TEST(SourceBytesScan, Utf8AcrossSplitsAndInvalidForms) {
 }
 
 // Writes text through OutputFile under a code page; returns the file.
-std::string WrittenAs(const test::TempDir& dir, const std::string& name, const std::string& text,
-                      const char* code_page, ConversionContext& context) {
+std::string WrittenAs(const test::TempDir& dir, const std::string& name, const std::string& text, const char* code_page,
+                      ConversionContext& context, std::vector<std::string>& uncoded) {
   context.code_page = CodePage::Named(code_page);
   OutputFile out(dir.path() / name, context);
   out.put("x = [\r\n").put(text).put("\r\n]");
   EXPECT_TRUE(out.Commit());
+  if (out.WithoutCodingLine()) uncoded.push_back(name);
   return test::ReadFile(dir.path() / name);
 }
 
 TEST(OutputFileCoding, DeclaredOnlyWhereNeeded) {
   ConversionContext context;
+  std::vector<std::string> uncoded;
   test::TempDir dir;
   const std::string body = "x = [\r\n";
-  EXPECT_EQ(WrittenAs(dir, "a.py", "\"plain\"", "GBK", context), body + "\"plain\"\r\n]");
-  EXPECT_EQ(WrittenAs(dir, "b.py", "\"\xE2\x80\x94\"", "GBK", context),
+  EXPECT_EQ(WrittenAs(dir, "a.py", "\"plain\"", "GBK", context, uncoded), body + "\"plain\"\r\n]");
+  EXPECT_EQ(WrittenAs(dir, "b.py", "\"\xE2\x80\x94\"", "GBK", context, uncoded),
             "# -*- coding: utf-8 -*-\r\n" + body + "\"\xE2\x80\x94\"\r\n]");
-  EXPECT_EQ(WrittenAs(dir, "c.py", "\"\xD6\xD0\"", "WINDOWS-936", context),
+  EXPECT_EQ(WrittenAs(dir, "c.py", "\"\xD6\xD0\"", "WINDOWS-936", context, uncoded),
             "# -*- coding: cp936 -*-\r\n" + body + "\"\xD6\xD0\"\r\n]");
-  EXPECT_EQ(WrittenAs(dir, "d.py", "\"caf\xE9\"", "CP1252", context), "# -*- coding: CP1252 -*-\r\n" + body + "\"caf\xE9\"\r\n]");
+  EXPECT_EQ(WrittenAs(dir, "d.py", "\"caf\xE9\"", "CP1252", context, uncoded),
+            "# -*- coding: CP1252 -*-\r\n" + body + "\"caf\xE9\"\r\n]");
   // Not a Python source: bytes as given.
-  EXPECT_EQ(WrittenAs(dir, "variables.txt", "\xD6\xD0", "GBK", context), body + "\xD6\xD0\r\n]");
-  EXPECT_TRUE(context.undeclared_coding.empty());
+  EXPECT_EQ(WrittenAs(dir, "variables.txt", "\xD6\xD0", "GBK", context, uncoded), body + "\xD6\xD0\r\n]");
+  EXPECT_TRUE(uncoded.empty());
   // A code page without a Python codec: no line, and the file is named.
 #ifdef _WIN32
   const char* no_codec = "CP20866";
 #else
   const char* no_codec = "ARMSCII-8";
 #endif
-  EXPECT_EQ(WrittenAs(dir, "e.py", "\"\xA1\"", no_codec, context), body + "\"\xA1\"\r\n]");
-  EXPECT_EQ(context.undeclared_coding, std::vector<std::string>{"e.py"});
+  EXPECT_EQ(WrittenAs(dir, "e.py", "\"\xA1\"", no_codec, context, uncoded), body + "\"\xA1\"\r\n]");
+  EXPECT_EQ(uncoded, std::vector<std::string>{"e.py"});
   // Nothing else is left in the folder.
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();

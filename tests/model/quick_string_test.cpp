@@ -32,7 +32,7 @@ TEST(QuickStringIds, FormedAsTheModuleSystemFormsThem) {
       {"", "qstr_"},
   };
   auto is_taken = [&](std::string_view id) { return taken.find(id) != taken.end(); };
-  for (const auto& c : cases) EXPECT_EQ(NewQuickStringId(c.stored, is_taken), c.id) << c.stored;
+  for (const auto& c : cases) EXPECT_EQ(NewQuickStringId(c.stored, is_taken, CodePage{}), c.id) << c.stored;
 
   // A double-byte character is one of the 20.
   const std::string wide = std::string("\xb0\xa1") + std::string(19, 'x') + "yz";

@@ -14,6 +14,8 @@ namespace {
 
 using namespace std::literals;
 
+const CodePage kCodePage{};
+
 // What a walk over a file gives: the records it kept, the report, the result
 // (false when the file could not be opened as a frame).
 struct Walked {
@@ -26,7 +28,7 @@ struct Walked {
 
 // Reads an id and two numbers, so that records note what they run into.
 bool Keep(Walked& walked, std::string_view text, int32_t index) {
-  TokenCursor cursor = TokenCursor::OpenRecord(text);
+  TokenCursor cursor = TokenCursor::OpenRecord(text, kCodePage);
   cursor.Next();
   cursor.NextInteger();
   cursor.NextInteger();
@@ -37,7 +39,7 @@ bool Keep(Walked& walked, std::string_view text, int32_t index) {
 Walked Whole(const std::filesystem::path& path, const FrameLayout& layout) {
   Walked walked;
   LoadFailure failure;
-  std::optional<Frame> frame = OpenFrame(path, layout, &failure);
+  std::optional<Frame> frame = OpenFrame(path, layout, kCodePage, &failure);
   if (frame) {
     walked.ok = ForEachRecordText(
         *frame, layout, [&](std::string_view text, int32_t index) { return Keep(walked, text, index); }, &failure);

@@ -71,9 +71,9 @@ TEST(IntegerRule, Cases) {
 }
 
 TEST(TextHelpers, DisplayStripIsNumber) {
-  EXPECT_EQ(DisplayText("Hello_\"world\""), "Hello \\\"world\\\"");
-  EXPECT_EQ(DisplayText("C:\\path_end\\"), "C:\\\\path end\\\\");
-  EXPECT_EQ(DisplayText("plain"), "plain");
+  EXPECT_EQ(DisplayText("Hello_\"world\"", CodePage{}), "Hello \\\"world\\\"");
+  EXPECT_EQ(DisplayText("C:\\path_end\\", CodePage{}), "C:\\\\path end\\\\");
+  EXPECT_EQ(DisplayText("plain", CodePage{}), "plain");
   struct Strip {
     const char* in;
     const char* out;
@@ -129,7 +129,7 @@ TEST(TextHelpers, DoubleByteTrailIsNotAnUnderscore) {
 
 TEST(TextHelpers, LoneCrToLf) {
   std::string text = "a\rb\r\nc\r";
-  LoneCrToLf(text);
+  LoneCrToLf(text, CodePage{});
   EXPECT_EQ(text, "a\nb\r\nc\n");
 }
 
@@ -163,7 +163,7 @@ struct Rec : CModuleObject {};
 
 std::unique_ptr<RecordList<Rec>> LoadNames(const std::filesystem::path& path, const FrameLayout& layout,
                                           LoadFailure* failure = nullptr) {
-  return LoadRecords<Rec>(path, layout, failure, [](std::string_view text, int32_t index) {
+  return LoadRecords<Rec>(path, layout, CodePage{}, failure, [](std::string_view text, int32_t index) {
     auto r = std::make_unique<Rec>();
     r->index = index;
     r->id = NamesOnlyId(text);
@@ -205,7 +205,7 @@ TEST(LoaderFrame, HeaderCountAndGaps) {
   for (const Case& c : cases) {
     std::filesystem::path path = dir.Write("scripts.txt", c.content);
     LoadFailure failure;
-    auto list = LoadRecords<Rec>(path, layout, &failure, [](std::string_view text, int32_t index) {
+    auto list = LoadRecords<Rec>(path, layout, CodePage{}, &failure, [](std::string_view text, int32_t index) {
       auto r = std::make_unique<Rec>();
       r->index = index;
       r->id = NamesOnlyId(text);
@@ -275,18 +275,18 @@ TEST(LoaderFrame, TokenStreamCountAndLineBreaks) {
     return out;
   };
   const FrameLayout stream{"triggersfile", Framing::kTokenStream};
-  auto list = LoadRecords<Rec>(dir.Write("a.txt", "triggersfile\r\n2\r\nx 1\r\ny\r\n2 z 3\r\n"), stream,
-                                    nullptr, parse);
+  auto list = LoadRecords<Rec>(dir.Write("a.txt", "triggersfile\r\n2\r\nx 1\r\ny\r\n2 z 3\r\n"), stream, CodePage{},
+                               nullptr, parse);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ids(*list), "x:1;y:2;");
-  list = LoadRecords<Rec>(dir.Write("b.txt", "triggersfile\r\n5\r\nx 1 y"), stream, nullptr, parse);
+  list = LoadRecords<Rec>(dir.Write("b.txt", "triggersfile\r\n5\r\nx 1 y"), stream, CodePage{}, nullptr, parse);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ids(*list), "x:1;y:0;");
   EXPECT_EQ(list->FindByIndex(1)->id, "y:0");
 
   // First line skipped unexamined, count on the second.
   const FrameLayout skipped{"", Framing::kTokenStream, 1, true};
-  list = LoadRecords<Rec>(dir.Write("c.txt", "7 anything\r\n1\r\nx 4 y 5\r\n"), skipped, nullptr, parse);
+  list = LoadRecords<Rec>(dir.Write("c.txt", "7 anything\r\n1\r\nx 4 y 5\r\n"), skipped, CodePage{}, nullptr, parse);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ids(*list), "x:4;");
 }

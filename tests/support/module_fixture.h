@@ -15,7 +15,7 @@ inline const std::vector<std::pair<std::string, std::string>>& EmptyModuleFiles(
     std::vector<std::pair<std::string, std::string>> v;
     for (const ModuleFile& file : ModuleFiles()) {
       std::string content = *file.header ? std::string(file.header) + "\r\n" : std::string();
-      for (int i = 0; i < file.count_lines; ++i) content += "0\r\n";
+      for (int i = 0; i < file.layout->count_lines; ++i) content += "0\r\n";
       v.emplace_back(file.text_file, std::move(content));
     }
     return v;

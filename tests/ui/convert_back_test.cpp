@@ -27,12 +27,11 @@ class ConvertBackTest : public QObject {
   void initTestCase() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_dir_.path()));
     NameApplication(*QCoreApplication::instance());
-    SetCodePage("GBK");
   }
 
   void decompiledStatementsConvertBack() {
     RecordingSink sink;
-    CZorGenerateScriptDlg window(&sink);
+    CZorGenerateScriptDlg window(Gbk(), &sink);
     QTemporaryDir module;
     QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
     window.FolderField()->setText(module.path());

@@ -56,10 +56,7 @@ class EditorTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    NameApplication(*QCoreApplication::instance());
-    SetCodePage("GBK");
-  }
+  void initTestCase() { NameApplication(*QCoreApplication::instance()); }
 
   void highlightsStatementText();
   void highlightsOpcodesOfTextCode();
@@ -125,7 +122,7 @@ void EditorTest::coloursFollowADarkPalette() {
 
 void EditorTest::gutterNumbersMatchTheErrorLine() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   CodeEdit* edit = window.ModuleCodePage()->Edit();
@@ -158,7 +155,7 @@ void EditorTest::gutterNumbersMatchTheErrorLine() {
 
 void EditorTest::textCodeGutterNumbersOperations() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n(eq, 1, 0),\n(try_end),\n"));
   ClickTab(window, 1);
@@ -180,7 +177,7 @@ void EditorTest::textCodeGutterNumbersOperations() {
 
 void EditorTest::jumpsToTheErrorAgain() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   CodeEdit* edit = window.ModuleCodePage()->Edit();
@@ -225,7 +222,7 @@ void EditorTest::jumpsToTheErrorAgain() {
 
 void EditorTest::findsAndGoesToLines() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   CodeEdit* edit = window.ModuleCodePage()->Edit();

@@ -89,7 +89,6 @@ void MainWindowTest::initTestCase() {
   // The folder history goes to a scratch settings store.
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_dir_.path()));
   NameApplication(*QCoreApplication::instance());
-  SetCodePage("GBK");
 }
 
 bool MainWindowTest::LoadSampleCopy(CZorGenerateScriptDlg& window, RecordingSink& sink, QTemporaryDir& dir) {
@@ -101,7 +100,7 @@ bool MainWindowTest::LoadSampleCopy(CZorGenerateScriptDlg& window, RecordingSink
 
 void MainWindowTest::startsWithItsTextsAndTabZero() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -140,7 +139,7 @@ void MainWindowTest::startsWithItsTextsAndTabZero() {
 
 void MainWindowTest::aboutEntryShowsVersion() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   QCOMPARE(window.AboutAction()->text(), U("关于 ZorCodeEditor(&A)..."));
   QVERIFY(window.actions().contains(window.AboutAction()));
   QCOMPARE(window.actions().size(), 2);  // the context menu: a separator and the entry
@@ -162,7 +161,7 @@ void MainWindowTest::okAndCancelClose() {
   QFETCH(int, button);
   QFETCH(int, result);
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   // Enter in the folder field does not close the window.
@@ -178,7 +177,7 @@ void MainWindowTest::okAndCancelClose() {
 
 void MainWindowTest::convertsBothWaysBySwitchingTabs() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -212,7 +211,7 @@ void MainWindowTest::convertsBothWaysBySwitchingTabs() {
 // and character; neither page changes.
 void MainWindowTest::textCodeOfOtherCharactersKeepsBothPages() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n(try_end),\n"));
@@ -228,7 +227,7 @@ void MainWindowTest::textCodeOfOtherCharactersKeepsBothPages() {
 // The button of the Text_Code page: the block as a module file holds it.
 void MainWindowTest::copiesTheFileForm() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   ClickTab(window, 1);
@@ -244,7 +243,7 @@ void MainWindowTest::copiesTheFileForm() {
 
 void MainWindowTest::convertsWithoutModuleToNumberedFallbacks() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.Tabs()->setCurrentIndex(1);
   window.TextCodePage()->Edit()->SetPageText(U("1 1 %1 ").arg(U(kScriptRef)));
   window.Tabs()->setCurrentIndex(0);
@@ -253,7 +252,7 @@ void MainWindowTest::convertsWithoutModuleToNumberedFallbacks() {
 
 void MainWindowTest::localNamesSurviveRoundTripUntilTextCodeIsEdited() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   const QString statements = U("(assign, \":target\", 5),\n");
@@ -297,7 +296,7 @@ void MainWindowTest::editedFlagRisesWithTypingPasteAndBackspace() {
   QFETCH(QString, action);
   QFETCH(bool, edited);
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   ClickTab(window, 1);
   CodeEdit* edit = window.TextCodePage()->Edit();
@@ -321,7 +320,7 @@ void MainWindowTest::editedFlagRisesWithTypingPasteAndBackspace() {
 
 void MainWindowTest::decodeTabLeavesPagesAndLabelAlone() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   window.ModuleCodePage()->Edit()->SetPageText(U("(try_begin),\n"));
   ClickTab(window, 1);
@@ -340,7 +339,7 @@ void MainWindowTest::decodeTabLeavesPagesAndLabelAlone() {
 // printing them by id afterwards.
 void MainWindowTest::codePagesNameQuickStringsAfterOutput() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   QTemporaryDir module;
   if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
   CModuleSettingDlg* page = window.DecodePage();
@@ -354,7 +353,7 @@ void MainWindowTest::codePagesNameQuickStringsAfterOutput() {
 
 void MainWindowTest::chineseTextPassesThroughCodePage() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   // Comment lines are skipped by the parser; the statement after it converts.
   window.ModuleCodePage()->Edit()->SetPageText(U("#注释\n(try_begin),\n"));
   QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(), std::string("#\xd7\xa2\xca\xcd\r\n(try_begin),\r\n"));
@@ -366,14 +365,12 @@ void MainWindowTest::chineseTextPassesThroughCodePage() {
   QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(), raw);
   // A no-break space is not folded into a blank by the page. The window keeps
   // the code page it was made with.
-  SetCodePage("CP1252");
-  CZorGenerateScriptDlg latin(&sink);
+  CZorGenerateScriptDlg latin(CodePage::Named("CP1252"), &sink);
   latin.ModuleCodePage()->Edit()->SetModuleText("#a\xa0" "b\r\n");
   QCOMPARE(latin.ModuleCodePage()->Edit()->PageText(), U("#a\u00a0b\n"));
   QCOMPARE(latin.ModuleCodePage()->Edit()->ModuleText(), std::string("#a\xa0" "b\r\n"));
   window.ModuleCodePage()->Edit()->SetPageText(U("#注释\n"));
   QCOMPARE(window.ModuleCodePage()->Edit()->ModuleText(), std::string("#\xd7\xa2\xca\xcd\r\n"));
-  SetCodePage("GBK");
 }
 
 void MainWindowTest::ctrlASelectsWholeText_data() {
@@ -386,7 +383,7 @@ void MainWindowTest::ctrlASelectsWholeText_data() {
 void MainWindowTest::ctrlASelectsWholeText() {
   QFETCH(int, field);
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   window.Tabs()->setCurrentIndex(field);
   CodeEdit* edit = field == 0   ? window.ModuleCodePage()->Edit()
@@ -407,7 +404,7 @@ void MainWindowTest::ctrlASelectsWholeText() {
 
 void MainWindowTest::pagesHoldLongText() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   std::string text;
   while (text.size() < 3'000'000) text += "2133 2 72057594037927937 5 ";
   window.Tabs()->setCurrentIndex(2);
@@ -422,7 +419,7 @@ void MainWindowTest::pagesHoldLongText() {
 void MainWindowTest::browseReplacesFieldOnlyWhenConfirmed() {
   RecordingSink sink;
   FakePicker picker;
-  CZorGenerateScriptDlg window(&sink, &picker);
+  CZorGenerateScriptDlg window(Gbk(), &sink, &picker);
   window.FolderField()->setText(U("/some/模组"));
   QTest::mouseClick(window.BrowseButton(), Qt::LeftButton);
   QCOMPARE(picker.calls, 1);
@@ -457,7 +454,7 @@ void MainWindowTest::folderDialogShowsFoldersWithHistory() {
 
 void MainWindowTest::loadFailureShowsReasonsAndDisablesDecoding() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   CModuleSettingDlg* page = window.DecodePage();
   auto commands_enabled = [&] {
     return page->OutputButton()->isEnabled() && page->DecompileButton()->isEnabled() &&
@@ -518,7 +515,7 @@ void MainWindowTest::loadFailureShowsReasonsAndDisablesDecoding() {
 
 void MainWindowTest::loadSuccessListsFilesWithNothingSelected() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   QTemporaryDir module;
   if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
   QCOMPARE(sink.Texts(), QStringList{U("读取完成!")});
@@ -541,7 +538,7 @@ void MainWindowTest::loadSuccessListsFilesWithNothingSelected() {
 
 void MainWindowTest::outputAsSourceWritesIntoModuleFolder() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   QTemporaryDir module;
   if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
   sink.messages.clear();
@@ -571,7 +568,7 @@ void MainWindowTest::outputAsSourceWritesIntoModuleFolder() {
 
 void MainWindowTest::decodeCommandsDoNothingBeforeLoad() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   CModuleSettingDlg* page = window.DecodePage();
   page->TemplateField()->SetPageText(U("{itemID}"));
   QSignalSpy progress(page, &CModuleSettingDlg::DecompileProgress);
@@ -587,7 +584,7 @@ void MainWindowTest::decodeCommandsDoNothingBeforeLoad() {
 
 void MainWindowTest::decompileAllShowsProgressThenMessage() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QTemporaryDir module;
   if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
@@ -613,9 +610,9 @@ void MainWindowTest::decompileAllShowsProgressThenMessage() {
   // The message offers to open the folder; declined here.
   QCOMPARE(sink.messages[0].action, U("打开文件夹"));
   QVERIFY(sink.opened.isEmpty());
-  for (const WriterEntry& entry : WriterTable()) {
-    QFileInfo file(QDir(output).filePath(QString::fromLatin1(entry.python_file)));
-    QVERIFY2(file.exists() && file.size() > 0, entry.python_file);
+  for (const ModuleFile* entry : WriterTable()) {
+    QFileInfo file(QDir(output).filePath(QString::fromLatin1(entry->python_file)));
+    QVERIFY2(file.exists() && file.size() > 0, entry->python_file);
   }
   QVERIFY(QFile::exists(QDir(output).filePath(U("variables.txt"))));
   for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -626,7 +623,7 @@ void MainWindowTest::decompileAllShowsProgressThenMessage() {
 
 void MainWindowTest::decompileAllReportsFailure() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   QTemporaryDir module;
   if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
   sink.messages.clear();
@@ -682,7 +679,7 @@ void MainWindowTest::decompileAllReportsFailure() {
 
 void MainWindowTest::itemListingGoesToTextWindow() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QTemporaryDir module;
   if (!LoadSampleCopy(window, sink, module)) QSKIP("examples/sample_module does not load yet");
@@ -698,8 +695,8 @@ void MainWindowTest::itemListingGoesToTextWindow() {
   QTest::mouseClick(page->ListingButton(), Qt::LeftButton);
   QVERIFY(window.ListingPage()->isVisible());
   QVERIFY(window.ListingPage()->isWindow());
-  const std::string expected = *BuildItemListing(window.Database().items.get(),
-                                                 UnicodeToModule(U("名称: {itemID}\r\n{is_bow}弓\r\n价格: {price}")));
+  const std::string expected = *BuildItemListing(
+      window.Database().items.get(), UnicodeToModule(U("名称: {itemID}\r\n{is_bow}弓\r\n价格: {price}"), "GBK"));
   QCOMPARE(window.ListingPage()->Edit()->ModuleText(), expected);
   const QString shown = window.ListingPage()->Edit()->PageText();
   QVERIFY(shown.startsWith(U("名称: itm_")));

@@ -49,7 +49,6 @@ class ModuleSystemFieldTest : public QObject {
   void initTestCase() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_dir_.path()));
     NameApplication(*QCoreApplication::instance());
-    SetCodePage("GBK");
   }
 
   void pickedFolderNamesConversionsAndIsRemembered();
@@ -66,7 +65,7 @@ void ModuleSystemFieldTest::pickedFolderNamesConversionsAndIsRemembered() {
   RecordingSink sink;
   FakePicker picker;
   {
-    CZorGenerateScriptDlg window(&sink, &picker);
+    CZorGenerateScriptDlg window(Gbk(), &sink, &picker);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(ConvertToModule(window, U("2710 1 5")), U("(2710, 5),\n"));
@@ -79,7 +78,7 @@ void ModuleSystemFieldTest::pickedFolderNamesConversionsAndIsRemembered() {
     QVERIFY(sink.messages.empty());
   }
   // Back with the next window, from the settings.
-  CZorGenerateScriptDlg again(&sink, &picker);
+  CZorGenerateScriptDlg again(Gbk(), &sink, &picker);
   QCOMPARE(again.ModuleSystem()->Field()->text(), modsys.path());
   QCOMPARE(ConvertToModule(again, U("2710 1 5")), U("(my_new_op, 5),\n"));
 
@@ -94,7 +93,7 @@ void ModuleSystemFieldTest::badFolderIsReportedAndLeavesBuiltInNames() {
   WriteModuleSystem(modsys);
   QTemporaryDir empty;
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.ModuleSystem()->Field()->setText(modsys.path());
   QVERIFY(window.ModuleSystem()->Apply());
   window.ModuleSystem()->Field()->setText(empty.path());
@@ -128,7 +127,7 @@ void ModuleSystemFieldTest::decompileMessagesNameTheModifiersLeftOut() {
   QTemporaryDir module;
   QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.ModuleSystem()->Field()->setText(tree);
   QVERIFY(window.ModuleSystem()->Apply());
   window.FolderField()->setText(module.path());

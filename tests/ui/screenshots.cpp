@@ -38,6 +38,12 @@ using namespace zce;
 
 namespace {
 
+// The code page the window reads and shows the module with.
+const CodePage& Gbk() {
+  static const CodePage page = CodePage::Named("GBK");
+  return page;
+}
+
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 const QString kSample = QStringLiteral(ZCE_SOURCE_DIR "/examples/sample_module");
 
@@ -114,7 +120,7 @@ QPalette DarkPalette() {
 // One round of pictures; names start with the prefix.
 bool TakePictures(const QDir& folder, const QString& prefix) {
   ShowingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.move(10, 10);
   window.resize(960, 640);
   window.show();
@@ -228,7 +234,6 @@ int main(int argc, char** argv) {
   }
   QDir folder(QString::fromLocal8Bit(argv[1]));
   if (!folder.mkpath(QStringLiteral("."))) return 1;
-  SetCodePage("GBK");
   std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
 
   bool ok = TakePictures(folder, QStringLiteral("light_"));

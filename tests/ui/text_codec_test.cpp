@@ -94,24 +94,23 @@ void TextCodecTest::unmappableCharactersBecomeQuestionMarks() {
 }
 
 void TextCodecTest::pageTextUsesCrLfInModuleForm() {
-  SetCodePage("GBK");
-  QCOMPARE(PageTextToModule(U("一\n二\n")), std::string("\xd2\xbb\r\n\xb6\xfe\r\n"));
-  QCOMPARE(ModuleToPageText("\xd2\xbb\r\n\xb6\xfe\r\n"), U("一\n二\n"));
+  QCOMPARE(PageTextToModule(U("一\n二\n"), "GBK"), std::string("\xd2\xbb\r\n\xb6\xfe\r\n"));
+  QCOMPARE(ModuleToPageText("\xd2\xbb\r\n\xb6\xfe\r\n", "GBK"), U("一\n二\n"));
   const QString nbsp = QString(QChar(0x00A0));
-  SetCodePage("CP1252");
-  QCOMPARE(PageTextToModule(nbsp), std::string("\xa0"));
+  QCOMPARE(PageTextToModule(nbsp, "CP1252"), std::string("\xa0"));
 }
 
 void TextCodecTest::codePageSelection() {
   QString error;
-  QVERIFY(SelectCodePage(U("BIG5"), &error));
-  QCOMPARE(ModuleFileCodePage().name(), std::string("BIG5"));
+  std::optional<CodePage> chosen = SelectCodePage(U("BIG5"), &error);
+  QVERIFY(chosen);
+  QCOMPARE(chosen->name(), std::string("BIG5"));
   QVERIFY(!SelectCodePage(U("NO-SUCH-PAGE"), &error));
   QCOMPARE(error, U("unknown code page NO-SUCH-PAGE"));
-  QCOMPARE(ModuleFileCodePage().name(), std::string("BIG5"));
   qputenv("LC_ALL", "zh_CN.UTF-8");
-  QVERIFY(SelectCodePage(QString(), &error));
-  QCOMPARE(ModuleFileCodePage().name(), std::string("GBK"));
+  chosen = SelectCodePage(QString(), &error);
+  QVERIFY(chosen);
+  QCOMPARE(chosen->name(), std::string("GBK"));
 }
 
 QTEST_GUILESS_MAIN(TextCodecTest)

@@ -22,6 +22,12 @@
 
 namespace zce::test {
 
+// The code page the window tests read and show modules with.
+inline const CodePage& Gbk() {
+  static const CodePage page = CodePage::Named("GBK");
+  return page;
+}
+
 struct Message {
   QString title;
   QString text;

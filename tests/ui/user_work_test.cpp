@@ -55,10 +55,7 @@ class UserWorkTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    NameApplication(*QCoreApplication::instance());
-    SetCodePage("GBK");
-  }
+  void initTestCase() { NameApplication(*QCoreApplication::instance()); }
 
   void failedConversionKeepsTextAndTab();
   void loadClearsTheConversionError();
@@ -77,7 +74,7 @@ class UserWorkTest : public QObject {
 
 void UserWorkTest::failedConversionKeepsTextAndTab() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   // A good conversion first, so that the Text_Code page holds something.
@@ -144,7 +141,7 @@ void UserWorkTest::failedConversionKeepsTextAndTab() {
 // the module before.
 void UserWorkTest::loadClearsTheConversionError() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   TypeInto(window.ModuleCodePage()->Edit(), U("(assign, reg1, \"trp_player\"),\n"));
   ClickTab(window, 1);
@@ -163,7 +160,7 @@ void UserWorkTest::loadClearsTheConversionError() {
 
 void UserWorkTest::decodeTabSaysWhyItsCommandsAreDisabled() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   CModuleSettingDlg* page = window.DecodePage();
   QLabel* why = page->DisabledReason();
   QVERIFY(!page->OutputButton()->isEnabled());
@@ -187,7 +184,7 @@ void UserWorkTest::decodeTabSaysWhyItsCommandsAreDisabled() {
 
 void UserWorkTest::conversionsCanBeUndone() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   CodeEdit* module = window.ModuleCodePage()->Edit();
   CodeEdit* text = window.TextCodePage()->Edit();
@@ -212,7 +209,7 @@ void UserWorkTest::conversionsCanBeUndone() {
 
 void UserWorkTest::typedPageSurvivesAVisitToDecode() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   window.TextCodePage()->Edit()->SetPageText(U("3 0 "));
   // Typed on Module_System_Code, a look at Decode, and back: the typed text
@@ -250,7 +247,7 @@ void UserWorkTest::closingAsksWhenTypedTextWouldBeLost() {
   QFETCH(bool, closes);
   RecordingSink sink;
   sink.accept_offers = answer;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   if (typed) TypeInto(window.ModuleCodePage()->Edit(), U("(try_begin),"));
@@ -276,7 +273,7 @@ void UserWorkTest::closingAsksWhenTypedTextWouldBeLost() {
 
 void UserWorkTest::escapeInAnEditorKeepsTheWindow() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   for (int tab : {0, 1, 2}) {
@@ -293,7 +290,7 @@ void UserWorkTest::escapeInAnEditorKeepsTheWindow() {
 
 void UserWorkTest::variableListInsertsIntoTemplate() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   ClickTab(window, 2);
@@ -332,7 +329,7 @@ void UserWorkTest::folderFieldRemembersRecentFolders() {
   QVERIFY(CopyModuleFiles(SampleModuleDir(), first.path()) && CopyModuleFiles(SampleModuleDir(), second.path()));
   {
     RecordingSink sink;
-    CZorGenerateScriptDlg window(&sink);
+    CZorGenerateScriptDlg window(Gbk(), &sink);
     for (const QString& folder : {first.path(), second.path()}) {
       window.FolderField()->setText(folder);
       QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
@@ -344,7 +341,7 @@ void UserWorkTest::folderFieldRemembersRecentFolders() {
   }
   // The next launch starts with the last loaded folder and offers the others.
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   QCOMPARE(window.FolderField()->text(), second.path());
   QCOMPARE(window.FolderBox()->itemText(0), second.path());
   QCOMPARE(window.FolderBox()->itemText(1), first.path());
@@ -356,7 +353,7 @@ void UserWorkTest::folderFieldRemembersRecentFolders() {
 
 void UserWorkTest::droppedFolderFillsFieldAndFilesAreRefused() {
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QTemporaryDir folder;
@@ -379,7 +376,7 @@ void UserWorkTest::droppedFolderFillsFieldAndFilesAreRefused() {
 void UserWorkTest::decompileAllOffersToOpenTheFolder() {
   RecordingSink sink;
   sink.accept_offers = true;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   QTemporaryDir module;
   QVERIFY(CopyModuleFiles(SampleModuleDir(), module.path()));
   window.FolderField()->setText(module.path());
@@ -404,7 +401,7 @@ void UserWorkTest::realModuleFailedLoadIsNotDecoded() {
   QTemporaryDir module;
   QVERIFY(CopyModuleFiles(real, module.path()));
   RecordingSink sink;
-  CZorGenerateScriptDlg window(&sink);
+  CZorGenerateScriptDlg window(Gbk(), &sink);
   window.FolderField()->setText(module.path());
   QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
   QCOMPARE(sink.messages.back().text, U("读取完成!"));

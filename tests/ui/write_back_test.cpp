@@ -51,7 +51,6 @@ class WriteBackTest : public QObject {
   void initTestCase() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_dir_.path()));
     NameApplication(*QCoreApplication::instance());
-    SetCodePage("GBK");
   }
   void init();
   void cleanup() { window_.reset(); }
@@ -77,7 +76,7 @@ void WriteBackTest::init() {
   module_ = std::make_unique<QTemporaryDir>();
   QVERIFY(CopyModuleFiles(SampleModuleDir(), module_->path()));
   sink_ = RecordingSink();
-  window_ = std::make_unique<CZorGenerateScriptDlg>(&sink_);
+  window_ = std::make_unique<CZorGenerateScriptDlg>(Gbk(), &sink_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   QVERIFY(!window_->DecodePage()->BlockFileList()->isEnabled());
@@ -141,7 +140,7 @@ void WriteBackTest::writeBackChangesOnlyTheBlockAndAppendsWhatItNeeds() {
   const QByteArray variables = ReadBytes(ModulePath("variables.txt"));
   const QByteArray quick_strings = ReadBytes(ModulePath("quick_strings.txt"));
   LoadFailure failure;
-  std::optional<BlockFile> file = ReadBlockFile(ToPath(module_->path()), "scripts.txt", failure);
+  std::optional<BlockFile> file = ReadBlockFile(ConversionContext{}, ToPath(module_->path()), "scripts.txt", failure);
   QVERIFY(file);
   const FoundBlock& old_block = file->Find("script:game_start")->block;
 
@@ -244,4 +243,5 @@ void WriteBackTest::textCodeTypedLastIsWhatIsWritten() {
 }
 
 QTEST_MAIN(WriteBackTest)
+#include "model/context.h"
 #include "write_back_test.moc"

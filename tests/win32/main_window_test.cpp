@@ -97,7 +97,8 @@ class Win32WindowTest : public ::testing::Test {
 
   void Open() {
     window_.reset();
-    window_ = std::make_unique<MainWindow>(GetModuleHandleW(nullptr), &dialogs_, IniSettings(scratch_ / "settings.ini"));
+    window_ = std::make_unique<MainWindow>(GetModuleHandleW(nullptr), &dialogs_, IniSettings(scratch_ / "settings.ini"),
+                                           CodePage());
     // Left hidden: under Wine without a window manager a shown window
     // takes seconds to close.
     if (!IsWindow(window_->Handle())) GTEST_SKIP() << "no window: Wine draws windows on an X server (start Xvfb and set DISPLAY)";

@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
   const fs::path scratch = fs::temp_directory_path() / ("zce_win32_screenshots_" + std::to_string(GetCurrentProcessId()));
   fs::create_directories(scratch);
   QuietDialogs dialogs;
-  auto window = std::make_unique<MainWindow>(GetModuleHandleW(nullptr), &dialogs, IniSettings(scratch / "settings.ini"));
+  auto window = std::make_unique<MainWindow>(GetModuleHandleW(nullptr), &dialogs, IniSettings(scratch / "settings.ini"),
+                                             CodePage());
   if (!window->Handle()) {
     std::fprintf(stderr, "zce_win32_screenshots: no window (is there a display?)\n");
     return 1;

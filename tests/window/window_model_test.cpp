@@ -51,11 +51,11 @@ class LoadedModelTest : public ::testing::Test {
   }
 
   TempDir module_;
-  WindowModel model_;
+  WindowModel model_{{}, CodePage()};
 };
 
 TEST(WindowModelTest, ConvertsBothWaysByTabAndUndoesTheReplacement) {
-  WindowModel model;
+  WindowModel model{{}, CodePage()};
   EXPECT_EQ(model.tab(), Tab::kModuleCode);
   EXPECT_EQ(model.label(), "代码行数: ");
   model.EditPage(Page::kModuleCode, "(try_begin),\r\n");
@@ -98,7 +98,7 @@ TEST(WindowModelTest, ConvertsBothWaysByTabAndUndoesTheReplacement) {
 }
 
 TEST(WindowModelTest, LocalNamesSurviveTheRoundTripUntilTextCodeIsEdited) {
-  WindowModel model;
+  WindowModel model{{}, CodePage()};
   model.EditPage(Page::kModuleCode, "(assign, \":target\", 5),\r\n");
   model.SelectTab(Tab::kTextCode);
   const std::string numbers = model.page_text(Page::kTextCode);
@@ -111,7 +111,7 @@ TEST(WindowModelTest, LocalNamesSurviveTheRoundTripUntilTextCodeIsEdited) {
 }
 
 TEST(WindowModelTest, FailedConversionKeepsTheTextAndJumpsToItsLine) {
-  WindowModel model;
+  WindowModel model{{}, CodePage()};
   model.EditPage(Page::kModuleCode, "(try_begin),\r\n(try_end),\r\n");
   model.SelectTab(Tab::kTextCode);
   const std::string numbers = model.page_text(Page::kTextCode);
@@ -172,7 +172,7 @@ TEST(WindowModelTest, FailedConversionKeepsTheTextAndJumpsToItsLine) {
 }
 
 TEST(WindowModelTest, TypedTextSurvivesAVisitToDecode) {
-  WindowModel model;
+  WindowModel model{{}, CodePage()};
   model.SetPageText(Page::kTextCode, "3 0 ");
   model.EditPage(Page::kModuleCode, "(try_begin),");
   model.SelectTab(Tab::kDecode);
@@ -186,7 +186,7 @@ TEST(WindowModelTest, TypedTextSurvivesAVisitToDecode) {
 }
 
 TEST(WindowModelTest, CopiesTheFileFormOrSaysWhyNot) {
-  WindowModel model;
+  WindowModel model{{}, CodePage()};
   model.SetPageText(Page::kTextCode, "4 0\r\n3 0");
   model.CopyFileForm();
   std::vector<Effect> effects = model.TakeEffects();
@@ -203,12 +203,12 @@ TEST(WindowModelTest, CopiesTheFileFormOrSaysWhyNot) {
 
 TEST(WindowModelTest, ClosingAsksWhileTypedTextWouldBeLost) {
   {
-    WindowModel model;
+    WindowModel model{{}, CodePage()};
     model.RequestClose();
     EXPECT_TRUE(model.closed());
     EXPECT_TRUE(Has(model.TakeEffects(), Effect::Kind::kClose));
   }
-  WindowModel model;
+  WindowModel model{{}, CodePage()};
   model.EditPage(Page::kModuleCode, "(try_begin),");
   model.RequestClose();
   std::vector<Prompt> prompts = Prompts(model.TakeEffects());
@@ -231,7 +231,7 @@ TEST(WindowModelTest, ClosingAsksWhileTypedTextWouldBeLost) {
 }
 
 TEST(WindowModelTest, FailedLoadGivesItsReasonsAndDisablesDecoding) {
-  WindowModel model;
+  WindowModel model{{}, CodePage()};
   EXPECT_FALSE(model.decode_enabled());
   EXPECT_NE(model.disabled_reason().find("载入模组"), std::string::npos);
   TempDir empty;
@@ -469,7 +469,7 @@ TEST_F(LoadedModelTest, ItemListingAndItsVariables) {
 TEST(WindowModelTest, FoldersAreRememberedAndDroppedFoldersFillTheField) {
   WindowSettings settings;
   settings.recent_folders = {"/some/模组", "/other"};
-  WindowModel model(settings);
+  WindowModel model(settings, CodePage());
   EXPECT_EQ(model.folder(), "/some/模组");
   model.FolderChosen("/other");
   EXPECT_EQ(model.folder(), "/other");
@@ -498,7 +498,7 @@ TEST(WindowModelTest, ModuleSystemFolderIsReadRememberedAndReportedWhenBad) {
   tree.Write("header_operations.py", "my_new_op = 2710\n");
   tree.Write("module_constants.py", "slot_troop_mine = 30\n");
   TempDir empty;
-  WindowModel model;
+  WindowModel model{{}, CodePage()};
   model.SetModuleSystemFolder(Folder(empty));
   EXPECT_FALSE(model.ApplyModuleSystem());
   std::vector<Prompt> prompts = Prompts(model.TakeEffects());
@@ -522,7 +522,7 @@ TEST(WindowModelTest, ModuleSystemFolderIsReadRememberedAndReportedWhenBad) {
   EXPECT_EQ(model.page_text(Page::kModuleCode), "(my_new_op, 5),\r\n");
 
   // The next start reads it from the settings.
-  WindowModel again(model.settings());
+  WindowModel again(model.settings(), CodePage());
   EXPECT_EQ(again.module_system_folder(), Folder(tree));
   EXPECT_NE(again.module_system_names(), nullptr);
 }
