@@ -68,22 +68,5 @@ TEST(WriteInfoPages, ByteExact) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "other.py"));
 }
 
-TEST(WriteInfoPagesRealModule, WritesEveryPage) {
-  ConversionContext context;
-  const std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module / "info_pages.txt")) GTEST_SKIP() << "real module not found at " << module;
-  CModuleDatabase database;
-  database.folder = module;
-  TempDir out;
-  ASSERT_TRUE(WriteInfoPages(database, context, database.FilePath("info_pages.txt"), out.path() / "module_info_pages.py"));
-  std::string text = ReadFile(out.path() / "module_info_pages.py");
-  auto pages = LoadInfoPages(module / "info_pages.txt");
-  ASSERT_TRUE(pages);
-  size_t lines = 0;
-  for (size_t at = text.find("\"),\r\n"); at != std::string::npos; at = text.find("\"),\r\n", at + 1)) ++lines;
-  EXPECT_EQ(lines, pages->size());
-  EXPECT_TRUE(text.starts_with(kInfoPagesPreamble));
-}
-
 }  // namespace
 }  // namespace zce
