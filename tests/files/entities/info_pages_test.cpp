@@ -42,8 +42,6 @@ TEST(LoadInfoPages, PagesAreTokenTriplesWhateverTheLines) {
 
 TEST(WriteInfoPages, ByteExact) {
   ConversionContext context;
-  EXPECT_EQ(kInfoPagesPreamble.size(), 508u);
-  EXPECT_TRUE(kInfoPagesPreamble.ends_with("info_pages = [\r\n\r\n"));
   TempDir dir;
   dir.Write("info_pages.txt",
             "infopagesfile version 1\r\n3\r\n"

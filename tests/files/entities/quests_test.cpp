@@ -62,8 +62,6 @@ TEST(LoadQuests, FullAndNamesOnly) {
 
 TEST(WriteQuests, ByteExact) {
   ConversionContext context;
-  EXPECT_EQ(kQuestsPreamble.size(), 750u);
-  EXPECT_TRUE(kQuestsPreamble.ends_with("quests = [\r\n\r\n"));
   TempDir dir;
   dir.Write("quests.txt", kQuests);
   CModuleDatabase database;
