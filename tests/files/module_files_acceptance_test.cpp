@@ -56,7 +56,9 @@ std::optional<Records> RecordsOf(const std::unique_ptr<RecordList<T>>& list) {
   Records records;
   records.count = list->size();
   if (records.count) records.first_id = (*list)[0].id;
-  for (const T& record : *list) records.plain_ids = records.plain_ids && record.id.find_first_of(" \r\n") == std::string::npos;
+  for (const T& record : *list) {
+    records.plain_ids = records.plain_ids && record.id.find_first_of(" \r\n") == std::string::npos;
+  }
   return records;
 }
 
@@ -189,7 +191,11 @@ std::vector<RealFile> RealFiles() {
        .begins = kScenePropsPreamble,
        .ends = "]),\r\n\r\n]",
        .lacks = "(\"spr_"},
-      {.name = "scenes", .text_file = "scenes.txt", .prepare = LoadWhole, .begins = kScenesPreamble, .ends = "\r\n),\r\n\r\n]"},
+      {.name = "scenes",
+       .text_file = "scenes.txt",
+       .prepare = LoadWhole,
+       .begins = kScenesPreamble,
+       .ends = "\r\n),\r\n\r\n]"},
       {.name = "scripts",
        .text_file = "scripts.txt",
        .prepare = [](CModuleDatabase& database,

@@ -1,4 +1,5 @@
-// Every row of the module-file table, through the load sequence and the driver.
+// Every row of the module-file table: through the load sequence and the
+// driver, and each writer on its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
