@@ -32,6 +32,7 @@
 #include "codec/module_system.h"
 #include "model/near_words.h"
 #include "model/platform.h"
+#include "model/thread_scratch.h"
 #include "model/written_files.h"
 
 namespace fs = std::filesystem;
@@ -454,6 +455,7 @@ void AddCodePage(CLI::App& command, Args& args) {
 
 int main(int argc, char** argv) {
   StartProcess(argc, argv);
+  ThreadScratch scratch;
   CLI::App app{"ZorCodeEditor: converts game operation blocks between Text_Code and Module_System_Code and "
                "writes module-system source from a module folder.",
                "zce"};

@@ -7,6 +7,7 @@
 #include "model/context.h"
 #include "model/output.h"
 #include "model/text_out.h"
+#include "model/thread_scratch.h"
 
 namespace zce {
 
@@ -107,6 +108,12 @@ void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& 
   PutStatements(out, database, level, context, [&](const OperationVisitor& visit) { VisitBlock(block, visit); });
 }
 
+namespace {
+struct PrintChunk {
+  std::string text;
+};
+}  // namespace
+
 StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database, int32_t level,
                             ConversionContext& context, BlockOpening opening) {
   constexpr size_t kMostHeld = size_t{4} << 20;
@@ -114,7 +121,7 @@ StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleD
   block.source = cursor.RestText();
   ErrorState error;
   // Kept from block to block: most blocks are a few lines.
-  thread_local std::string chunk;
+  std::string& chunk = ThreadScratch::Get<PrintChunk>().text;
   chunk.clear();
   StatementPrinter printer(database, level, context);
   out.Hold(kMostHeld);

@@ -11,6 +11,7 @@
 #include "codec/block.h"
 #include "codec/module_system.h"
 #include "codec/naming.h"
+#include "model/thread_scratch.h"
 #include "codec/render.h"
 #include "codec/vocabulary.h"
 #include "model/database.h"
@@ -78,8 +79,13 @@ const OperationInfo& InfoFor(uint32_t opcode, OperationInfo& scratch, const Modu
   // opcodes cannot grow it without limit; per thread, dropped for other
   // names: threads share nothing.
   constexpr size_t kMaxCached = 4096;
-  thread_local std::unordered_map<uint32_t, OperationInfo> cache;
-  thread_local uint64_t cached_generation = 0;
+  struct Cache {
+    std::unordered_map<uint32_t, OperationInfo> infos;
+    uint64_t generation = 0;
+  };
+  Cache& held = ThreadScratch::Get<Cache>();
+  auto& cache = held.infos;
+  uint64_t& cached_generation = held.generation;
   const uint64_t generation = user ? user->Generation() : 0;
   if (generation != cached_generation) {
     cache.clear();

@@ -16,6 +16,7 @@
 #include "model/output.h"
 #include "model/platform.h"
 #include "model/context.h"
+#include "model/thread_scratch.h"
 #include "model/written_files.h"
 
 namespace zce {
@@ -240,6 +241,7 @@ void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem
                         [&](size_t i) { return in_flight + cost[i] <= jobs.writer_bytes; });
   };
   auto work = [&] {
+    ThreadScratch scratch;
     ConversionContext own = settings.Fresh();
     for (;;) {
       std::unique_lock lock(mutex);

@@ -20,6 +20,7 @@
 #include "model/output.h"
 #include "model/platform.h"
 #include "model/text_out.h"
+#include "model/thread_scratch.h"
 
 namespace zce {
 namespace {
@@ -131,6 +132,7 @@ std::vector<IdFileOutcome> WriteIdFiles(const CModuleDatabase& database, Convers
   std::mutex error_mutex;
   // Each file is small; what takes time is getting it to the disk.
   auto work = [&](ConversionContext& own) {
+    ThreadScratch scratch;
     try {
       for (size_t i; (i = next++) < std::size(kRows);)
         outcomes[i] = {kRows[i].python_file, WriteOne(kRows[i], database, own, folder)};

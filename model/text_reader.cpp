@@ -10,6 +10,7 @@
 #include "model/codepage.h"
 #include "model/text_out.h"
 #include "model/platform.h"
+#include "model/thread_scratch.h"
 
 namespace zce {
 
@@ -17,10 +18,7 @@ namespace zce {
 // cursor down inside a record's parse up to the loader frame around it. Per
 // thread, so that loads side by side note apart; the frame clears it for
 // each record.
-RecordNotes& Notes() {
-  thread_local RecordNotes notes;
-  return notes;
-}
+RecordNotes& Notes() { return ThreadScratch::Get<RecordNotes>(); }
 
 void NoteRecordRanOut() { Notes().ran_out = true; }
 

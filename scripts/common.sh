@@ -96,3 +96,135 @@ zce_compare_real_a() {
   fi
   echo "real_a: zce.exe under Wine wrote the Linux build's bytes ($(ls "$out/linux" | wc -l) files)"
 }
+
+# Release packages (scripts/release; scripts/test checks them). Packing needs
+# dpkg-shlibdeps (dpkg-dev) and file, for the .deb's dependencies.
+ZCE_RELEASE_PACKAGES=(dpkg-dev file)
+
+# The project version a build was configured with.
+zce_build_version() {
+  sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
+}
+
+# Writes NAME.sha256 beside FILE, as sha256sum -c reads it.
+zce_sha256() {
+  (cd "$(dirname "$1")" && sha256sum "$(basename "$1")" >"$(basename "$1").sha256")
+}
+
+# zce_package_deb BUILD_DIR OUT_DIR: the .deb of a Linux build, made by CPack.
+zce_package_deb() {
+  local dir="$1" out="$2" log="$1/package.log"
+  rm -rf "$dir/package"
+  if ! (cd "$dir" && cpack -G DEB -B "$dir/package") >"$log" 2>&1; then
+    echo "Packing the .deb failed." >&2
+    zce_show_log "$log"
+    return 1
+  fi
+  local deb
+  deb="$(cd "$dir/package" && ls zorcodeeditor_*.deb)"
+  mv "$dir/package/$deb" "$out/$deb"
+  zce_sha256 "$out/$deb"
+}
+
+# zce_package_zip BUILD_DIR OUT_DIR: the zip of a Windows build, one folder
+# named as the zip. CPack's ZIP generator packs in directory order, so Python's
+# zipfile writes it: entries sorted, each with SOURCE_DATE_EPOCH's time (or
+# now), the same bytes from the same files.
+zce_package_zip() {
+  local dir="$1" out="$2" log="$1/package.log"
+  local name="ZorCodeEditor-$(zce_build_version "$dir")-windows-x64"
+  rm -rf "$dir/package"
+  if ! cmake --install "$dir" --prefix "$dir/package/$name" >"$log" 2>&1; then
+    echo "Installing the Windows build failed." >&2
+    zce_show_log "$log"
+    return 1
+  fi
+  python3 - "$dir/package" "$name" "$out/$name.zip" <<'PY'
+import os
+import sys
+import time
+import zipfile
+root, name, target = sys.argv[1:]
+stamp = time.gmtime(int(os.environ.get("SOURCE_DATE_EPOCH", time.time())))[:6]
+stamp = max(stamp, (1980, 1, 1, 0, 0, 0))
+files = []
+for folder, dirs, names in os.walk(os.path.join(root, name)):
+    files += [os.path.join(folder, n) for n in names]
+with zipfile.ZipFile(target + ".tmp", "w", zipfile.ZIP_DEFLATED) as z:
+    for path in sorted(files, key=lambda p: os.path.relpath(p, root).replace(os.sep, "/")):
+        info = zipfile.ZipInfo(os.path.relpath(path, root).replace(os.sep, "/"), stamp)
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.external_attr = 0o644 << 16
+        with open(path, "rb") as f:
+            z.writestr(info, f.read(), compresslevel=9)
+os.replace(target + ".tmp", target)
+PY
+  zce_sha256 "$out/$name.zip"
+}
+
+# zce_check_release OUT_DIR VERSION SCRATCH_DIR WINE: checks the packages in
+# OUT_DIR by running what they hold; prints a line per failure and returns
+# non-zero when any check failed. With WINE 0 (Wine cannot start) the zip's
+# programs are not run, and a line says so. Call it as a condition.
+zce_check_release() {
+  local out="$1" version="$2" scratch="$3" wine="$4" failed=0
+  zce_release_fail() { echo "release check: $*"; failed=1; }
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
+  (cd "$out" && sha256sum -c --quiet ./*.sha256) >"$scratch/sha256.log" 2>&1 ||
+    zce_release_fail "sha256sum -c: $(tr '\n' ' ' <"$scratch/sha256.log")"
+
+  local deb="$out/zorcodeeditor_${version}_$(dpkg --print-architecture).deb" root="$scratch/deb"
+  if [ ! -f "$deb" ]; then
+    zce_release_fail "$(basename "$deb") missing"
+  elif ! dpkg-deb -x "$deb" "$root"; then
+    zce_release_fail "dpkg-deb -x $(basename "$deb") failed"
+  else
+    local depends got
+    depends="$(dpkg-deb -f "$deb" Depends)"
+    for pkg in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-qpa-plugins; do
+      [[ "$depends" == *"$pkg"* ]] || zce_release_fail ".deb does not depend on $pkg (Depends: $depends)"
+    done
+    for file in README.md licenses/CLI11.txt licenses/GCC-runtime.txt licenses/Qt.txt; do
+      [ -s "$root/usr/share/doc/zorcodeeditor/$file" ] || zce_release_fail ".deb lacks /usr/share/doc/zorcodeeditor/$file"
+    done
+    got="$("$root/usr/bin/zce" --version 2>&1)"
+    [ "$got" = "zce (ZorCodeEditor) $version" ] || zce_release_fail ".deb: zce --version printed '$got'"
+    got="$("$root/usr/bin/zorcodeeditor" --version 2>&1)"
+    [ "$got" = "zorcodeeditor $version" ] || zce_release_fail ".deb: zorcodeeditor --version printed '$got'"
+    if ! "$root/usr/bin/zce" decompile "$ZCE_ROOT/examples/sample_module" -o "$scratch/sample" \
+         >"$scratch/decompile.log" 2>&1; then
+      zce_release_fail ".deb: zce decompile of examples/sample_module failed: $(tail -n 3 "$scratch/decompile.log")"
+    elif [ "$(ls "$scratch/sample"/module_*.py | wc -l)" -ne 27 ]; then
+      zce_release_fail ".deb: zce decompile of examples/sample_module wrote $(ls "$scratch/sample"/module_*.py | wc -l) module_*.py, not 27"
+    fi
+  fi
+
+  local name="ZorCodeEditor-$version-windows-x64"
+  local folder="$scratch/zip/$name"
+  if [ ! -f "$out/$name.zip" ]; then
+    zce_release_fail "$name.zip missing"
+  elif ! python3 -m zipfile -e "$out/$name.zip" "$scratch/zip"; then
+    zce_release_fail "$name.zip does not unzip"
+  else
+    for file in zce.exe README.md licenses/MinGW-w64.txt licenses/GCC-runtime.txt licenses/CLI11.txt; do
+      [ -s "$folder/$file" ] || zce_release_fail "$name.zip lacks $name/$file"
+    done
+    local programs=(zce.exe) expected=("zce (ZorCodeEditor) $version")
+    if [ -f "$folder/zorcodeeditor.exe" ]; then
+      programs+=(zorcodeeditor.exe)
+      expected+=("zorcodeeditor $version")
+    fi
+    if [ "$wine" -eq 0 ]; then
+      echo "release check: Wine cannot start here, ${programs[*]} not run"
+    else
+      local i
+      for i in "${!programs[@]}"; do
+        got="$(wine "$folder/${programs[$i]}" --version 2>&1 | tr -d '\r')"
+        [ "$got" = "${expected[$i]}" ] || zce_release_fail "$name.zip: ${programs[$i]} --version printed '$got'"
+      done
+    fi
+  fi
+  unset -f zce_release_fail
+  return "$failed"
+}

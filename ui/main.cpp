@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/thread_scratch.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -76,6 +77,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 }  // namespace
 
 int main(int argc, char** argv) {
+  zce::ThreadScratch scratch;
   // Our options are read before Qt starts, so that they need no display.
   QString code_page;
   std::vector<char*> rest{argv[0]};
