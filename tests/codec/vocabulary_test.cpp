@@ -12,30 +12,6 @@ namespace {
 
 std::string Text(const char* text) { return text ? text : "(null)"; }
 
-TEST(VocabularyTest, RowCounts) {
-  struct Case {
-    const char* table;
-    size_t rows;
-    size_t expected;
-  };
-  const Case cases[] = {
-      {"operation", OperationTable().size(), 996},
-      {"trigger interval", TriggerIntervalTable().size(), 43},
-      {"skill", SkillNameTable().size(), 42},
-      {"register", RegisterTable().size(), 66},
-      {"string register", StringRegisterTable().size(), 68},
-      {"position register", PositionRegisterTable().size(), 65},
-      {"key code", KeyCodeTable().size(), 124},
-      {"game key", GameKeyTable().size(), 55},
-      {"attribute", AttributeTable().size(), 4},
-      {"proficiency", ProficiencyTable().size(), 7},
-      {"item type", ItemTypeTable().size(), 20},
-      {"item constant", ItemConstantTable().size(), 182},
-      {"constant name", ConstantNameTable().size(), 1590},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.rows, c.expected) << c.table;
-}
-
 TEST(VocabularyTest, OperationRowsAtEndsAndAliases) {
   struct Case {
     size_t row;

@@ -1,13 +1,26 @@
-// Every row of the module-file table, through the load sequence and the driver.
+// Every row of the module-file table: through the load sequence and the
+// driver, and each writer on its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "files/assets/sounds.h"
+#include "files/code/dialogs.h"
+#include "files/code/menus.h"
+#include "files/code/presentations.h"
 #include "files/driver.h"
+#include "files/entities/factions.h"
+#include "files/entities/items.h"
+#include "files/entities/parties.h"
+#include "files/entities/party_templates.h"
+#include "files/entities/skills.h"
+#include "files/entities/troops.h"
 #include "files/load_sequence.h"
 #include "files/module_files.h"
 #include "model/context.h"
@@ -95,6 +108,34 @@ TEST_P(WrittenFile, LateZeroByteWritesNothing) {
   EXPECT_TRUE(fs::is_empty(out));
 }
 
+// A module folder that holds one text file, or none, and the table's writer
+// for it, run on its own (no report to mark the file failed).
+struct OneFile {
+  OneFile(const char* text_file, const char* content) : row(FindModuleFile(text_file)) {
+    if (content) dir.Write(text_file, content);
+    database.folder = dir.path();
+  }
+  fs::path Output() const { return dir.path() / row->python_file; }
+  bool Write() const {
+    ConversionContext context;
+    return row->writer(database, context, database.FilePath(row->text_file), Output()).written;
+  }
+  // False, and nothing written, over an earlier output either.
+  void ExpectNothingWritten() const {
+    EXPECT_FALSE(Write());
+    EXPECT_FALSE(fs::exists(Output()));
+    dir.Write(row->python_file, "old");
+    EXPECT_FALSE(Write());
+    EXPECT_EQ(test::ReadFile(Output()), "old");
+  }
+
+  test::TempDir dir;
+  CModuleDatabase database;
+  const ModuleFile* row;
+};
+
+TEST_P(WrittenFile, WriterWithoutItsFileWritesNothing) { OneFile(GetParam().c_str(), nullptr).ExpectNothingWritten(); }
+
 INSTANTIATE_TEST_SUITE_P(Table, WrittenFile, ::testing::ValuesIn(WrittenFiles()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param.substr(0, info.param.size() - 4);
@@ -159,6 +200,91 @@ TEST(ModuleFiles, EveryColumnReachesItsUser) {
   }
 }
 
+// A file its writer cannot read as a whole: false, and nothing written over
+// an earlier output; where given, its loader refuses it too.
+struct UnreadableFile {
+  const char* name;
+  const char* text_file;
+  const char* content;
+  bool (*loader_refuses)(const fs::path& file) = nullptr;
+};
+
+void PrintTo(const UnreadableFile& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableFileTest : public ::testing::TestWithParam<UnreadableFile> {};
+
+TEST_P(UnreadableFileTest, WriterWritesNothing) {
+  const UnreadableFile& c = GetParam();
+  OneFile file(c.text_file, c.content);
+  ASSERT_TRUE(file.row && file.row->writer);
+  file.ExpectNothingWritten();
+  if (c.loader_refuses) {
+    EXPECT_TRUE(c.loader_refuses(file.dir.path() / c.text_file));
+  }
+}
+
+const UnreadableFile kUnreadableFiles[] = {
+    {"particle_systems_header_misspelt", "particle_systems.txt", "particle_systems_file version 1\r\n0\r\n"},
+    {"skins_count_not_a_number", "skins.txt", "skins_file version 1\r\nnone\r\nman 0 b c h hd\r\n"},
+    {"sounds_header_misspelt", "sounds.txt", "soundfile version 3\r\n0\r\n0\r\n",
+     [](const fs::path& file) {
+       LoadFailure failure;
+       return !LoadSounds(ConversionContext{}, file, LoadMode::kFull, &failure) && failure.kind == LoadFailure::Kind::kWrongHeader;
+     }},
+    {"map_icons_header_misspelt", "map_icons.txt", "map_icon_file version 1\r\n0\r\n"},
+    {"menus_header_misspelt", "menus.txt", "menufile\r\n0\r\n",
+     [](const fs::path& file) { return !LoadMenus(ConversionContext{}, file, LoadMode::kNamesOnly, nullptr); }},
+    {"dialogs_header_misspelt", "conversation.txt", "dialogs\r\n1\r\n",
+     [](const fs::path& file) { return !LoadDialogs(ConversionContext{}, file, LoadMode::kFull, nullptr); }},
+    {"presentations_header_after_a_byte_order_mark", "presentations.txt",
+     "\xEF\xBB\xBFpresentationsfile version 1\r\n0\r\n",
+     [](const fs::path& file) { return !LoadPresentations(ConversionContext{}, file, LoadMode::kFull, nullptr); }},
+    {"scripts_header_misspelt", "scripts.txt", "scriptfile version 1\r\n0\r\n"},
+    {"triggers_with_the_scripts_header", "triggers.txt", "scriptsfile version 1\r\n0\r\n"},
+    {"strings_with_the_items_header", "strings.txt", "itemsfile\r\n0\r\n"},
+    {"items_with_the_troops_header", "item_kinds1.txt", "troopsfile version 2\r\n0\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, UnreadableFileTest, ::testing::ValuesIn(kUnreadableFiles),
+                         [](const ::testing::TestParamInfo<UnreadableFile>& info) { return info.param.name; });
+
+// The count bounds the records: a count of zero writes the envelope only,
+// whatever follows it.
+struct ZeroCount {
+  const char* name;
+  const char* text_file;
+  const char* content;
+  std::string_view preamble;
+};
+
+void PrintTo(const ZeroCount& c, std::ostream* os) { *os << c.name; }
+
+class ZeroCountTest : public ::testing::TestWithParam<ZeroCount> {};
+
+TEST_P(ZeroCountTest, WritesTheEnvelopeOnly) {
+  const ZeroCount& c = GetParam();
+  OneFile file(c.text_file, c.content);
+  ASSERT_TRUE(file.row && file.row->writer);
+  ASSERT_TRUE(file.Write());
+  EXPECT_EQ(test::ReadFile(file.Output()), std::string(c.preamble) + "\r\n]");
+}
+
+const ZeroCount kZeroCounts[] = {
+    {"items", "item_kinds1.txt", "itemsfile version 3\r\n0\r\n", kItemsPreamble},
+    {"troops_before_a_record", "troops.txt", "troopsfile version 2\r\n0\r\ntrp_a A As 0 0 0 0 0 0 0\r\n",
+     kTroopsPreamble},
+    {"factions_before_a_record", "factions.txt", "factionsfile version 1\r\n0\r\nfac_a A 0 0\r\n 1.0\r\n",
+     kFactionsPreamble},
+    {"parties_before_a_record", "parties.txt", "partiesfile version 1\r\n0 0\r\n 1 0 0 p_a A 0\r\n0.0\r\n",
+     kPartiesPreamble},
+    {"party_templates_before_a_record", "party_templates.txt",
+     "partytemplatesfile version 1\r\n0\r\npt_a A 0 0 0 0 -1\r\n", kPartyTemplatesPreamble},
+    {"skills_before_a_record", "skills.txt", "0\r\nskl_a A 0 1 a\r\n", kSkillsPreamble},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ZeroCountTest, ::testing::ValuesIn(kZeroCounts),
+                         [](const ::testing::TestParamInfo<ZeroCount>& info) { return info.param.name; });
+
 TEST(ModuleFiles, TableRowsAreConsistent) {
   size_t written = 0, loaded = 0;
   for (const ModuleFile& file : ModuleFiles()) {
@@ -189,7 +315,9 @@ TEST(ModuleFiles, WritersOnThreadsMatchWritersInTurn) {
   const fs::path threads = dir.path() / "threads";
   fs::create_directories(in_turn);
   fs::create_directories(threads);
-  for (const std::string& name : WrittenFiles()) ASSERT_TRUE(Generate(database, command, in_turn, name));
+  for (const std::string& name : WrittenFiles()) {
+    ASSERT_TRUE(Generate(database, command, in_turn, name));
+  }
 
   std::vector<std::thread> workers;
   std::vector<char> ok(WrittenFiles().size(), 0);

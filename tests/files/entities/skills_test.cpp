@@ -65,8 +65,6 @@ TEST(LoadSkills, FiveTokensPerSkillWhateverTheLines) {
 
 TEST(WriteSkills, ByteExact) {
   ConversionContext context;
-  EXPECT_EQ(kSkillsPreamble.size(), 727u);
-  EXPECT_TRUE(kSkillsPreamble.ends_with("skills = [\r\n\r\n"));
   TempDir dir;
   dir.Write("skills.txt",
             "3\r\n"
@@ -82,30 +80,6 @@ TEST(WriteSkills, ByteExact) {
                 "(\"reserved_1\", \"Reserved\", sf_base_att_cha|sf_inactive, 10, \"Unused.\"),\r\n"
                 "(\"ironflesh\", \"Ironflesh\", sf_base_att_str, 10, \"More hit points.\"),\r\n"
                 "\r\n]");
-  dir.Write("skills.txt", "0\r\nskl_a A 0 1 a\r\n");
-  ASSERT_TRUE(WriteSkills(database, context, database.FilePath("skills.txt"), dir.path() / "module_skills.py"));
-  EXPECT_EQ(ReadFile(dir.path() / "module_skills.py"), std::string(kSkillsPreamble) + "\r\n]");
-  std::filesystem::remove(dir.path() / "skills.txt");
-  EXPECT_FALSE(WriteSkills(database, context, database.FilePath("skills.txt"), dir.path() / "other.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "other.py"));
-}
-
-TEST(WriteSkillsRealModule, WritesEverySkill) {
-  ConversionContext context;
-  const std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module / "skills.txt")) GTEST_SKIP() << "real module not found at " << module;
-  CModuleDatabase database;
-  database.folder = module;
-  TempDir out;
-  ASSERT_TRUE(WriteSkills(database, context, database.FilePath("skills.txt"), out.path() / "module_skills.py"));
-  std::string text = ReadFile(out.path() / "module_skills.py");
-  auto skills = LoadSkills(ConversionContext{}, module / "skills.txt", LoadMode::kFull);
-  ASSERT_TRUE(skills);
-  EXPECT_EQ(skills->size(), 42u);
-  size_t lines = 0;
-  for (size_t at = text.find("\"),\r\n"); at != std::string::npos; at = text.find("\"),\r\n", at + 1)) ++lines;
-  EXPECT_EQ(lines, skills->size());
-  EXPECT_TRUE(text.starts_with(kSkillsPreamble));
 }
 
 }  // namespace

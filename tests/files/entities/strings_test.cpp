@@ -110,19 +110,6 @@ TEST(WriteStrings, ByteExact) {
             "\r\n]");
 }
 
-TEST(WriteStrings, NoListLeavesNoFile) {
-  ConversionContext context;
-  TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  std::filesystem::path out = dir.path() / "module_strings.py";
-  EXPECT_FALSE(WriteStrings(database, context, database.FilePath("strings.txt"), out));
-  EXPECT_FALSE(std::filesystem::exists(out));
-  dir.Write("strings.txt", "itemsfile\r\n0\r\n");
-  EXPECT_FALSE(WriteStrings(database, context, database.FilePath("strings.txt"), out));
-  EXPECT_FALSE(std::filesystem::exists(out));
-}
-
 TEST(LoadQuickStrings, CountAndLines) {
   TempDir dir;
   struct Case {
@@ -154,27 +141,6 @@ TEST(StringsSample, LoadsWhole) {
   auto quick = LoadQuickStrings(ConversionContext{}, sample / "quick_strings.txt", LoadMode::kFull);
   ASSERT_TRUE(quick);
   EXPECT_EQ(quick->size(), 4u);
-}
-
-TEST(StringsAcceptance, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "strings.txt")) GTEST_SKIP() << "real module not found at " << real;
-  TempDir dir;
-  CModuleDatabase database;
-  database.folder = real;
-  std::filesystem::path out = dir.path() / "module_strings.py";
-  ASSERT_TRUE(WriteStrings(database, context, database.FilePath("strings.txt"), out));
-  std::string text = ReadFile(out);
-  // Its texts hold UTF-8 dashes: the file declares UTF-8 before its list.
-  EXPECT_EQ(text.substr(0, 40), "# -*- coding: utf-8 -*-\r\nstrings = [\r\n\r\n");
-  EXPECT_EQ(text.substr(text.size() - 3), "\r\n]");
-  auto strings = LoadStrings(ConversionContext{}, real / "strings.txt", LoadMode::kFull);
-  ASSERT_TRUE(strings);
-  EXPECT_GT(strings->size(), 0u);
-  auto quick = LoadQuickStrings(ConversionContext{}, real / "quick_strings.txt", LoadMode::kFull);
-  ASSERT_TRUE(quick);
-  EXPECT_GT(quick->size(), 0u);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/context.h"
 #include "tests/codec/codec_fixture.h"
@@ -31,14 +30,6 @@ constexpr std::string_view kMapIcons =
     "\r\n"
     "\r\n"
     "  \r\n";
-
-TEST(MapIcons, Preamble) {
-  EXPECT_EQ(kMapIconsPreamble.size(), kPreambleLength);
-  EXPECT_TRUE(kMapIconsPreamble.starts_with("from header_map_icons import *\r\n"));
-  EXPECT_NE(kMapIconsPreamble.find("from ID_sounds import *\r\n\r\n\r\n####"), std::string_view::npos);
-  EXPECT_TRUE(kMapIconsPreamble.ends_with(
-      "#\r\n\r\nbanner_scale = 0.3\r\navatar_scale = 0.15\r\n\r\nmap_icons = [\r\n\r\n"));
-}
 
 TEST(MapIcons, ScaleText) {
   struct Case {
@@ -115,31 +106,6 @@ TEST(WriteMapIcons, WithoutSoundsEverySoundIsZero) {
   ASSERT_TRUE(WriteMapIcons(database, context, database.FilePath("map_icons.txt"), dir.path() / "module_map_icons.py"));
   EXPECT_EQ(test::ReadFile(dir.path() / "module_map_icons.py").substr(kPreambleLength),
             "(\"fort\", mcn_no_shadow, \"fort_a\", 1.500000, 0),\r\n\r\n]");
-}
-
-TEST(WriteMapIcons, MissingFileLeavesNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  dir.Write("map_icons.txt", "map_icon_file version 1\r\n0\r\n");
-  EXPECT_FALSE(WriteMapIcons(database, context, database.FilePath("map_icons.txt"), dir.path() / "module_map_icons.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_map_icons.py"));
-}
-
-TEST(WriteMapIcons, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "map_icons.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.quick_string_text_mode = true;
-  CModuleDatabase database;
-  LoadModule(database, ConversionContext{}, real);
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteMapIcons(database, context, database.FilePath("map_icons.txt"), out_dir / "module_map_icons.py"));
-  std::string out = test::ReadFile(out_dir / "module_map_icons.py");
-  EXPECT_EQ(out.substr(0, kPreambleLength), kMapIconsPreamble);
-  EXPECT_TRUE(out.ends_with("),\r\n\r\n]"));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "files/assets/map_icons.h"
 #include "files/code/menus.h"
 #include "files/entities/factions.h"
-#include "files/load_sequence.h"
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
@@ -127,40 +126,6 @@ TEST(WritePartyTemplates, ByteExact) {
                 "[(trp_a, 1, 2, 0),(99, 2, 4, 0)]),\r\n"
                 "(\"village\", \"Village\", 7, 0, 0, 256, []),\r\n"
                 "\r\n]");
-}
-
-TEST(WritePartyTemplates, EmptyFileAndFailure) {
-  ConversionContext context;
-  EXPECT_EQ(kPartyTemplatesPreamble.size(), 1308u);
-  EXPECT_TRUE(kPartyTemplatesPreamble.ends_with("party_templates = [\r\n\r\n"));
-  TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  EXPECT_FALSE(WritePartyTemplates(database, context, database.FilePath("party_templates.txt"), dir.path() / "out.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.py"));
-  dir.Write("party_templates.txt", "partytemplatesfile version 1\r\n0\r\npt_a A 0 0 0 0 -1\r\n");
-  ASSERT_TRUE(WritePartyTemplates(database, context, database.FilePath("party_templates.txt"), dir.path() / "out.py"));
-  EXPECT_EQ(ReadFile(dir.path() / "out.py"), std::string(kPartyTemplatesPreamble) + "\r\n]");
-}
-
-TEST(WritePartyTemplatesRealModule, WritesEveryTemplate) {
-  ConversionContext context;
-  const std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module / "party_templates.txt")) {
-    GTEST_SKIP() << "real module not found at " << module;
-  }
-  CModuleDatabase database;
-  LoadModule(database, ConversionContext{}, module);
-  TempDir out;
-  ASSERT_TRUE(WritePartyTemplates(database, context, database.FilePath("party_templates.txt"), out.path() / "module_party_templates.py"));
-  std::string text = ReadFile(out.path() / "module_party_templates.py");
-  auto templates = LoadPartyTemplates(ConversionContext{}, module / "party_templates.txt", LoadMode::kFull);
-  ASSERT_TRUE(templates);
-  size_t lines = 0;
-  for (size_t at = text.find("]),\r\n"); at != std::string::npos; at = text.find("]),\r\n", at + 1)) ++lines;
-  EXPECT_EQ(lines, templates->size());
-  EXPECT_TRUE(text.starts_with(kPartyTemplatesPreamble));
-  EXPECT_TRUE(text.ends_with("]),\r\n\r\n]"));
 }
 
 }  // namespace

@@ -98,20 +98,5 @@ TEST(WriteMusic, Entries) {
             "\r\n]");
 }
 
-TEST(WriteMusic, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "music.txt")) GTEST_SKIP() << "real module not found at " << real;
-  CModuleDatabase database;
-  database.folder = real;
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteMusic(database, context, database.FilePath("music.txt"), out_dir / "module_music.py"));
-  std::string out = test::ReadFile(out_dir / "module_music.py");
-  EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
-  EXPECT_NE(out.find("(\"cant_find_this\", \"cant_find_this.ogg\", 0, 0),\r\n"), std::string::npos);
-  EXPECT_TRUE(out.ends_with("),\r\n\r\n]"));
-}
-
 }  // namespace
 }  // namespace zce

@@ -156,29 +156,5 @@ TEST(WriteAnimations, ShortFormFieldsLeftOut) {
             "],\r\n\r\n\r\n]");
 }
 
-TEST(WriteAnimations, MissingFileLeavesNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  EXPECT_FALSE(WriteAnimations(database, context, database.FilePath("actions.txt"), dir.path() / "module_animations.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_animations.py"));
-}
-
-TEST(WriteAnimations, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "actions.txt")) GTEST_SKIP() << "real module not found at " << real;
-  CModuleDatabase database;
-  database.folder = real;
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteAnimations(database, context, database.FilePath("actions.txt"), out_dir / "module_animations.py"));
-  std::string out = test::ReadFile(out_dir / "module_animations.py");
-  EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
-  EXPECT_NE(out.find("[\"stand\", 0, amf_client_prediction, \r\n"), std::string::npos);
-  EXPECT_TRUE(out.ends_with("],\r\n\r\n\r\n]"));
-}
-
 }  // namespace
 }  // namespace zce

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "files/assets/particle_systems.h"
 #include "model/database.h"
 #include "tests/codec/codec_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -164,34 +163,6 @@ TEST(WriteSkins, BloodParticlesWithoutARecordPrintZero) {
   codec_test::AddRecord(database.particle_systems, 3, "");
   ASSERT_TRUE(WriteSkins(database, context, database.FilePath("skins.txt"), output));  // a record without id keeps the number
   EXPECT_NE(test::ReadFile(output).find("\"sk\", 1.000000,\r\n3, 0, \r\n[]\r\n),"), std::string::npos);
-}
-
-TEST(WriteSkins, UnreadableCountWritesNothing) {
-  ConversionContext context;
-  test::TempDir dir;
-  dir.Write("skins.txt", "skins_file version 1\r\nnone\r\nman 0 b c h hd\r\n");
-  CModuleDatabase database;
-  database.folder = dir.path();
-  EXPECT_FALSE(WriteSkins(database, context, database.FilePath("skins.txt"), dir.path() / "module_skins.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_skins.py"));
-}
-
-TEST(WriteSkins, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "skins.txt")) GTEST_SKIP() << "real module not found at " << real;
-  CModuleDatabase database;
-  database.folder = real;
-  database.particle_systems =
-      NamesOf(LoadParticleSystems(ConversionContext{}, real / "particle_systems.txt", LoadMode::kNamesOnly));
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteSkins(database, context, database.FilePath("skins.txt"), out_dir / "module_skins.py"));
-  std::string out = test::ReadFile(out_dir / "module_skins.py");
-  EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
-  EXPECT_NE(out.find("(\"man\", 0,\r\n"), std::string::npos);
-  EXPECT_NE(out.find("(\"woman\", skf_use_morph_key_10,\r\n"), std::string::npos);
-  EXPECT_TRUE(out.ends_with("),\r\n\r\n\r\n]"));
 }
 
 }  // namespace

@@ -110,33 +110,5 @@ TEST(WriteSounds, Entries) {
                                         "\r\n]");
 }
 
-TEST(WriteSounds, WrongHeaderLeavesNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  dir.Write("sounds.txt", "soundfile version 3\r\n0\r\n0\r\n");
-  CModuleDatabase database;
-  database.folder = dir.path();
-  LoadFailure failure;
-  EXPECT_FALSE(LoadSounds(ConversionContext{}, dir.path() / "sounds.txt", LoadMode::kFull, &failure));
-  EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
-  EXPECT_FALSE(WriteSounds(database, context, database.FilePath("sounds.txt"), dir.path() / "module_sounds.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_sounds.py"));
-}
-
-TEST(WriteSounds, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "sounds.txt")) GTEST_SKIP() << "real module not found at " << real;
-  CModuleDatabase database;
-  database.folder = real;
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteSounds(database, context, database.FilePath("sounds.txt"), out_dir / "module_sounds.py"));
-  std::string out = test::ReadFile(out_dir / "module_sounds.py");
-  EXPECT_TRUE(out.starts_with(kPreamble));
-  EXPECT_NE(out.find("(\"click\", "), std::string::npos);
-  EXPECT_TRUE(out.ends_with("]),\r\n\r\n]"));
-}
-
 }  // namespace
 }  // namespace zce

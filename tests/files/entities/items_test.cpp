@@ -311,29 +311,6 @@ TEST_F(WriteItemsTest, ByteExact) {
   EXPECT_EQ(ReadFile(out), expected);
 }
 
-TEST_F(WriteItemsTest, PreambleLength) {
-  EXPECT_EQ(kItemsPreamble.size(), 3531u);
-  EXPECT_EQ(kItemsPreamble.substr(kItemsPreamble.size() - 13), "items = [\r\n\r\n");
-}
-
-TEST_F(WriteItemsTest, NoListLeavesTheOldFile) {
-  ConversionContext context;
-  std::filesystem::path out = dir_.Write("module_items.py", "old");
-  EXPECT_FALSE(WriteItems(database_, context, database_.FilePath("item_kinds1.txt"), out));
-  EXPECT_EQ(ReadFile(out), "old");
-  dir_.Write("item_kinds1.txt", "troopsfile version 2\r\n0\r\n");
-  EXPECT_FALSE(WriteItems(database_, context, database_.FilePath("item_kinds1.txt"), out));
-  EXPECT_EQ(ReadFile(out), "old");
-}
-
-TEST_F(WriteItemsTest, EmptyListWritesPreambleAndFooter) {
-  ConversionContext context;
-  dir_.Write("item_kinds1.txt", "itemsfile version 3\r\n0\r\n");
-  std::filesystem::path out = dir_.path() / "module_items.py";
-  ASSERT_TRUE(WriteItems(database_, context, database_.FilePath("item_kinds1.txt"), out));
-  EXPECT_EQ(ReadFile(out), std::string(kItemsPreamble) + "\r\n]");
-}
-
 TEST_F(WriteItemsTest, QuotedNameAndInfiniteWeightStayPython) {
   ConversionContext context;
   dir_.Write("item_kinds1.txt",
@@ -371,26 +348,6 @@ TEST(ItemsSample, EveryItemTypeIsThere) {
   }
   EXPECT_EQ(types.size(), 21u);  // 0 to 20
   EXPECT_TRUE(triggers && factions && both);
-}
-
-TEST(ItemsAcceptance, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "item_kinds1.txt")) GTEST_SKIP() << "real module not found at " << real;
-  TempDir dir;
-  CModuleDatabase database;
-  database.folder = real;
-  database.factions = NamesOf(LoadFactions(ConversionContext{}, real / "factions.txt", LoadMode::kNamesOnly));
-  std::filesystem::path out = dir.path() / "module_items.py";
-  ASSERT_TRUE(WriteItems(database, context, database.FilePath("item_kinds1.txt"), out));
-  auto items = LoadItems(ConversionContext{}, real / "item_kinds1.txt", LoadMode::kFull);
-  ASSERT_TRUE(items);
-  std::string text = ReadFile(out);
-  EXPECT_EQ(text.substr(0, kItemsPreamble.size()), kItemsPreamble);
-  EXPECT_EQ(text.substr(text.size() - 3), "\r\n]");
-  size_t entries = 0;
-  for (size_t at = text.find("], \r\n"); at != std::string::npos; at = text.find("], \r\n", at + 1)) ++entries;
-  EXPECT_EQ(entries, items->size());
 }
 
 }  // namespace

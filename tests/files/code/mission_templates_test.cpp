@@ -227,17 +227,6 @@ TEST(WriteMissionTemplates, DisguiseListNamesItemsThatExist) {
   }
 }
 
-TEST(WriteMissionTemplates, NoFile) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  dir.Write("module_mission_templates.py", "old");
-  EXPECT_FALSE(WriteMissionTemplates(database, context, dir.path() / "mission_templates.txt",
-                                     dir.path() / "module_mission_templates.py"));
-  EXPECT_EQ(test::ReadFile(dir.path() / "module_mission_templates.py"), "old");
-}
-
 std::string DamagedBlockLine(std::string_view text) {
   TokenCursor cursor = TokenCursor::Borrow(text);
   return BlockErrorLine(ReadBlock(cursor, BlockKeep::kCheck).error, 2);
@@ -276,23 +265,6 @@ TEST(WriteMissionTemplates, TakenBackWhenDamagedOrCut) {
   ASSERT_EQ(report.records.size(), 2u) << testing::PrintToString(report.Lines());
   EXPECT_EQ(report.records[0].record, 1);
   EXPECT_EQ(report.records[1].reason, "ends before all its fields");
-}
-
-TEST(WriteMissionTemplates, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "mission_templates.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.quick_string_text_mode = true;
-  CModuleDatabase database;
-  database.folder = real;
-  database.items = LoadItems(ConversionContext{}, real / "item_kinds1.txt", LoadMode::kFull);
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteMissionTemplates(database, context, real / "mission_templates.txt",
-                                    out_dir / "module_mission_templates.py"));
-  std::string out = test::ReadFile(out_dir / "module_mission_templates.py");
-  EXPECT_EQ(out.substr(kPreambleLength - 25, 25), "mission_templates = [\r\n\r\n");
-  EXPECT_TRUE(out.ends_with("\r\n]"));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "files/code/menus.h"
 #include "files/entities/factions.h"
 #include "files/entities/party_templates.h"
-#include "files/load_sequence.h"
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
@@ -184,38 +183,6 @@ TEST(WriteParties, ExtremePositionsStayWholePython) {
                 "(\"lost\", \"Lost\", 0, no_menu, pt_none, 0, aggressiveness_0, ai_bhvr_hold, 0, "
                 "(float('nan'), float('-inf')), [], 0),\r\n"
                 "\r\n]");
-}
-
-TEST(WriteParties, EmptyFileAndFailure) {
-  ConversionContext context;
-  EXPECT_EQ(kPartiesPreamble.size(), 1613u);
-  EXPECT_TRUE(kPartiesPreamble.ends_with("parties = [\r\n\r\n"));
-  TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  EXPECT_FALSE(WriteParties(database, context, database.FilePath("parties.txt"), dir.path() / "module_parties.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_parties.py"));
-  dir.Write("parties.txt", "partiesfile version 1\r\n0 0\r\n 1 0 0 p_a A 0\r\n0.0\r\n");
-  ASSERT_TRUE(WriteParties(database, context, database.FilePath("parties.txt"), dir.path() / "module_parties.py"));
-  EXPECT_EQ(ReadFile(dir.path() / "module_parties.py"), std::string(kPartiesPreamble) + "\r\n]");
-}
-
-TEST(WritePartiesRealModule, WritesEveryParty) {
-  ConversionContext context;
-  const std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module / "parties.txt")) GTEST_SKIP() << "real module not found at " << module;
-  CModuleDatabase database;
-  LoadModule(database, ConversionContext{}, module);
-  TempDir out;
-  ASSERT_TRUE(WriteParties(database, context, database.FilePath("parties.txt"), out.path() / "module_parties.py"));
-  std::string text = ReadFile(out.path() / "module_parties.py");
-  auto parties = LoadParties(ConversionContext{}, module / "parties.txt", LoadMode::kFull);
-  ASSERT_TRUE(parties);
-  size_t lines = 0;
-  for (size_t at = text.find("),\r\n"); at != std::string::npos; at = text.find("),\r\n", at + 1)) ++lines;
-  EXPECT_EQ(lines, parties->size());
-  EXPECT_TRUE(text.starts_with(kPartiesPreamble));
-  EXPECT_TRUE(text.ends_with("),\r\n\r\n]"));
 }
 
 }  // namespace

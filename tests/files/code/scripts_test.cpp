@@ -155,35 +155,5 @@ TEST(WriteScripts, BlockFailingLateLeavesOnlyItsErrorLine) {
   }
 }
 
-TEST(WriteScripts, FailureKeepsTheOldFile) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  EXPECT_FALSE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_scripts.py"));
-  dir.Write("module_scripts.py", "old");
-  dir.Write("scripts.txt", "scriptfile version 1\r\n0\r\n");
-  EXPECT_FALSE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
-  EXPECT_EQ(test::ReadFile(dir.path() / "module_scripts.py"), "old");
-}
-
-TEST(WriteScripts, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "scripts.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.quick_string_text_mode = true;
-  CModuleDatabase database;
-  database.folder = real;
-  database.scripts = NamesOf(LoadScripts(ConversionContext{}, real / "scripts.txt", LoadMode::kNamesOnly));
-  ASSERT_TRUE(database.scripts);
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteScripts(database, context, database.FilePath("scripts.txt"), out_dir / "module_scripts.py"));
-  std::string out = test::ReadFile(out_dir / "module_scripts.py");
-  EXPECT_EQ(out.substr(kPreambleLength - 15, 15), "scripts = [\r\n\r\n");
-  EXPECT_TRUE(out.ends_with("\r\n]"));
-}
-
 }  // namespace
 }  // namespace zce

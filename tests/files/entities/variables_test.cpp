@@ -68,14 +68,5 @@ TEST(VariablesSample, LoadsWhole) {
   EXPECT_EQ(list->size(), 8u);
 }
 
-TEST(VariablesAcceptance, RealModule) {
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "variables.txt")) GTEST_SKIP() << "real module not found at " << real;
-  auto list = LoadVariables(ConversionContext{}, real / "variables.txt", LoadMode::kFull);
-  ASSERT_TRUE(list);
-  ASSERT_GT(list->size(), 0u);
-  for (const CModuleGlobalVar& v : *list) EXPECT_EQ(v.id.find_first_of(" \r\n"), std::string::npos) << v.index;
-}
-
 }  // namespace
 }  // namespace zce

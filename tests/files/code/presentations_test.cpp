@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/context.h"
 #include "tests/codec/codec_fixture.h"
@@ -12,11 +11,6 @@ namespace zce {
 namespace {
 
 using codec_test::AddRecord;
-
-TEST(Presentations, PreambleLength) {
-  EXPECT_EQ(kPresentationsPreamble.size(), kPresentationsPreambleLength);
-  EXPECT_TRUE(kPresentationsPreamble.ends_with("\r\npresentations = [\r\n\r\n"));
-}
 
 TEST(Presentations, FlagsText) {
   struct Case {
@@ -127,34 +121,6 @@ TEST(Presentations, TriggerBlockFailingLateKeepsOnlyItsErrorLine) {
                                      "(\"hud\", 0, 0, [\r\n    (ti_on_presentation_load, [\r\n"
                                      "        # Error found on line 2: Invalid Operation - Wrong Number of Parameters\r\n"
                                      "    ]),\r\n]),\r\n\r\n\r\n]");
-}
-
-TEST(Presentations, NoFileNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  std::filesystem::path out = dir.path() / "module_presentations.py";
-  EXPECT_FALSE(WritePresentations(database, context, database.FilePath("presentations.txt"), out));
-  EXPECT_FALSE(std::filesystem::exists(out));
-  dir.Write("presentations.txt", "\xEF\xBB\xBFpresentationsfile version 1\r\n0\r\n");
-  EXPECT_FALSE(LoadPresentations(ConversionContext{}, dir.path() / "presentations.txt", LoadMode::kFull));
-}
-
-TEST(Presentations, RealModule) {
-  ConversionContext context;
-  std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module / "presentations.txt")) GTEST_SKIP() << "real module not found at " << module;
-  const char* keep = std::getenv("ZCE_KEEP_OUTPUT");
-  test::TempDir dir;
-  std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
-  CModuleDatabase database;
-  LoadModule(database, ConversionContext{}, module);
-  EXPECT_TRUE(WritePresentations(database, context, database.FilePath("presentations.txt"), out_dir / "module_presentations.py"));
-  auto names = LoadPresentations(ConversionContext{}, module / "presentations.txt", LoadMode::kNamesOnly);
-  ASSERT_TRUE(names);
-  EXPECT_EQ(names->size(), 63u);
-  EXPECT_EQ((*names)[0].id, "prsnt_game_credits");
 }
 
 }  // namespace

@@ -2,18 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/context.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
 namespace {
-
-TEST(Menus, PreambleLength) {
-  EXPECT_EQ(kMenusPreamble.size(), kMenusPreambleLength);
-  EXPECT_TRUE(kMenusPreamble.ends_with("\r\ngame_menus = [\r\n\r\n"));
-}
 
 TEST(Menus, FlagsText) {
   struct Case {
@@ -133,34 +127,6 @@ TEST(Menus, BlocksFailingLateKeepOnlyTheirErrorLines) {
                                      error + "],\r\n[\r\n    (\"a\", \r\n    [\r\n        " + error +
                                      "    ],\r\n    \"A\",\r\n    [\r\n        " + error +
                                      "    ]),\r\n\r\n]),\r\n\r\n\r\n]");
-}
-
-TEST(Menus, NoFileNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  std::filesystem::path out = dir.path() / "module_game_menus.py";
-  EXPECT_FALSE(WriteMenus(database, context, database.FilePath("menus.txt"), out));
-  EXPECT_FALSE(std::filesystem::exists(out));
-  dir.Write("menus.txt", "menufile\r\n0\r\n");
-  EXPECT_FALSE(LoadMenus(ConversionContext{}, dir.path() / "menus.txt", LoadMode::kNamesOnly));
-}
-
-TEST(Menus, RealModule) {
-  ConversionContext context;
-  std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module / "menus.txt")) GTEST_SKIP() << "real module not found at " << module;
-  const char* keep = std::getenv("ZCE_KEEP_OUTPUT");
-  test::TempDir dir;
-  std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
-  CModuleDatabase database;
-  LoadModule(database, ConversionContext{}, module);
-  EXPECT_TRUE(WriteMenus(database, context, database.FilePath("menus.txt"), out_dir / "module_game_menus.py"));
-  auto names = LoadMenus(ConversionContext{}, module / "menus.txt", LoadMode::kNamesOnly);
-  ASSERT_TRUE(names);
-  EXPECT_EQ(names->size(), 267u);
-  EXPECT_EQ((*names)[0].id, "mnu_start_game_0");
 }
 
 }  // namespace

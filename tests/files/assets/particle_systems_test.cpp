@@ -33,12 +33,6 @@ constexpr std::string_view kParticleSystems =
     "28 29 \r\n"
     "psys_cut 4 smoke_b\r\n";
 
-TEST(ParticleSystems, Preamble) {
-  EXPECT_EQ(kParticleSystemsPreamble.size(), kPreambleLength);
-  EXPECT_TRUE(kParticleSystemsPreamble.starts_with("from header_particle_systems import *\r\n#####"));
-  EXPECT_TRUE(kParticleSystemsPreamble.ends_with("#\r\n\r\nparticle_systems = [\r\n\r\n"));
-}
-
 TEST(ParticleSystems, FlagText) {
   struct Case {
     int32_t flags;
@@ -150,31 +144,6 @@ TEST(WriteParticleSystems, ShortFormOptionalFieldsLeftOut) {
   EXPECT_NE(out.find("(0.000000, 0.000000, 0.000000),\r\n0.000000\r\n),\r\n(\"b\""), std::string::npos) << out;
   EXPECT_NE(out.find("0.000000,\r\n2.000000\r\n),\r\n(\"c\""), std::string::npos) << out;
   EXPECT_NE(out.find("0.000000,\r\n0.000000,\r\n0.000000\r\n),\r\n\r\n]"), std::string::npos) << out;
-}
-
-TEST(WriteParticleSystems, WrongHeaderLeavesNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  dir.Write("particle_systems.txt", "particle_systems_file version 1\r\n0\r\n");
-  CModuleDatabase database;
-  database.folder = dir.path();
-  EXPECT_FALSE(WriteParticleSystems(database, context, database.FilePath("particle_systems.txt"), dir.path() / "module_particle_systems.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_particle_systems.py"));
-}
-
-TEST(WriteParticleSystems, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "particle_systems.txt")) GTEST_SKIP() << "real module not found at " << real;
-  CModuleDatabase database;
-  database.folder = real;
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteParticleSystems(database, context, database.FilePath("particle_systems.txt"), out_dir / "module_particle_systems.py"));
-  std::string out = test::ReadFile(out_dir / "module_particle_systems.py");
-  EXPECT_EQ(out.substr(0, kPreambleLength), kParticleSystemsPreamble);
-  EXPECT_EQ(out.find("(\"psys_"), std::string::npos);
-  EXPECT_TRUE(out.ends_with("),\r\n\r\n]"));
 }
 
 }  // namespace

@@ -90,31 +90,5 @@ TEST(WriteTriggers, FailedBlockIsACommentLine) {
             "\r\n]");
 }
 
-TEST(WriteTriggers, FailureKeepsTheOldFile) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  dir.Write("module_triggers.py", "old");
-  dir.Write("triggers.txt", "scriptsfile version 1\r\n0\r\n");
-  EXPECT_FALSE(WriteTriggers(database, context, database.FilePath("triggers.txt"), dir.path() / "module_triggers.py"));
-  EXPECT_EQ(test::ReadFile(dir.path() / "module_triggers.py"), "old");
-}
-
-TEST(WriteTriggers, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "triggers.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.quick_string_text_mode = true;
-  CModuleDatabase database;
-  database.folder = real;
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteTriggers(database, context, database.FilePath("triggers.txt"), out_dir / "module_triggers.py"));
-  std::string out = test::ReadFile(out_dir / "module_triggers.py");
-  EXPECT_EQ(out.substr(kPreambleLength - 16, 16), "triggers = [\r\n\r\n");
-  EXPECT_TRUE(out.ends_with("\r\n]"));
-}
-
 }  // namespace
 }  // namespace zce

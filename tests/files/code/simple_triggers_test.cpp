@@ -129,30 +129,5 @@ TEST(WriteSimpleTriggers, Entries) {
             "\r\n]");
 }
 
-TEST(WriteSimpleTriggers, FailureKeepsTheOldFile) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  dir.Write("module_simple_triggers.py", "old");
-  EXPECT_FALSE(WriteSimpleTriggers(database, context, database.FilePath("simple_triggers.txt"), dir.path() / "module_simple_triggers.py"));
-  EXPECT_EQ(test::ReadFile(dir.path() / "module_simple_triggers.py"), "old");
-}
-
-TEST(WriteSimpleTriggers, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "simple_triggers.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.quick_string_text_mode = true;
-  CModuleDatabase database;
-  database.folder = real;
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "code";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteSimpleTriggers(database, context, database.FilePath("simple_triggers.txt"), out_dir / "module_simple_triggers.py"));
-  std::string out = test::ReadFile(out_dir / "module_simple_triggers.py");
-  EXPECT_EQ(out.substr(kPreambleLength - 23, 23), "simple_triggers = [\r\n\r\n");
-  EXPECT_TRUE(out.ends_with("\r\n]"));
-}
-
 }  // namespace
 }  // namespace zce

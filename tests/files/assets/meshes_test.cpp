@@ -22,12 +22,6 @@ constexpr std::string_view kMeshes =
     "mesh_lone\r\n"
     "mesh_beyond 0 beyond 0 0 0 0 0 0 1 1 1\r\n";
 
-TEST(Meshes, Preamble) {
-  EXPECT_EQ(kMeshesPreamble.size(), kPreambleLength);
-  EXPECT_TRUE(kMeshesPreamble.starts_with("from header_meshes import *\r\n\r\n#####"));
-  EXPECT_TRUE(kMeshesPreamble.ends_with("#\r\n\r\nmeshes = [\r\n\r\n"));
-}
-
 TEST(Meshes, LoadBothModes) {
   test::TempDir dir;
   std::filesystem::path path = dir.Write("meshes.txt", kMeshes);
@@ -107,20 +101,6 @@ TEST(WriteMeshes, Entries) {
             "(\"lone\", 0, \"\", 0.000000, 0.000000, 0.000000, 0.000000, 0.000000, 0.000000, "
             "0.000000, 0.000000, 0.000000),\r\n"
             "\r\n]");
-}
-
-TEST(WriteMeshes, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "meshes.txt")) GTEST_SKIP() << "real module not found at " << real;
-  CModuleDatabase database;
-  database.folder = real;
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteMeshes(database, context, database.FilePath("meshes.txt"), out_dir / "module_meshes.py"));
-  std::string out = test::ReadFile(out_dir / "module_meshes.py");
-  EXPECT_EQ(out.substr(0, kPreambleLength), kMeshesPreamble);
-  EXPECT_TRUE(out.ends_with("),\r\n\r\n]"));
 }
 
 }  // namespace

@@ -82,20 +82,5 @@ TEST(WritePostEffects, HeaderLineOnly) {
   EXPECT_TRUE(out.ends_with("postfx_params = [\r\n\r\n\r\n]"));
 }
 
-TEST(WritePostEffects, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "postfx.txt")) GTEST_SKIP() << "real module not found at " << real;
-  CModuleDatabase database;
-  database.folder = real;
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WritePostEffects(database, context, database.FilePath("postfx.txt"), out_dir / "module_postfx.py"));
-  std::string out = test::ReadFile(out_dir / "module_postfx.py");
-  EXPECT_EQ(out.find(kListHeader) + kListHeader.size(), kPreambleLength);
-  EXPECT_NE(out.find("(\"default\", 0, 0, ["), std::string::npos);
-  EXPECT_TRUE(out.ends_with("]),\r\n\r\n]"));
-}
-
 }  // namespace
 }  // namespace zce

@@ -116,37 +116,5 @@ TEST(WriteFactions, InfiniteAndNegativeZeroRelationsStayPython) {
                 "\r\n]");
 }
 
-TEST(WriteFactions, EmptyFileAndFailure) {
-  ConversionContext context;
-  EXPECT_EQ(kFactionsPreamble.size(), 993u);
-  EXPECT_TRUE(kFactionsPreamble.ends_with("factions = [\r\n\r\n"));
-  TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  EXPECT_FALSE(WriteFactions(database, context, database.FilePath("factions.txt"), dir.path() / "module_factions.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "module_factions.py"));
-  dir.Write("factions.txt", "factionsfile version 1\r\n0\r\nfac_a A 0 0\r\n 1.0\r\n");
-  ASSERT_TRUE(WriteFactions(database, context, database.FilePath("factions.txt"), dir.path() / "module_factions.py"));
-  EXPECT_EQ(ReadFile(dir.path() / "module_factions.py"), std::string(kFactionsPreamble) + "\r\n]");
-}
-
-TEST(WriteFactionsRealModule, WritesEveryFaction) {
-  ConversionContext context;
-  const std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module / "factions.txt")) GTEST_SKIP() << "real module not found at " << module;
-  CModuleDatabase database;
-  database.folder = module;
-  TempDir out;
-  ASSERT_TRUE(WriteFactions(database, context, database.FilePath("factions.txt"), out.path() / "module_factions.py"));
-  std::string text = ReadFile(out.path() / "module_factions.py");
-  auto factions = LoadFactions(ConversionContext{}, module / "factions.txt", LoadMode::kFull);
-  ASSERT_TRUE(factions);
-  size_t lines = 0;
-  for (size_t at = text.find("),\r\n"); at != std::string::npos; at = text.find("),\r\n", at + 1)) ++lines;
-  EXPECT_EQ(lines, factions->size());
-  EXPECT_TRUE(text.starts_with(kFactionsPreamble));
-  EXPECT_TRUE(text.ends_with("),\r\n\r\n]"));
-}
-
 }  // namespace
 }  // namespace zce

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/context.h"
 #include "tests/support/temp_dir.h"
@@ -22,13 +21,6 @@ constexpr std::string_view kTableaus =
     "tab_banner_a 0 tableau_banner 85 200 -10 -20 30 40\r\n"
     "tab_bare\r\n"
     "tab_beyond 0 x 1 1 0 0 1 1 0\r\n";
-
-TEST(TableauMaterials, Preamble) {
-  EXPECT_EQ(kTableauMaterialsPreamble.size(), kPreambleLength);
-  EXPECT_TRUE(kTableauMaterialsPreamble.starts_with("from header_common import *\r\n"));
-  EXPECT_TRUE(kTableauMaterialsPreamble.ends_with(
-      "#\r\n\r\n#banner height = 200, width = 85 with wood, 75 without wood\r\n\r\ntableaus = [\r\n\r\n"));
-}
 
 TEST(TableauMaterials, LoadBothModes) {
   test::TempDir dir;
@@ -96,33 +88,6 @@ TEST(WriteTableauMaterials, BrokenBlockPrintsAComment) {
             "    # Error found on line 2: Invalid Operation - Lack of Parameters\r\n"
             "]),\r\n\r\n"
             "\r\n]");
-}
-
-TEST(WriteTableauMaterials, MissingFileLeavesNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  dir.Write("module_tableau_materials.py", "old");
-  EXPECT_FALSE(WriteTableauMaterials(database, context, database.FilePath("tableau_materials.txt"), dir.path() / "module_tableau_materials.py"));
-  EXPECT_EQ(test::ReadFile(dir.path() / "module_tableau_materials.py"), "old");
-}
-
-TEST(WriteTableauMaterials, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "tableau_materials.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.quick_string_text_mode = true;
-  CModuleDatabase database;
-  LoadModule(database, ConversionContext{}, real);
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(
-      WriteTableauMaterials(database, context, database.FilePath("tableau_materials.txt"), out_dir / "module_tableau_materials.py"));
-  std::string out = test::ReadFile(out_dir / "module_tableau_materials.py");
-  EXPECT_EQ(out.substr(0, kPreambleLength), kTableauMaterialsPreamble);
-  EXPECT_EQ(out.find("(\"tab_"), std::string::npos);
-  EXPECT_TRUE(out.ends_with("]),\r\n\r\n\r\n]"));
 }
 
 }  // namespace

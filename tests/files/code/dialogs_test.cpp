@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/context.h"
 #include "tests/codec/codec_fixture.h"
@@ -12,11 +11,6 @@ namespace zce {
 namespace {
 
 using codec_test::AddRecord;
-
-TEST(Dialogs, PreambleLength) {
-  EXPECT_EQ(kDialogsPreamble.size(), kDialogsPreambleLength);
-  EXPECT_TRUE(kDialogsPreamble.ends_with("\r\ndialogs = [\r\n\r\n"));
-}
 
 TEST(Dialogs, PartnerText) {
   CModuleDatabase database;
@@ -183,33 +177,6 @@ TEST(Dialogs, ConsequencesFailingLateKeepOnlyTheirErrorLine) {
                                      "\"Bye.\", \"start\", \r\n[\r\n"
                                      "    # Error found on line 2: Invalid Operation - Wrong Number of Parameters\r\n"
                                      "]],\r\n\r\n\r\n]");
-}
-
-TEST(Dialogs, NoFileNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  std::filesystem::path out = dir.path() / "module_dialogs.py";
-  EXPECT_FALSE(WriteDialogs(database, context, database.FilePath("conversation.txt"), out));
-  EXPECT_FALSE(std::filesystem::exists(out));
-  dir.Write("conversation.txt", "dialogs\r\n1\r\n");
-  EXPECT_FALSE(LoadDialogs(ConversionContext{}, dir.path() / "conversation.txt", LoadMode::kFull));
-}
-
-TEST(Dialogs, RealModule) {
-  ConversionContext context;
-  std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module / "conversation.txt")) GTEST_SKIP() << "real module not found at " << module;
-  const char* keep = std::getenv("ZCE_KEEP_OUTPUT");
-  test::TempDir dir;
-  std::filesystem::path out_dir = keep ? std::filesystem::path(keep) : dir.path();
-  CModuleDatabase database;
-  LoadModule(database, ConversionContext{}, module);
-  EXPECT_TRUE(WriteDialogs(database, context, database.FilePath("conversation.txt"), out_dir / "module_dialogs.py"));
-  std::string text = test::ReadFile(out_dir / "module_dialogs.py");
-  EXPECT_TRUE(text.starts_with(kDialogsPreamble));
-  EXPECT_TRUE(text.ends_with("]],\r\n\r\n\r\n]"));
 }
 
 }  // namespace

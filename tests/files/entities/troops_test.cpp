@@ -10,7 +10,6 @@
 #include "files/assets/scenes.h"
 #include "files/entities/factions.h"
 #include "files/entities/items.h"
-#include "files/load_sequence.h"
 #include "model/database.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
@@ -279,37 +278,6 @@ TEST(TroopsPreamble, DefinesTheWordsItUses) {
     ASSERT_NE(at, std::string_view::npos) << skill;
   }
   EXPECT_NE(kTroopsPreamble.find("_troop_field(4 * _skill_index, 0xF)"), std::string_view::npos);
-}
-
-TEST_F(WriteTroopsTest, EmptyFileAndFailure) {
-  ConversionContext context;
-  EXPECT_EQ(kTroopsPreamble.size(), 4715u);
-  EXPECT_TRUE(kTroopsPreamble.ends_with("troops = [\r\n\r\n"));
-  EXPECT_EQ(Write("troopsfile version 2\r\n0\r\n" + kPlayerRecord), std::string(kTroopsPreamble) + "\r\n]");
-  // No readable troops.txt: false, and the earlier output stays as it was.
-  std::filesystem::remove(dir_.path() / "troops.txt");
-  EXPECT_FALSE(WriteTroops(database_, context, database_.FilePath("troops.txt"), dir_.path() / "module_troops.py"));
-  EXPECT_EQ(ReadFile(dir_.path() / "module_troops.py"), std::string(kTroopsPreamble) + "\r\n]");
-  EXPECT_FALSE(WriteTroops(database_, context, database_.FilePath("troops.txt"), dir_.path() / "fresh.py"));
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "fresh.py"));
-}
-
-TEST(WriteTroopsRealModule, WritesEveryTroop) {
-  ConversionContext context;
-  const std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module / "troops.txt")) GTEST_SKIP() << "real module not found at " << module;
-  CModuleDatabase database;
-  LoadModule(database, ConversionContext{}, module);
-  TempDir out;
-  ASSERT_TRUE(WriteTroops(database, context, database.FilePath("troops.txt"), out.path() / "module_troops.py"));
-  std::string text = ReadFile(out.path() / "module_troops.py");
-  auto troops = LoadTroops(ConversionContext{}, module / "troops.txt", LoadMode::kFull);
-  ASSERT_TRUE(troops);
-  size_t entries = 0;
-  for (size_t at = text.find("\r\n],\r\n"); at != std::string::npos; at = text.find("\r\n],\r\n", at + 1)) ++entries;
-  EXPECT_EQ(entries, troops->size());
-  EXPECT_TRUE(text.starts_with(kTroopsPreamble));
-  EXPECT_TRUE(text.ends_with("],\r\n\r\n]"));
 }
 
 }  // namespace

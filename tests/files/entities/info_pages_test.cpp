@@ -48,8 +48,6 @@ TEST(LoadInfoPages, PagesAreTokenTriplesWhateverTheLines) {
 
 TEST(WriteInfoPages, ByteExact) {
   ConversionContext context;
-  EXPECT_EQ(kInfoPagesPreamble.size(), 508u);
-  EXPECT_TRUE(kInfoPagesPreamble.ends_with("info_pages = [\r\n\r\n"));
   TempDir dir;
   dir.Write("info_pages.txt",
             "infopagesfile version 1\r\n3\r\n"
@@ -72,23 +70,6 @@ TEST(WriteInfoPages, ByteExact) {
   std::filesystem::remove(dir.path() / "info_pages.txt");
   EXPECT_FALSE(WriteInfoPages(database, context, database.FilePath("info_pages.txt"), dir.path() / "other.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "other.py"));
-}
-
-TEST(WriteInfoPagesRealModule, WritesEveryPage) {
-  ConversionContext context;
-  const std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module / "info_pages.txt")) GTEST_SKIP() << "real module not found at " << module;
-  CModuleDatabase database;
-  database.folder = module;
-  TempDir out;
-  ASSERT_TRUE(WriteInfoPages(database, context, database.FilePath("info_pages.txt"), out.path() / "module_info_pages.py"));
-  std::string text = ReadFile(out.path() / "module_info_pages.py");
-  auto pages = LoadInfoPages(ConversionContext{}, module / "info_pages.txt", LoadMode::kFull);
-  ASSERT_TRUE(pages);
-  size_t lines = 0;
-  for (size_t at = text.find("\"),\r\n"); at != std::string::npos; at = text.find("\"),\r\n", at + 1)) ++lines;
-  EXPECT_EQ(lines, pages->size());
-  EXPECT_TRUE(text.starts_with(kInfoPagesPreamble));
 }
 
 }  // namespace

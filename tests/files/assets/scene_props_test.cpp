@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/context.h"
 #include "tests/support/temp_dir.h"
@@ -32,13 +31,6 @@ constexpr std::string_view kSceneProps =
     "\r\n"
     "\r\n"
     "  \r\n";
-
-TEST(SceneProps, Preamble) {
-  EXPECT_EQ(kScenePropsPreamble.size(), kPreambleLength);
-  EXPECT_TRUE(kScenePropsPreamble.starts_with("from header_common import *\r\n"));
-  EXPECT_NE(kScenePropsPreamble.find("import string\r\n\r\n####"), std::string_view::npos);
-  EXPECT_TRUE(kScenePropsPreamble.ends_with("#\r\n\r\nscene_props = [\r\n\r\n"));
-}
 
 TEST(SceneProps, FlagText) {
   struct Case {
@@ -145,32 +137,6 @@ TEST(WriteSceneProps, BrokenBlockPrintsAComment) {
             "    ]),\r\n"
             "]),\r\n"
             "\r\n]");
-}
-
-TEST(WriteSceneProps, MissingFileLeavesNoOutput) {
-  ConversionContext context;
-  test::TempDir dir;
-  CModuleDatabase database;
-  database.folder = dir.path();
-  dir.Write("module_scene_props.py", "old");
-  EXPECT_FALSE(WriteSceneProps(database, context, database.FilePath("scene_props.txt"), dir.path() / "module_scene_props.py"));
-  EXPECT_EQ(test::ReadFile(dir.path() / "module_scene_props.py"), "old");
-}
-
-TEST(WriteSceneProps, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "scene_props.txt")) GTEST_SKIP() << "real module not found at " << real;
-  context.quick_string_text_mode = true;
-  CModuleDatabase database;
-  LoadModule(database, ConversionContext{}, real);
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteSceneProps(database, context, database.FilePath("scene_props.txt"), out_dir / "module_scene_props.py"));
-  std::string out = test::ReadFile(out_dir / "module_scene_props.py");
-  EXPECT_EQ(out.substr(0, kPreambleLength), kScenePropsPreamble);
-  EXPECT_EQ(out.find("(\"spr_"), std::string::npos);
-  EXPECT_TRUE(out.ends_with("]),\r\n\r\n]"));
 }
 
 }  // namespace

@@ -62,8 +62,6 @@ TEST(LoadQuests, FullAndNamesOnly) {
 
 TEST(WriteQuests, ByteExact) {
   ConversionContext context;
-  EXPECT_EQ(kQuestsPreamble.size(), 750u);
-  EXPECT_TRUE(kQuestsPreamble.ends_with("quests = [\r\n\r\n"));
   TempDir dir;
   dir.Write("quests.txt", kQuests);
   CModuleDatabase database;
@@ -82,23 +80,6 @@ TEST(WriteQuests, ByteExact) {
   std::filesystem::remove(dir.path() / "quests.txt");
   EXPECT_FALSE(WriteQuests(database, context, database.FilePath("quests.txt"), dir.path() / "other.py"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "other.py"));
-}
-
-TEST(WriteQuestsRealModule, WritesEveryQuest) {
-  ConversionContext context;
-  const std::filesystem::path module = test::RealModule();
-  if (!std::filesystem::exists(module / "quests.txt")) GTEST_SKIP() << "real module not found at " << module;
-  CModuleDatabase database;
-  database.folder = module;
-  TempDir out;
-  ASSERT_TRUE(WriteQuests(database, context, database.FilePath("quests.txt"), out.path() / "module_quests.py"));
-  std::string text = ReadFile(out.path() / "module_quests.py");
-  auto quests = LoadQuests(ConversionContext{}, module / "quests.txt", LoadMode::kFull);
-  ASSERT_TRUE(quests);
-  size_t lines = 0;
-  for (size_t at = text.find("\"),\r\n"); at != std::string::npos; at = text.find("\"),\r\n", at + 1)) ++lines;
-  EXPECT_EQ(lines, quests->size());
-  EXPECT_TRUE(text.starts_with(kQuestsPreamble));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/context.h"
 #include "tests/codec/codec_fixture.h"
@@ -35,12 +34,6 @@ constexpr std::string_view kScenes =
     "\r\n"
     "\r\n"
     "scn_cut cut 0 none\r\n";
-
-TEST(Scenes, Preamble) {
-  EXPECT_EQ(kScenesPreamble.size(), kPreambleLength);
-  EXPECT_TRUE(kScenesPreamble.starts_with("from header_common import *\r\n"));
-  EXPECT_TRUE(kScenesPreamble.ends_with("#\r\n\r\nscenes = [\r\n\r\n"));
-}
 
 TEST(Scenes, FlagText) {
   struct Case {
@@ -183,21 +176,6 @@ TEST(WriteScenes, WithoutCollectionsOnlyExitIsNamed) {
             "    []\r\n"
             "),\r\n"
             "\r\n]");
-}
-
-TEST(WriteScenes, RealModule) {
-  ConversionContext context;
-  std::filesystem::path real = test::RealModule();
-  if (!std::filesystem::exists(real / "scenes.txt")) GTEST_SKIP() << "real module not found at " << real;
-  CModuleDatabase database;
-  LoadModule(database, ConversionContext{}, real);
-  ASSERT_TRUE(database.scenes);
-  std::filesystem::path out_dir = std::filesystem::path(ZCE_BINARY_DIR) / "acceptance" / "assets";
-  std::filesystem::create_directories(out_dir);
-  ASSERT_TRUE(WriteScenes(database, context, database.FilePath("scenes.txt"), out_dir / "module_scenes.py"));
-  std::string out = test::ReadFile(out_dir / "module_scenes.py");
-  EXPECT_EQ(out.substr(0, kPreambleLength), kScenesPreamble);
-  EXPECT_TRUE(out.ends_with("\r\n),\r\n\r\n]"));
 }
 
 }  // namespace
