@@ -2,13 +2,15 @@
 // loaded (heap bytes freed when it is dropped), the heap in use after the
 // load, the peak and final resident size. glibc only (mallinfo2).
 //
-// Usage: zce_load_memory MODULE_DIR
+// Usage: zce_load_memory MODULE_DIR [THREADS] (default 1: one file after another)
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "files/load_sequence.h"
 #include "model/context.h"
@@ -34,14 +36,16 @@ double ResidentMb() {
 
 int main(int argc, char** argv) {
   StartProcess(argc, argv);  // as zce does
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: zce_load_memory MODULE_DIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: zce_load_memory MODULE_DIR [THREADS]\n");
     return 2;
   }
+  LoadJobs jobs;
+  if (argc == 3) jobs.threads = static_cast<unsigned>(std::max(1, std::atoi(argv[2])));
   const double before = HeapMb();
   CModuleDatabase database;
   const auto start = std::chrono::steady_clock::now();
-  LoadModule(database, ConversionContext{}, argv[1]);
+  LoadModule(database, ConversionContext{}, argv[1], false, jobs);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double loaded = HeapMb();
   rusage usage{};

@@ -49,22 +49,42 @@ unsigned DefaultJobs() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-DecompileJobs JobsFor(const CModuleDatabase& database, unsigned threads) {
-  DecompileJobs jobs;
-  jobs.threads = threads;
+namespace {
+
+// What the bound leaves beside what the process holds now, less a sixth in
+// reserve (the figures are estimates, and each thread holds a little of its
+// own); 1 without a figure for what is held, so that the largest runs alone.
+uint64_t SpareBytes(const std::filesystem::path& folder) {
   uint64_t largest = 0;
   for (const ModuleFile& file : ModuleFiles()) {
     std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(database.FilePath(file.text_file), ec);
+    const uintmax_t size = std::filesystem::file_size(folder / file.text_file, ec);
     if (!ec) largest = std::max<uint64_t>(largest, size);
   }
   const uint64_t bound = 3 * largest + kFixedAllowance;
   const uint64_t resident = ResidentBytes();
-  // Without a figure for what is held, the largest file's writer alone. The
-  // writers' figures are estimates, and each thread holds a little of its
-  // own: a sixth is kept in reserve.
   const uint64_t spare = bound - std::min(bound, resident);
-  jobs.writer_bytes = resident == 0 ? 1 : std::max<uint64_t>(1, spare - spare / 6);
+  return resident == 0 ? 1 : std::max<uint64_t>(1, spare - spare / 6);
+}
+
+}  // namespace
+
+LoadJobs LoadJobsFor(const std::filesystem::path& folder, unsigned threads) {
+  LoadJobs jobs;
+  // Each thread leaves a heap of its own that the writers' trims then walk:
+  // past 3 that costs more than the thread saves.
+  jobs.threads = std::min(threads, 3u);
+  jobs.bytes = SpareBytes(folder);
+#ifdef _WIN32
+  jobs.threads = 1;  // as the writers
+#endif
+  return jobs;
+}
+
+DecompileJobs JobsFor(const CModuleDatabase& database, unsigned threads) {
+  DecompileJobs jobs;
+  jobs.threads = threads;
+  jobs.writer_bytes = SpareBytes(database.folder);
   // Each pool thread's heap keeps what its writers freed until it is
   // trimmed, while the next writers start beside the others.
   jobs.writer_ended = [] { ReleaseFreedMemory(size_t{4} << 20); };

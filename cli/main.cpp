@@ -144,10 +144,14 @@ void ReportLoadFailure(const CModuleDatabase& database, const std::string& folde
 }
 
 // Loads the folder; on failure reports it on standard error.
-bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::string& folder) {
-  if (zce::LoadModule(database, context, PathFromUtf8(folder))) return true;
+bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::string& folder,
+                const LoadJobs& jobs) {
+  if (zce::LoadModule(database, context, PathFromUtf8(folder), false, jobs)) return true;
   ReportLoadFailure(database, folder);
   return false;
+}
+bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::string& folder) {
+  return LoadModule(database, context, folder, LoadJobs{});
 }
 
 // Said before waiting for a block typed at the terminal.
@@ -290,7 +294,8 @@ int RunDecompile(const Args& args, Command& command) {
       std::cerr << "zce: " << *note << "\n";
   }
   CModuleDatabase database;
-  if (!LoadModule(database, command.context, args.folder)) return 1;
+  const unsigned jobs = args.jobs ? args.jobs : cli::DefaultJobs();
+  if (!LoadModule(database, command.context, args.folder, cli::LoadJobsFor(PathFromUtf8(args.folder), jobs))) return 1;
   ConversionContext& context = command.context;
   if (args.names.empty()) return RunDecompileAll(database, args, context);
   fs::path output = PathFromUtf8(output_text);

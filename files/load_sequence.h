@@ -1,6 +1,7 @@
 // The load sequence: the module files the database holds, in a fixed order.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -16,13 +17,22 @@ struct CollectionInfo {
   const RecordListBase* list;  // null when absent
 };
 
+// How many files are loaded side by side: up to threads at once (the
+// calling thread one of them), what they read at once (a token-stream file
+// whole, another a window) within bytes, one larger on its own alone; 0: no
+// limit. The database and its failures are the same with any of them.
+struct LoadJobs {
+  unsigned threads = 1;
+  uint64_t bytes = 0;
+};
+
 // Empties the database and loads folder into it; true when all 23
 // collections are present and complete. check_records: the files loaded
 // names-only are read whole, each record checked and its operation blocks
 // too (none kept), so that a damaged record fails the load as it fails
 // decompile.
 bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::filesystem::path& folder,
-                bool check_records = false);
+                bool check_records = false, const LoadJobs& jobs = {});
 
 // The 23 collections in load order.
 std::vector<CollectionInfo> Collections(const CModuleDatabase& database);

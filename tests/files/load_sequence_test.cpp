@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "files/code/scripts.h"
 #include "files/entities/troops.h"
@@ -52,6 +54,34 @@ TEST(LoadSequence, MissingOrBrokenFilesFailTheLoadAndAreNamed) {
     ASSERT_EQ(db.failures.size(), 1u) << c.name;
     EXPECT_EQ(db.failures[0].file, c.file) << c.name;
     EXPECT_EQ(db.failures[0].kind, c.kind) << c.name;
+  }
+}
+
+// Side by side the larger files load first; what the load gives, failures
+// and their order included, is the same with any number of threads.
+TEST(LoadSequence, SideBySideGivesTheSameDatabaseAndFailuresInTableOrder) {
+  test::TempDir dir;
+  test::WriteEmptyModule(dir);
+  std::filesystem::remove(dir.path() / "triggers.txt");
+  dir.Write("scripts.txt", "scriptfile version 1\r\n0\r\n" + std::string(100000, ' ') + "\r\n");
+  dir.Write("troops.txt", "troopsfile version 2\r\n2\r\ntrp_first First Firsts 0 0 0 0 0 0 0\r\n\r\n");
+  dir.Write("factions.txt", "factionsfile version 1\r\n3\r\n" + std::string(50000, ' ') + "\r\n");
+  const LoadJobs jobs[] = {{1, 0}, {4, 0}, {4, 1}, {64, 0}};
+  for (const LoadJobs& j : jobs) {
+    CModuleDatabase db;
+    EXPECT_FALSE(LoadModule(db, ConversionContext{}, dir.path(), false, j));
+    std::vector<std::string> failed;
+    for (const LoadFailure& f : db.failures) failed.push_back(f.file);
+    EXPECT_EQ(failed, (std::vector<std::string>{"scripts.txt", "troops.txt", "factions.txt", "triggers.txt"}))
+        << j.threads << " threads, " << j.bytes << " bytes";
+    ASSERT_EQ(db.failures.size(), 4u);
+    EXPECT_EQ(db.failures[0].kind, LoadFailure::Kind::kWrongHeader);
+    EXPECT_EQ(db.failures[1].kind, LoadFailure::Kind::kTruncated);
+    EXPECT_EQ(db.failures[2].kind, LoadFailure::Kind::kTruncated);
+    EXPECT_EQ(db.failures[3].kind, LoadFailure::Kind::kCannotOpen);
+    ASSERT_NE(db.troops, nullptr);
+    EXPECT_NE(FindById(db.troops, "trp_first"), nullptr);
+    EXPECT_EQ(PresentCount(db), 21u);
   }
 }
 
