@@ -10,9 +10,12 @@
 #include <utility>
 
 #include "files/write_result.h"
+#include "model/frames.h"
+#include "model/load_failure.h"
 #include "model/output.h"
+#include "model/record_walk.h"
 #include "model/text_pieces.h"
-#include "model/text_reader.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 

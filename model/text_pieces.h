@@ -12,7 +12,12 @@
 #include <string_view>
 #include <type_traits>
 
-#include "model/text_reader.h"
+#include "model/frames.h"
+#include "model/load_failure.h"
+#include "model/record.h"
+#include "model/record_notes.h"
+#include "model/record_walk.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 

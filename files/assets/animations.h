@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
+#include "model/load_failure.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "files/write_result.h"
+#include "model/load_failure.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 

@@ -11,8 +11,8 @@
 #include "files/assets/meshes.h"
 #include "files/assets/sounds.h"
 #include "files/write_result.h"
+#include "model/load_failure.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 

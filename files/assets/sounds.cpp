@@ -7,8 +7,13 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/frames.h"
 #include "model/output.h"
+#include "model/record_notes.h"
+#include "model/record_parse.h"
+#include "model/record_walk.h"
 #include "model/text_out.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 

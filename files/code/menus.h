@@ -11,8 +11,8 @@
 #include "codec/operations.h"
 #include "files/write_result.h"
 #include "model/context.h"
+#include "model/load_failure.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 #include "model/wide_integer.h"
 
 namespace zce {

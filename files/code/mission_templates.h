@@ -9,8 +9,9 @@
 
 #include "files/code/triggers.h"
 #include "files/write_result.h"
+#include "model/load_failure.h"
 #include "model/record.h"
-#include "model/text_reader.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 

@@ -8,8 +8,8 @@
 
 #include "codec/block.h"
 #include "files/write_result.h"
+#include "model/load_failure.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 

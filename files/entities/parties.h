@@ -10,8 +10,8 @@
 
 #include "files/entities/troops.h"
 #include "files/write_result.h"
+#include "model/load_failure.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 

@@ -2,6 +2,9 @@
 
 #include "files/module_files.h"
 #include "model/context.h"
+#include "model/display_text.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 

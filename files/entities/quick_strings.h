@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "model/load_failure.h"
 #include "model/quick_string.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 

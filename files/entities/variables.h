@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "model/load_failure.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 

@@ -23,6 +23,9 @@
 #include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/context.h"
+#include "model/load_failure.h"
+#include "model/module_text.h"
+#include "model/token_cursor.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {

@@ -1,3 +1,7 @@
+#include "model/line_ends.h"
+#include "model/load_failure.h"
+#include "model/numbers.h"
+#include "model/token_cursor.h"
 #include "tests/fuzz/targets.h"
 
 #include <unistd.h>
@@ -53,7 +57,6 @@
 #include "files/entities/variables.h"
 #include "model/database.h"
 #include "model/context.h"
-#include "model/text_reader.h"
 #include "model/wide_integer.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "model/codepage.h"
-#include "model/text_reader.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/run.h"
 

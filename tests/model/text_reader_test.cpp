@@ -1,4 +1,3 @@
-#include "model/text_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +6,16 @@
 #include <tuple>
 
 #include "model/codepage.h"
+#include "model/display_text.h"
+#include "model/frames.h"
+#include "model/line_ends.h"
+#include "model/load_failure.h"
+#include "model/module_text.h"
+#include "model/numbers.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
