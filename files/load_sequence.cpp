@@ -35,7 +35,7 @@ bool LoadModule(CModuleDatabase& database, const ConversionContext& context, con
   // truncated file keeps the records it has but fails the load.
   auto step = [&database](auto& collection, const char* file, auto load) {
     LoadFailure failure;
-    collection = load(database.FilePath(file), &failure);
+    collection = load(database.FilePath(file), failure);
     if (!collection && !failure) failure = LoadFailure::Of(LoadFailure::Kind::kCannotOpen, file);
     if (failure) {
       failure.file = file;
@@ -44,14 +44,18 @@ bool LoadModule(CModuleDatabase& database, const ConversionContext& context, con
   };
 #define NAMES(member, loader)                                                                               \
   [&](const char* file) {                                                                                   \
-    step(database.member, file, [&context, check_records](const std::filesystem::path& p, LoadFailure* f) { \
-      return NamesOf(loader(context, p, check_records ? LoadMode::kChecked : LoadMode::kNamesOnly, f));     \
+    step(database.member, file, [&context, check_records](const std::filesystem::path& p, LoadFailure& f) { \
+      auto loaded = loader(context, p, check_records ? LoadMode::kChecked : LoadMode::kNamesOnly);         \
+      f = std::move(loaded.report);                                                                         \
+      return NamesOf(std::move(loaded.records));                                                            \
     });                                                                                                     \
   }
 #define FULL(member, loader)                                                                 \
   [&](const char* file) {                                                                    \
-    step(database.member, file, [&context](const std::filesystem::path& p, LoadFailure* f) { \
-      return loader(context, p, LoadMode::kFull, f);                                         \
+    step(database.member, file, [&context](const std::filesystem::path& p, LoadFailure& f) { \
+      auto loaded = loader(context, p, LoadMode::kFull);                                     \
+      f = std::move(loaded.report);                                                          \
+      return std::move(loaded.records);                                                      \
     });                                                                                      \
   }
 #define WRITER_ONLY(loader) [](const char*) {}

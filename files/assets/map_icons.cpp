@@ -103,11 +103,10 @@ std::string SoundText(const CModuleMapIcon& icon, const CModuleDatabase& databas
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const ConversionContext& context,
-                                                         const std::filesystem::path& path, LoadMode mode,
-                                                         LoadFailure* failure) {
+Loaded<CModuleMapIcon> LoadMapIcons(const ConversionContext& context, const std::filesystem::path& path,
+                                    LoadMode mode) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleMapIcon>(path, kMapIconsLayout, context.code_page, failure,
+  return LoadRecords<CModuleMapIcon>(path, kMapIconsLayout, context.code_page,
                                      [&context, mode, keep](std::string_view record_text, int32_t index) {
                                        TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
                                        return Parse(cursor, record_text, index, mode, keep);

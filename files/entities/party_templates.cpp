@@ -93,10 +93,9 @@ std::string StackText(const std::vector<CModuleTroop>& stacks, const CModuleData
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const ConversionContext& context,
-                                                                     const std::filesystem::path& path, LoadMode mode,
-                                                                     LoadFailure* failure) {
-  return LoadRecords<CModulePartyTemplate>(path, kPartyTemplatesLayout, context.code_page, failure,
+Loaded<CModulePartyTemplate> LoadPartyTemplates(const ConversionContext& context, const std::filesystem::path& path,
+                                                LoadMode mode) {
+  return LoadRecords<CModulePartyTemplate>(path, kPartyTemplatesLayout, context.code_page,
                                            ParseInMode(mode, context.code_page, ParseTemplate));
 }
 
@@ -118,7 +117,7 @@ WriteResult WritePartyTemplates(const CModuleDatabase& database, ConversionConte
                                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPartyTemplatesPreamble,
-      [&](LoadFailure* report) { return LoadPartyTemplates(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadPartyTemplates(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& templates) {
         std::string line;
         for (const CModulePartyTemplate& party_template : *templates) {

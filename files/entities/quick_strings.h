@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/load_failure.h"
+#include "model/loaded.h"
 #include "model/quick_string.h"
 #include "model/record.h"
 
@@ -12,8 +12,7 @@ namespace zce {
 
 struct ConversionContext;
 
-std::unique_ptr<RecordList<CModuleQuickString>> LoadQuickStrings(const ConversionContext& context,
-                                                                 const std::filesystem::path& path, LoadMode mode,
-                                                                 LoadFailure* failure = nullptr);
+Loaded<CModuleQuickString> LoadQuickStrings(const ConversionContext& context, const std::filesystem::path& path,
+                                            LoadMode mode);
 
 }  // namespace zce

@@ -329,10 +329,9 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadMode mode,
-                                                     LoadFailure* failure) {
-  return LoadRecords<CModuleTroop>(path, kTroopsLayout, context.code_page, failure,
+Loaded<CModuleTroop> LoadTroops(const ConversionContext& context, const std::filesystem::path& path,
+                                LoadMode mode) {
+  return LoadRecords<CModuleTroop>(path, kTroopsLayout, context.code_page,
                                    ParseInMode(mode, context.code_page, ParseTroop, ParseTroopName));
 }
 

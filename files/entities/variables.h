@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "model/load_failure.h"
+#include "model/loaded.h"
 #include "model/record.h"
 
 namespace zce {
@@ -15,8 +15,7 @@ struct ConversionContext;
 // index = the variable's number, id = its name without "$".
 class CModuleGlobalVar : public CModuleObject {};
 
-std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const ConversionContext& context,
-                                                            const std::filesystem::path& path, LoadMode mode,
-                                                            LoadFailure* failure = nullptr);
+Loaded<CModuleGlobalVar> LoadVariables(const ConversionContext& context, const std::filesystem::path& path,
+                                       LoadMode mode);
 
 }  // namespace zce

@@ -80,12 +80,14 @@ struct Rec : CModuleObject {};
 
 std::unique_ptr<RecordList<Rec>> LoadNames(const std::filesystem::path& path, const FrameLayout& layout,
                                           LoadFailure* failure = nullptr) {
-  return LoadRecords<Rec>(path, layout, CodePage{}, failure, [](std::string_view text, int32_t index) {
+  Loaded<Rec> loaded = LoadRecords<Rec>(path, layout, CodePage{}, [](std::string_view text, int32_t index) {
     auto r = std::make_unique<Rec>();
     r->index = index;
     r->id = NamesOnlyId(text);
     return r;
   });
+  if (failure) *failure = std::move(loaded.report);
+  return std::move(loaded.records);
 }
 
 TEST(LoaderFrame, HeaderCountAndGaps) {
@@ -188,18 +190,17 @@ TEST(LoaderFrame, TokenStreamCountAndLineBreaks) {
     return out;
   };
   const FrameLayout stream{"triggersfile", Framing::kTokenStream};
-  auto list = LoadRecords<Rec>(dir.Write("a.txt", "triggersfile\r\n2\r\nx 1\r\ny\r\n2 z 3\r\n"), stream, CodePage{},
-                               nullptr, parse);
+  auto list = LoadRecords<Rec>(dir.Write("a.txt", "triggersfile\r\n2\r\nx 1\r\ny\r\n2 z 3\r\n"), stream, CodePage{}, parse).records;
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ids(*list), "x:1;y:2;");
-  list = LoadRecords<Rec>(dir.Write("b.txt", "triggersfile\r\n5\r\nx 1 y"), stream, CodePage{}, nullptr, parse);
+  list = LoadRecords<Rec>(dir.Write("b.txt", "triggersfile\r\n5\r\nx 1 y"), stream, CodePage{}, parse).records;
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ids(*list), "x:1;y:0;");
   EXPECT_EQ(list->FindByIndex(1)->id, "y:0");
 
   // First line skipped unexamined, count on the second.
   const FrameLayout skipped{"", Framing::kTokenStream, 1, true};
-  list = LoadRecords<Rec>(dir.Write("c.txt", "7 anything\r\n1\r\nx 4 y 5\r\n"), skipped, CodePage{}, nullptr, parse);
+  list = LoadRecords<Rec>(dir.Write("c.txt", "7 anything\r\n1\r\nx 4 y 5\r\n"), skipped, CodePage{}, parse).records;
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ids(*list), "x:4;");
 }
