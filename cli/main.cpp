@@ -30,6 +30,8 @@
 #include "model/database.h"
 #include "model/context.h"
 #include "codec/module_system.h"
+#include "model/load_failure.h"
+#include "model/module_text.h"
 #include "model/near_words.h"
 #include "model/platform.h"
 #include "model/thread_scratch.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "model/database.h"
+#include "model/display_text.h"
 #include "model/quick_string.h"
-#include "model/text_reader.h"
 
 namespace zce {
 

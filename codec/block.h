@@ -12,7 +12,7 @@
 #include "codec/operations.h"
 #include "model/context.h"
 #include "model/record.h"
-#include "model/text_reader.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 

@@ -11,6 +11,7 @@
 #include "codec/block.h"
 #include "codec/module_system.h"
 #include "codec/naming.h"
+#include "model/display_text.h"
 #include "model/thread_scratch.h"
 #include "codec/render.h"
 #include "codec/vocabulary.h"

@@ -7,8 +7,10 @@
 #include <limits>
 
 #include "codec/operations.h"
+#include "model/frames.h"
+#include "model/load_failure.h"
+#include "model/module_text.h"
 #include "model/platform.h"
-#include "model/text_reader.h"
 
 namespace zce {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "codec/module_system.h"
 #include "codec/vocabulary.h"
-#include "model/text_reader.h"
+#include "model/numbers.h"
 
 namespace zce {
 namespace {

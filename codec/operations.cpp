@@ -4,6 +4,8 @@
 #include <string>
 
 #include "model/context.h"
+#include "model/numbers.h"
+#include "model/record_notes.h"
 
 namespace zce {
 namespace {

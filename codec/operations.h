@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/context.h"
-#include "model/text_reader.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 

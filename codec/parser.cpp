@@ -15,10 +15,10 @@
 #include "codec/conversion.h"
 #include "model/database.h"
 #include "model/near_words.h"
+#include "model/numbers.h"
 #include "model/quick_string.h"
 #include "model/context.h"
 #include "model/text_out.h"
-#include "model/text_reader.h"
 
 namespace zce {
 namespace {

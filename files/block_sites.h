@@ -15,7 +15,10 @@
 
 #include "codec/block.h"
 #include "model/context.h"
-#include "model/text_reader.h"
+#include "model/frames.h"
+#include "model/load_failure.h"
+#include "model/record_walk.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 

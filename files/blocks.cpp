@@ -19,6 +19,7 @@
 #include "files/code/simple_triggers.h"
 #include "files/code/triggers.h"
 #include "files/entities/items.h"
+#include "model/module_text.h"
 #include "model/output.h"
 #include "model/platform.h"
 

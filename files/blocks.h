@@ -15,7 +15,7 @@
 #include "codec/additions.h"
 #include "files/block_sites.h"
 #include "model/context.h"
-#include "model/text_reader.h"
+#include "model/load_failure.h"
 
 namespace zce {
 

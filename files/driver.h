@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "files/module_files.h"
-#include "model/text_reader.h"
 
 namespace zce {
 

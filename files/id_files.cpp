@@ -53,8 +53,9 @@ class IdLines {
 template <auto Loader>
 std::string PrintFileIds(const ConversionContext& context, const std::filesystem::path& path, std::string_view prefix,
                          OutputFile& out) {
-  LoadFailure failure;
-  auto list = Loader(context, path, LoadMode::kFull, &failure);
+  auto loaded = Loader(context, path, LoadMode::kFull);
+  const auto& list = loaded.records;
+  LoadFailure& failure = loaded.report;
   if (!list || failure.FileFailed()) {
     failure.file = PathToUtf8(path.filename());
     return failure ? failure.Lines().front() : failure.file + ": could not be read";

@@ -123,20 +123,24 @@ bool LoadModule(CModuleDatabase& database, const ConversionContext& context, con
     LoadTask& task = tasks.emplace_back();
     task.file = file;
     task.run = [&database, &collection, file, load](LoadFailure& failure) {
-      collection = load(database.FilePath(file), &failure);
+      collection = load(database.FilePath(file), failure);
       if (!collection && !failure) failure = LoadFailure::Of(LoadFailure::Kind::kCannotOpen, file);
     };
   };
 #define NAMES(member, loader)                                                                               \
   [&](const char* file) {                                                                                   \
-    step(database.member, file, [&context, check_records](const std::filesystem::path& p, LoadFailure* f) { \
-      return NamesOf(loader(context, p, check_records ? LoadMode::kChecked : LoadMode::kNamesOnly, f));     \
+    step(database.member, file, [&context, check_records](const std::filesystem::path& p, LoadFailure& f) { \
+      auto loaded = loader(context, p, check_records ? LoadMode::kChecked : LoadMode::kNamesOnly);         \
+      f = std::move(loaded.report);                                                                         \
+      return NamesOf(std::move(loaded.records));                                                            \
     });                                                                                                     \
   }
 #define FULL(member, loader)                                                                 \
   [&](const char* file) {                                                                    \
-    step(database.member, file, [&context](const std::filesystem::path& p, LoadFailure* f) { \
-      return loader(context, p, LoadMode::kFull, f);                                         \
+    step(database.member, file, [&context](const std::filesystem::path& p, LoadFailure& f) { \
+      auto loaded = loader(context, p, LoadMode::kFull);                                     \
+      f = std::move(loaded.report);                                                          \
+      return std::move(loaded.records);                                                      \
     });                                                                                      \
   }
 #define WRITER_ONLY(loader) [](const char*) {}

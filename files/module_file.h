@@ -10,9 +10,12 @@
 #include <utility>
 
 #include "files/write_result.h"
+#include "model/frames.h"
+#include "model/load_failure.h"
 #include "model/output.h"
+#include "model/record_walk.h"
 #include "model/text_pieces.h"
-#include "model/text_reader.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -30,10 +33,11 @@ inline void CloseModuleFile(OutputFile& out, WriteResult& result) {
 // systems have: the import would stop the build there.
 void PutPreamble(OutputFile& out, std::string_view preamble, const ConversionContext& context);
 
-// load(report) gives the records, telling report what it could not give;
-// nothing is written when it gives none, or (under
-// context.whole_files_only) when the file failed as a whole. body(out,
-// records) writes the entries and may return false to drop the file.
+// load() gives the records with its report (a loader's result), or
+// load(report) gives them, telling report what it could not give; nothing is
+// written when it gives none, or (under context.whole_files_only) when the
+// file failed as a whole. body(out, records) writes the entries and may
+// return false to drop the file.
 template <class Load, class Body>
 WriteResult WriteModuleFile(const std::filesystem::path& output_path, ConversionContext& context,
                             std::string_view preamble, Load&& load, Body&& body) {
@@ -43,7 +47,15 @@ WriteResult WriteModuleFile(const std::filesystem::path& output_path, Conversion
     result.failure = out.failure();
     return result;
   }
-  auto records = load(&result.report);
+  auto records = [&] {
+    if constexpr (std::is_invocable_v<Load&>) {
+      auto loaded = load();
+      result.report = std::move(loaded.report);
+      return std::move(loaded.records);
+    } else {
+      return load(&result.report);
+    }
+  }();
   if (!records || (context.whole_files_only && result.report.FileFailed())) return result;
   PutPreamble(out, preamble, context);
   if constexpr (std::is_void_v<decltype(body(out, records))>) {

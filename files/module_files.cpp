@@ -73,10 +73,9 @@ constexpr ModuleFile kModuleFiles[] = {
 };
 static_assert(std::size(kModuleFiles) == 29);
 
-// Every loader has the one signature: (context, path, mode, report).
+// Every loader has the one signature: (context, path, mode) -> records and report.
 template <class T>
-constexpr bool IsLoader(std::unique_ptr<RecordList<T>> (*)(const ConversionContext&, const std::filesystem::path&,
-                                                           LoadMode, LoadFailure*)) {
+constexpr bool IsLoader(Loaded<T> (*)(const ConversionContext&, const std::filesystem::path&, LoadMode)) {
   return true;
 }
 #define NAMES(member, loader) static_assert(IsLoader(&loader));
@@ -145,9 +144,12 @@ FileCheck CheckWriterFile(const CModuleDatabase& database, const ConversionConte
   };
 #define NAMES(member, loader) [](const char*) {}
 #define FULL(member, loader) NAMES(member, loader)
-#define WRITER_ONLY(loader)                                                                     \
-  [&](const char* text) {                                                                       \
-    if (text_file_name == text) take(loader(context, path, LoadMode::kChecked, &check.report)); \
+#define WRITER_ONLY(loader)                                           \
+  [&](const char* text) {                                             \
+    if (text_file_name != text) return;                               \
+    auto loaded = loader(context, path, LoadMode::kChecked);          \
+    check.report = std::move(loaded.report);                          \
+    take(loaded.records);                                             \
   }
 #define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load(text);
 #include "files/tables/module_files.def"

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
-#include "model/text_reader.h"
+#include "model/frames.h"
+#include "model/load_failure.h"
 
 namespace zce {
 

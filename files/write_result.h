@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/text_reader.h"
+#include "model/load_failure.h"
 
 namespace zce {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "model/load_failure.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/line_ends.h"
+#include "model/module_text.h"
 #include "model/platform.h"
 
 namespace zce {

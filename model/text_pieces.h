@@ -12,7 +12,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "model/text_reader.h"
+#include "model/frames.h"
+#include "model/load_failure.h"
+#include "model/loaded.h"
+#include "model/record.h"
+#include "model/record_notes.h"
+#include "model/record_walk.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -129,8 +135,10 @@ bool ForEachRecordPiece(PieceFrame& frame, const FrameLayout& layout, Kept kept,
 // the records it has and a failure in the report; a caller that needs the
 // whole file (a writer) checks the report's FileFailed().
 template <class T, class Parse>
-std::unique_ptr<RecordList<T>> LoadRecords(const std::filesystem::path& path, const FrameLayout& layout,
-                                           const CodePage& code_page, LoadFailure* failure, Parse parse) {
+Loaded<T> LoadRecords(const std::filesystem::path& path, const FrameLayout& layout, const CodePage& code_page,
+                      Parse parse) {
+  Loaded<T> loaded;
+  LoadFailure* failure = &loaded.report;
   auto list = std::make_unique<RecordList<T>>();
   auto keep = [&](std::unique_ptr<T> record) {
     if (!record) return false;
@@ -139,21 +147,22 @@ std::unique_ptr<RecordList<T>> LoadRecords(const std::filesystem::path& path, co
   };
   if constexpr (std::is_invocable_v<Parse&, TokenCursor&, int32_t>) {
     std::optional<Frame> frame = OpenFrame(path, layout, code_page, failure);
-    if (!frame) return nullptr;
+    if (!frame) return loaded;
     ForEachTokenRecord(*frame, [&](TokenCursor& cursor, int32_t index) { return keep(parse(cursor, index)); }, failure);
   } else {
     // Records keep nothing of the text: it is read in pieces.
     std::optional<PieceFrame> frame = OpenPieceFrame(path, layout, failure);
-    if (!frame) return nullptr;
+    if (!frame) return loaded;
     // A file found unreadable partway gives no list, as one found so at once.
     if (!ForEachRecordPiece(
             *frame, layout, [&](std::string_view record, int32_t index) { return keep(parse(record, index)); },
             failure) &&
         frame->reader.Failed()) {
-      return nullptr;
+      return loaded;
     }
   }
-  return list;
+  loaded.records = std::move(list);
+  return loaded;
 }
 
 }  // namespace zce

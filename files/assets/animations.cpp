@@ -9,8 +9,12 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/numbers.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -153,14 +157,13 @@ std::unique_ptr<CModuleAnimation> ReadAnimation(TokenCursor& cursor, int32_t ind
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const ConversionContext& context,
-                                                             const std::filesystem::path& path, LoadMode mode,
-                                                             LoadFailure* failure) {
+Loaded<CModuleAnimation> LoadAnimations(const ConversionContext& context, const std::filesystem::path& path,
+                                        LoadMode mode) {
   if (mode == LoadMode::kFull)
-    return LoadRecords<CModuleAnimation>(path, kActionsLayout, context.code_page, failure, ReadAnimation);
+    return LoadRecords<CModuleAnimation>(path, kActionsLayout, context.code_page, ReadAnimation);
   // Each record is read whole, so that its end and its problems are found as
   // in full mode, and all but its id is dropped at once.
-  return LoadRecords<CModuleAnimation>(path, kActionsLayout, context.code_page, failure,
+  return LoadRecords<CModuleAnimation>(path, kActionsLayout, context.code_page,
                                        [](TokenCursor& cursor, int32_t index) -> std::unique_ptr<CModuleAnimation> {
                                          std::unique_ptr<CModuleAnimation> whole = ReadAnimation(cursor, index);
                                          if (!whole) return nullptr;

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -46,9 +46,8 @@ class CModuleAnimation : public CModuleObject {
 };
 
 // Names only: index and id, nothing else.
-std::unique_ptr<RecordList<CModuleAnimation>> LoadAnimations(const ConversionContext& context,
-                                                             const std::filesystem::path& path, LoadMode mode,
-                                                             LoadFailure* failure = nullptr);
+Loaded<CModuleAnimation> LoadAnimations(const ConversionContext& context, const std::filesystem::path& path,
+                                        LoadMode mode);
 
 // The names of the flag table rows whose names begin with prefix ("acf_",
 // "amf_" or "arf_") joined with "|", or the unsigned number when nothing

@@ -9,8 +9,11 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/numbers.h"
 #include "model/output.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -100,11 +103,10 @@ std::string SoundText(const CModuleMapIcon& icon, const CModuleDatabase& databas
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const ConversionContext& context,
-                                                         const std::filesystem::path& path, LoadMode mode,
-                                                         LoadFailure* failure) {
+Loaded<CModuleMapIcon> LoadMapIcons(const ConversionContext& context, const std::filesystem::path& path,
+                                    LoadMode mode) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleMapIcon>(path, kMapIconsLayout, context.code_page, failure,
+  return LoadRecords<CModuleMapIcon>(path, kMapIconsLayout, context.code_page,
                                      [&context, mode, keep](std::string_view record_text, int32_t index) {
                                        TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
                                        return Parse(cursor, record_text, index, mode, keep);

@@ -10,8 +10,8 @@
 
 #include "codec/block.h"
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -36,9 +36,8 @@ class CModuleMapIcon : public CModuleObject {
   std::unique_ptr<RecordList<CModuleSimpleTrigger>> triggers;  // absent without triggers
 };
 
-std::unique_ptr<RecordList<CModuleMapIcon>> LoadMapIcons(const ConversionContext& context,
-                                                         const std::filesystem::path& path, LoadMode mode,
-                                                         LoadFailure* failure = nullptr);
+Loaded<CModuleMapIcon> LoadMapIcons(const ConversionContext& context, const std::filesystem::path& path,
+                                    LoadMode mode);
 // Every block of the file with its place, for an edit in place.
 bool LocateMapIconBlocks(const std::filesystem::path& path, BlockFinder& finder);
 

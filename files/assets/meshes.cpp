@@ -8,7 +8,10 @@
 #include "files/module_files.h"
 #include "model/database.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -64,9 +67,9 @@ std::unique_ptr<CModuleMesh> ParseNamesOnly(std::string_view line, int32_t index
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const ConversionContext& context, const std::filesystem::path& path,
-                                                    LoadMode mode, LoadFailure* failure) {
-  return LoadRecords<CModuleMesh>(path, kMeshesLayout, context.code_page, failure,
+Loaded<CModuleMesh> LoadMeshes(const ConversionContext& context, const std::filesystem::path& path,
+                               LoadMode mode) {
+  return LoadRecords<CModuleMesh>(path, kMeshesLayout, context.code_page,
                                   ParseInMode(mode, context.code_page, ParseFull, ParseNamesOnly));
 }
 
@@ -83,7 +86,7 @@ WriteResult WriteMeshes(const CModuleDatabase& /*database*/, ConversionContext& 
                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kMeshesPreamble,
-      [&](LoadFailure* report) { return LoadMeshes(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadMeshes(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& meshes) {
         std::string entry;
         for (const CModuleMesh& mesh : *meshes) {

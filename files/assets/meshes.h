@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -34,8 +34,8 @@ class CModuleMesh : public CModuleObject {
   uint64_t mesh_modifier = 0;  // set by the item loader only
 };
 
-std::unique_ptr<RecordList<CModuleMesh>> LoadMeshes(const ConversionContext& context, const std::filesystem::path& path,
-                                                    LoadMode mode, LoadFailure* failure = nullptr);
+Loaded<CModuleMesh> LoadMeshes(const ConversionContext& context, const std::filesystem::path& path,
+                               LoadMode mode);
 WriteResult WriteMeshes(const CModuleDatabase& database, ConversionContext& context,
                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 

@@ -9,7 +9,10 @@
 #include "files/module_files.h"
 #include "model/database.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -81,9 +84,9 @@ std::unique_ptr<CModuleMusic> ParseTrack(std::string_view line, int32_t index, L
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const ConversionContext& context, const std::filesystem::path& path,
-                                                    LoadMode mode, LoadFailure* failure) {
-  auto tracks = LoadRecords<CModuleMusic>(path, kMusicLayout, context.code_page, failure,
+Loaded<CModuleMusic> LoadMusic(const ConversionContext& context, const std::filesystem::path& path,
+                               LoadMode mode) {
+  auto tracks = LoadRecords<CModuleMusic>(path, kMusicLayout, context.code_page,
                                           ParseInMode(mode, context.code_page, ParseTrack));
   if (tracks) MakeIdsUnique(*tracks);
   return tracks;
@@ -97,7 +100,7 @@ WriteResult WriteMusic(const CModuleDatabase& /*database*/, ConversionContext& c
                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPreamble,
-      [&](LoadFailure* report) { return LoadMusic(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadMusic(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& tracks) {
         std::string entry;
         for (const CModuleMusic& track : *tracks) {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -25,8 +25,8 @@ class CModuleMusic : public CModuleObject {
   int32_t continue_flags = 0;  // without the bits that are also in flags
 };
 
-std::unique_ptr<RecordList<CModuleMusic>> LoadMusic(const ConversionContext& context, const std::filesystem::path& path,
-                                                    LoadMode mode, LoadFailure* failure = nullptr);
+Loaded<CModuleMusic> LoadMusic(const ConversionContext& context, const std::filesystem::path& path,
+                               LoadMode mode);
 
 // mtf_ names joined with "|", or "%u" of the whole value.
 std::string MusicFlagsText(int32_t flags, const ModuleSystemNames* names = nullptr);

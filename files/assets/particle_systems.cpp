@@ -8,8 +8,12 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/numbers.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -117,10 +121,9 @@ std::unique_ptr<CModuleParticleSystem> ParseNamesOnly(std::string_view record_te
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const ConversionContext& context,
-                                                                       const std::filesystem::path& path, LoadMode mode,
-                                                                       LoadFailure* failure) {
-  return LoadRecords<CModuleParticleSystem>(path, kParticleSystemsLayout, context.code_page, failure,
+Loaded<CModuleParticleSystem> LoadParticleSystems(const ConversionContext& context, const std::filesystem::path& path,
+                                                  LoadMode mode) {
+  return LoadRecords<CModuleParticleSystem>(path, kParticleSystemsLayout, context.code_page,
                                             ParseInMode(mode, context.code_page, ParseFull, ParseNamesOnly));
 }
 
@@ -132,7 +135,7 @@ WriteResult WriteParticleSystems(const CModuleDatabase& /*database*/, Conversion
                                  const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kParticleSystemsPreamble,
-      [&](LoadFailure* report) { return LoadParticleSystems(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadParticleSystems(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& systems) {
         // Text between the floating values: life to turbulence strength on one
         // line, each set of keys as two pairs on a line, the two vectors, then one

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -47,9 +47,8 @@ class CModuleParticleSystem : public CModuleObject {
   int32_t trailing_left_out = 0;
 };
 
-std::unique_ptr<RecordList<CModuleParticleSystem>> LoadParticleSystems(const ConversionContext& context,
-                                                                       const std::filesystem::path& path, LoadMode mode,
-                                                                       LoadFailure* failure = nullptr);
+Loaded<CModuleParticleSystem> LoadParticleSystems(const ConversionContext& context, const std::filesystem::path& path,
+                                                  LoadMode mode);
 WriteResult WriteParticleSystems(const CModuleDatabase& database, ConversionContext& context,
                                  const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 

@@ -59,17 +59,16 @@ std::unique_ptr<CModulePostfix> ReadPostEffect(TokenCursor& cursor, int32_t inde
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const ConversionContext& context,
-                                                            const std::filesystem::path& path,
-                                                            LoadMode /*mode: one form*/, LoadFailure* failure) {
-  return LoadRecords<CModulePostfix>(path, kPostEffectsLayout, context.code_page, failure, ReadPostEffect);
+Loaded<CModulePostfix> LoadPostEffects(const ConversionContext& context, const std::filesystem::path& path,
+                                       LoadMode /*mode: one form*/) {
+  return LoadRecords<CModulePostfix>(path, kPostEffectsLayout, context.code_page, ReadPostEffect);
 }
 
 WriteResult WritePostEffects(const CModuleDatabase& /*database*/, ConversionContext& context,
                              const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPreamble,
-      [&](LoadFailure* report) { return LoadPostEffects(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadPostEffects(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& effects) {
         std::string entry;
         for (const CModulePostfix& effect : *effects) {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -29,9 +29,8 @@ class CModulePostfix : public CModuleObject {
   std::array<double, 4> parameters_3{};
 };
 
-std::unique_ptr<RecordList<CModulePostfix>> LoadPostEffects(const ConversionContext& context,
-                                                            const std::filesystem::path& path, LoadMode mode,
-                                                            LoadFailure* failure = nullptr);
+Loaded<CModulePostfix> LoadPostEffects(const ConversionContext& context, const std::filesystem::path& path,
+                                       LoadMode mode);
 
 WriteResult WritePostEffects(const CModuleDatabase& database, ConversionContext& context,
                              const std::filesystem::path& input_path, const std::filesystem::path& output_path);

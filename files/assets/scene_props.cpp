@@ -8,7 +8,10 @@
 #include "files/module_files.h"
 #include "model/database.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -94,13 +97,12 @@ void AppendTerm(std::string& text, std::string_view term) {
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const ConversionContext& context,
-                                                             const std::filesystem::path& path, LoadMode mode,
-                                                             LoadFailure* failure) {
+Loaded<CModuleSceneProp> LoadSceneProps(const ConversionContext& context, const std::filesystem::path& path,
+                                        LoadMode mode) {
   if (mode == LoadMode::kNamesOnly)
-    return LoadRecords<CModuleSceneProp>(path, kScenePropsLayout, context.code_page, failure, ParseNamesOnly);
+    return LoadRecords<CModuleSceneProp>(path, kScenePropsLayout, context.code_page, ParseNamesOnly);
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleSceneProp>(path, kScenePropsLayout, context.code_page, failure,
+  return LoadRecords<CModuleSceneProp>(path, kScenePropsLayout, context.code_page,
                                        [&context, keep](std::string_view record_text, int32_t index) {
                                          TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
                                          return ParseFull(cursor, record_text, index, keep);

@@ -10,8 +10,8 @@
 
 #include "codec/block.h"
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -29,9 +29,8 @@ class CModuleSceneProp : public CModuleObject {
   std::unique_ptr<RecordList<CModuleSimpleTrigger>> triggers;  // absent without triggers
 };
 
-std::unique_ptr<RecordList<CModuleSceneProp>> LoadSceneProps(const ConversionContext& context,
-                                                             const std::filesystem::path& path, LoadMode mode,
-                                                             LoadFailure* failure = nullptr);
+Loaded<CModuleSceneProp> LoadSceneProps(const ConversionContext& context, const std::filesystem::path& path,
+                                        LoadMode mode);
 // Every block of the file with its place, for an edit in place.
 bool LocateScenePropBlocks(const std::filesystem::path& path, BlockFinder& finder);
 

@@ -7,8 +7,12 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/display_text.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -144,10 +148,9 @@ std::string ReferenceList(const std::vector<int32_t>& numbers, const RecordListB
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadMode mode,
-                                                     LoadFailure* failure) {
-  return LoadRecords<CModuleScene>(path, kScenesLayout, context.code_page, failure,
+Loaded<CModuleScene> LoadScenes(const ConversionContext& context, const std::filesystem::path& path,
+                                LoadMode mode) {
+  return LoadRecords<CModuleScene>(path, kScenesLayout, context.code_page,
                                    ParseInMode(mode, context.code_page, ParseFull, ParseNamesOnly));
 }
 
@@ -157,7 +160,7 @@ WriteResult WriteScenes(const CModuleDatabase& database, ConversionContext& cont
                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kScenesPreamble,
-      [&](LoadFailure* report) { return LoadScenes(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadScenes(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& scenes) {
         std::string entry;
         for (const CModuleScene& scene : *scenes) {

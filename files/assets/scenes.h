@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -35,9 +35,8 @@ class CModuleScene : public CModuleObject {
   std::vector<int32_t> chest_troops;  // troop numbers
 };
 
-std::unique_ptr<RecordList<CModuleScene>> LoadScenes(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadMode mode,
-                                                     LoadFailure* failure = nullptr);
+Loaded<CModuleScene> LoadScenes(const ConversionContext& context, const std::filesystem::path& path,
+                                LoadMode mode);
 WriteResult WriteScenes(const CModuleDatabase& database, ConversionContext& context,
                         const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 

@@ -10,8 +10,12 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/display_text.h"
+#include "model/numbers.h"
 #include "model/output.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -347,10 +351,10 @@ std::string BloodParticlesText(int32_t number, const CModuleDatabase& database) 
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const ConversionContext& context, const std::filesystem::path& path,
-                                                   LoadMode /*mode: one form*/, LoadFailure* failure) {
+Loaded<CModuleSkin> LoadSkins(const ConversionContext& context, const std::filesystem::path& path,
+                              LoadMode /*mode: one form*/) {
   return LoadRecords<CModuleSkin>(
-      path, kSkinsLayout, context.code_page, failure,
+      path, kSkinsLayout, context.code_page,
       [&context](TokenCursor& cursor, int32_t index) { return ReadSkin(cursor, index, context.code_page); });
 }
 
@@ -365,7 +369,7 @@ WriteResult WriteSkins(const CModuleDatabase& database, ConversionContext& conte
                        const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPreamble,
-      [&](LoadFailure* report) { return LoadSkins(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadSkins(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& skins) {
         std::string entry;
         for (const CModuleSkin& skin : *skins) {

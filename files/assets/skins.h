@@ -11,8 +11,8 @@
 #include "files/assets/meshes.h"
 #include "files/assets/sounds.h"
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -78,8 +78,8 @@ class CModuleSkin : public CModuleObject {
   std::unique_ptr<RecordList<CModuleFaceKeyConstraint>> face_key_constraints;
 };
 
-std::unique_ptr<RecordList<CModuleSkin>> LoadSkins(const ConversionContext& context, const std::filesystem::path& path,
-                                                   LoadMode mode, LoadFailure* failure = nullptr);
+Loaded<CModuleSkin> LoadSkins(const ConversionContext& context, const std::filesystem::path& path,
+                              LoadMode mode);
 
 // The face key name of a number (chin_size = 0 ... face_width = 26), else the number.
 std::string FaceKeyName(int32_t number);

@@ -7,8 +7,13 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/frames.h"
 #include "model/output.h"
+#include "model/record_notes.h"
+#include "model/record_parse.h"
+#include "model/record_walk.h"
 #include "model/text_out.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -94,13 +99,12 @@ int32_t ReadSection(std::string_view text, size_t& position, int32_t count, Reco
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadMode mode,
-                                                     LoadFailure* failure) {
-  LoadFailure own;
-  LoadFailure* report = failure ? failure : &own;
+Loaded<CModuleSound> LoadSounds(const ConversionContext& context, const std::filesystem::path& path,
+                                LoadMode mode) {
+  Loaded<CModuleSound> loaded;
+  LoadFailure* report = &loaded.report;
   std::optional<Frame> frame = OpenFrame(path, kSoundsLayout, context.code_page, report);
-  if (!frame) return nullptr;
+  if (!frame) return loaded;
   std::string_view text = frame->text;
   size_t position = frame->position;
 
@@ -126,7 +130,7 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const ConversionContext& co
     report->kind = LoadFailure::Kind::kBadCount;
     report->file = frame->file;
     report->detail = why;
-    return nullptr;
+    return loaded;
   }
   NextLine(text, position);
   auto sounds = std::make_unique<RecordList<CModuleSound>>();
@@ -141,8 +145,8 @@ std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const ConversionContext& co
     report->file = frame->file;
     report->declared = sound_count;
   }
-  if (!failure && report->FileFailed()) return nullptr;  // a partial list only for a caller told so
-  return sounds;
+  loaded.records = std::move(sounds);
+  return loaded;
 }
 
 std::string SoundFlagsText(int32_t flags, const ModuleSystemNames* names) {
@@ -153,7 +157,7 @@ WriteResult WriteSounds(const CModuleDatabase& /*database*/, ConversionContext& 
                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPreamble,
-      [&](LoadFailure* report) { return LoadSounds(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadSounds(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& sounds) {
         std::string entry;
         for (const CModuleSound& sound : *sounds) {

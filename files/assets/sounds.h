@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -27,9 +27,8 @@ class CModuleSound : public CModuleObject {
 };
 
 // Names-only mode keeps id and flags of each sound.
-std::unique_ptr<RecordList<CModuleSound>> LoadSounds(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadMode mode,
-                                                     LoadFailure* failure = nullptr);
+Loaded<CModuleSound> LoadSounds(const ConversionContext& context, const std::filesystem::path& path,
+                                LoadMode mode);
 
 // sf_ names joined with "|", or "%u" of the whole value.
 std::string SoundFlagsText(int32_t flags, const ModuleSystemNames* names = nullptr);

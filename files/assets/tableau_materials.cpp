@@ -64,11 +64,10 @@ std::unique_ptr<CModuleTableauMaterial> Parse(TokenCursor& cursor, int32_t index
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const ConversionContext& context,
-                                                                         const std::filesystem::path& path,
-                                                                         LoadMode mode, LoadFailure* failure) {
+Loaded<CModuleTableauMaterial> LoadTableauMaterials(const ConversionContext& context, const std::filesystem::path& path,
+                                                    LoadMode mode) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleTableauMaterial>(path, kTableauMaterialsLayout, context.code_page, failure,
+  return LoadRecords<CModuleTableauMaterial>(path, kTableauMaterialsLayout, context.code_page,
                                              [&context, mode, keep](std::string_view line, int32_t index) {
                                                TokenCursor cursor = TokenCursor::OpenRecord(line, context.code_page);
                                                return Parse(cursor, index, mode, keep);

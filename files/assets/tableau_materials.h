@@ -12,8 +12,8 @@
 #include "codec/operations.h"
 #include "files/write_result.h"
 #include "model/context.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -34,9 +34,8 @@ class CModuleTableauMaterial : public CModuleObject {
   StoredBlock operations;
 };
 
-std::unique_ptr<RecordList<CModuleTableauMaterial>> LoadTableauMaterials(const ConversionContext& context,
-                                                                         const std::filesystem::path& path,
-                                                                         LoadMode mode, LoadFailure* failure = nullptr);
+Loaded<CModuleTableauMaterial> LoadTableauMaterials(const ConversionContext& context, const std::filesystem::path& path,
+                                                    LoadMode mode);
 // Every block of the file with its place, for an edit in place.
 bool LocateTableauMaterialBlocks(const std::filesystem::path& path, BlockFinder& finder);
 

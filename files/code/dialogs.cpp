@@ -8,8 +8,13 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/display_text.h"
+#include "model/numbers.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -140,15 +145,14 @@ std::unique_ptr<CModuleDialog> ParseDialog(std::string_view line_text, int32_t i
 
 // Lines are large and many: only kFull keeps them whole; the other modes
 // check every line and keep its index and id.
-std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const ConversionContext& context,
-                                                       const std::filesystem::path& path, LoadMode mode,
-                                                       LoadFailure* failure) {
+Loaded<CModuleDialog> LoadDialogs(const ConversionContext& context, const std::filesystem::path& path,
+                                  LoadMode mode) {
   if (mode == LoadMode::kFull) {
-    return LoadRecords<CModuleDialog>(path, kDialogsLayout, context.code_page, failure,
+    return LoadRecords<CModuleDialog>(path, kDialogsLayout, context.code_page,
                                       [](std::string_view line, int32_t index) { return ParseDialog(line, index); });
   }
   return LoadRecords<CModuleDialog>(
-      path, kDialogsLayout, context.code_page, failure, [](std::string_view line_text, int32_t index) {
+      path, kDialogsLayout, context.code_page, [](std::string_view line_text, int32_t index) {
         std::unique_ptr<CModuleDialog> line = ParseDialog(line_text, index, BlockKeep::kCheck);
         return NamesOnlyRecord<CModuleDialog>(line->index, std::move(line->id));
       });

@@ -13,8 +13,8 @@
 #include "codec/operations.h"
 #include "files/write_result.h"
 #include "model/context.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -39,9 +39,8 @@ class CModuleDialog : public CModuleObject {
 inline constexpr size_t kDialogsPreambleLength = 2871;
 extern const std::string_view kDialogsPreamble;
 
-std::unique_ptr<RecordList<CModuleDialog>> LoadDialogs(const ConversionContext& context,
-                                                       const std::filesystem::path& path, LoadMode mode,
-                                                       LoadFailure* failure = nullptr);
+Loaded<CModuleDialog> LoadDialogs(const ConversionContext& context, const std::filesystem::path& path,
+                                  LoadMode mode);
 
 // The partner expression, e.g. "trp_guard|plyr" or "pt_looters|party_tpl".
 std::string PartnerText(const CModuleDialog& line, const RecordListBase* party_templates,

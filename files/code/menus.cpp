@@ -9,8 +9,13 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/display_text.h"
+#include "model/numbers.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -151,16 +156,16 @@ void ReadAndWriteOption(TokenCursor& cursor, OutputFile& out, const CModuleDatab
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const ConversionContext& context, const std::filesystem::path& path,
-                                                   LoadMode mode, LoadFailure* failure) {
+Loaded<CModuleMenu> LoadMenus(const ConversionContext& context, const std::filesystem::path& path,
+                              LoadMode mode) {
   if (mode == LoadMode::kNamesOnly) {
-    return LoadRecords<CModuleMenu>(path, kMenusLayout, context.code_page, failure,
+    return LoadRecords<CModuleMenu>(path, kMenusLayout, context.code_page,
                                     [](std::string_view record, int32_t index) {
                                       return NamesOnlyRecord<CModuleMenu>(index, MenuId(NamesOnlyId(record)));
                                     });
   }
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleMenu>(path, kMenusLayout, context.code_page, failure,
+  return LoadRecords<CModuleMenu>(path, kMenusLayout, context.code_page,
                                   [&context, keep](std::string_view record, int32_t index) {
                                     TokenCursor cursor = MenuCursor(record);
                                     return ParseMenu(cursor, record, index, keep, context.code_page);

@@ -11,8 +11,8 @@
 #include "codec/operations.h"
 #include "files/write_result.h"
 #include "model/context.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 #include "model/wide_integer.h"
 
 namespace zce {
@@ -46,8 +46,8 @@ class CModuleMenu : public CModuleObject {
 inline constexpr size_t kMenusPreambleLength = 2058;
 extern const std::string_view kMenusPreamble;
 
-std::unique_ptr<RecordList<CModuleMenu>> LoadMenus(const ConversionContext& context, const std::filesystem::path& path,
-                                                   LoadMode mode, LoadFailure* failure = nullptr);
+Loaded<CModuleMenu> LoadMenus(const ConversionContext& context, const std::filesystem::path& path,
+                              LoadMode mode);
 
 // Flag names joined with "|", the decimal word when it is 2^32 or more, "0" when none is set.
 std::string MenuFlagsText(const CModuleMenu& menu, const ModuleSystemNames* names = nullptr);

@@ -306,12 +306,11 @@ std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor,
   return mission;
 }
 
-std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const ConversionContext& context,
-                                                                         const std::filesystem::path& path,
-                                                                         LoadMode mode, LoadFailure* failure) {
+Loaded<CModuleMissionTemplate> LoadMissionTemplates(const ConversionContext& context, const std::filesystem::path& path,
+                                                    LoadMode mode) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
   return LoadRecords<CModuleMissionTemplate>(
-      path, kMissionTemplatesLayout, context.code_page, failure,
+      path, kMissionTemplatesLayout, context.code_page,
       [keep](TokenCursor& cursor, int32_t index) { return ReadMissionTemplate(cursor, index, keep); });
 }
 

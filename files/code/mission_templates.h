@@ -9,8 +9,9 @@
 
 #include "files/code/triggers.h"
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -43,9 +44,8 @@ class CModuleMissionTemplate : public CModuleObject {
 
 // Names only: every field is still read (the file is a token stream), the
 // trigger blocks checked, not kept.
-std::unique_ptr<RecordList<CModuleMissionTemplate>> LoadMissionTemplates(const ConversionContext& context,
-                                                                         const std::filesystem::path& path,
-                                                                         LoadMode mode, LoadFailure* failure = nullptr);
+Loaded<CModuleMissionTemplate> LoadMissionTemplates(const ConversionContext& context, const std::filesystem::path& path,
+                                                    LoadMode mode);
 // Null when no token is left or the template is cut short.
 std::unique_ptr<CModuleMissionTemplate> ReadMissionTemplate(TokenCursor& cursor, int32_t index,
                                                             BlockKeep keep = BlockKeep::kOperations);

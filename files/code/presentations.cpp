@@ -8,7 +8,10 @@
 #include "files/module_files.h"
 #include "model/database.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -74,17 +77,16 @@ std::unique_ptr<CModulePresentation> ParsePresentation(TokenCursor& cursor, int3
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const ConversionContext& context,
-                                                                   const std::filesystem::path& path, LoadMode mode,
-                                                                   LoadFailure* failure) {
+Loaded<CModulePresentation> LoadPresentations(const ConversionContext& context, const std::filesystem::path& path,
+                                              LoadMode mode) {
   if (mode == LoadMode::kNamesOnly) {
-    return LoadRecords<CModulePresentation>(path, kPresentationsLayout, context.code_page, failure,
+    return LoadRecords<CModulePresentation>(path, kPresentationsLayout, context.code_page,
                                             [](std::string_view record, int32_t index) {
                                               return NamesOnlyRecord<CModulePresentation>(index, NamesOnlyId(record));
                                             });
   }
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModulePresentation>(path, kPresentationsLayout, context.code_page, failure,
+  return LoadRecords<CModulePresentation>(path, kPresentationsLayout, context.code_page,
                                           [&context, keep](std::string_view record, int32_t index) {
                                             TokenCursor cursor = TokenCursor::OpenRecord(record, context.code_page);
                                             return ParsePresentation(cursor, index, keep);

@@ -10,8 +10,8 @@
 
 #include "codec/block.h"
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -32,9 +32,8 @@ class CModulePresentation : public CModuleObject {
 inline constexpr size_t kPresentationsPreambleLength = 1212;
 extern const std::string_view kPresentationsPreamble;
 
-std::unique_ptr<RecordList<CModulePresentation>> LoadPresentations(const ConversionContext& context,
-                                                                   const std::filesystem::path& path, LoadMode mode,
-                                                                   LoadFailure* failure = nullptr);
+Loaded<CModulePresentation> LoadPresentations(const ConversionContext& context, const std::filesystem::path& path,
+                                              LoadMode mode);
 
 std::string PresentationFlagsText(const CModulePresentation& presentation, const ModuleSystemNames* names = nullptr);
 // The mesh id as stored, or "0" for no mesh or one the meshes do not hold.

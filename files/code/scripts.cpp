@@ -7,6 +7,9 @@
 #include "files/module_files.h"
 #include "model/database.h"
 #include "model/output.h"
+#include "model/record_parse.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -56,18 +59,17 @@ std::unique_ptr<CModuleScript> ParseNamesOnly(std::string_view record_text, int3
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const ConversionContext& context,
-                                                       const std::filesystem::path& path, LoadMode mode,
-                                                       LoadFailure* failure) {
+Loaded<CModuleScript> LoadScripts(const ConversionContext& context, const std::filesystem::path& path,
+                                  LoadMode mode) {
   switch (mode) {
     case LoadMode::kNamesOnly:
-      return LoadRecords<CModuleScript>(path, kScriptsLayout, context.code_page, failure, ParseNamesOnly);
+      return LoadRecords<CModuleScript>(path, kScriptsLayout, context.code_page, ParseNamesOnly);
     case LoadMode::kFull:
     case LoadMode::kChecked:
       break;
   }
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleScript>(path, kScriptsLayout, context.code_page, failure,
+  return LoadRecords<CModuleScript>(path, kScriptsLayout, context.code_page,
                                     [&context, keep](std::string_view text, int32_t index) {
                                       TokenCursor cursor = TokenCursor::OpenRecord(text, context.code_page);
                                       return ParseFull(cursor, index, keep);

@@ -10,8 +10,8 @@
 #include "codec/operations.h"
 #include "files/write_result.h"
 #include "model/context.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -26,9 +26,8 @@ class CModuleScript : public CModuleObject {
   StoredBlock block;
 };
 
-std::unique_ptr<RecordList<CModuleScript>> LoadScripts(const ConversionContext& context,
-                                                       const std::filesystem::path& path, LoadMode mode,
-                                                       LoadFailure* failure = nullptr);
+Loaded<CModuleScript> LoadScripts(const ConversionContext& context, const std::filesystem::path& path,
+                                  LoadMode mode);
 
 // Every block of the file with its place, for an edit in place.
 bool LocateScriptBlocks(const std::filesystem::path& path, BlockFinder& finder);

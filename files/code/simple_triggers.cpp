@@ -54,11 +54,10 @@ std::unique_ptr<CModuleSimpleTrigger> ParseLine(TokenCursor& cursor, int32_t ind
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const ConversionContext& context,
-                                                                     const std::filesystem::path& path, LoadMode mode,
-                                                                     LoadFailure* failure) {
+Loaded<CModuleSimpleTrigger> LoadSimpleTriggers(const ConversionContext& context, const std::filesystem::path& path,
+                                                LoadMode mode) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
-  return LoadRecords<CModuleSimpleTrigger>(path, kSimpleTriggersLayout, context.code_page, failure,
+  return LoadRecords<CModuleSimpleTrigger>(path, kSimpleTriggersLayout, context.code_page,
                                            [&context, keep](std::string_view record_text, int32_t index) {
                                              TokenCursor cursor =
                                                  TokenCursor::OpenRecord(record_text, context.code_page);

@@ -8,8 +8,8 @@
 
 #include "codec/block.h"
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -20,9 +20,8 @@ struct ConversionContext;
 
 // The writer prints each line as it reads it, without this: kFull keeps the
 // blocks, the other modes (info's check) only check them.
-std::unique_ptr<RecordList<CModuleSimpleTrigger>> LoadSimpleTriggers(const ConversionContext& context,
-                                                                     const std::filesystem::path& path, LoadMode mode,
-                                                                     LoadFailure* failure = nullptr);
+Loaded<CModuleSimpleTrigger> LoadSimpleTriggers(const ConversionContext& context, const std::filesystem::path& path,
+                                                LoadMode mode);
 
 // Every block of the file with its place, for an edit in place.
 bool LocateSimpleTriggerBlocks(const std::filesystem::path& path, BlockFinder& finder);

@@ -65,12 +65,11 @@ std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index, 
   return trigger;
 }
 
-std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const ConversionContext& context,
-                                                         const std::filesystem::path& path, LoadMode mode,
-                                                         LoadFailure* failure) {
+Loaded<CModuleTrigger> LoadTriggers(const ConversionContext& context, const std::filesystem::path& path,
+                                    LoadMode mode) {
   const BlockKeep keep = mode == LoadMode::kFull ? BlockKeep::kOperations : BlockKeep::kCheck;
   return LoadRecords<CModuleTrigger>(
-      path, kTriggersLayout, context.code_page, failure,
+      path, kTriggersLayout, context.code_page,
       [keep](TokenCursor& cursor, int32_t index) { return ReadTrigger(cursor, index, keep); });
 }
 

@@ -11,8 +11,9 @@
 #include "codec/operations.h"
 #include "files/write_result.h"
 #include "model/context.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -31,9 +32,8 @@ class CModuleTrigger : public CModuleObject {
 };
 
 // Names only: blocks checked, not kept (triggers have no names).
-std::unique_ptr<RecordList<CModuleTrigger>> LoadTriggers(const ConversionContext& context,
-                                                         const std::filesystem::path& path, LoadMode mode,
-                                                         LoadFailure* failure = nullptr);
+Loaded<CModuleTrigger> LoadTriggers(const ConversionContext& context, const std::filesystem::path& path,
+                                    LoadMode mode);
 // One trigger from a token stream; null when no token is left.
 std::unique_ptr<CModuleTrigger> ReadTrigger(TokenCursor& cursor, int32_t index,
                                             BlockKeep keep = BlockKeep::kOperations);

@@ -7,8 +7,15 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/frames.h"
+#include "model/line_ends.h"
+#include "model/numbers.h"
 #include "model/output.h"
+#include "model/record_notes.h"
+#include "model/record_parse.h"
+#include "model/record_walk.h"
 #include "model/text_out.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -93,14 +100,14 @@ bool OnlyLastRanks(std::string_view rest, const CodePage& code_page) {
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const ConversionContext& context,
-                                                         const std::filesystem::path& path, LoadMode mode,
-                                                         LoadFailure* failure) {
+Loaded<CModuleFaction> LoadFactions(const ConversionContext& context, const std::filesystem::path& path,
+                                    LoadMode mode) {
   // Each record reads as many relation values as the file has factions, so
   // the frame's count is needed inside the parse.
-  LoadFailure* report = failure;
+  Loaded<CModuleFaction> loaded;
+  LoadFailure* report = &loaded.report;
   std::optional<Frame> frame = OpenFrame(path, kFactionsLayout, context.code_page, report);
-  if (!frame) return nullptr;
+  if (!frame) return loaded;
   auto list = std::make_unique<RecordList<CModuleFaction>>();
   std::string_view text = frame->text;
   size_t position = frame->position;
@@ -130,8 +137,8 @@ std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const ConversionContext
   const int32_t missing = count > 0 ? count : 0;
   if (missing == 0 && fields_missing) walk.CutShort();
   walk.Finish(missing, missing == 0 && !OnlyLastRanks(text.substr(position), context.code_page));
-  if (missing > 0 && !failure) return nullptr;
-  return list;
+  loaded.records = std::move(list);
+  return loaded;
 }
 
 std::string FactionFlagText(uint32_t flags, const ModuleSystemNames* names) {
@@ -151,7 +158,7 @@ WriteResult WriteFactions(const CModuleDatabase& /*database*/, ConversionContext
                           const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kFactionsPreamble,
-      [&](LoadFailure* report) { return LoadFactions(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadFactions(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& factions) {
         std::string line;
         for (const CModuleFaction& faction : *factions) {

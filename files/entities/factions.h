@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -30,9 +30,8 @@ class CModuleFaction : public CModuleObject {
 
 extern const std::string_view kFactionsPreamble;
 
-std::unique_ptr<RecordList<CModuleFaction>> LoadFactions(const ConversionContext& context,
-                                                         const std::filesystem::path& path, LoadMode mode,
-                                                         LoadFailure* failure = nullptr);
+Loaded<CModuleFaction> LoadFactions(const ConversionContext& context, const std::filesystem::path& path,
+                                    LoadMode mode);
 
 // ff_always_hide_label and max_player_rating(n), or 0.
 std::string FactionFlagText(uint32_t flags, const ModuleSystemNames* names = nullptr);

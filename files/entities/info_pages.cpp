@@ -3,7 +3,10 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/display_text.h"
 #include "model/output.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -32,10 +35,9 @@ std::unique_ptr<CModuleInfoPage> ParseInfoPage(TokenCursor& cursor, int32_t inde
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const ConversionContext& context,
-                                                           const std::filesystem::path& path,
-                                                           LoadMode /*mode: one form*/, LoadFailure* failure) {
-  return LoadRecords<CModuleInfoPage>(path, kInfoPagesLayout, context.code_page, failure,
+Loaded<CModuleInfoPage> LoadInfoPages(const ConversionContext& context, const std::filesystem::path& path,
+                                      LoadMode /*mode: one form*/) {
+  return LoadRecords<CModuleInfoPage>(path, kInfoPagesLayout, context.code_page,
                                       [&code_page = context.code_page](TokenCursor& cursor, int32_t index) {
                                         return ParseInfoPage(cursor, index, code_page);
                                       });
@@ -45,7 +47,7 @@ WriteResult WriteInfoPages(const CModuleDatabase& /*database*/, ConversionContex
                            const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kInfoPagesPreamble,
-      [&](LoadFailure* report) { return LoadInfoPages(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadInfoPages(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& pages) {
         std::string line;
         for (const CModuleInfoPage& page : *pages) {

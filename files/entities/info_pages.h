@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -23,9 +23,8 @@ class CModuleInfoPage : public CModuleObject {
 
 extern const std::string_view kInfoPagesPreamble;
 
-std::unique_ptr<RecordList<CModuleInfoPage>> LoadInfoPages(const ConversionContext& context,
-                                                           const std::filesystem::path& path, LoadMode mode,
-                                                           LoadFailure* failure = nullptr);
+Loaded<CModuleInfoPage> LoadInfoPages(const ConversionContext& context, const std::filesystem::path& path,
+                                      LoadMode mode);
 
 WriteResult WriteInfoPages(const CModuleDatabase& database, ConversionContext& context,
                            const std::filesystem::path& input_path, const std::filesystem::path& output_path);

@@ -12,8 +12,11 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/numbers.h"
 #include "model/output.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -270,10 +273,10 @@ std::string FactionText(const CModuleDatabase& database, int32_t index) {
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleItem>> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
-                                                   LoadMode /*mode: one form*/, LoadFailure* failure) {
+Loaded<CModuleItem> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
+                              LoadMode /*mode: one form*/) {
   const BlockKeep keep = BlockKeep::kCheck;
-  return LoadRecords<CModuleItem>(path, kItemsLayout, context.code_page, failure,
+  return LoadRecords<CModuleItem>(path, kItemsLayout, context.code_page,
                                   [keep, &code_page = context.code_page](std::string_view record_text, int32_t index) {
                                     TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
                                     return ParseItem(cursor, record_text, index, keep);

@@ -9,8 +9,8 @@
 
 #include "codec/block.h"
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 #include "model/wide_integer.h"
 
 namespace zce {
@@ -64,8 +64,8 @@ const char* DamageTypeName(int32_t field);
 
 // Every field in every mode; the trigger blocks are only checked, never kept:
 // the database keeps no blocks.
-std::unique_ptr<RecordList<CModuleItem>> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
-                                                   LoadMode mode, LoadFailure* failure = nullptr);
+Loaded<CModuleItem> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
+                              LoadMode mode);
 // Every block of the file with its place, for an edit in place.
 bool LocateItemBlocks(const std::filesystem::path& path, BlockFinder& finder);
 

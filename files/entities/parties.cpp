@@ -14,7 +14,10 @@
 #include "files/module_files.h"
 #include "model/database.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -150,10 +153,9 @@ void AppendParty(std::string& out, const CModuleParty& party, const CModuleDatab
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleParty>> LoadParties(const ConversionContext& context,
-                                                      const std::filesystem::path& path, LoadMode mode,
-                                                      LoadFailure* failure) {
-  return LoadRecords<CModuleParty>(path, kPartiesLayout, context.code_page, failure,
+Loaded<CModuleParty> LoadParties(const ConversionContext& context, const std::filesystem::path& path,
+                                 LoadMode mode) {
+  return LoadRecords<CModuleParty>(path, kPartiesLayout, context.code_page,
                                    ParseInMode(mode, context.code_page, ParseParty));
 }
 
@@ -243,7 +245,7 @@ WriteResult WriteParties(const CModuleDatabase& database, ConversionContext& con
                          const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPartiesPreamble,
-      [&](LoadFailure* report) { return LoadParties(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadParties(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& parties) {
         std::string entry;
         for (const CModuleParty& party : *parties) {

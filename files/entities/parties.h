@@ -10,8 +10,8 @@
 
 #include "files/entities/troops.h"
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -40,9 +40,8 @@ class CModuleParty : public CModuleObject {
 
 extern const std::string_view kPartiesPreamble;
 
-std::unique_ptr<RecordList<CModuleParty>> LoadParties(const ConversionContext& context,
-                                                      const std::filesystem::path& path, LoadMode mode,
-                                                      LoadFailure* failure = nullptr);
+Loaded<CModuleParty> LoadParties(const ConversionContext& context, const std::filesystem::path& path,
+                                 LoadMode mode);
 
 // pf_ names, bits with no name as one number, carries_goods(n) and
 // carries_gold(n) of a party or template flag word (the icon byte is left

@@ -9,8 +9,12 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/display_text.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -89,10 +93,9 @@ std::string StackText(const std::vector<CModuleTroop>& stacks, const CModuleData
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const ConversionContext& context,
-                                                                     const std::filesystem::path& path, LoadMode mode,
-                                                                     LoadFailure* failure) {
-  return LoadRecords<CModulePartyTemplate>(path, kPartyTemplatesLayout, context.code_page, failure,
+Loaded<CModulePartyTemplate> LoadPartyTemplates(const ConversionContext& context, const std::filesystem::path& path,
+                                                LoadMode mode) {
+  return LoadRecords<CModulePartyTemplate>(path, kPartyTemplatesLayout, context.code_page,
                                            ParseInMode(mode, context.code_page, ParseTemplate));
 }
 
@@ -114,7 +117,7 @@ WriteResult WritePartyTemplates(const CModuleDatabase& database, ConversionConte
                                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kPartyTemplatesPreamble,
-      [&](LoadFailure* report) { return LoadPartyTemplates(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadPartyTemplates(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& templates) {
         std::string line;
         for (const CModulePartyTemplate& party_template : *templates) {

@@ -10,8 +10,8 @@
 
 #include "files/entities/troops.h"
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -34,9 +34,8 @@ class CModulePartyTemplate : public CModuleObject {
 
 extern const std::string_view kPartyTemplatesPreamble;
 
-std::unique_ptr<RecordList<CModulePartyTemplate>> LoadPartyTemplates(const ConversionContext& context,
-                                                                     const std::filesystem::path& path, LoadMode mode,
-                                                                     LoadFailure* failure = nullptr);
+Loaded<CModulePartyTemplate> LoadPartyTemplates(const ConversionContext& context, const std::filesystem::path& path,
+                                                LoadMode mode);
 
 // aggressiveness_ and courage_ names walked from the last table row to the
 // first; the value in decimal when they do not cover it exactly.

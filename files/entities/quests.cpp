@@ -4,8 +4,12 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/display_text.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -43,10 +47,9 @@ std::unique_ptr<CModuleQuest> ParseQuest(std::string_view record_text, int32_t i
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadMode mode,
-                                                     LoadFailure* failure) {
-  return LoadRecords<CModuleQuest>(path, kQuestsLayout, context.code_page, failure,
+Loaded<CModuleQuest> LoadQuests(const ConversionContext& context, const std::filesystem::path& path,
+                                LoadMode mode) {
+  return LoadRecords<CModuleQuest>(path, kQuestsLayout, context.code_page,
                                    ParseInMode(mode, context.code_page, ParseQuest));
 }
 
@@ -66,7 +69,7 @@ WriteResult WriteQuests(const CModuleDatabase& /*database*/, ConversionContext& 
                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kQuestsPreamble,
-      [&](LoadFailure* report) { return LoadQuests(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadQuests(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& quests) {
         std::string line;
         for (const CModuleQuest& quest : *quests) {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -26,9 +26,8 @@ class CModuleQuest : public CModuleObject {
 
 extern const std::string_view kQuestsPreamble;
 
-std::unique_ptr<RecordList<CModuleQuest>> LoadQuests(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadMode mode,
-                                                     LoadFailure* failure = nullptr);
+Loaded<CModuleQuest> LoadQuests(const ConversionContext& context, const std::filesystem::path& path,
+                                LoadMode mode);
 
 // qf_show_progression and qf_random_quest, or 0.
 std::string QuestFlagText(int32_t flags, const ModuleSystemNames* names = nullptr);

@@ -4,16 +4,15 @@
 #include <filesystem>
 #include <string>
 
+#include "model/loaded.h"
 #include "model/quick_string.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
 struct ConversionContext;
 
-std::unique_ptr<RecordList<CModuleQuickString>> LoadQuickStrings(const ConversionContext& context,
-                                                                 const std::filesystem::path& path, LoadMode mode,
-                                                                 LoadFailure* failure = nullptr);
+Loaded<CModuleQuickString> LoadQuickStrings(const ConversionContext& context, const std::filesystem::path& path,
+                                            LoadMode mode);
 
 }  // namespace zce

@@ -4,8 +4,11 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/display_text.h"
 #include "model/output.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -42,10 +45,9 @@ std::unique_ptr<CModuleSkill> ParseSkill(TokenCursor& cursor, int32_t index, con
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadMode /*mode: one form*/,
-                                                     LoadFailure* failure) {
-  return LoadRecords<CModuleSkill>(path, kSkillsLayout, context.code_page, failure,
+Loaded<CModuleSkill> LoadSkills(const ConversionContext& context, const std::filesystem::path& path,
+                                LoadMode /*mode: one form*/) {
+  return LoadRecords<CModuleSkill>(path, kSkillsLayout, context.code_page,
                                    [&code_page = context.code_page](TokenCursor& cursor, int32_t index) {
                                      return ParseSkill(cursor, index, code_page);
                                    });
@@ -69,7 +71,7 @@ WriteResult WriteSkills(const CModuleDatabase& /*database*/, ConversionContext& 
                         const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteModuleFile(
       output_path, context, kSkillsPreamble,
-      [&](LoadFailure* report) { return LoadSkills(context, input_path, LoadMode::kFull, report); },
+      [&] { return LoadSkills(context, input_path, LoadMode::kFull); },
       [&](OutputFile& out, const auto& skills) {
         std::string line;
         for (const CModuleSkill& skill : *skills) {

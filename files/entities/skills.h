@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -27,9 +27,8 @@ class CModuleSkill : public CModuleObject {
 
 extern const std::string_view kSkillsPreamble;
 
-std::unique_ptr<RecordList<CModuleSkill>> LoadSkills(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadMode mode,
-                                                     LoadFailure* failure = nullptr);
+Loaded<CModuleSkill> LoadSkills(const ConversionContext& context, const std::filesystem::path& path,
+                                LoadMode mode);
 
 // sf_base_att_str/agi/int/cha, then |sf_effects_party and |sf_inactive.
 std::string SkillFlagText(int32_t flags, const ModuleSystemNames* names = nullptr);

@@ -3,8 +3,12 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/display_text.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -34,10 +38,9 @@ std::unique_ptr<CModuleString> ParseStringName(std::string_view record_text, int
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleString>> LoadStrings(const ConversionContext& context,
-                                                       const std::filesystem::path& path, LoadMode mode,
-                                                       LoadFailure* failure) {
-  return LoadRecords<CModuleString>(path, kStringsLayout, context.code_page, failure,
+Loaded<CModuleString> LoadStrings(const ConversionContext& context, const std::filesystem::path& path,
+                                  LoadMode mode) {
+  return LoadRecords<CModuleString>(path, kStringsLayout, context.code_page,
                                     ParseInMode(mode, context.code_page, ParseString, ParseStringName));
 }
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -21,9 +21,8 @@ class CModuleString : public CModuleObject {
 };
 
 // Names only: index and id, the text left empty.
-std::unique_ptr<RecordList<CModuleString>> LoadStrings(const ConversionContext& context,
-                                                       const std::filesystem::path& path, LoadMode mode,
-                                                       LoadFailure* failure = nullptr);
+Loaded<CModuleString> LoadStrings(const ConversionContext& context, const std::filesystem::path& path,
+                                  LoadMode mode);
 WriteResult WriteStrings(const CModuleDatabase& database, ConversionContext& context,
                          const std::filesystem::path& input_path, const std::filesystem::path& output_path);
 

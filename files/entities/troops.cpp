@@ -11,9 +11,13 @@
 #include "files/module_file.h"
 #include "files/module_files.h"
 #include "model/database.h"
+#include "model/display_text.h"
 #include "model/output.h"
 #include "model/platform.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
+#include "model/text_pieces.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 
@@ -325,10 +329,9 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
 
 }  // namespace
 
-std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadMode mode,
-                                                     LoadFailure* failure) {
-  return LoadRecords<CModuleTroop>(path, kTroopsLayout, context.code_page, failure,
+Loaded<CModuleTroop> LoadTroops(const ConversionContext& context, const std::filesystem::path& path,
+                                LoadMode mode) {
+  return LoadRecords<CModuleTroop>(path, kTroopsLayout, context.code_page,
                                    ParseInMode(mode, context.code_page, ParseTroop, ParseTroopName));
 }
 

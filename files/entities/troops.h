@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "files/write_result.h"
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 #include "model/wide_integer.h"
 
 namespace zce {
@@ -56,9 +56,8 @@ class CModuleTroop : public CModuleObject {
 
 extern const std::string_view kTroopsPreamble;
 
-std::unique_ptr<RecordList<CModuleTroop>> LoadTroops(const ConversionContext& context,
-                                                     const std::filesystem::path& path, LoadMode mode,
-                                                     LoadFailure* failure = nullptr);
+Loaded<CModuleTroop> LoadTroops(const ConversionContext& context, const std::filesystem::path& path,
+                                LoadMode mode);
 
 // tf_male / tf_female / tf_undead (or 0x%X) and the tf_ flag names; the whole
 // word in decimal when some bit has no name. With names, only the names the

@@ -8,11 +8,11 @@
 
 namespace zce {
 
-std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const ConversionContext& context,
-                                                            const std::filesystem::path& path,
-                                                            LoadMode /*mode: one form*/, LoadFailure* failure) {
-  std::optional<Frame> frame = OpenFrame(path, kVariablesLayout, context.code_page, failure);
-  if (!frame) return nullptr;
+Loaded<CModuleGlobalVar> LoadVariables(const ConversionContext& context, const std::filesystem::path& path,
+                                       LoadMode /*mode: one form*/) {
+  Loaded<CModuleGlobalVar> loaded;
+  std::optional<Frame> frame = OpenFrame(path, kVariablesLayout, context.code_page, &loaded.report);
+  if (!frame) return loaded;
   auto list = std::make_unique<RecordList<CModuleGlobalVar>>();
   std::string_view view = frame->text;
   size_t position = frame->position;
@@ -27,7 +27,8 @@ std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const ConversionCont
     }
     list->Append(std::move(variable));
   }
-  return list;
+  loaded.records = std::move(list);
+  return loaded;
 }
 
 }  // namespace zce

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "model/loaded.h"
 #include "model/record.h"
-#include "model/text_reader.h"
 
 namespace zce {
 
@@ -15,8 +15,7 @@ struct ConversionContext;
 // index = the variable's number, id = its name without "$".
 class CModuleGlobalVar : public CModuleObject {};
 
-std::unique_ptr<RecordList<CModuleGlobalVar>> LoadVariables(const ConversionContext& context,
-                                                            const std::filesystem::path& path, LoadMode mode,
-                                                            LoadFailure* failure = nullptr);
+Loaded<CModuleGlobalVar> LoadVariables(const ConversionContext& context, const std::filesystem::path& path,
+                                       LoadMode mode);
 
 }  // namespace zce

@@ -3,7 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/text_reader.h"
+#include "model/numbers.h"
+#include "model/token_cursor.h"
 #include "tests/support/run.h"
 
 namespace zce {

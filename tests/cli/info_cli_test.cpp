@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "model/text_reader.h"
+#include "model/numbers.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/run.h"
 

@@ -12,7 +12,8 @@
 #include "codec/render.h"
 #include "files/entities/quick_strings.h"
 #include "model/database.h"
-#include "model/text_reader.h"
+#include "model/numbers.h"
+#include "model/token_cursor.h"
 
 namespace zce::codec_test {
 

@@ -23,6 +23,10 @@
 #include "files/load_sequence.h"
 #include "model/database.h"
 #include "model/context.h"
+#include "model/load_failure.h"
+#include "model/module_text.h"
+#include "model/token_cursor.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -90,18 +94,18 @@ TEST(InputLimits, DeclaredCountBeyondTheFile) {
   // The files only their writers read.
   auto truncated = [](const LoadFailure& f) { return f.kind == LoadFailure::Kind::kTruncated && f.declared == 2147483647; };
   LoadFailure f;
-  EXPECT_TRUE(LoadDialogs(ConversionContext{}, dir.path() / "conversation.txt", LoadMode::kFull, &f) && truncated(f));
+  EXPECT_TRUE(test::Take(LoadDialogs(ConversionContext{}, dir.path() / "conversation.txt", LoadMode::kFull), f) && truncated(f));
   f = {};
-  EXPECT_TRUE(LoadSimpleTriggers(ConversionContext{}, dir.path() / "simple_triggers.txt", LoadMode::kFull, &f) &&
+  EXPECT_TRUE(test::Take(LoadSimpleTriggers(ConversionContext{}, dir.path() / "simple_triggers.txt", LoadMode::kFull), f) &&
               truncated(f));
   f = {};
-  EXPECT_TRUE(LoadSkills(ConversionContext{}, dir.path() / "skills.txt", LoadMode::kFull, &f) && truncated(f));
+  EXPECT_TRUE(test::Take(LoadSkills(ConversionContext{}, dir.path() / "skills.txt", LoadMode::kFull), f) && truncated(f));
   f = {};
-  EXPECT_TRUE(LoadSkins(ConversionContext{}, dir.path() / "skins.txt", LoadMode::kFull, &f) && truncated(f));
+  EXPECT_TRUE(test::Take(LoadSkins(ConversionContext{}, dir.path() / "skins.txt", LoadMode::kFull), f) && truncated(f));
   f = {};
-  EXPECT_TRUE(LoadInfoPages(ConversionContext{}, dir.path() / "info_pages.txt", LoadMode::kFull, &f) && truncated(f));
+  EXPECT_TRUE(test::Take(LoadInfoPages(ConversionContext{}, dir.path() / "info_pages.txt", LoadMode::kFull), f) && truncated(f));
   f = {};
-  EXPECT_TRUE(LoadPostEffects(ConversionContext{}, dir.path() / "postfx.txt", LoadMode::kFull, &f) && truncated(f));
+  EXPECT_TRUE(test::Take(LoadPostEffects(ConversionContext{}, dir.path() / "postfx.txt", LoadMode::kFull), f) && truncated(f));
 
   test::TempDir out;
   DecompileResult result = DecompileAll(database, context, out.path());
@@ -179,7 +183,7 @@ TEST(InputLimits, FileTooLargeIsRefusedNotCut) {
   fs::path path = dir.Write("scripts.txt", "scriptsfile version 1\r\n0\r\n");
   fs::resize_file(path, kMaxModuleFileSize + 1);  // sparse: nothing is written or read
   LoadFailure failure;
-  EXPECT_EQ(LoadScripts(ConversionContext{}, path, LoadMode::kFull, &failure), nullptr);
+  EXPECT_EQ(test::Take(LoadScripts(ConversionContext{}, path, LoadMode::kFull), failure), nullptr);
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kTooLarge);
   EXPECT_EQ(failure.Describe(), "scripts.txt: is too large to read (over 1 GiB)");
 }

@@ -25,6 +25,7 @@
 #include "files/module_files.h"
 #include "model/context.h"
 #include "model/database.h"
+#include "tests/support/loaded.h"
 #include "tests/support/module_fixture.h"
 
 namespace zce {
@@ -229,16 +230,16 @@ const UnreadableFile kUnreadableFiles[] = {
     {"sounds_header_misspelt", "sounds.txt", "soundfile version 3\r\n0\r\n0\r\n",
      [](const fs::path& file) {
        LoadFailure failure;
-       return !LoadSounds(ConversionContext{}, file, LoadMode::kFull, &failure) && failure.kind == LoadFailure::Kind::kWrongHeader;
+       return !test::Take(LoadSounds(ConversionContext{}, file, LoadMode::kFull), failure) && failure.kind == LoadFailure::Kind::kWrongHeader;
      }},
     {"map_icons_header_misspelt", "map_icons.txt", "map_icon_file version 1\r\n0\r\n"},
     {"menus_header_misspelt", "menus.txt", "menufile\r\n0\r\n",
-     [](const fs::path& file) { return !LoadMenus(ConversionContext{}, file, LoadMode::kNamesOnly, nullptr); }},
+     [](const fs::path& file) { return !LoadMenus(ConversionContext{}, file, LoadMode::kNamesOnly).records; }},
     {"dialogs_header_misspelt", "conversation.txt", "dialogs\r\n1\r\n",
-     [](const fs::path& file) { return !LoadDialogs(ConversionContext{}, file, LoadMode::kFull, nullptr); }},
+     [](const fs::path& file) { return !LoadDialogs(ConversionContext{}, file, LoadMode::kFull).records; }},
     {"presentations_header_after_a_byte_order_mark", "presentations.txt",
      "\xEF\xBB\xBFpresentationsfile version 1\r\n0\r\n",
-     [](const fs::path& file) { return !LoadPresentations(ConversionContext{}, file, LoadMode::kFull, nullptr); }},
+     [](const fs::path& file) { return !LoadPresentations(ConversionContext{}, file, LoadMode::kFull).records; }},
     {"scripts_header_misspelt", "scripts.txt", "scriptfile version 1\r\n0\r\n"},
     {"triggers_with_the_scripts_header", "triggers.txt", "scriptsfile version 1\r\n0\r\n"},
     {"strings_with_the_items_header", "strings.txt", "itemsfile\r\n0\r\n"},

@@ -1,3 +1,7 @@
+#include "model/line_ends.h"
+#include "model/load_failure.h"
+#include "model/numbers.h"
+#include "model/token_cursor.h"
 #include "tests/fuzz/targets.h"
 
 #include <unistd.h>
@@ -53,7 +57,6 @@
 #include "files/entities/variables.h"
 #include "model/database.h"
 #include "model/context.h"
-#include "model/text_reader.h"
 #include "model/wide_integer.h"
 
 namespace fs = std::filesystem;
@@ -402,15 +405,15 @@ void RunWide(const Target&, std::string_view data) {
 
 // --- loaders and writers -----------------------------------------------------
 
-struct Loaded {
+struct LoadSummary {
   bool present = false;
   size_t size = 0;
   LoadFailure failure;
 };
 
 template <class List>
-Loaded Result(const List& list, const LoadFailure& failure) {
-  Loaded r;
+LoadSummary Result(const List& list, const LoadFailure& failure) {
+  LoadSummary r;
   r.present = list != nullptr;
   r.size = list ? list->size() : 0;
   r.failure = failure;
@@ -428,40 +431,41 @@ Loaded Result(const List& list, const LoadFailure& failure) {
   return r;
 }
 
+template <class T>
+LoadSummary Result(const Loaded<T>& loaded) {
+  return Result(loaded.records, loaded.report);
+}
+
 // Both modes where the loader has two; the full load's result.
 template <class Load>
-Loaded LoadBoth(const fs::path& path, Load load) {
-  LoadFailure names_failure, full_failure;
-  Loaded names = Result(load(path, LoadMode::kNamesOnly, &names_failure), names_failure);
-  Loaded full = Result(load(path, LoadMode::kFull, &full_failure), full_failure);
+LoadSummary LoadBoth(const fs::path& path, Load load) {
+  LoadSummary names = Result(load(path, LoadMode::kNamesOnly));
+  LoadSummary full = Result(load(path, LoadMode::kFull));
   Expect(names.present == full.present, "both modes agree whether the file loads");
   Expect(names.failure.kind == full.failure.kind, "both modes fail for the same reason");
   return full;
 }
 
 template <class Load>
-Loaded LoadOne(const fs::path& path, Load load) {
-  LoadFailure failure;
-  return Result(load(path, &failure), failure);
+LoadSummary LoadOne(const fs::path& path, Load load) {
+  return Result(load(path));
 }
 
-Loaded LoadFile(const std::string& file, const fs::path& path) {
+LoadSummary LoadFile(const std::string& file, const fs::path& path) {
   const ConversionContext context;
   auto two = [&](auto fn) {
-    return LoadBoth(path, [&](const fs::path& p, LoadMode m, LoadFailure* f) { return fn(context, p, m, f); });
+    return LoadBoth(path, [&](const fs::path& p, LoadMode m) { return fn(context, p, m); });
   };
   // The checked load (info's) finds the records the full load finds.
   auto three = [&](auto fn) {
-    LoadFailure checked;
-    Loaded full = two(fn);
-    Result(fn(context, path, LoadMode::kChecked, &checked), checked);
+    LoadSummary full = two(fn);
+    const LoadFailure checked = Result(fn(context, path, LoadMode::kChecked)).failure;
     Expect(checked.records.size() == full.failure.records.size(), "the checked load reports every damaged record");
     return full;
   };
-  auto one = [&](auto fn) { return LoadOne(path, [&](const fs::path& p, LoadFailure* f) { return fn(p, f); }); };
+  auto one = [&](auto fn) { return LoadOne(path, fn); };
 #define NAMES(member, loader) three(loader)
-#define FULL(member, loader) \
-  one([&](const fs::path& p, LoadFailure* f) { return loader(context, p, LoadMode::kFull, f); })
+#define FULL(member, loader) one([&](const fs::path& p) { return loader(context, p, LoadMode::kFull); })
 #define WRITER_ONLY(loader) FULL(member, loader)
 #define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) \
   if (file == text) return load;
@@ -490,11 +494,11 @@ std::string ReferencePage(int tag, size_t records) {
 // the statement formatter, as every writer uses them.
 void RunReferencedCollection(const Target& target, const fs::path& path) {
   CModuleDatabase& database = S().database;
-  LoadFailure failure;
   if (target.text_file == "quick_strings.txt") {
     auto saved = std::move(database.quick_strings);
-    database.quick_strings = LoadQuickStrings(ConversionContext{}, path, LoadMode::kFull, &failure);
-    Result(database.quick_strings, failure);
+    auto loaded = LoadQuickStrings(ConversionContext{}, path, LoadMode::kFull);
+    Result(loaded);
+    database.quick_strings = std::move(loaded.records);
     size_t n = database.quick_strings ? database.quick_strings->size() : 0;
     for (bool text_mode : {false, true}) {
       S().context.quick_string_text_mode = text_mode;
@@ -504,8 +508,9 @@ void RunReferencedCollection(const Target& target, const fs::path& path) {
     database.quick_strings = std::move(saved);
   } else {
     auto saved = std::move(database.variables);
-    database.variables = LoadVariables(ConversionContext{}, path, LoadMode::kFull, &failure);
-    Result(database.variables, failure);
+    auto loaded = LoadVariables(ConversionContext{}, path, LoadMode::kFull);
+    Result(loaded);
+    database.variables = std::move(loaded.records);
     size_t n = database.variables ? database.variables->size() : 0;
     std::string out = ConvertTextToModuleCode(ReferencePage(kTagGlobalVariable, n), database, S().context);
     ConvertModuleCodeToText(out, database, S().context);
@@ -521,7 +526,7 @@ void RunLoader(const Target& target, std::string_view data) {
     RunReferencedCollection(target, path);
     return;
   }
-  Loaded loaded = LoadFile(target.text_file, path);
+  LoadSummary loaded = LoadFile(target.text_file, path);
   // Every file with a header word: the header first, then no zero byte, then
   // a count line; a text that ends after its first line is cut, not empty.
   const ModuleFile* file = FindModuleFile(target.text_file);

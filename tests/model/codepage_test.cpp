@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "model/codepage.h"
-#include "model/text_reader.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/run.h"
 
@@ -80,6 +79,17 @@ TEST_F(CodePageTest, GbkFixtureUnderEachName) {
     EXPECT_EQ(written, first) << name;
   }
 }
+
+#ifndef _WIN32  // Windows asks the system for its ANSI code page
+TEST(CodePage, LocaleDefaults) {
+  struct Case {
+    const char* locale;
+    const char* page;
+  } cases[] = {{"zh_CN.UTF-8", "GBK"}, {"zh_TW.UTF-8", "BIG5"}, {"ja_JP.UTF-8", "SHIFT_JIS"},
+               {"ko_KR.UTF-8", "CP949"}, {"en_US.UTF-8", "CP1252"}, {"C", "CP1252"}};
+  for (const Case& c : cases) EXPECT_EQ(DefaultCodePageForLocale(c.locale), c.page) << c.locale;
+}
+#endif
 
 }  // namespace
 }  // namespace zce

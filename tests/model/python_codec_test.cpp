@@ -1,3 +1,4 @@
+#include "model/display_text.h"
 #include "model/python_codec.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include "model/output.h"
 #include "model/context.h"
 #include "model/text_out.h"
-#include "model/text_reader.h"
 #include "tests/support/run.h"
 #include "tests/support/temp_dir.h"
 

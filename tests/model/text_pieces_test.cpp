@@ -1,3 +1,7 @@
+#include "model/display_text.h"
+#include "model/frames.h"
+#include "model/load_failure.h"
+#include "model/record_walk.h"
 #include "model/text_pieces.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/token_cursor.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/database.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
@@ -81,8 +82,8 @@ TEST(Animations, Load) {
 
   // Names only: the same records, their ids alone, and the same failure.
   LoadFailure full_failure, names_failure;
-  LoadAnimations(ConversionContext{}, dir.path() / "actions.txt", LoadMode::kFull, &full_failure);
-  auto names = LoadAnimations(ConversionContext{}, dir.path() / "actions.txt", LoadMode::kNamesOnly, &names_failure);
+  test::Take(LoadAnimations(ConversionContext{}, dir.path() / "actions.txt", LoadMode::kFull), full_failure);
+  auto names = test::Take(LoadAnimations(ConversionContext{}, dir.path() / "actions.txt", LoadMode::kNamesOnly), names_failure);
   ASSERT_TRUE(names);
   ASSERT_EQ(names->size(), 3u);
   for (size_t i = 0; i < 3; ++i) {

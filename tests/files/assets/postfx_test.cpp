@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/database.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
@@ -37,10 +38,10 @@ TEST(PostEffects, Load) {
 TEST(PostEffects, HeaderFailures) {
   test::TempDir dir;
   LoadFailure failure;
-  EXPECT_FALSE(LoadPostEffects(ConversionContext{}, dir.Write("postfx.txt", "postfx_params version 1\r\n0\r\n"),
-                               LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadPostEffects(ConversionContext{}, dir.Write("postfx.txt", "postfx_params version 1\r\n0\r\n"),
+                               LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
-  EXPECT_FALSE(LoadPostEffects(ConversionContext{}, dir.path() / "missing.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadPostEffects(ConversionContext{}, dir.path() / "missing.txt", LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
 }
 

@@ -128,7 +128,7 @@ TEST(WriteScenes, Entries) {
   dir.Write("scenes.txt", kScenes);
   CModuleDatabase database;
   database.folder = dir.path();
-  database.scenes = NamesOf(LoadScenes(ConversionContext{}, dir.path() / "scenes.txt", LoadMode::kNamesOnly));
+  database.scenes = NamesOf(LoadScenes(ConversionContext{}, dir.path() / "scenes.txt", LoadMode::kNamesOnly).records);
   AddRecord(database.troops, 0, "trp_player");
   AddRecord(database.troops, 5, "trp_guard");
   ASSERT_TRUE(WriteScenes(database, context, database.FilePath("scenes.txt"), dir.path() / "module_scenes.py"));

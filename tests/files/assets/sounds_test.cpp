@@ -87,10 +87,10 @@ TEST(Sounds, OnlyCountsOfZeroGiveAnEmptyList) {
       {"text after the sounds", "soundsfile version 3\r\n0\r\n0\r\n123 456\r\n", LoadFailure::Kind::kExtraRecords},
   };
   for (const Case& c : cases) {
-    LoadFailure failure;
-    LoadSounds(ConversionContext{}, dir.Write("sounds.txt", c.text), LoadMode::kFull, &failure);
-    EXPECT_EQ(failure.kind, c.kind) << c.name;
-    EXPECT_EQ(LoadSounds(ConversionContext{}, dir.path() / "sounds.txt", LoadMode::kFull), nullptr) << c.name;
+    Loaded<CModuleSound> sounds = LoadSounds(ConversionContext{}, dir.Write("sounds.txt", c.text), LoadMode::kFull);
+    EXPECT_EQ(sounds.report.kind, c.kind) << c.name;
+    // A count that is no count gives no list; sounds past the count come with their list.
+    EXPECT_EQ(sounds.records == nullptr, c.kind == LoadFailure::Kind::kBadCount) << c.name;
   }
 }
 

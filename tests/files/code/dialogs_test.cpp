@@ -152,7 +152,7 @@ TEST(Dialogs, LineCutBeforeItsStateStillNamesState0) {
       "[trp_guard, \"lonely\",\r\n[\r\n],\r\n\"Hello.\", \"lonely\", []],\r\n\r\n"
       "\r\n]";
   EXPECT_EQ(test::ReadFile(out), expected);
-  auto lines = LoadDialogs(ConversionContext{}, dir.path() / "conversation.txt", LoadMode::kFull);
+  auto lines = LoadDialogs(ConversionContext{}, dir.path() / "conversation.txt", LoadMode::kFull).records;
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), 2u);
   EXPECT_EQ(StartStateText(lines.get(), &(*lines)[1]), "lonely");

@@ -7,6 +7,7 @@
 
 #include "model/database.h"
 #include "model/context.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -68,7 +69,7 @@ TEST(LoadScripts, ShortRecords) {
 
 TEST(LoadScripts, NamesOnlyKeepsIdsOnly) {
   test::TempDir dir;
-  auto scripts = LoadScripts(ConversionContext{}, dir.Write("scripts.txt", kScripts), LoadMode::kNamesOnly);
+  auto scripts = LoadScripts(ConversionContext{}, dir.Write("scripts.txt", kScripts), LoadMode::kNamesOnly).records;
   ASSERT_TRUE(scripts);
   ASSERT_EQ(scripts->size(), 4u);
   EXPECT_EQ((*scripts)[2].id, "heal_party");
@@ -81,10 +82,10 @@ TEST(LoadScripts, NamesOnlyKeepsIdsOnly) {
 TEST(LoadScripts, NoList) {
   test::TempDir dir;
   LoadFailure failure;
-  EXPECT_FALSE(LoadScripts(ConversionContext{}, dir.path() / "scripts.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadScripts(ConversionContext{}, dir.path() / "scripts.txt", LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
-  EXPECT_FALSE(LoadScripts(ConversionContext{}, dir.Write("scripts.txt", "\xEF\xBB\xBFscriptsfile version 1\r\n0\r\n"),
-                           LoadMode::kNamesOnly, &failure));
+  EXPECT_FALSE(test::Take(LoadScripts(ConversionContext{}, dir.Write("scripts.txt", "\xEF\xBB\xBFscriptsfile version 1\r\n0\r\n"),
+                           LoadMode::kNamesOnly), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 
@@ -94,7 +95,7 @@ TEST(WriteScripts, Entries) {
   dir.Write("scripts.txt", kScripts);
   CModuleDatabase database;
   database.folder = dir.path();
-  database.scripts = NamesOf(LoadScripts(ConversionContext{}, database.FilePath("scripts.txt"), LoadMode::kNamesOnly));
+  database.scripts = NamesOf(LoadScripts(ConversionContext{}, database.FilePath("scripts.txt"), LoadMode::kNamesOnly).records);
   ASSERT_TRUE(WriteScripts(database, context, database.FilePath("scripts.txt"), dir.path() / "module_scripts.py"));
   std::string out = test::ReadFile(dir.path() / "module_scripts.py");
   ASSERT_GT(out.size(), kPreambleLength);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/database.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
@@ -39,7 +40,7 @@ TEST(FactionFlagText, HideLabelAndRating) {
 TEST(LoadFactions, FullRecords) {
   TempDir dir;
   LoadFailure failure;
-  auto factions = LoadFactions(ConversionContext{}, dir.Write("factions.txt", kFactions), LoadMode::kFull, &failure);
+  auto factions = test::Take(LoadFactions(ConversionContext{}, dir.Write("factions.txt", kFactions), LoadMode::kFull), failure);
   ASSERT_TRUE(factions);
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kTruncated);  // kept, and reported
   ASSERT_EQ(factions->size(), 3u);
@@ -77,7 +78,7 @@ TEST(LoadFactions, NamesOnlyAndMissingIds) {
 
   LoadFailure failure;
   EXPECT_FALSE(
-      LoadFactions(ConversionContext{}, dir.Write("factions.txt", "faction\r\n0\r\n"), LoadMode::kFull, &failure));
+      test::Take(LoadFactions(ConversionContext{}, dir.Write("factions.txt", "faction\r\n0\r\n"), LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 

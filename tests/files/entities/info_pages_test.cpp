@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/database.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
@@ -19,11 +20,11 @@ TEST(LoadInfoPages, PagesAreTokenTriplesWhateverTheLines) {
   auto one_line = LoadInfoPages(
       ConversionContext{},
       dir.Write("a.txt", "infopagesfile version 1\r\n2\r\nip_a Page_A Text_\"a\" \r\nip_b Page_B Text_b\r\n"),
-      LoadMode::kFull);
+      LoadMode::kFull).records;
   auto spread = LoadInfoPages(
       ConversionContext{},
       dir.Write("b.txt", "infopagesfile version 1\r\n2\r\nip_a\r\nPage_A\r\nText_\"a\"\r\nip_b Page_B\r\nText_b"),
-      LoadMode::kFull);
+      LoadMode::kFull).records;
   ASSERT_TRUE(one_line);
   ASSERT_TRUE(spread);
   for (const auto* list : {one_line.get(), spread.get()}) {
@@ -42,7 +43,7 @@ TEST(LoadInfoPages, PagesAreTokenTriplesWhateverTheLines) {
   ASSERT_EQ(short_list->size(), 3u);
   EXPECT_TRUE((*short_list)[2].name.empty());
   LoadFailure failure;
-  EXPECT_FALSE(LoadInfoPages(ConversionContext{}, dir.Write("d.txt", "infopages\r\n0\r\n"), LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadInfoPages(ConversionContext{}, dir.Write("d.txt", "infopages\r\n0\r\n"), LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 

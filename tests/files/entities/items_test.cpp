@@ -12,6 +12,7 @@
 #include "files/entities/factions.h"
 #include "model/database.h"
 #include "model/context.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -23,7 +24,7 @@ using test::TempDir;
 std::unique_ptr<RecordList<CModuleItem>> LoadFixture(const TempDir& dir, int count, const std::string& records) {
   return LoadItems(ConversionContext{},
                    dir.Write("item_kinds1.txt", "itemsfile version 3\r\n" + std::to_string(count) + "\r\n" + records),
-                   LoadMode::kFull);
+                   LoadMode::kFull).records;
 }
 
 std::unique_ptr<CModuleItem> ItemWithFlags(std::string_view decimal_flags) {
@@ -142,10 +143,10 @@ TEST(LoadItems, CountAndFailures) {
   ASSERT_TRUE(items);
   EXPECT_EQ(items->size(), 2u);
   LoadFailure failure;
-  EXPECT_FALSE(LoadItems(ConversionContext{}, dir.path() / "missing.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadItems(ConversionContext{}, dir.path() / "missing.txt", LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
   EXPECT_FALSE(
-      LoadItems(ConversionContext{}, dir.Write("bad.txt", "itemfile version 3\r\n0\r\n"), LoadMode::kFull, &failure));
+      test::Take(LoadItems(ConversionContext{}, dir.Write("bad.txt", "itemfile version 3\r\n0\r\n"), LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 

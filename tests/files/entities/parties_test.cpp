@@ -11,6 +11,7 @@
 #include "files/entities/factions.h"
 #include "files/entities/party_templates.h"
 #include "model/database.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
@@ -135,7 +136,7 @@ TEST(LoadParties, ShortRecordsAndNamesOnly) {
   EXPECT_TRUE((*names)[2].name.empty());
 
   LoadFailure failure;
-  EXPECT_FALSE(LoadParties(ConversionContext{}, dir.path() / "none.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadParties(ConversionContext{}, dir.path() / "none.txt", LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
 }
 

@@ -10,6 +10,7 @@
 #include "files/code/menus.h"
 #include "files/entities/factions.h"
 #include "model/database.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
@@ -99,8 +100,8 @@ TEST(LoadPartyTemplates, NamesOnly) {
   EXPECT_TRUE((*templates)[1].name.empty());
   EXPECT_TRUE((*templates)[1].stacks.empty());
   LoadFailure failure;
-  EXPECT_FALSE(LoadPartyTemplates(ConversionContext{}, dir.Write("party_templates.txt", "partytemplates\r\n0\r\n"),
-                                  LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadPartyTemplates(ConversionContext{}, dir.Write("party_templates.txt", "partytemplates\r\n0\r\n"),
+                                  LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/database.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
@@ -56,7 +57,7 @@ TEST(LoadQuests, FullAndNamesOnly) {
   EXPECT_EQ((*names)[3].index, 3);
 
   LoadFailure failure;
-  EXPECT_FALSE(LoadQuests(ConversionContext{}, dir.Write("quests.txt", "quest\r\n0\r\n"), LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadQuests(ConversionContext{}, dir.Write("quests.txt", "quest\r\n0\r\n"), LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 

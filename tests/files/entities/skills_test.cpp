@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/database.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
@@ -52,13 +53,12 @@ TEST(LoadSkills, FiveTokensPerSkillWhateverTheLines) {
   // A count of 42 with tokens for two skills gives two and a failure; a first
   // line that is not a number gives none.
   LoadFailure failure;
-  auto few = LoadSkills(ConversionContext{}, dir.Write("skills.txt", "42\r\nskl_a A 0 1 a\r\nskl_b B 0 1 b\r\n"),
-                        LoadMode::kFull, &failure);
+  auto few = test::Take(LoadSkills(ConversionContext{}, dir.Write("skills.txt", "42\r\nskl_a A 0 1 a\r\nskl_b B 0 1 b\r\n"),
+                        LoadMode::kFull), failure);
   ASSERT_TRUE(few);
   EXPECT_EQ(few->size(), 2u);
   EXPECT_EQ(failure.Describe(), "skills.txt: ends after 2 of its 42 declared records");
-  EXPECT_FALSE(LoadSkills(ConversionContext{}, dir.Write("skills.txt", "skills\r\nskl_a A 0 1 a\r\n"), LoadMode::kFull,
-                          &failure));
+  EXPECT_FALSE(test::Take(LoadSkills(ConversionContext{}, dir.Write("skills.txt", "skills\r\nskl_a A 0 1 a\r\n"), LoadMode::kFull), failure));
   EXPECT_EQ(failure.Describe(), "skills.txt: has an unreadable record count \"skills\"");
   EXPECT_FALSE(LoadSkills(ConversionContext{}, dir.path() / "missing.txt", LoadMode::kFull));
 }

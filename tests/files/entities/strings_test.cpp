@@ -7,6 +7,7 @@
 
 #include "files/entities/quick_strings.h"
 #include "model/database.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
@@ -81,10 +82,10 @@ TEST(LoadStrings, CountBoundsTheRecords) {
 TEST(LoadStrings, NoListWithoutFileOrHeader) {
   TempDir dir;
   LoadFailure failure;
-  EXPECT_FALSE(LoadStrings(ConversionContext{}, dir.path() / "strings.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadStrings(ConversionContext{}, dir.path() / "strings.txt", LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
-  EXPECT_FALSE(LoadStrings(ConversionContext{}, dir.Write("strings.txt", "stringfile\r\n1\r\nstr_a A\r\n"),
-                           LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadStrings(ConversionContext{}, dir.Write("strings.txt", "stringfile\r\n1\r\nstr_a A\r\n"),
+                           LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 
@@ -124,7 +125,7 @@ TEST(LoadQuickStrings, CountAndLines) {
   for (const Case& c : cases) {
     LoadFailure failure;  // the count of 9 is reported; the records read are kept
     auto list =
-        LoadQuickStrings(ConversionContext{}, dir.Write("quick_strings.txt", c.text), LoadMode::kFull, &failure);
+        test::Take(LoadQuickStrings(ConversionContext{}, dir.Write("quick_strings.txt", c.text), LoadMode::kFull), failure);
     ASSERT_TRUE(list) << c.text;
     EXPECT_EQ(Entries(*list), c.expected) << c.text;
   }

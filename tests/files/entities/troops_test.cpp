@@ -11,6 +11,7 @@
 #include "files/entities/factions.h"
 #include "files/entities/items.h"
 #include "model/database.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
@@ -156,10 +157,10 @@ TEST(LoadTroops, NamesOnlyDropsRecordsWithoutBlank) {
 TEST(LoadTroops, NoListWithoutFileOrHeader) {
   TempDir dir;
   LoadFailure failure;
-  EXPECT_FALSE(LoadTroops(ConversionContext{}, dir.path() / "troops.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadTroops(ConversionContext{}, dir.path() / "troops.txt", LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
   EXPECT_FALSE(
-      LoadTroops(ConversionContext{}, dir.Write("troops.txt", "troopfile\r\n0\r\n"), LoadMode::kNamesOnly, &failure));
+      test::Take(LoadTroops(ConversionContext{}, dir.Write("troops.txt", "troopfile\r\n0\r\n"), LoadMode::kNamesOnly), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kWrongHeader);
 }
 

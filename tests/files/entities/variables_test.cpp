@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/context.h"
+#include "tests/support/loaded.h"
 #include "tests/support/temp_dir.h"
 
 namespace zce {
@@ -56,7 +57,7 @@ TEST(LoadVariables, LookupsFindTheFirstMatch) {
 TEST(LoadVariables, MissingFileGivesNoList) {
   TempDir dir;
   LoadFailure failure;
-  EXPECT_FALSE(LoadVariables(ConversionContext{}, dir.path() / "variables.txt", LoadMode::kFull, &failure));
+  EXPECT_FALSE(test::Take(LoadVariables(ConversionContext{}, dir.path() / "variables.txt", LoadMode::kFull), failure));
   EXPECT_EQ(failure.kind, LoadFailure::Kind::kCannotOpen);
 }
 

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+
+#include "model/numbers.h"
+
+namespace zce {
+namespace {
+
+using namespace std::literals;
+
+TEST(ParseInt64, Cases) {
+  struct Case {
+    const char* token;
+    int64_t expected;
+  } cases[] = {
+      {"-5", -5},
+      {"12a", 169},
+      {"9223372036854775808", 0},
+      {"9999999999999999999", 776627963145224191LL},
+      {"18446744073709551615", 1844674407370955161LL},
+      {"12345678901234567890", 1234567890123456789LL},
+      {"1224979098644774912", 1224979098644774912LL},
+      {"-1", -1},
+      {"-", 0},
+      {"", 0},
+      {"72057594037927937", 72057594037927937LL},
+      // Leading zeros spell nothing; every number that fits reads as itself.
+      {"00000000000000000000005", 5},
+      {"-0000000000000000000000012", -12},
+      {"0", 0},
+      {"-9223372036854775808", INT64_MIN},
+      {"-9223372036854775807", -9223372036854775807LL},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseInt64(c.token), c.expected) << c.token;
+}
+
+TEST(NumberFits, FieldRanges) {
+  const std::tuple<const char*, bool, bool> cases[] = {
+      // token, fits 32 bits (signed or unsigned), fits 64 bits (signed)
+      {"2147483647", true, true},
+      {"4294967295", true, true},
+      {"4294967296", false, true},
+      {"-2147483648", true, true},
+      {"-2147483649", false, true},
+      {"9223372036854775807", false, true},
+      {"9223372036854775808", false, false},
+      {"-9223372036854775808", false, true},
+      {"99999999999999999999", false, false},
+      {"000000000000000000000000000001", true, true},
+      {"12a45678901234567890123", true, true},  // not a number: nothing to check
+  };
+  for (const auto& [token, fits32, fits64] : cases) {
+    EXPECT_EQ(FitsInt32(token), fits32) << token;
+    EXPECT_EQ(FitsInt64(token), fits64) << token;
+  }
+}
+
+TEST(IntegerRule, Cases) {
+  struct Case {
+    const char* token;
+    int32_t expected;
+  } cases[] = {{"  42x", 42}, {"-7", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"\r\n12", 12}, {"99999999999", 2147483647}};
+  for (const Case& c : cases) EXPECT_EQ(IntegerRule(c.token), c.expected) << c.token;
+}
+
+// What a number field may hold: an optional '-' and decimal digits; a float
+// field one '.' with digits more.
+TEST(NumberFields, DecimalOnly) {
+  struct Case {
+    std::string_view token;
+    bool integer;
+    bool floating;
+  } cases[] = {
+      {"0", true, true},           {"-17", true, true},        {"0005", true, true},
+      {"2.000000", false, true},   {"-0.5", false, true},      {"", false, false},
+      {"-", false, false},         {"+5", false, false},       {"1e3", false, false},
+      {"1.", false, false},        {".5", false, false},       {"1.2.3", false, false},
+      {"0x1F", false, false},      {"1118481O", false, false}, {"12l", false, false},
+      {"--1", false, false},       {"inf", false, false},      {"1\0"sv, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsDecimalInteger(c.token), c.integer) << c.token;
+    EXPECT_EQ(IsDecimalFloat(c.token), c.floating) << c.token;
+  }
+}
+
+}  // namespace
+}  // namespace zce
