@@ -190,8 +190,9 @@ TEST(ModuleFiles, EveryColumnReachesItsUser) {
       const uint64_t per_byte = WriterMemory(row.text_file, 8'000'000) - WriterMemory(row.text_file, 0);
       EXPECT_TRUE(per_byte == 24'000'000 || per_byte == 9'000'000 || per_byte == row.writer_most) << per_byte;
       // A writer reading in pieces holds its window, however large the file.
-      if (row.writer_most != 0)
+      if (row.writer_most != 0) {
         EXPECT_EQ(WriterMemory(row.text_file, 800'000'000), WriterMemory(row.text_file, 8'000'000));
+      }
     }
     bool collected = false;
     CModuleDatabase database;

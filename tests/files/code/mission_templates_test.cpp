@@ -182,9 +182,7 @@ TEST(WriteMissionTemplates, TriggerMarkerLeftOut) {
       "1.0 0.0 0.0  0  1 2147483678 3 -1 2 0 \r\n"                            // three operands
       "1.0 0.0 0.0  0  2 2147483678 2 -1 3 2133 2 72057594037927937 1 \r\n"  // not the last operation
       "\r\n");
-  const WriteResult written = WriteMissionTemplates(database, context, input, dir.path() / "out.py");
-  ASSERT_TRUE(written);
-  const LoadFailure& report = written.report;
+  ASSERT_TRUE(WriteMissionTemplates(database, context, input, dir.path() / "out.py"));
   const std::string out = test::ReadFile(dir.path() / "out.py").substr(kPreambleWithoutItems);
   EXPECT_NE(out.find("    [\r\n        (assign, reg1, 1),\r\n    ]),"), std::string::npos) << out;
   EXPECT_NE(out.find("(neg|ge, -1, 0),"), std::string::npos) << out;
@@ -219,9 +217,7 @@ TEST(WriteMissionTemplates, DisguiseListNamesItemsThatExist) {
     database.folder = dir.path();
     if (!ids.empty()) database.items = items_named(ids);
     const std::filesystem::path input = dir.Write("mission_templates.txt", "missionsfile version 1\r\n 0\r\n");
-    const WriteResult written = WriteMissionTemplates(database, context, input, dir.path() / "out.py");
-  ASSERT_TRUE(written);
-  const LoadFailure& report = written.report;
+    ASSERT_TRUE(WriteMissionTemplates(database, context, input, dir.path() / "out.py"));
     const std::string out = test::ReadFile(dir.path() / "out.py");
     EXPECT_NE(out.find("\r\n\r\n" + line + "af_castle_lord = "), std::string::npos) << line;
   }
