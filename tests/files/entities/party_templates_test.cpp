@@ -11,26 +11,16 @@
 #include "files/entities/factions.h"
 #include "model/database.h"
 #include "tests/support/loaded.h"
+#include "tests/support/named_records.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
 namespace zce {
 namespace {
 
+using test::Named;
 using test::ReadFile;
 using test::TempDir;
-
-template <class T>
-std::unique_ptr<RecordList<T>> Named(std::vector<std::pair<int32_t, std::string>> rows) {
-  auto list = std::make_unique<RecordList<T>>();
-  for (auto& [index, id] : rows) {
-    auto record = std::make_unique<T>();
-    record->index = index;
-    record->id = id;
-    list->Append(std::move(record));
-  }
-  return list;
-}
 
 // Sea raiders: icon 3, flags 0x6400, goods 5, gold 10.
 const char kTemplates[] =

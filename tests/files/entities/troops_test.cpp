@@ -12,26 +12,16 @@
 #include "files/entities/items.h"
 #include "model/database.h"
 #include "tests/support/loaded.h"
+#include "tests/support/named_records.h"
 #include "tests/support/temp_dir.h"
 #include "model/context.h"
 
 namespace zce {
 namespace {
 
+using test::Named;
 using test::ReadFile;
 using test::TempDir;
-
-template <class T>
-std::unique_ptr<RecordList<T>> Named(std::vector<std::pair<int32_t, std::string>> rows) {
-  auto list = std::make_unique<RecordList<T>>();
-  for (auto& [index, id] : rows) {
-    auto record = std::make_unique<T>();
-    record->index = index;
-    record->id = id;
-    list->Append(std::move(record));
-  }
-  return list;
-}
 
 // 64 inventory pairs: the given item indexes first, then empty slots.
 std::string Slots(std::vector<int> items) {
