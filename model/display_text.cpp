@@ -1,5 +1,6 @@
 #include "model/display_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/text_out.h"
@@ -24,6 +25,13 @@ std::string ShownToken(std::string_view token, size_t most) {
 
 std::string DisplayText(std::string_view token, const CodePage& code_page) {
   std::string out;
+  // Every byte a character and nothing to escape: only '_' changes.
+  if (!code_page.HasDoubleByteChars() && token.find('"') == std::string_view::npos &&
+      token.find('\\') == std::string_view::npos) {
+    out.assign(token);
+    std::replace(out.begin(), out.end(), '_', ' ');
+    return out;
+  }
   out.reserve(token.size() + 8);
   size_t kept = 0;  // text before this is in out
   for (size_t i = 0; i < token.size();) {

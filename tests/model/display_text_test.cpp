@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "model/codepage.h"
 #include "model/display_text.h"
@@ -26,6 +28,35 @@ TEST(TextHelpers, DisplayStripIsNumber) {
   EXPECT_FALSE(IsNumber("\"trp_a\""));
   EXPECT_FALSE(IsNumber("reg5"));
   EXPECT_FALSE(IsNumber(""));
+}
+
+// Texts with nothing to escape take a shorter way on single-byte code pages;
+// both ways must show every text alike, bytes above 0x7F kept as they are.
+TEST(TextHelpers, DisplayTextSingleByteMatchesGeneral) {
+  const CodePage latin = CodePage::Named("CP1252");
+  const CodePage gbk = CodePage::Named("GBK");
+  struct Case {
+    std::string_view in;
+    std::string_view out;
+  } cases[] = {
+      {"", ""},
+      {"_", " "},
+      {"__a__", "  a  "},
+      {"no_quote_here", "no quote here"},
+      {"say_\"hi\"", "say \\\"hi\\\""},
+      {"end\\", "end\\\\"},
+      {"\"", "\\\""},
+      {"caf\xE9_\xFF", "caf\xE9 \xFF"},
+      {"\xE9\"_", "\xE9\\\" "},
+      {std::string_view("a\0_b", 4), std::string_view("a\0 b", 4)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DisplayText(c.in, latin), c.out) << ShownToken(c.in);
+    const bool ascii = std::all_of(c.in.begin(), c.in.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii) {
+      EXPECT_EQ(DisplayText(c.in, gbk), c.out) << ShownToken(c.in);
+    }
+  }
 }
 
 // 0x81 0x5F is one GBK character whose second byte looks like '_', 0x81 0x5C
