@@ -131,6 +131,23 @@ bool FitsInt64Slow(std::string_view token) {
 }
 
 int32_t ReadInteger(std::string_view token) {
+  // A '-' and at most nine digits, or the digits alone: a value that fits,
+  // nothing to note.
+  const bool negative = token.starts_with('-');
+  const std::string_view digits = negative ? token.substr(1) : token;
+  if (!digits.empty() && digits.size() <= 9) {
+    int32_t value = 0;
+    bool decimal = true;
+    for (char c : digits) {
+      const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+      if (digit > 9) {
+        decimal = false;
+        break;
+      }
+      value = value * 10 + static_cast<int32_t>(digit);
+    }
+    if (decimal) return negative ? -value : value;
+  }
   CheckInteger(token);
   if (!FitsInt32(token)) Notes().unfit_number.assign(token);
   return IntegerRule(token);

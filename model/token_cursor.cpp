@@ -48,6 +48,9 @@ int32_t TokenCursor::NextInteger() { return ReadInteger(Next()); }
 
 int64_t TokenCursor::NextInt64() {
   std::string_view token = Next();
+  int64_t value = 0;
+  // A decimal number that fits: nothing to note.
+  if (ReadDecimalInt64(token, value) == DecimalRead::kOk) return value;
   CheckInteger(token);
   if (!FitsInt64(token)) Notes().unfit_number.assign(token);
   return ParseInt64(token);

@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "model/numbers.h"
+#include "model/record_notes.h"
+#include "model/token_cursor.h"
 
 namespace zce {
 namespace {
@@ -85,6 +87,45 @@ TEST(NumberFields, DecimalOnly) {
     EXPECT_EQ(IsDecimalInteger(c.token), c.integer) << c.token;
     EXPECT_EQ(IsDecimalFloat(c.token), c.floating) << c.token;
   }
+}
+
+// Short decimal tokens and numbers that fit are read without the checks;
+// every token must read and be noted as the checked reading does.
+TEST(NumberFields, ReadAndNotedAsChecked) {
+  struct Case {
+    std::string_view token;
+    int64_t value32;  // ReadInteger
+    int64_t value64;  // NextInt64
+    bool damaged;
+    bool unfit32;
+    bool unfit64;
+  } cases[] = {
+      {"7", 7, 7, false, false, false},
+      {"-7", -7, -7, false, false, false},
+      {"999999999", 999999999, 999999999, false, false, false},
+      {"-999999999", -999999999, -999999999, false, false, false},
+      {"0000000005", 5, 5, false, false, false},
+      {"-2147483648", INT32_MIN, -2147483648LL, false, false, false},
+      {"2147483648", INT32_MAX, 2147483648LL, false, false, false},
+      {"4294967296", INT32_MAX, 4294967296LL, false, true, false},
+      {"8999999999999999999", INT32_MAX, 8999999999999999999LL, false, true, false},
+      {"9223372036854775808", INT32_MAX, 0, false, true, true},
+      {"-", 0, 0, true, false, false},
+      {"12a", 12, 169, true, false, false},
+      {"1-", 1, 7, true, false, false},
+  };
+  for (const Case& c : cases) {
+    Notes() = RecordNotes{};
+    EXPECT_EQ(ReadInteger(c.token), c.value32) << c.token;
+    EXPECT_EQ(!Notes().damaged_number.empty(), c.damaged) << c.token;
+    EXPECT_EQ(!Notes().unfit_number.empty(), c.unfit32) << c.token;
+    Notes() = RecordNotes{};
+    TokenCursor cursor = TokenCursor::Borrow(c.token);
+    EXPECT_EQ(cursor.NextInt64(), c.value64) << c.token;
+    EXPECT_EQ(!Notes().damaged_number.empty(), c.damaged) << c.token;
+    EXPECT_EQ(!Notes().unfit_number.empty(), c.unfit64) << c.token;
+  }
+  Notes() = RecordNotes{};
 }
 
 }  // namespace
