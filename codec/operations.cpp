@@ -42,20 +42,19 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error, const V
       if (limit != INT64_MAX) NoteRecordRanOut();
       break;
     }
-    std::string_view opcode_token = cursor.Next();
+    int64_t opcode = 0;
+    const DecimalRead opcode_read = cursor.NextDecimal(opcode);
     if (!cursor.HasToken()) {  // a trailing opcode without its count is dropped
       if (limit != INT64_MAX) NoteRecordRanOut();
-      if (!IsDecimalInteger(opcode_token)) {
+      if (opcode_read == DecimalRead::kNotDecimal) {
         SetReadError(error, operation_number + 1, kNotANumber);
         return false;
       }
       break;
     }
     ++operation_number;
-    int64_t opcode = 0;
     int64_t parameter_count = 0;
-    const DecimalRead opcode_read = ReadDecimalInt64(opcode_token, opcode);
-    const DecimalRead count_read = ReadDecimalInt64(cursor.Next(), parameter_count);
+    const DecimalRead count_read = cursor.NextDecimal(parameter_count);
     if (opcode_read == DecimalRead::kNotDecimal || count_read == DecimalRead::kNotDecimal) {
       SetReadError(error, operation_number, kNotANumber);
       return false;
@@ -80,7 +79,7 @@ bool ReadCommands(TokenCursor& cursor, int64_t limit, ErrorState& error, const V
         return false;
       }
       int64_t parameter = 0;
-      const DecimalRead read = ReadDecimalInt64(cursor.Next(), parameter);
+      const DecimalRead read = cursor.NextDecimal(parameter);
       if (read != DecimalRead::kOk) {
         SetReadError(error, operation_number, read == DecimalRead::kNotDecimal ? kNotANumber : kNumberOutOfRange);
         return false;

@@ -9,13 +9,14 @@ TokenCursor TokenCursor::Open(std::string_view text) {
   TokenCursor cursor;
   cursor.owned_.assign(text);
   cursor.owns_ = true;
+  cursor.ViewOwned();
   cursor.FindFrom(0);
   return cursor;
 }
 
 TokenCursor TokenCursor::Borrow(std::string_view text) {
   TokenCursor cursor;
-  cursor.borrowed_ = text;
+  cursor.text_ = text;
   cursor.owns_ = false;
   cursor.FindFrom(0);
   return cursor;
@@ -40,6 +41,7 @@ TokenCursor TokenCursor::OpenRecord(std::string_view text, const CodePage& code_
     char* out = cursor.owned_.data();
     for (char c : text) *out++ = c == '\r' || c == '\n' ? ' ' : c;
   }
+  cursor.ViewOwned();
   cursor.FindFrom(0);
   return cursor;
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "model/numbers.h"
 #include "model/record_notes.h"
@@ -126,6 +128,60 @@ TEST(NumberFields, ReadAndNotedAsChecked) {
     EXPECT_EQ(!Notes().unfit_number.empty(), c.unfit64) << c.token;
   }
   Notes() = RecordNotes{};
+}
+
+// A block's numbers are read by the cursor as it finds their ends: each
+// token must read as ReadDecimalInt64 reads it, and leave the cursor where
+// Next would.
+TEST(NumberFields, CursorReadsDecimalsAsTokens) {
+  const std::string_view tokens[] = {
+      "0", "-0", "-", "5-", "12a", "1\t2", "007",
+      "999999999999999999",    // 18 digits
+      "8999999999999999999",   // 19 digits below 9 * 10^18
+      "9000000000000000000",   // 19 digits from 9 on
+      "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+      "00000000000000000000001", "123456789012345678901",
+  };
+  std::string text = "  ";
+  for (std::string_view token : tokens) {
+    text += token;
+    text += "   ";
+  }
+  TokenCursor cursor = TokenCursor::Borrow(text);
+  for (std::string_view token : tokens) {
+    SCOPED_TRACE(std::string(token));
+    int64_t expected = 0;
+    const DecimalRead expected_read = ReadDecimalInt64(token, expected);
+    ASSERT_TRUE(cursor.HasToken());
+    EXPECT_EQ(cursor.Current(), token);
+    int64_t value = 0;
+    const DecimalRead read = cursor.NextDecimal(value);
+    EXPECT_EQ(read, expected_read);
+    if (read == DecimalRead::kOk) {
+      EXPECT_EQ(value, expected);
+    }
+  }
+  EXPECT_TRUE(cursor.AtEnd());
+  // Other readings go on from where a number was read.
+  TokenCursor mixed = TokenCursor::Borrow("12 ab 7 x");
+  int64_t value = 0;
+  EXPECT_EQ(mixed.NextDecimal(value), DecimalRead::kOk);
+  EXPECT_EQ(mixed.RestText(), "ab 7 x");
+  EXPECT_EQ(mixed.Next(), "ab");
+  EXPECT_EQ(mixed.NextDecimal(value), DecimalRead::kOk);
+  EXPECT_EQ(value, 7);
+  const TokenCursor copy = mixed;
+  EXPECT_EQ(copy.Current(), "x");
+  EXPECT_EQ(mixed.Next(), "x");
+  EXPECT_FALSE(mixed.HasToken());
+  // A cursor's own short copy moves with it.
+  TokenCursor first = TokenCursor::Open("3 4");
+  TokenCursor moved = std::move(first);
+  EXPECT_EQ(moved.Next(), "3");
+  const TokenCursor copied = moved;
+  moved = TokenCursor::Open("9");
+  EXPECT_EQ(copied.Current(), "4");
+  EXPECT_EQ(moved.Next(), "9");
 }
 
 }  // namespace
