@@ -80,9 +80,34 @@ void WideInteger::Normalise() {
   }
 }
 
+bool WideInteger::Fits64(uint64_t& value) const {
+  const int n = std::clamp(count_, 0, kMaxDigits);
+  const uint64_t base = static_cast<uint64_t>(base_);
+  value = 0;
+  for (int i = n - 1; i >= 0; --i) {
+    // Digits are taken as they are stored, as long division takes them.
+    const uint64_t digit = digits_[static_cast<size_t>(i)];
+    if (value > (UINT64_MAX - digit) / base) return false;
+    value = value * base + digit;
+  }
+  return true;
+}
+
 void WideInteger::ConvertBase(int new_base) {
   if ((new_base != 10 && new_base != 16) || new_base == base_) return;
   if (base_ <= 1) return;
+  // A value that fits 64 bits is converted in one: what long division gives.
+  uint64_t value = 0;
+  if (Fits64(value)) {
+    digits_.fill(0);
+    int produced = 0;
+    for (; value != 0; value /= static_cast<uint64_t>(new_base)) {
+      digits_[static_cast<size_t>(produced++)] = static_cast<uint8_t>(value % static_cast<uint64_t>(new_base));
+    }
+    base_ = new_base;
+    count_ = produced;  // the top digit is not zero, and none is as large as the base
+    return;
+  }
   // Dividend in the old base, most significant first.
   std::array<int, kMaxDigits> dividend{};
   int n = std::clamp(count_, 0, kMaxDigits);

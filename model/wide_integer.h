@@ -48,6 +48,9 @@ class WideInteger {
   uint8_t digit(int i) const { return digits_[static_cast<size_t>(i)]; }
 
  private:
+  // The magnitude its digits spell, when it fits 64 bits.
+  bool Fits64(uint64_t& value) const;
+
   int8_t sign_ = 1;
   std::array<uint8_t, kMaxDigits> digits_{};
   int32_t base_ = 10;

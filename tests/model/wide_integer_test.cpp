@@ -28,6 +28,30 @@ TEST(WideInteger, ZeroFormsAreEqualAndPrint) {
   EXPECT_EQ(fresh.ToText(8), "");
 }
 
+// Values that fit 64 bits convert in one step, wider ones digit by digit:
+// both sides of the line, and digits no base has, convert alike.
+TEST(WideInteger, ConvertsAcrossSixtyFourBits) {
+  struct Case {
+    const char* text;
+    int base;
+    const char* converted;
+  } cases[] = {
+      {"0", 10, "0"},
+      {"000", 16, "0"},
+      {"-255", 10, "-0xFF"},
+      {"18446744073709551615", 10, "0xFFFFFFFFFFFFFFFF"},
+      {"18446744073709551616", 10, "0x10000000000000000"},
+      {"FFFFFFFFFFFFFFFF", 16, "18446744073709551615"},
+      {"10000000000000000", 16, "18446744073709551616"},
+      {"1x", 10, "0x52"},  // 'x' stands for 72
+      {"340282366920938463463374607431768211455", 10, "0xFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"},
+  };
+  for (const Case& c : cases) {
+    const WideInteger w = WideInteger::Parse(c.text, c.base);
+    EXPECT_EQ(w.ToText(c.base == 10 ? 16 : 10), c.converted) << c.text;
+  }
+}
+
 TEST(WideInteger, GreaterOrEqualTwoToThe32) {
   const uint64_t two32 = 1ull << 32;
   struct Case {
