@@ -1,5 +1,6 @@
 #include "codec/render.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "codec/vocabulary.h"
@@ -24,12 +25,24 @@ constexpr TagText kTagTexts[] = {
 #undef OPERAND_TAG
 };
 static_assert(std::size(kTagTexts) == kLastTag + 1);
+constexpr size_t kLongestPrefix = 16;
+static_assert(std::all_of(std::begin(kTagTexts), std::end(kTagTexts),
+                          [](const TagText& text) { return text.fallback_prefix.size() <= kLongestPrefix; }));
+
+// prefix and index put together first: one append costs more than the few
+// bytes it copies.
+void AppendPrefixed(std::string& out, std::string_view prefix, uint32_t index, bool quoted) {
+  char text[kLongestPrefix + 12];  // a quote, the prefix, ten digits, a quote
+  char* at = text;
+  if (quoted) *at++ = '"';
+  at = std::copy(prefix.begin(), prefix.end(), at);
+  at = std::to_chars(at, text + sizeof text, index).ptr;
+  if (quoted) *at++ = '"';
+  out.append(text, at);
+}
 
 void AppendFallback(std::string& out, int tag, uint32_t index) {
-  out += '"';
-  out += kTagTexts[tag].fallback_prefix;
-  AppendUnsigned(out, index);
-  out += '"';
+  AppendPrefixed(out, kTagTexts[tag].fallback_prefix, index, true);
 }
 
 void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOperand operand,
@@ -38,8 +51,7 @@ void AppendTagged(std::string& out, const CModuleDatabase& database, DecodedOper
   const uint32_t index = operand.index;
   switch (tag) {
     case kTagRegister:
-      out += "reg";
-      AppendUnsigned(out, index);
+      AppendPrefixed(out, "reg", index, false);
       return;
     case kTagLocalVariable:
       if (index < static_cast<uint32_t>(kLocalNameSlots) && !context.local_names[index].empty()) {
