@@ -112,20 +112,20 @@ namespace {
 struct PrintChunk {
   std::string text;
 };
-}  // namespace
 
-StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database, int32_t level,
-                            ConversionContext& context, BlockOpening opening) {
+// What ReadAndPutBlock and ReadAndPutBlockFromText share: visit_all reads
+// the block, handing each operation to its visitor.
+template <class VisitAll>
+StoredBlock ReadAndPut(StoredBlock block, OutputFile& out, const CModuleDatabase& database, int32_t level,
+                       ConversionContext& context, BlockOpening opening, VisitAll visit_all) {
   constexpr size_t kMostHeld = size_t{4} << 20;
-  StoredBlock block;
-  block.source = cursor.RestText();
   ErrorState error;
   // Kept from block to block: most blocks are a few lines.
   std::string& chunk = ThreadScratch::Get<PrintChunk>().text;
   chunk.clear();
   StatementPrinter printer(database, level, context);
   out.Hold(kMostHeld);
-  block.present = VisitOperations(cursor, error, [&](const CModuleCommand& command) {
+  block.present = visit_all(error, [&](const CModuleCommand& command) {
     ++block.count;
     if (out.Lost()) return;
     printer.Print(command, chunk);
@@ -154,6 +154,29 @@ StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleD
   if (opening) out.put(opening(block));
   PutBlock(out, block, database, level, context);
   return block;
+}
+
+}  // namespace
+
+StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database, int32_t level,
+                            ConversionContext& context, BlockOpening opening) {
+  StoredBlock block;
+  block.source = cursor.RestText();
+  return ReadAndPut(std::move(block), out, database, level, context, opening,
+                    [&](ErrorState& error, const OperationVisitor& visit) {
+                      return VisitOperations(cursor, error, visit);
+                    });
+}
+
+StoredBlock ReadAndPutBlockFromText(std::string_view text, OutputFile& out, const CModuleDatabase& database,
+                                    int32_t level, ConversionContext& context) {
+  StoredBlock block;
+  block.source = text;
+  block.page_form = true;
+  return ReadAndPut(std::move(block), out, database, level, context, nullptr,
+                    [&](ErrorState& error, const OperationVisitor& visit) {
+                      return VisitOperationsFromText(text, error, visit);
+                    });
 }
 
 std::string IntervalText(double interval) {

@@ -68,6 +68,10 @@ void PutBlock(OutputFile& out, const StoredBlock& block, const CModuleDatabase& 
 using BlockOpening = std::string_view (*)(const StoredBlock& block);
 StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleDatabase& database, int32_t level,
                             ConversionContext& context, BlockOpening opening = nullptr);
+// The same for a page-form block: as ReadBlockFromText with kLocation and
+// then PutBlock would. text must outlive the block.
+StoredBlock ReadAndPutBlockFromText(std::string_view text, OutputFile& out, const CModuleDatabase& database,
+                                    int32_t level, ConversionContext& context);
 // Prints each operation that read hands to its visitor, handing put pieces
 // of whole lines (about 64 KiB each).
 using OperationVisitor = std::function<void(const CModuleCommand&)>;

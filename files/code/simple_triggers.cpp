@@ -80,19 +80,19 @@ bool LocateSimpleTriggerBlocks(const std::filesystem::path& path, BlockFinder& f
   });
 }
 
-// Each line is written as it is read, its block read again from the line as
-// it is printed (as scripts are), so that a huge block costs no more than its
-// text.
+// Each line is written as it is read, its block printed as it is read (as
+// scripts are), so that a huge block costs no more than its text.
 WriteResult WriteSimpleTriggers(const CModuleDatabase& database, ConversionContext& context,
                                 const std::filesystem::path& input_path, const std::filesystem::path& output_path) {
   return WriteRecordByRecord(input_path, kSimpleTriggersLayout, output_path, context, kPreamble,
-                             [&](OutputFile& out, std::string_view record_text, int32_t index) {
+                             [&](OutputFile& out, std::string_view record_text, int32_t /*index*/) {
                                TokenCursor cursor = TokenCursor::OpenRecord(record_text, context.code_page);
-                               std::unique_ptr<CModuleSimpleTrigger> trigger =
-                                   ParseLine(cursor, index, BlockKeep::kLocation);
-                               // The interval prints in single precision.
-                               out.put("(").put(IntervalText(static_cast<float>(trigger->interval))).put(",\r\n[\r\n");
-                               PutBlock(out, trigger->block, database, 1, context);
+                               // Read as ParseLine reads it; the interval prints in single precision.
+                               const double interval = cursor.NextFloat();
+                               out.put("(").put(IntervalText(static_cast<float>(interval))).put(",\r\n[\r\n");
+                               if (cursor.HasToken() && cursor.NextInteger() > 0 && cursor.HasToken()) {
+                                 ReadAndPutBlockFromText(cursor.RestText(), out, database, 1, context);
+                               }
                                out.put("\r\n]),\r\n\r\n");
                                return true;
                              });

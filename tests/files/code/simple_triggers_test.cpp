@@ -15,14 +15,16 @@ namespace {
 constexpr size_t kPreambleLength = 880;
 
 // An event with no block; interval 0 with count 0; a count of 2 over three
-// operations; a block that fails; ti_once.
+// operations; a block that fails; one that fails after a good operation;
+// ti_once.
 constexpr std::string_view kSimpleTriggers =
     "simple_triggers_file version 1\r\n"
-    "5\r\n"
+    "6\r\n"
     "-6.000000  0 \r\n"
     "0 0\r\n"
     "24.000000  2 2133 2 72057594037927937 1 2133 2 72057594037927938 2 2133 2 72057594037927939 3 \r\n"
     "0.500000  1 2133 25 1 \r\n"
+    "2.000000  2 2133 2 72057594037927937 1 2133 25 1 \r\n"
     "100000000.000000  1 2133 2 72057594037927937 0 \r\n";
 
 TEST(IntervalText, Cases) {
@@ -56,12 +58,12 @@ TEST(LoadSimpleTriggers, Lines) {
   auto triggers =
       LoadSimpleTriggers(ConversionContext{}, dir.Write("simple_triggers.txt", kSimpleTriggers), LoadMode::kFull);
   ASSERT_TRUE(triggers);
-  ASSERT_EQ(triggers->size(), 5u);
+  ASSERT_EQ(triggers->size(), 6u);
   struct Expect {
     float interval;
     int operations;  // -1: no block
-  } expected[] = {{-6.0f, -1}, {0.0f, -1}, {24.0f, 3}, {0.5f, -1}, {100000000.0f, 1}};
-  for (size_t i = 0; i < 5; ++i) {
+  } expected[] = {{-6.0f, -1}, {0.0f, -1}, {24.0f, 3}, {0.5f, -1}, {2.0f, -1}, {100000000.0f, 1}};
+  for (size_t i = 0; i < 6; ++i) {
     const CModuleSimpleTrigger& trigger = (*triggers)[i];
     EXPECT_EQ(trigger.index, static_cast<int32_t>(i));
     EXPECT_TRUE(trigger.id.empty());
@@ -69,6 +71,7 @@ TEST(LoadSimpleTriggers, Lines) {
     EXPECT_EQ(trigger.block ? static_cast<int>(trigger.block->size()) : -1, expected[i].operations) << i;
   }
   EXPECT_EQ((*triggers)[3].block.error.line, 1);
+  EXPECT_EQ((*triggers)[4].block.error.line, 2);
   EXPECT_EQ((*triggers)[1].block.error.line, 0);
 }
 
@@ -124,6 +127,9 @@ TEST(WriteSimpleTriggers, Entries) {
             "\r\n]),\r\n\r\n"
             "(0.500000,\r\n[\r\n"
             "    # Error found on line 1: Invalid Operation - Wrong Number of Parameters\r\n"
+            "\r\n]),\r\n\r\n"
+            "(2.000000,\r\n[\r\n"
+            "    # Error found on line 2: Invalid Operation - Wrong Number of Parameters\r\n"
             "\r\n]),\r\n\r\n"
             "(ti_once,\r\n[\r\n    (assign, reg1, 0),\r\n\r\n]),\r\n\r\n"
             "\r\n]");
