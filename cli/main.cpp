@@ -263,7 +263,6 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args, ConversionConte
   DecompileResult result = DecompileAll(
       database, context, PathFromUtf8(args.output_dir),
       [](std::string_view name, bool ok, size_t done, size_t total) {
-        cli::ReleaseFreedMemory();
         std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
                      ok ? "done" : "failed");
       },
