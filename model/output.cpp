@@ -1,5 +1,6 @@
 #include "model/output.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -187,6 +188,8 @@ OutputFile::OutputFile(std::filesystem::path target, const ConversionContext& co
   if (file_) {
     temp_left_ = true;
     std::setvbuf(file_, nullptr, _IONBF, 0);  // buffer_ does the buffering
+    std::error_code ec;
+    if (context_.written_files && std::filesystem::is_regular_file(target_, ec)) old_ = OpenForReading(target_);
     try {
       buffer_.reserve(kBufferBytes);
     } catch (...) {
@@ -210,6 +213,8 @@ void OutputFile::WriteFailed() {
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Discard() {
+  if (old_) std::fclose(old_);
+  old_ = nullptr;
   if (file_) std::fclose(file_);
   file_ = nullptr;
   if (!temp_left_) return;
@@ -222,10 +227,63 @@ void OutputFile::Discard() {
 
 bool OutputFile::Write(std::string_view bytes) {
   if (python_source_) scan_.Feed(bytes);
+  if (old_) {
+    if (SameAsOld(bytes)) {
+      hash_.Feed(bytes);
+      matched_ += bytes.size();
+      return true;
+    }
+    if (!CopyOldPrefix()) {
+      WriteFailed();
+      return false;
+    }
+  }
   if (context_.written_files) hash_.Feed(bytes);
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) return true;
   WriteFailed();
   return false;
+}
+
+bool OutputFile::SameAsOld(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const size_t n = std::min(bytes.size(), kBufferBytes);
+    old_bytes_.resize(n);
+    if (std::fread(old_bytes_.data(), 1, n, old_) != n || std::memcmp(old_bytes_.data(), bytes.data(), n) != 0) {
+      return false;
+    }
+    bytes.remove_prefix(n);
+  }
+  return true;
+}
+
+bool OutputFile::CopyOldPrefix() {
+  std::FILE* old = old_;
+  old_ = nullptr;
+  std::rewind(old);
+  ContentHash copied;
+  bool ok = true;
+  for (uint64_t left = matched_; ok && left > 0;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(left, kBufferBytes));
+    old_bytes_.resize(n);
+    errno = 0;
+    ok = std::fread(old_bytes_.data(), 1, n, old) == n;
+    if (!ok) {
+      if (errno == 0) write_reason_ = "the file it replaces changed while it was compared";
+      break;
+    }
+    copied.Feed(old_bytes_);
+    ok = std::fwrite(old_bytes_.data(), 1, n, file_) == n;
+    left -= n;
+  }
+  std::fclose(old);
+  std::string().swap(old_bytes_);
+  // The old file was read twice: an edit between the two must not be copied.
+  if (ok && (copied.size() != hash_.size() || copied.Value() != hash_.Value())) {
+    write_reason_ = "the file it replaces changed while it was compared";
+    errno = 0;
+    ok = false;
+  }
+  return ok;
 }
 
 bool OutputFile::Flush() {
@@ -360,7 +418,21 @@ bool OutputFile::PrependCodingLine(std::string& undecodable) {
 bool OutputFile::Commit() {
   if (!file_) return false;
   errno = 0;
-  bool ok = !failed_ && Flush() && std::fflush(file_) == 0 && !std::ferror(file_);
+  bool ok = !failed_ && Flush();
+  // Every byte the same as the old file's, and nothing after them there: the
+  // file is left as it is (a coding line would still change it).
+  bool same_bytes = false;
+  if (ok && old_) {
+    same_bytes = std::fgetc(old_) == EOF && !std::ferror(old_) && !(python_source_ && scan_.non_ascii());
+    if (same_bytes) {
+      std::fclose(old_);
+      old_ = nullptr;
+    } else if (!CopyOldPrefix()) {
+      WriteFailed();
+      ok = false;
+    }
+  }
+  ok = ok && std::fflush(file_) == 0 && !std::ferror(file_);
   int error = failed_ ? write_errno_ : errno;
   if (std::fclose(file_) != 0 && ok) {
     ok = false;
@@ -377,14 +449,14 @@ bool OutputFile::Commit() {
     error = errno;
   }
   if (!ok) {
-    Fail("could not be written", error ? std::strerror(error) : "write error");
+    Fail("could not be written", write_reason_ ? write_reason_ : error ? std::strerror(error) : "write error");
   } else if (!undecodable.empty()) {
     ok = false;
     Fail("cannot be read by Python", undecodable);
   } else if (!coded) {
     ok = false;
     Fail("could not be written", error ? std::strerror(error) : "write error");
-  } else if (LeftAlone()) {
+  } else if (LeftAlone(same_bytes)) {
     temp_left_ = false;
     Unregister(slot_);
     slot_ = -1;
@@ -403,10 +475,10 @@ bool OutputFile::Commit() {
   return ok;
 }
 
-bool OutputFile::LeftAlone() {
+bool OutputFile::LeftAlone(bool same_bytes) {
   WrittenFiles* record = context_.written_files;
   if (!record) return false;
-  step_ = record->Decide(target_, hash_.size(), hash_.Value());
+  step_ = same_bytes ? WrittenFiles::Step::kLeaveAlone : record->Decide(target_, hash_.size(), hash_.Value());
   if (step_ != WrittenFiles::Step::kLeaveAlone) return false;
   // The target already holds these bytes: nothing to sync or rename.
   std::error_code ec;

@@ -74,9 +74,15 @@ class OutputFile {
   bool Flush();  // hands the buffer to the file; false on a write error
   void PutHeld(std::string_view text);
   bool Write(std::string_view bytes);  // to the file, hashed; false on a write error
+  // Whether bytes are the old file's next ones (read past them).
+  bool SameAsOld(std::string_view bytes);
+  // The old file's first matched_ bytes into the temporary file, checked
+  // against the hash of what was put; the comparison ends.
+  bool CopyOldPrefix();
   // With a written-files record: whether the target already holds these
-  // bytes (the temporary file is then gone), and otherwise what PutInPlace does.
-  bool LeftAlone();
+  // bytes (the temporary file is then gone), and otherwise what PutInPlace
+  // does; same_bytes: known to hold them.
+  bool LeftAlone(bool same_bytes);
   bool PutInPlace();  // the finished temporary file over the target
 
   const ConversionContext& context_;
@@ -92,6 +98,14 @@ class OutputFile {
   bool without_coding_line_ = false;
   SourceBytesScan scan_;
   ContentHash hash_;  // of the bytes in the temporary file
+  // With a written-files record, the file this one replaces, while every
+  // byte put so far is the same as its own: those matched_ bytes are not
+  // written until one differs, and a second run that writes the same file
+  // writes nothing.
+  std::FILE* old_ = nullptr;
+  uint64_t matched_ = 0;
+  std::string old_bytes_;
+  const char* write_reason_ = nullptr;  // a failed write's own reason
   WrittenFiles::Step step_ = WrittenFiles::Step::kReplace;
   bool keep_backup_ = false;
   // Pieces gather here and reach the file in large writes.

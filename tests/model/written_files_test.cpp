@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,72 @@ TEST(WrittenFiles, EqualBytesAreLeftInPlace) {
   // Recorded: a later run with other bytes replaces it without a backup.
   EXPECT_TRUE(WriteRun(dir.path(), {{"module_x.py", "other"}}).empty());
   EXPECT_FALSE(fs::exists(dir.path() / "module_x.py.bak"));
+}
+
+// The new bytes are compared with the old file's as they are put and only
+// written from the first that differs: whatever the place of the first
+// difference and however the bytes are cut, the file ends up as put.
+TEST(WrittenFiles, ComparedWhilePutWrittenWhole) {
+  std::string old_text;
+  for (int i = 0; old_text.size() < 300000; ++i) old_text += "line " + std::to_string(i) + "\r\n";
+  auto changed_at = [&](size_t at) {
+    std::string text = old_text;
+    text[at] = 'X';
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"the same bytes", old_text},
+      {"differs at the first byte", changed_at(0)},
+      {"differs past several pieces", changed_at(200001)},
+      {"longer", old_text + "more\r\n"},
+      {"shorter", old_text.substr(0, old_text.size() - 1)},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    for (size_t piece : {size_t{7}, size_t{70000}, c.output.size() + 1}) {
+      test::TempDir dir;
+      WriteRun(dir.path(), {{"module_x.py", old_text}});
+      const fs::path target = dir.path() / "module_x.py";
+      const fs::file_time_type old_time = fs::last_write_time(target) - std::chrono::hours(1);
+      fs::last_write_time(target, old_time);
+      WrittenFiles record(dir.path());
+      ConversionContext context;
+      context.written_files = &record;
+      OutputFile out(target, context);
+      for (size_t at = 0; at < c.output.size(); at += piece) out.put(std::string_view(c.output).substr(at, piece));
+      ASSERT_TRUE(out.Commit()) << c.what << ": " << out.failure();
+      EXPECT_EQ(test::ReadFile(target), c.output) << c.what << ", pieces of " << piece;
+      EXPECT_EQ(fs::last_write_time(target) == old_time, c.output == old_text) << c.what;
+      EXPECT_TRUE(record.Notes().empty()) << c.what;
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2) << c.what;
+    }
+  }
+}
+
+// An edit made to the old file while the new bytes were compared with it is
+// neither copied into the new file nor lost.
+TEST(WrittenFiles, OldFileChangedWhileComparedFailsTheWrite) {
+  test::TempDir dir;
+  const std::string old_text(200000, 'a');
+  WriteRun(dir.path(), {{"module_x.py", old_text}});
+  const fs::path target = dir.path() / "module_x.py";
+  WrittenFiles record(dir.path());
+  ConversionContext context;
+  context.written_files = &record;
+  OutputFile out(target, context);
+  out.put(old_text.substr(0, 150000));
+  std::FILE* edit = std::fopen(target.string().c_str(), "r+b");
+  ASSERT_NE(edit, nullptr);
+  std::fputs("edited", edit);
+  std::fclose(edit);
+  out.put(std::string(50000, 'b'));
+  EXPECT_FALSE(out.Commit());
+  EXPECT_EQ(out.failure(), "module_x.py: could not be written: the file it replaces changed while it was compared");
+  EXPECT_EQ(test::ReadFile(target), "edited" + old_text.substr(6));
 }
 
 TEST(WrittenFiles, RecordKeepsFilesOfEarlierRuns) {
