@@ -26,17 +26,24 @@ namespace zce {
 namespace {
 
 // Prints the ID lines of a list, one record at a time, so that a large
-// module's names are never held twice. name_at(position) gives the reference
-// of the record at that position of the list.
+// module's names are never held twice. name_at(position, text) puts the
+// reference of the record at that position of the list in text.
 class IdLines {
  public:
-  IdLines(OutputFile& out, std::function<std::string(size_t)> name_at) : out_(out), name_at_(std::move(name_at)) {}
-  void Add(size_t position, int32_t index, std::string_view reference) {
-    line_ = IdFileName(reference);
+  using NameAt = std::function<void(size_t, std::string&)>;
+  IdLines(OutputFile& out, NameAt name_at) : out_(out), name_at_(std::move(name_at)) {}
+  void Add(size_t position, int32_t index) {
+    // Both kept from line to line: a module has thousands.
+    name_at_(position, reference_);
+    line_.clear();
+    AppendIdFileName(line_, reference_);
     // A name given twice keeps its first record, as every lookup by name
     // does; a second line would reassign it in Python.
     auto [first, inserted] = first_.try_emplace(std::hash<std::string_view>()(line_), position);
-    if (!inserted && IdFileName(name_at_(first->second)) == line_) return;
+    if (!inserted) {
+      name_at_(first->second, reference_);
+      if (IdFileName(reference_) == line_) return;
+    }
     line_ += " = ";
     AppendInt(line_, index);
     line_ += "\r\n";
@@ -45,7 +52,8 @@ class IdLines {
 
  private:
   OutputFile& out_;
-  std::function<std::string(size_t)> name_at_;
+  NameAt name_at_;
+  std::string reference_;
   std::string line_;
   std::unordered_map<size_t, size_t> first_;  // name's hash -> position of its first record
 };
@@ -60,13 +68,11 @@ std::string PrintFileIds(const ConversionContext& context, const std::filesystem
     failure.file = PathToUtf8(path.filename());
     return failure ? failure.Lines().front() : failure.file + ": could not be read";
   }
-  auto reference = [&](size_t position) {
-    std::string text(prefix);
+  IdLines lines(out, [&](size_t position, std::string& text) {
+    text.assign(prefix);
     text += WithoutPrefix((*list)[position].id, prefix);
-    return text;
-  };
-  IdLines lines(out, reference);
-  for (size_t i = 0; i < list->size(); ++i) lines.Add(i, (*list)[i].index, reference(i));
+  });
+  for (size_t i = 0; i < list->size(); ++i) lines.Add(i, (*list)[i].index);
   return {};
 }
 
@@ -112,13 +118,11 @@ std::string WriteOne(const Row& row, const CModuleDatabase& database, Conversion
         !why.empty())
       return why;
   } else {
-    auto reference = [&](size_t position) {
-      std::string text;
+    IdLines lines(out, [&](size_t position, std::string& text) {
+      text.clear();
       AppendRecordReference(text, row.source.tag, list->ObjectAt(position)->id);
-      return text;
-    };
-    IdLines lines(out, reference);
-    for (size_t i = 0; i < list->size(); ++i) lines.Add(i, list->ObjectAt(i)->index, reference(i));
+    });
+    for (size_t i = 0; i < list->size(); ++i) lines.Add(i, list->ObjectAt(i)->index);
   }
   if (!out.Commit()) return out.failure();
   return {};

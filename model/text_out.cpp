@@ -1,5 +1,6 @@
 #include "model/text_out.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -92,15 +93,32 @@ void AppendEscaped(std::string& out, std::string_view text, const CodePage& code
   }
 }
 
-std::string IdFileName(std::string_view id) {
-  std::string name(id);
-  for (char& c : name) {
+namespace {
+// Each byte as an ID-file name spells it.
+constexpr std::array<char, 256> kIdFileChars = [] {
+  std::array<char, 256> chars{};
+  for (int c = 0; c < 256; ++c) {
     if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    } else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
-      c = '_';
+      chars[static_cast<size_t>(c)] = static_cast<char>(c - 'A' + 'a');
+    } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') {
+      chars[static_cast<size_t>(c)] = static_cast<char>(c);
+    } else {
+      chars[static_cast<size_t>(c)] = '_';
     }
   }
+  return chars;
+}();
+}  // namespace
+
+void AppendIdFileName(std::string& out, std::string_view id) {
+  const size_t at = out.size();
+  out += id;
+  for (size_t i = at; i < out.size(); ++i) out[i] = kIdFileChars[static_cast<unsigned char>(out[i])];
+}
+
+std::string IdFileName(std::string_view id) {
+  std::string name;
+  AppendIdFileName(name, id);
   return name;
 }
 

@@ -60,6 +60,8 @@ void AppendEscaped(std::string& out, std::string_view text, const CodePage& code
 // the identifiers it writes there), and every byte but letters, digits and
 // "_" made "_", so that Python reads it as one identifier.
 std::string IdFileName(std::string_view id);
+// The same, appended to out.
+void AppendIdFileName(std::string& out, std::string_view id);
 
 // "%f" of value. Python has no literal for infinity or NaN, so those are
 // written float('inf'), float('-inf') and float('nan').

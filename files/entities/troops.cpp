@@ -284,7 +284,11 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
     if (modifier != 0) out += '[';
     // An item the module does not list stays a plain index.
     const std::string* id = IdByIndex(database.items.get(), item);
-    out += id ? IdFileName(*id) : DecimalText(item);
+    if (id) {
+      AppendIdFileName(out, *id);
+    } else {
+      AppendInt(out, item);
+    }
     if (modifier != 0) {
       out += ", ";
       out += DecimalText(modifier);

@@ -181,7 +181,12 @@ TEST(PythonText, StrayLeadBytesAndBareIds) {
       {"trp_Swadian-Knight.2", "trp_swadian_knight_2"},
       {"itm_\xD6\xD0", "itm___"},
   };
-  for (const auto& [id, expected] : ids) EXPECT_EQ(IdFileName(id), expected) << id;
+  for (const auto& [id, expected] : ids) {
+    EXPECT_EQ(IdFileName(id), expected) << id;
+    std::string appended = "A.";  // what is there already stays as it is
+    AppendIdFileName(appended, id);
+    EXPECT_EQ(appended, std::string("A.") + expected) << id;
+  }
 }
 
 // Every name in the table is a codec that Python looks up.
