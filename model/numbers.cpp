@@ -48,6 +48,31 @@ double ParseDouble(std::string_view token, size_t* consumed) {
 
 double DoubleRule(std::string_view token) { return ParseDouble(token, nullptr); }
 
+bool ReadShortDecimalFloat(std::string_view token, double& value) {
+  // Powers of ten up to 10^15 are exact doubles.
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = token.starts_with('-');
+  size_t i = negative ? 1 : 0;
+  uint64_t mantissa = 0;
+  size_t digits = 0;
+  size_t fraction = 0;
+  for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i, ++digits) mantissa = mantissa * 10 + (token[i] - '0');
+  if (digits == 0) return false;
+  if (i < token.size()) {
+    if (token[i] != '.') return false;
+    for (++i; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i, ++fraction) {
+      mantissa = mantissa * 10 + (token[i] - '0');
+    }
+    if (fraction == 0 || i != token.size()) return false;
+  }
+  if (digits + fraction > 15) return false;
+  // Both exact, so the one division rounds as reading the text would.
+  value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+  if (negative) value = -value;
+  return true;
+}
+
 bool IsNumber(std::string_view token) {
   if (token.empty()) return false;
   size_t consumed = 0;

@@ -9,6 +9,9 @@ namespace zce {
 // Standard text-to-integer: leading white space, sign, digits; 0 without digits.
 int32_t IntegerRule(std::string_view token);
 double DoubleRule(std::string_view token);
+// A decimal float field (IsDecimalFloat) of at most 15 digits, read as
+// DoubleRule reads it without its call; false for any other token.
+bool ReadShortDecimalFloat(std::string_view token, double& value);
 // Digits read as they come (other characters too, each as its code less
 // '0'), the 19 leading ones only, sign bit cleared; "-" negates.
 // Inline: it runs once per number of every block.

@@ -60,6 +60,9 @@ int64_t TokenCursor::NextInt64() {
 
 double TokenCursor::NextFloat() {
   std::string_view token = Next();
+  double value = 0.0;
+  // A float as compilers write it: nothing to note.
+  if (ReadShortDecimalFloat(token, value)) return value;
   CheckFloat(token);
   return DoubleRule(token);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -88,6 +91,40 @@ TEST(NumberFields, DecimalOnly) {
   for (const Case& c : cases) {
     EXPECT_EQ(IsDecimalInteger(c.token), c.integer) << c.token;
     EXPECT_EQ(IsDecimalFloat(c.token), c.floating) << c.token;
+  }
+}
+
+// Short float fields are read without strtod: every value must come out
+// bit for bit as strtod reads it, and only decimal float fields of at most
+// 15 digits may take that way.
+TEST(NumberFields, ShortFloatsReadAsStrtod) {
+  const std::pair<std::string_view, bool> tokens[] = {
+      {"0", true}, {"-0.000000", true}, {"2.000000", true}, {"0.1", true}, {"-0.3", true},
+      {"123456789012345", true}, {"12345678.9012345", true}, {"1234567890123456", false},
+      {"0.000000000000001", false}, {"1.", false}, {".5", false}, {"1e5", false}, {"-", false},
+      {"", false}, {"+1.5", false}, {"1.5x", false}, {"1.2.3", false},
+  };
+  for (const auto& [token, short_float] : tokens) {
+    double value = 7.0;
+    EXPECT_EQ(ReadShortDecimalFloat(token, value), short_float) << token;
+    if (short_float) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(DoubleRule(token))) << token;
+    }
+  }
+  std::mt19937_64 random(29);
+  for (int i = 0; i < 20000; ++i) {
+    const int fraction = static_cast<int>(random() % 16);
+    const int digits = 1 + static_cast<int>(random() % static_cast<uint64_t>(15 - std::min(fraction, 14)));
+    std::string token = random() % 2 ? "-" : "";
+    for (int d = 0; d < digits + fraction; ++d) {
+      if (d == digits) token += '.';
+      token += static_cast<char>('0' + random() % 10);
+    }
+    double value = 0.0;
+    ASSERT_EQ(ReadShortDecimalFloat(token, value), digits + fraction <= 15) << token;
+    if (digits + fraction <= 15) {
+      ASSERT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(DoubleRule(token))) << token;
+    }
   }
 }
 
