@@ -11,9 +11,13 @@ std::string NamesOnlyId(std::string_view record_text) {
 }
 
 std::string LeadingId(std::string_view record_text, std::string_view ends) {
-  size_t end = record_text.find_first_of(ends);
-  if (end == std::string_view::npos) return {};
-  return std::string(record_text.substr(0, end));
+  // A compare per end and byte: find_first_of makes a library call per byte.
+  for (size_t end = 0; end < record_text.size(); ++end) {
+    for (char c : ends) {
+      if (record_text[end] == c) return std::string(record_text.substr(0, end));
+    }
+  }
+  return {};
 }
 
 }  // namespace zce

@@ -27,12 +27,16 @@ std::unique_ptr<CModuleString> ParseString(std::string_view record_text, int32_t
 
 // The id alone: the first token, without copying the record text.
 std::unique_ptr<CModuleString> ParseStringName(std::string_view record_text, int32_t index) {
-  constexpr std::string_view kBlanks = " \r\n";
-  const size_t begin = record_text.find_first_not_of(kBlanks);
-  if (begin == std::string_view::npos) return nullptr;
+  // Compares, not find_first_of: that makes a library call per byte.
+  auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
+  size_t begin = 0;
+  while (begin < record_text.size() && blank(record_text[begin])) ++begin;
+  if (begin == record_text.size()) return nullptr;
+  size_t end = begin;
+  while (end < record_text.size() && !blank(record_text[end])) ++end;
   auto record = std::make_unique<CModuleString>();
   record->index = index;
-  record->id = std::string(record_text.substr(begin, record_text.find_first_of(kBlanks, begin) - begin));
+  record->id = std::string(record_text.substr(begin, end - begin));
   return record;
 }
 
