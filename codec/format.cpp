@@ -45,11 +45,30 @@ void AppendPlainName(std::string& out, uint32_t code, const ModuleSystemNames* u
   }
 }
 
+}  // namespace
+
 // Name and naming rules of one opcode, computed once per distinct opcode.
 struct OperationInfo {
   std::string name;
+  std::string open;  // "(" and the name: a statement's start
   std::array<ParameterRule, kMaxParameters> rules;
 };
+
+// A cache only: printing millions of operations would otherwise build each
+// name and its naming rules again. Bounded so that a block of random opcodes
+// cannot grow it without limit; per thread, dropped for other names: threads
+// share nothing.
+struct OperationInfoCache {
+  static constexpr size_t kMaxCached = 4096;
+  std::unordered_map<uint32_t, OperationInfo> infos;
+  uint64_t generation = 0;
+  // The info last found for opcodes of each slot: most lookups end here.
+  static constexpr size_t kRecentSlots = 1024;
+  std::array<std::pair<uint32_t, const OperationInfo*>, kRecentSlots> recent{};
+  OperationInfo scratch;  // an opcode's info when the cache is full
+};
+
+namespace {
 
 // The printed name of an opcode, flags included, with the user's names when given.
 std::string NameOf(uint32_t opcode, const ModuleSystemNames* user) {
@@ -74,28 +93,25 @@ std::string NameOf(uint32_t opcode, const ModuleSystemNames* user) {
   return out;
 }
 
-const OperationInfo& InfoFor(uint32_t opcode, OperationInfo& scratch, const ModuleSystemNames* user) {
-  // A cache only: printing millions of operations would otherwise build each
-  // name and its naming rules again. Bounded so that a block of random
-  // opcodes cannot grow it without limit; per thread, dropped for other
-  // names: threads share nothing.
-  constexpr size_t kMaxCached = 4096;
-  struct Cache {
-    std::unordered_map<uint32_t, OperationInfo> infos;
-    uint64_t generation = 0;
-  };
-  Cache& held = ThreadScratch::Get<Cache>();
+const OperationInfo& InfoFor(uint32_t opcode, OperationInfoCache& held, const ModuleSystemNames* user) {
   auto& cache = held.infos;
-  uint64_t& cached_generation = held.generation;
   const uint64_t generation = user ? user->Generation() : 0;
-  if (generation != cached_generation) {
+  if (generation != held.generation) {
     cache.clear();
-    cached_generation = generation;
+    held.recent.fill({});
+    held.generation = generation;
   }
+  // The flag bits fold into the slot, so that an opcode and its negation do not share one.
+  auto& recent = held.recent[(opcode ^ (opcode >> 21)) % OperationInfoCache::kRecentSlots];
+  if (recent.second && recent.first == opcode) return *recent.second;
   auto it = cache.find(opcode);
-  if (it != cache.end()) return it->second;
+  if (it != cache.end()) {
+    recent = {opcode, &it->second};
+    return it->second;
+  }
   OperationInfo info;
   info.name = NameOf(opcode, user);
+  info.open = "(" + info.name;
   // The naming rules follow the operation, so they are keyed on the built-in
   // name: an opcode new to us has none, a renamed one keeps its own.
   const std::string rule_name = user ? NameOf(opcode, nullptr) : std::string();
@@ -106,11 +122,13 @@ const OperationInfo& InfoFor(uint32_t opcode, OperationInfo& scratch, const Modu
     // Where our rules are silent, the form the user's header documents.
     if (rule == ParameterRule::kNone && user) rule = user->FormRule(opcode & ~(kNegFlag | kThisOrNextFlag), i);
   }
-  if (cache.size() >= kMaxCached) {
-    scratch = std::move(info);
-    return scratch;
+  if (cache.size() >= OperationInfoCache::kMaxCached) {
+    held.scratch = std::move(info);
+    return held.scratch;
   }
-  return cache.emplace(opcode, std::move(info)).first->second;
+  const OperationInfo& cached = cache.emplace(opcode, std::move(info)).first->second;
+  recent = {opcode, &cached};
+  return cached;
 }
 
 // Printed level offset and level change of an opcode (flags included).
@@ -141,15 +159,16 @@ void LevelStep(uint32_t opcode, int32_t& printed, int32_t& level) {
 
 std::string OperationName(uint32_t opcode, const ModuleSystemNames* names) { return NameOf(opcode, names); }
 
+StatementPrinter::StatementPrinter(const CModuleDatabase& database, int32_t initial_level, ConversionContext& context)
+    : database_(database), context_(context), level_(initial_level), infos_(ThreadScratch::Get<OperationInfoCache>()) {}
+
 void StatementPrinter::Print(const CModuleCommand& command, std::string& out) {
   ++count_;
-  OperationInfo scratch;
-  const OperationInfo& info = InfoFor(command.opcode, scratch, context_.module_system);
+  const OperationInfo& info = InfoFor(command.opcode, infos_, context_.module_system);
   int32_t printed = level_;
   LevelStep(command.opcode, printed, level_);
   if (printed > 0) out.append(static_cast<size_t>(std::min(printed, kMaxIndentLevel)) * 4, ' ');
-  out += '(';
-  out += info.name;
+  out += info.open;
   for (size_t i = 0; i < command.parameters.size(); ++i) {
     out += ", ";
     ParameterRule rule = i < info.rules.size() ? info.rules[i] : ParameterRuleFor(info.name, static_cast<int32_t>(i));

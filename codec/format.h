@@ -22,10 +22,11 @@ std::string FormatOperations(const OperationList* list, const CModuleDatabase& d
 
 // The statements of a block one operation at a time, as FormatOperations
 // prints them, for blocks that are printed as they are read.
+struct OperationInfoCache;
+
 class StatementPrinter {
  public:
-  StatementPrinter(const CModuleDatabase& database, int32_t initial_level, ConversionContext& context)
-      : database_(database), context_(context), level_(initial_level) {}
+  StatementPrinter(const CModuleDatabase& database, int32_t initial_level, ConversionContext& context);
   void Print(const CModuleCommand& command, std::string& out);
   // Sets the context's operation_count.
   void Finish();
@@ -35,6 +36,7 @@ class StatementPrinter {
   ConversionContext& context_;
   int32_t level_;
   int32_t count_ = 0;
+  OperationInfoCache& infos_;  // this thread's
 };
 std::string ConvertTextToModuleCode(std::string_view page_text, const CModuleDatabase& database,
                                     ConversionContext& context);
