@@ -102,7 +102,7 @@ const OperationInfo& InfoFor(uint32_t opcode, OperationInfoCache& held, const Mo
     held.generation = generation;
   }
   // The flag bits fold into the slot, so that an opcode and its negation do not share one.
-  auto& recent = held.recent[(opcode ^ (opcode >> 21)) % OperationInfoCache::kRecentSlots];
+  auto& recent = held.recent[(opcode ^ (opcode >> 22)) % OperationInfoCache::kRecentSlots];
   if (recent.second && recent.first == opcode) return *recent.second;
   auto it = cache.find(opcode);
   if (it != cache.end()) {

@@ -44,6 +44,22 @@ TEST_F(FormatTest, OperationNames) {
   for (const Case& c : cases) EXPECT_EQ(OperationName(c.opcode, context_.module_system), c.expected) << c.opcode;
 }
 
+// Printed names are looked up in a cache whose slots opcodes share: opcodes
+// of one slot, in turn, each print under their own name.
+TEST_F(FormatTest, OpcodesSharingACacheSlotKeepTheirNames) {
+  // 1, 1025 and 2049 share a slot, as do neg|1 and neg|1025.
+  const uint32_t opcodes[] = {1, 1025, 1, 2049, 2147483649u, 1, 2147484673u, 2147483649u, 1025, 1};
+  OperationList list;
+  std::string expected;
+  for (uint32_t opcode : opcodes) {
+    list.push_back(CModuleCommand{opcode, {}});
+    expected += '(';
+    expected += OperationName(opcode, context_.module_system);
+    expected += "),\r\n";
+  }
+  EXPECT_EQ(FormatOperations(&list, database_, 0, context_), expected);
+}
+
 TEST_F(FormatTest, StatementLinesAndLevels) {
   struct Case {
     const char* page;
