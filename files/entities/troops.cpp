@@ -296,26 +296,35 @@ void AppendTroop(std::string& out, const CModuleTroop& troop, const CModuleDatab
     }
   }
   out += "], \r\n    ";
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, "strength(%u)|agility(%u)|intelligence(%u)|charisma(%u)|level(%u)",
-                static_cast<unsigned>(troop.strength), static_cast<unsigned>(troop.agility),
-                static_cast<unsigned>(troop.intelligence), static_cast<unsigned>(troop.charisma),
-                static_cast<unsigned>(troop.level));
-  out += buffer;
-  out += ",\r\n    ";
+  // "%u" of each, as the attributes' field names are written.
+  const std::pair<const char*, int64_t> attributes[] = {
+      {"strength(", troop.strength},   {")|agility(", troop.agility}, {")|intelligence(", troop.intelligence},
+      {")|charisma(", troop.charisma}, {")|level(", troop.level},
+  };
+  for (const auto& [field, value] : attributes) {
+    out += field;
+    AppendUnsigned(out, static_cast<unsigned>(value));
+  }
+  out += "),\r\n    ";
   for (int i = 0; i < kTroopProficiencies; ++i) {
     if (i) out += '|';
     out += kProficiencyFields[i];
     out += '(';
-    out += DecimalText(static_cast<uint32_t>(troop.proficiencies[static_cast<size_t>(i)]));
+    AppendUnsigned(out, static_cast<uint32_t>(troop.proficiencies[static_cast<size_t>(i)]));
     out += ')';
   }
   out += ",\r\n    ";
+  // The skills' field names, found once.
+  static const std::vector<std::string_view> skill_fields = [] {
+    std::vector<std::string_view> fields;
+    for (const char* name : SkillNameTable()) fields.push_back(WithoutPrefix(name, "skl_"));
+    return fields;
+  }();
   for (int i = 0; i < kTroopSkills; ++i) {
     if (i) out += '|';
-    out += WithoutPrefix(SkillNameTable()[static_cast<size_t>(i)], "skl_");
+    out += skill_fields[static_cast<size_t>(i)];
     out += '(';
-    out += DecimalText(troop.skills[static_cast<size_t>(i)]);
+    AppendUnsigned(out, troop.skills[static_cast<size_t>(i)]);
     out += ')';
   }
   out += ",\r\n    ";
