@@ -125,13 +125,21 @@ StoredBlock ReadAndPut(StoredBlock block, OutputFile& out, const CModuleDatabase
   chunk.clear();
   StatementPrinter printer(database, level, context);
   out.Hold(kMostHeld);
-  block.present = visit_all(error, [&](const CModuleCommand& command) {
-    ++block.count;
-    if (out.Lost()) return;
-    printer.Print(command, chunk);
-    if (chunk.size() >= (1 << 16)) {
-      out.put(chunk);
-      chunk.clear();
+  // One reference captured: the visitor then fits in the std::function, which
+  // allocates for more.
+  struct Sink {
+    StoredBlock& block;
+    OutputFile& out;
+    StatementPrinter& printer;
+    std::string& chunk;
+  } sink{block, out, printer, chunk};
+  block.present = visit_all(error, [&sink](const CModuleCommand& command) {
+    ++sink.block.count;
+    if (sink.out.Lost()) return;
+    sink.printer.Print(command, sink.chunk);
+    if (sink.chunk.size() >= (1 << 16)) {
+      sink.out.put(sink.chunk);
+      sink.chunk.clear();
     }
   });
   if (!block.present) {
