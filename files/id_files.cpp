@@ -1,5 +1,6 @@
 #include "files/id_files.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <exception>
@@ -39,9 +40,9 @@ class IdLines {
     AppendIdFileName(line_, reference_);
     // A name given twice keeps its first record, as every lookup by name
     // does; a second line would reassign it in Python.
-    auto [first, inserted] = first_.try_emplace(std::hash<std::string_view>()(line_), position);
-    if (!inserted) {
-      name_at_(first->second, reference_);
+    const size_t first = FirstWithHash(std::hash<std::string_view>()(line_), position);
+    if (first != position) {
+      name_at_(first, reference_);
       if (IdFileName(reference_) == line_) return;
     }
     line_ += " = ";
@@ -54,8 +55,38 @@ class IdLines {
   OutputFile& out_;
   NameAt name_at_;
   std::string reference_;
+  // The position of the first record whose name has hash; position itself,
+  // kept as that first, when none had it. An open-addressed table: a node
+  // per record would cost an allocation per line.
+  size_t FirstWithHash(size_t hash, size_t position) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.position_after == 0) {
+        slot = {hash, position + 1};
+        ++used_;
+        return position;
+      }
+      if (slot.hash == hash) return slot.position_after - 1;
+    }
+  }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    used_ = 0;
+    for (const Slot& slot : old) {
+      if (slot.position_after != 0) FirstWithHash(slot.hash, slot.position_after - 1);
+    }
+  }
+
+  struct Slot {
+    size_t hash = 0;
+    size_t position_after = 0;  // the position plus one; 0 for an empty slot
+  };
   std::string line_;
-  std::unordered_map<size_t, size_t> first_;  // name's hash -> position of its first record
+  std::vector<Slot> slots_;  // a power of two, at most half full
+  size_t used_ = 0;
 };
 
 template <auto Loader>

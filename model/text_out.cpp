@@ -113,7 +113,8 @@ constexpr std::array<char, 256> kIdFileChars = [] {
 void AppendIdFileName(std::string& out, std::string_view id) {
   const size_t at = out.size();
   out += id;
-  for (size_t i = at; i < out.size(); ++i) out[i] = kIdFileChars[static_cast<unsigned char>(out[i])];
+  char* const name = out.data() + at;
+  for (size_t i = 0; i < id.size(); ++i) name[i] = kIdFileChars[static_cast<unsigned char>(name[i])];
 }
 
 std::string IdFileName(std::string_view id) {
