@@ -2,14 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <thread>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -22,21 +18,6 @@ namespace zce::cli {
 namespace {
 
 constexpr uint64_t kFixedAllowance = 50'000'000;
-
-// Resident bytes of this process; 0 when the system does not say.
-uint64_t ResidentBytes() {
-#ifndef _WIN32
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (!statm) return 0;
-  unsigned long long size = 0, resident = 0;
-  const bool read = std::fscanf(statm, "%llu %llu", &size, &resident) == 2;
-  std::fclose(statm);
-  const long page = sysconf(_SC_PAGESIZE);
-  return read && page > 0 ? resident * static_cast<uint64_t>(page) : 0;
-#else
-  return 0;
-#endif
-}
 
 }  // namespace
 
@@ -51,17 +32,23 @@ unsigned DefaultJobs() {
 
 namespace {
 
-// What the bound leaves beside what the process holds now, less a sixth in
-// reserve (the figures are estimates, and each thread holds a little of its
-// own); 1 without a figure for what is held, so that the largest runs alone.
-uint64_t SpareBytes(const std::filesystem::path& folder) {
+// The peak the process must stay within: 3 times the largest module file
+// plus a fixed allowance.
+uint64_t MemoryBound(const std::filesystem::path& folder) {
   uint64_t largest = 0;
   for (const ModuleFile& file : ModuleFiles()) {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(folder / file.text_file, ec);
     if (!ec) largest = std::max<uint64_t>(largest, size);
   }
-  const uint64_t bound = 3 * largest + kFixedAllowance;
+  return 3 * largest + kFixedAllowance;
+}
+
+// What the bound leaves beside what the process holds now, less a sixth in
+// reserve (the figures are estimates, and each thread holds a little of its
+// own); 1 without a figure for what is held, so that the largest runs alone.
+uint64_t SpareBytes(const std::filesystem::path& folder) {
+  const uint64_t bound = MemoryBound(folder);
   const uint64_t resident = ResidentBytes();
   const uint64_t spare = bound - std::min(bound, resident);
   return resident == 0 ? 1 : std::max<uint64_t>(1, spare - spare / 6);
@@ -85,9 +72,10 @@ DecompileJobs JobsFor(const CModuleDatabase& database, unsigned threads) {
   DecompileJobs jobs;
   jobs.threads = threads;
   jobs.writer_bytes = SpareBytes(database.folder);
-  // Each pool thread's heap keeps what its writers freed until it is
-  // trimmed, while the next writers start beside the others.
-  jobs.writer_ended = [] { ReleaseFreedMemory(size_t{4} << 20); };
+  // Each thread's heap keeps what its writers freed until it is trimmed,
+  // while the next writers start beside the others: trimmed once the
+  // process holds a quarter of its bound.
+  jobs.writer_ended = [trim_above = MemoryBound(database.folder) / 4] { ReleaseFreedMemory(trim_above); };
 #ifdef _WIN32
   // The MinGW runtime's thread-local objects crash as pool threads end.
   jobs.threads = 1;

@@ -71,6 +71,10 @@ CodePage ChosenCodePage(const std::optional<std::string>& name) {
 struct Command {
   ConversionContext context;
   std::unique_ptr<ModuleSystemNames> names;
+  // The module the command loads. main ends with std::exit, so the system
+  // takes it back whole: freeing a large module record by record takes
+  // longer than the rest of the exit.
+  CModuleDatabase database;
 
   bool UseModuleSystem(const std::optional<std::string>& folder) {
     return zce::UseModuleSystem(folder, names, context);
@@ -167,7 +171,7 @@ constexpr const char* kReadingTerminal =
 int RunConvert(const Args& args, bool to_module, Command& command) {
   command.ApplyCodePage(args.codepage);
   if (!command.UseModuleSystem(args.module_system)) return 1;
-  CModuleDatabase database;
+  CModuleDatabase& database = command.database;
   if (!args.module_dir.empty() && !LoadModule(database, command.context, args.module_dir)) return 1;
   std::string why;
   if ((args.file.empty() || args.file == "-") && StandardInputIsTerminal()) std::cerr << kReadingTerminal;
@@ -204,7 +208,7 @@ int RunConvert(const Args& args, bool to_module, Command& command) {
 
 int RunInfo(const Args& args, Command& command) {
   command.ApplyCodePage(args.codepage);
-  CModuleDatabase database;
+  CModuleDatabase& database = command.database;
   // Blocks checked as decompile's writers check them.
   bool ok = zce::LoadModule(database, command.context, PathFromUtf8(args.folder), true);
   if (std::string problem = ok ? std::string() : ModuleFolderProblem(PathFromUtf8(args.folder)); !problem.empty()) {
@@ -263,7 +267,6 @@ int RunDecompileAll(CModuleDatabase& database, const Args& args, ConversionConte
   DecompileResult result = DecompileAll(
       database, context, PathFromUtf8(args.output_dir),
       [](std::string_view name, bool ok, size_t done, size_t total) {
-        cli::ReleaseFreedMemory();
         std::fprintf(stderr, "[%2zu/%zu] %.*s: %s\n", done, total, static_cast<int>(name.size()), name.data(),
                      ok ? "done" : "failed");
       },
@@ -295,7 +298,7 @@ int RunDecompile(const Args& args, Command& command) {
     if (std::optional<std::string> note = cli::UseOutputAsModuleSystem(output_text, command.names, command.context))
       std::cerr << "zce: " << *note << "\n";
   }
-  CModuleDatabase database;
+  CModuleDatabase& database = command.database;
   const unsigned jobs = args.jobs ? args.jobs : cli::DefaultJobs();
   if (!LoadModule(database, command.context, args.folder, cli::LoadJobsFor(PathFromUtf8(args.folder), jobs))) return 1;
   ConversionContext& context = command.context;
@@ -335,7 +338,7 @@ int RunDecompile(const Args& args, Command& command) {
 
 int RunItems(const Args& args, Command& command) {
   command.ApplyCodePage(args.codepage);
-  CModuleDatabase database;
+  CModuleDatabase& database = command.database;
   if (!LoadModule(database, command.context, args.folder)) return 1;
   std::string why;
   std::optional<std::string> text = ReadAll(args.file, why);
@@ -454,6 +457,41 @@ void AddCodePage(CLI::App& command, Args& args) {
       CLI::Validator([](std::string& name) { return CodePageProblem(name); }, ""));
 }
 
+// The subcommands main dispatches on.
+struct Subcommands {
+  CLI::App* to_module;
+  CLI::App* to_text;
+  CLI::App* info;
+  CLI::App* decompile;
+};
+
+// The parsed command run; its exit status.
+int RunCommand(const Args& args, Command& command, const Subcommands& commands,
+               const cli::BlockCommands& block_commands) {
+  try {
+    if (commands.to_module->parsed()) return RunConvert(args, true, command);
+    if (commands.to_text->parsed()) return RunConvert(args, false, command);
+    if (commands.info->parsed()) return RunInfo(args, command);
+    if (commands.decompile->parsed()) return RunDecompile(args, command);
+    if (block_commands.parsed()) {
+      command.ApplyCodePage(args.codepage);
+      if (!command.UseModuleSystem(args.module_system)) return 1;
+      return cli::RunBlockCommand(block_commands, command.context, {ReadAll, WriteOut, LoadModule});
+    }
+    return RunItems(args, command);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "zce: %s\n", e.message.c_str());
+    return 2;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "zce: out of memory\n");
+    return 1;
+  } catch (const std::exception& e) {
+    // A thread that cannot start, or another resource the system refused.
+    std::fprintf(stderr, "zce: %s\n", e.what());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -558,26 +596,5 @@ int main(int argc, char** argv) {
   }
   // The command's conversion state, handed to everything it runs.
   Command command;
-  try {
-    if (to_module->parsed()) return RunConvert(args, true, command);
-    if (to_text->parsed()) return RunConvert(args, false, command);
-    if (info->parsed()) return RunInfo(args, command);
-    if (decompile->parsed()) return RunDecompile(args, command);
-    if (block_commands.parsed()) {
-      command.ApplyCodePage(args.codepage);
-      if (!command.UseModuleSystem(args.module_system)) return 1;
-      return cli::RunBlockCommand(block_commands, command.context, {ReadAll, WriteOut, LoadModule});
-    }
-    return RunItems(args, command);
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "zce: %s\n", e.message.c_str());
-    return 2;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "zce: out of memory\n");
-    return 1;
-  } catch (const std::exception& e) {
-    // A thread that cannot start, or another resource the system refused.
-    std::fprintf(stderr, "zce: %s\n", e.what());
-    return 1;
-  }
+  std::exit(RunCommand(args, command, {to_module, to_text, info, decompile}, block_commands));
 }

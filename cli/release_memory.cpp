@@ -1,18 +1,37 @@
 #include "cli/release_memory.h"
 
-#include <cstddef>
+#include <cstdio>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 namespace zce::cli {
 
-void ReleaseFreedMemory(size_t worth_trimming) {
-#ifdef __GLIBC__
-  if (mallinfo2().fordblks >= worth_trimming) malloc_trim(0);
+uint64_t ResidentBytes() {
+#ifndef _WIN32
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  unsigned long long size = 0, resident = 0;
+  const bool read = std::fscanf(statm, "%llu %llu", &size, &resident) == 2;
+  std::fclose(statm);
+  const long page = sysconf(_SC_PAGESIZE);
+  return read && page > 0 ? resident * static_cast<uint64_t>(page) : 0;
 #else
-  (void)worth_trimming;
+  return 0;
+#endif
+}
+
+void ReleaseFreedMemory(uint64_t trim_above) {
+#ifdef __GLIBC__
+  // The process's size is cheap to read; asking the heap what lies free
+  // (mallinfo2) walks every arena and stalls the writers' allocations.
+  if (ResidentBytes() > trim_above) malloc_trim(0);
+#else
+  (void)trim_above;
 #endif
 }
 

@@ -321,6 +321,7 @@ DecompileResult DecompileAll(const CModuleDatabase& database, ConversionContext&
   if (jobs.threads <= 1) {
     for (const std::string& name : names) {
       WriterOutcome outcome = RunWriter(database, result.output_folder, name, settings);
+      if (jobs.writer_ended) jobs.writer_ended();
       take(outcome);
     }
   } else {

@@ -86,7 +86,7 @@ struct DecompileJobs {
   // within this (a writer larger on its own runs alone); 0: no limit.
   uint64_t writer_bytes = 0;
   // Called on the calling thread after writers end (once for several that
-  // end together).
+  // end together), also when they run one after another.
   std::function<void()> writer_ended;
 };
 
