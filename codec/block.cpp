@@ -79,8 +79,8 @@ std::string BlockErrorLine(const ErrorState& error, int32_t level) {
 }
 
 int32_t PrintStatements(const CModuleDatabase& database, int32_t level, ConversionContext& context,
-                     const std::function<void(const OperationVisitor&)>& read,
-                     const std::function<void(std::string_view)>& put) {
+                        const std::function<void(const OperationVisitor&)>& read,
+                        const std::function<void(std::string_view)>& put) {
   std::string chunk;
   StatementPrinter printer(database, level, context);
   read([&](const CModuleCommand& command) {

@@ -72,8 +72,8 @@ StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleD
 // of whole lines (about 64 KiB each); returns how many it printed.
 using OperationVisitor = std::function<void(const CModuleCommand&)>;
 int32_t PrintStatements(const CModuleDatabase& database, int32_t level, ConversionContext& context,
-                     const std::function<void(const OperationVisitor&)>& read,
-                     const std::function<void(std::string_view)>& put);
+                        const std::function<void(const OperationVisitor&)>& read,
+                        const std::function<void(std::string_view)>& put);
 // The same, into out.
 void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level, ConversionContext& context,
                    const std::function<void(const OperationVisitor&)>& read);
