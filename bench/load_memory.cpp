@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   const double before = HeapMb();
   CModuleDatabase database;
   const auto start = std::chrono::steady_clock::now();
-  LoadModule(database, ConversionContext{}, argv[1], false, jobs);
+  LoadModule(database, ConversionContext{}, argv[1], LoadDepth::kNamesOnly, jobs);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double loaded = HeapMb();
   rusage usage{};

@@ -151,13 +151,13 @@ void ReportLoadFailure(const CModuleDatabase& database, const std::string& folde
 
 // Loads the folder; on failure reports it on standard error.
 bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::string& folder,
-                const LoadJobs& jobs) {
-  if (zce::LoadModule(database, context, PathFromUtf8(folder), false, jobs)) return true;
+                LoadDepth depth, const LoadJobs& jobs) {
+  if (zce::LoadModule(database, context, PathFromUtf8(folder), depth, jobs)) return true;
   ReportLoadFailure(database, folder);
   return false;
 }
 bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::string& folder) {
-  return LoadModule(database, context, folder, LoadJobs{});
+  return LoadModule(database, context, folder, LoadDepth::kWhole, LoadJobs{});
 }
 
 // Said before waiting for a block typed at the terminal.
@@ -210,7 +210,7 @@ int RunInfo(const Args& args, Command& command) {
   command.ApplyCodePage(args.codepage);
   CModuleDatabase& database = command.database;
   // Blocks checked as decompile's writers check them.
-  bool ok = zce::LoadModule(database, command.context, PathFromUtf8(args.folder), true);
+  bool ok = zce::LoadModule(database, command.context, PathFromUtf8(args.folder), LoadDepth::kChecked);
   if (std::string problem = ok ? std::string() : ModuleFolderProblem(PathFromUtf8(args.folder)); !problem.empty()) {
     std::cerr << problem << "\n";
     WriteOut("读取失败!\n");
@@ -300,7 +300,10 @@ int RunDecompile(const Args& args, Command& command) {
   }
   CModuleDatabase& database = command.database;
   const unsigned jobs = args.jobs ? args.jobs : cli::DefaultJobs();
-  if (!LoadModule(database, command.context, args.folder, cli::LoadJobsFor(PathFromUtf8(args.folder), jobs))) return 1;
+  // The writers read every file themselves: the load keeps names only.
+  if (!LoadModule(database, command.context, args.folder, LoadDepth::kNamesOnly,
+                  cli::LoadJobsFor(PathFromUtf8(args.folder), jobs)))
+    return 1;
   ConversionContext& context = command.context;
   if (args.names.empty()) return RunDecompileAll(database, args, context);
   fs::path output = PathFromUtf8(output_text);

@@ -159,25 +159,27 @@ WriterOutcome RunWriter(const CModuleDatabase& database, const std::filesystem::
 }
 
 // Runs the writers for names on a pool of threads, each thread with a
-// context of its own under the caller's settings; hands each outcome to take on the calling thread, in
-// the order of names. The writers start in the order of their memory, the
-// largest first, so that the longest ones do not start last, and the smaller
-// ones fill what memory is left beside them.
+// context of its own under the caller's settings; hands each outcome to take
+// on the calling thread, in the order of names. The writers start in the
+// order of their input's size, the largest first, so that the longest ones do
+// not start last; a writer starts only where its memory fits beside the
+// writers running, and the next that fits goes first when it does not.
 void RunWritersSideBySide(const CModuleDatabase& database, const std::filesystem::path& folder,
                           std::span<const std::string> names, const DecompileJobs& jobs,
                           const ConversionContext& settings, const std::function<void(WriterOutcome&)>& take) {
   const size_t n = names.size();
-  std::vector<uint64_t> cost(n, 0);
+  std::vector<uint64_t> size(n, 0), cost(n, 0);
   for (size_t i = 0; i < n; ++i) {
     std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(database.FilePath(names[i]), ec);
-    cost[i] = WriterMemory(names[i], ec ? 0 : size);
+    const uintmax_t bytes = std::filesystem::file_size(database.FilePath(names[i]), ec);
+    size[i] = ec ? 0 : bytes;
+    cost[i] = WriterMemory(names[i], size[i]);
   }
-  // Not started yet, largest first; each thread takes the first that fits
-  // beside the writers running.
+  // Not started yet, largest input first; each thread takes the first that
+  // fits beside the writers running.
   std::vector<size_t> waiting(n);
   for (size_t i = 0; i < n; ++i) waiting[i] = i;
-  std::stable_sort(waiting.begin(), waiting.end(), [&](size_t a, size_t b) { return cost[a] > cost[b]; });
+  std::stable_sort(waiting.begin(), waiting.end(), [&](size_t a, size_t b) { return size[a] > size[b]; });
   std::vector<WriterOutcome> outcomes(n);
   std::vector<char> finished(n, 0);
   std::mutex mutex;

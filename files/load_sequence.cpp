@@ -113,7 +113,7 @@ void LoadSideBySide(std::vector<LoadTask>& tasks, const LoadJobs& jobs) {
 }  // namespace
 
 bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::filesystem::path& folder,
-                bool check_records, const LoadJobs& jobs) {
+                LoadDepth depth, const LoadJobs& jobs) {
   database.Clear();
   database.folder = folder;
   // Each load fills its own collection; a failed file is remembered. A
@@ -127,28 +127,35 @@ bool LoadModule(CModuleDatabase& database, const ConversionContext& context, con
       if (!collection && !failure) failure = LoadFailure::Of(LoadFailure::Kind::kCannotOpen, file);
     };
   };
-#define NAMES(member, loader)                                                                               \
-  [&](const char* file) {                                                                                   \
-    step(database.member, file, [&context, check_records](const std::filesystem::path& p, LoadFailure& f) { \
-      auto loaded = loader(context, p, check_records ? LoadMode::kChecked : LoadMode::kNamesOnly);         \
-      f = std::move(loaded.report);                                                                         \
-      return NamesOf(std::move(loaded.records));                                                            \
-    });                                                                                                     \
+  const LoadMode names_mode = depth == LoadDepth::kChecked ? LoadMode::kChecked : LoadMode::kNamesOnly;
+  const LoadMode whole_mode = depth == LoadDepth::kNamesOnly ? LoadMode::kNamesOnly : LoadMode::kFull;
+#define NAMES(member, loader)                                                                           \
+  [&](const char* file) {                                                                               \
+    step(database.member, file, [&context, names_mode](const std::filesystem::path& p, LoadFailure& f) { \
+      auto loaded = loader(context, p, names_mode);                                                     \
+      f = std::move(loaded.report);                                                                     \
+      return NamesOf(std::move(loaded.records));                                                        \
+    });                                                                                                 \
   }
-#define FULL(member, loader)                                                                 \
-  [&](const char* file) {                                                                    \
-    step(database.member, file, [&context](const std::filesystem::path& p, LoadFailure& f) { \
-      auto loaded = loader(context, p, LoadMode::kFull);                                     \
-      f = std::move(loaded.report);                                                          \
-      return std::move(loaded.records);                                                      \
-    });                                                                                      \
+#define LOAD_AS(member, loader, mode)                                                          \
+  [&](const char* file) {                                                                      \
+    step(database.member, file, [&context, mode](const std::filesystem::path& p, LoadFailure& f) { \
+      auto loaded = loader(context, p, mode);                                                  \
+      f = std::move(loaded.report);                                                            \
+      return std::move(loaded.records);                                                        \
+    });                                                                                        \
   }
+  constexpr LoadMode kFullMode = LoadMode::kFull;
+#define FULL(member, loader) LOAD_AS(member, loader, kFullMode)
+#define FULL_OR_NAMES(member, loader) LOAD_AS(member, loader, whole_mode)
 #define WRITER_ONLY(loader) [](const char*) {}
 #define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load(text);
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
+#undef FULL_OR_NAMES
 #undef FULL
+#undef LOAD_AS
 #undef NAMES
   if (jobs.threads <= 1) {
     for (LoadTask& task : tasks) task.run(task.failure);
@@ -177,11 +184,13 @@ std::vector<CollectionInfo> Collections(const CModuleDatabase& database) {
   std::vector<CollectionInfo> collections;
 #define NAMES(member, loader) [&](const char* file) { collections.push_back({file, database.member.get()}); }
 #define FULL(member, loader) NAMES(member, loader)
+#define FULL_OR_NAMES(member, loader) NAMES(member, loader)
 #define WRITER_ONLY(loader) [](const char*) {}
 #define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load(text);
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
+#undef FULL_OR_NAMES
 #undef FULL
 #undef NAMES
   return collections;

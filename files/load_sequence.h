@@ -26,13 +26,24 @@ struct LoadJobs {
   uint64_t bytes = 0;
 };
 
+// How much of the records a load reads and keeps.
+enum class LoadDepth {
+  // Names, and whole the files the database holds whole (the items, which
+  // the item listing prints).
+  kWhole,
+  // Names only, the items too: for the writers, which read each file again
+  // themselves and report its damaged records.
+  kNamesOnly,
+  // As kWhole, and the files otherwise loaded names-only read whole, each
+  // record checked and its operation blocks too (none kept), so that a
+  // damaged record fails the load as it fails decompile.
+  kChecked,
+};
+
 // Empties the database and loads folder into it; true when all 23
-// collections are present and complete. check_records: the files loaded
-// names-only are read whole, each record checked and its operation blocks
-// too (none kept), so that a damaged record fails the load as it fails
-// decompile.
+// collections are present and complete.
 bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::filesystem::path& folder,
-                bool check_records = false, const LoadJobs& jobs = {});
+                LoadDepth depth = LoadDepth::kWhole, const LoadJobs& jobs = {});
 
 // The 23 collections in load order.
 std::vector<CollectionInfo> Collections(const CModuleDatabase& database);

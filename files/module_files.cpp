@@ -57,12 +57,14 @@ constexpr ModuleFile kModuleFiles[] = {
 #define NOT_WRITTEN kNotWritten
 #define NAMES(member, loader) LoadKind::kNamesOnly
 #define FULL(member, loader) LoadKind::kFull
+#define FULL_OR_NAMES(member, loader) LoadKind::kFullOrNames
 #define WRITER_ONLY(loader) LoadKind::kWriterOnly
 #define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) \
   {text, first_line, &layout, python, writer, memory.eighths, memory.most, load},
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
+#undef FULL_OR_NAMES
 #undef FULL
 #undef NAMES
 #undef NOT_WRITTEN
@@ -80,11 +82,13 @@ constexpr bool IsLoader(Loaded<T> (*)(const ConversionContext&, const std::files
 }
 #define NAMES(member, loader) static_assert(IsLoader(&loader));
 #define FULL(member, loader) NAMES(member, loader)
+#define FULL_OR_NAMES(member, loader) NAMES(member, loader)
 #define WRITER_ONLY(loader) NAMES(member, loader)
 #define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
+#undef FULL_OR_NAMES
 #undef FULL
 #undef NAMES
 
@@ -144,6 +148,7 @@ FileCheck CheckWriterFile(const CModuleDatabase& database, const ConversionConte
   };
 #define NAMES(member, loader) [](const char*) {}
 #define FULL(member, loader) NAMES(member, loader)
+#define FULL_OR_NAMES(member, loader) NAMES(member, loader)
 #define WRITER_ONLY(loader)                                           \
   [&](const char* text) {                                             \
     if (text_file_name != text) return;                               \
@@ -155,6 +160,7 @@ FileCheck CheckWriterFile(const CModuleDatabase& database, const ConversionConte
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
+#undef FULL_OR_NAMES
 #undef FULL
 #undef NAMES
   if (check.report) check.report.file = std::string(text_file_name);

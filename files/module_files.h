@@ -23,6 +23,7 @@ using WriterFn = WriteResult (*)(const CModuleDatabase& database, ConversionCont
 enum class LoadKind {
   kNamesOnly,   // into the database, names only
   kFull,        // into the database, whole
+  kFullOrNames, // into the database, whole, or names only for the writers
   kWriterOnly,  // only by its writer
 };
 

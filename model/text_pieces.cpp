@@ -81,21 +81,49 @@ bool PieceReader::More(size_t keep) {
   return true;
 }
 
+namespace {
+
+struct LineEndCounts {
+  int64_t line_feeds = 0;
+  int64_t carriage_returns = 0;
+  int64_t pairs = 0;  // "\r\n"
+};
+
+// Summed a byte wide in blocks of at most 255, which the compiler turns into
+// vector compares.
+LineEndCounts CountLineEnds(const char* text, size_t n) {
+  const auto* u = reinterpret_cast<const unsigned char*>(text);
+  LineEndCounts counts;
+  for (size_t at = 0; at < n; at += 255) {
+    const size_t block = std::min<size_t>(n - at, 255);
+    unsigned char lf = 0, cr = 0, pairs = 0;
+    for (size_t i = at; i < at + block; ++i) {
+      lf += u[i] == '\n';
+      cr += u[i] == '\r';
+    }
+    const size_t pair_end = std::min(at + block, n - 1);
+    for (size_t i = at; i < pair_end; ++i) pairs += (u[i] == '\r') & (u[i + 1] == '\n');
+    counts.line_feeds += lf;
+    counts.carriage_returns += cr;
+    counts.pairs += pairs;
+  }
+  return counts;
+}
+
+}  // namespace
+
 // Bare line feeds and bare carriage returns become "\r\n", as
 // NormalizeLineEnds makes them, with no copy when there are none.
 void PieceReader::Normalize(size_t from) {
   const char* const begin = data_.data() + from;
   const char* const end = data_.data() + size_;
-  const int64_t raw_line_feeds = line_feeds_;
-  bool lone = false;
-  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p) {
-    ++line_feeds_;
-    lone = lone || p == begin || p[-1] != '\r';
-  }
-  for (const char* p = begin; !lone && (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)))); ++p) {
-    lone = p + 1 == end || p[1] != '\n';
-  }
-  if (!lone) text_line_feeds_ += line_feeds_ - raw_line_feeds;
+  // Every line feed and every carriage return is half of a "\r\n" pair in
+  // the piece, or there is a lone one.
+  const LineEndCounts counts = CountLineEnds(begin, static_cast<size_t>(end - begin));
+  const int64_t lf = counts.line_feeds;
+  line_feeds_ += lf;
+  const bool lone = lf != counts.pairs || counts.carriage_returns != counts.pairs;
+  if (!lone) text_line_feeds_ += lf;
   if (lone) {
     std::string made;
     made.reserve(static_cast<size_t>(end - begin) + static_cast<size_t>(end - begin) / 8);

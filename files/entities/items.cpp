@@ -14,6 +14,7 @@
 #include "model/database.h"
 #include "model/numbers.h"
 #include "model/output.h"
+#include "model/record_parse.h"
 #include "model/text_out.h"
 #include "model/text_pieces.h"
 #include "model/token_cursor.h"
@@ -274,13 +275,16 @@ std::string FactionText(const CModuleDatabase& database, int32_t index) {
 }  // namespace
 
 Loaded<CModuleItem> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
-                              LoadMode /*mode: one form*/) {
+                              LoadMode mode) {
   const BlockKeep keep = BlockKeep::kCheck;
-  return LoadRecords<CModuleItem>(path, kItemsLayout, context.code_page,
-                                  [keep, &code_page = context.code_page](std::string_view record_text, int32_t index) {
-                                    TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
-                                    return ParseItem(cursor, record_text, index, keep);
-                                  });
+  auto whole = [keep, &code_page = context.code_page](std::string_view record_text, int32_t index) {
+    TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
+    return ParseItem(cursor, record_text, index, keep);
+  };
+  auto names = [](std::string_view record_text, int32_t index) {
+    return NamesOnlyRecord<CModuleItem>(index, NamesOnlyId(record_text));
+  };
+  return LoadRecords<CModuleItem>(path, kItemsLayout, context.code_page, ParseInMode(mode, whole, names));
 }
 
 // A name the user's folder lacks leaves its bits to a number at the end.

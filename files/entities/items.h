@@ -62,8 +62,8 @@ inline int32_t DamageAmount(int32_t field) { return field & 0xff; }
 // "blunt", "pierce" or "cut".
 const char* DamageTypeName(int32_t field);
 
-// Every field in every mode; the trigger blocks are only checked, never kept:
-// the database keeps no blocks.
+// Every field, or in LoadMode::kNamesOnly the index and id only; the trigger
+// blocks are only checked, never kept: the database keeps no blocks.
 Loaded<CModuleItem> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
                               LoadMode mode);
 // Every block of the file with its place, for an edit in place.

@@ -133,11 +133,12 @@ const DamageCase kCases[] = {
      [](const std::string& t) { return Replace(t, "No_Faction 0 11184810", "No_Faction 99999999999 11184810"); },
      "factions.txt: record 1 (line 3): the number 99999999999 does not fit its field", 1, "module_factions.py", true,
      nullptr, true},
-    // Items are read whole by the load.
+    // Items are read whole by info's load and by names by decompile's, as the
+    // other files: their writer reports a damaged one.
     {"item number too large", "item_kinds1.txt",
      [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2.000000 99999999999"); },
-     "item_kinds1.txt: record 1 (line 3): the number 99999999999 does not fit its field", 1, "module_items.py", false,
-     nullptr},
+     "item_kinds1.txt: record 1 (line 3): the number 99999999999 does not fit its field", 1, "module_items.py", true,
+     nullptr, true},
     // A number field holds an optional '-' and decimal digits (a float field
     // one '.' with digits): nothing else is read as some other number.
     {"faction colour with a letter O", "factions.txt",
@@ -159,11 +160,11 @@ const DamageCase kCases[] = {
     {"item weight with an exponent", "item_kinds1.txt",
      [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2e0 100"); },
      "item_kinds1.txt: record 1 (line 3): the number field \"2e0\" is not a decimal number", 1, "module_items.py",
-     false, nullptr},
+     false, nullptr, true},  // reported, though it reads as the same number
     {"item price with a dot", "item_kinds1.txt",
      [](const std::string& t) { return Replace(t, "4096 0 1 0 2.000000 100", "4096 0 1 0 2.000000 10.0"); },
      "item_kinds1.txt: record 1 (line 3): the number field \"10.0\" is not a decimal number", 1, "module_items.py",
-     false, nullptr},
+     true, nullptr, true},
     {"opcode beyond 32 bits", "scripts.txt",
      [](const std::string& t) { return Replace(t, " 4 2133 2 144115188075855879", " 4 4294969429 2 144115188075855879"); },
      "scripts.txt: record 1 (line 3): an operation block cannot be read: Error found on line 1: Invalid Operation - "

@@ -69,7 +69,7 @@ TEST(LoadSequence, SideBySideGivesTheSameDatabaseAndFailuresInTableOrder) {
   const LoadJobs jobs[] = {{1, 0}, {4, 0}, {4, 1}, {64, 0}};
   for (const LoadJobs& j : jobs) {
     CModuleDatabase db;
-    EXPECT_FALSE(LoadModule(db, ConversionContext{}, dir.path(), false, j));
+    EXPECT_FALSE(LoadModule(db, ConversionContext{}, dir.path(), LoadDepth::kWhole, j));
     std::vector<std::string> failed;
     for (const LoadFailure& f : db.failures) failed.push_back(f.file);
     EXPECT_EQ(failed, (std::vector<std::string>{"scripts.txt", "troops.txt", "factions.txt", "triggers.txt"}))

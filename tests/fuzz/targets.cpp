@@ -470,12 +470,14 @@ LoadSummary LoadFile(const std::string& file, const fs::path& path) {
   auto one = [&](auto fn) { return LoadOne(path, fn); };
 #define NAMES(member, loader) three(loader)
 #define FULL(member, loader) one([&](const fs::path& p) { return loader(context, p, LoadMode::kFull); })
+#define FULL_OR_NAMES(member, loader) two(loader)
 #define WRITER_ONLY(loader) FULL(member, loader)
 #define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) \
   if (file == text) return load;
 #include "files/tables/module_files.def"
 #undef MODULE_FILE
 #undef WRITER_ONLY
+#undef FULL_OR_NAMES
 #undef FULL
 #undef NAMES
   Broken("a loader for every target file");
