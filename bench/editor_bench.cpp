@@ -200,8 +200,9 @@ int main(int argc, char** argv) {
   window.LoadModule();
   CModuleDatabase& database = window.Database();
   ConversionContext context = window.CommandContext();
-  const std::string statements = ConvertTextToModuleCode(lines, database, context);
-  std::printf("block: %d operations, %zu bytes as statements, %zu as numbers\n", context.operation_count,
+  const ConversionResult converted = ConvertToModuleCode(lines, database, context);
+  const std::string& statements = converted.text;
+  std::printf("block: %d operations, %zu bytes as statements, %zu as numbers\n", converted.operation_count,
               statements.size(), lines.size());
   window.resize(1000, 700);
   window.show();

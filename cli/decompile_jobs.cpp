@@ -74,8 +74,9 @@ DecompileJobs JobsFor(const CModuleDatabase& database, unsigned threads) {
   jobs.writer_bytes = SpareBytes(database.folder);
   // Each thread's heap keeps what its writers freed until it is trimmed,
   // while the next writers start beside the others: trimmed once the
-  // process holds a quarter of its bound.
-  jobs.writer_ended = [trim_above = MemoryBound(database.folder) / 4] { ReleaseFreedMemory(trim_above); };
+  // process holds half its bound (a trim walks every heap, and stalls the
+  // writers' allocations while it does).
+  jobs.writer_ended = [trim_above = MemoryBound(database.folder) / 2] { ReleaseFreedMemory(trim_above); };
 #ifdef _WIN32
   // The MinGW runtime's thread-local objects crash as pool threads end.
   jobs.threads = 1;

@@ -12,7 +12,7 @@
 namespace zce {
 
 bool StoredBlock::Failed() const {
-  return !present && (error.line != 0 || std::string_view(error.message) != ErrorState{}.message);
+  return !present && error.failed;
 }
 
 namespace {
@@ -78,9 +78,9 @@ std::string BlockErrorLine(const ErrorState& error, int32_t level) {
   return result;
 }
 
-void PrintStatements(const CModuleDatabase& database, int32_t level, ConversionContext& context,
-                     const std::function<void(const OperationVisitor&)>& read,
-                     const std::function<void(std::string_view)>& put) {
+int32_t PrintStatements(const CModuleDatabase& database, int32_t level, ConversionContext& context,
+                        const std::function<void(const OperationVisitor&)>& read,
+                        const std::function<void(std::string_view)>& put) {
   std::string chunk;
   StatementPrinter printer(database, level, context);
   read([&](const CModuleCommand& command) {
@@ -90,8 +90,8 @@ void PrintStatements(const CModuleDatabase& database, int32_t level, ConversionC
       chunk.clear();
     }
   });
-  printer.Finish();
   if (!chunk.empty()) put(chunk);
+  return printer.count();
 }
 
 void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level, ConversionContext& context,
@@ -154,7 +154,6 @@ StoredBlock ReadAndPut(StoredBlock block, OutputFile& out, const CModuleDatabase
   if (!out.Lost()) {
     if (opening) out.PutBeforeHeld(opening(block));
     out.Keep();
-    printer.Finish();
     return block;
   }
   // Too large to hold: it has been checked, so it is printed from its text.

@@ -73,11 +73,11 @@ StoredBlock ReadAndPutBlock(TokenCursor& cursor, OutputFile& out, const CModuleD
 StoredBlock ReadAndPutBlockFromText(std::string_view text, OutputFile& out, const CModuleDatabase& database,
                                     int32_t level, ConversionContext& context);
 // Prints each operation that read hands to its visitor, handing put pieces
-// of whole lines (about 64 KiB each).
+// of whole lines (about 64 KiB each); returns how many it printed.
 using OperationVisitor = std::function<void(const CModuleCommand&)>;
-void PrintStatements(const CModuleDatabase& database, int32_t level, ConversionContext& context,
-                     const std::function<void(const OperationVisitor&)>& read,
-                     const std::function<void(std::string_view)>& put);
+int32_t PrintStatements(const CModuleDatabase& database, int32_t level, ConversionContext& context,
+                        const std::function<void(const OperationVisitor&)>& read,
+                        const std::function<void(std::string_view)>& put);
 // The same, into out.
 void PutStatements(OutputFile& out, const CModuleDatabase& database, int32_t level, ConversionContext& context,
                    const std::function<void(const OperationVisitor&)>& read);

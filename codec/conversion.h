@@ -17,9 +17,9 @@ struct ConversionResult {
   bool failed = false;
   int32_t error_line = 0;     // when failed
   std::string error_message;  // when failed
-  int32_t operation_count = 0;
+  int32_t operation_count = 0;  // operations in the block converted; 0 when failed
 
-  static ConversionResult Failure(int32_t line, std::string message, int32_t operation_count);
+  static ConversionResult Failure(int32_t line, std::string message);
 };
 
 // Text_Code page to Module_System_Code statements, with context's names and

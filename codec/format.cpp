@@ -177,29 +177,21 @@ void StatementPrinter::Print(const CModuleCommand& command, std::string& out) {
   out += "),\r\n";
 }
 
-void StatementPrinter::Finish() { context_.operation_count = count_; }
-
 std::string FormatOperations(const OperationList* list, const CModuleDatabase& database, int32_t initial_level,
                              ConversionContext& context) {
   std::string result;
-  if (!list) {
-    const ErrorState& error = context.read_error;
-    if (error.line != 0) result = ErrorLineText(error.line, error.message);
-    return result;
-  }
+  if (!list) return result;
   StatementPrinter printer(database, initial_level, context);
   for (const CModuleCommand& command : *list) printer.Print(command, result);
-  printer.Finish();
   return result;
 }
 
-ConversionResult ConversionResult::Failure(int32_t line, std::string message, int32_t operation_count) {
+ConversionResult ConversionResult::Failure(int32_t line, std::string message) {
   ConversionResult result;
   result.text = ErrorLineText(line, message);
   result.failed = true;
   result.error_line = line;
   result.error_message = std::move(message);
-  result.operation_count = operation_count;
   return result;
 }
 
@@ -207,30 +199,27 @@ namespace {
 
 // Typed Text_Code holds numbers only: the first other character fails it,
 // named with its line, before anything reads it as some other number.
-std::optional<ConversionResult> StrayCharacter(std::string_view text, int32_t operation_count) {
+std::optional<ConversionResult> StrayCharacter(std::string_view text) {
   int32_t line = 1;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
       ++line;
     } else if (!(c == '\r' || c == ' ' || c == '\t' || c == '-' || (c >= '0' && c <= '9'))) {
-      return ConversionResult::Failure(line, "Invalid Character \"" + ShownToken(text.substr(i, 1)) + "\"",
-                                       operation_count);
+      return ConversionResult::Failure(line, "Invalid Character \"" + ShownToken(text.substr(i, 1)) + "\"");
     }
   }
   return std::nullopt;
 }
 
 // The page's operations: as a page, else as a block with its count in front.
-OperationListPtr ReadPage(std::string_view page_text, ConversionContext& context, std::optional<ConversionResult>& failed) {
-  if ((failed = StrayCharacter(page_text, context.operation_count))) return nullptr;
-  OperationListPtr list = ReadOperationsFromText(page_text, context.read_error);
-  if (list || context.read_error.line == 0) return list;
-  if (OperationListPtr counted = ReadCountedOperationsFromText(page_text)) {
-    context.read_error = ErrorState{};
-    return counted;
-  }
-  failed = ConversionResult::Failure(context.read_error.line, context.read_error.message, context.operation_count);
+OperationListPtr ReadPage(std::string_view page_text, std::optional<ConversionResult>& failed) {
+  if ((failed = StrayCharacter(page_text))) return nullptr;
+  ErrorState error;
+  OperationListPtr list = ReadOperationsFromText(page_text, error);
+  if (list || error.line == 0) return list;
+  if (OperationListPtr counted = ReadCountedOperationsFromText(page_text)) return counted;
+  failed = ConversionResult::Failure(error.line, error.message);
   return nullptr;
 }
 
@@ -239,18 +228,17 @@ OperationListPtr ReadPage(std::string_view page_text, ConversionContext& context
 ConversionResult ConvertToModuleCode(std::string_view page_text, const CModuleDatabase& database,
                                      ConversionContext& context) {
   std::optional<ConversionResult> failed;
-  OperationListPtr list = ReadPage(page_text, context, failed);
+  OperationListPtr list = ReadPage(page_text, failed);
   if (failed) return *failed;
   ConversionResult result;
   result.text = FormatOperations(list.get(), database, 0, context);
-  result.operation_count = context.operation_count;
+  result.operation_count = list ? static_cast<int32_t>(list->size()) : 0;
   return result;
 }
 
 ConversionResult ConvertToFileForm(std::string_view page_text) {
-  ConversionContext context;
   std::optional<ConversionResult> failed;
-  OperationListPtr list = ReadPage(page_text, context, failed);
+  OperationListPtr list = ReadPage(page_text, failed);
   if (failed) return *failed;
   ConversionResult result;
   const size_t count = list ? list->size() : 0;
@@ -275,31 +263,27 @@ ConversionResult ConvertToFileForm(std::string_view page_text) {
 ConversionResult ConvertToModuleCodeInPieces(std::string_view page_text, const CModuleDatabase& database,
                                              ConversionContext& context,
                                              const std::function<void(std::string_view)>& put) {
-  if (std::optional<ConversionResult> stray = StrayCharacter(page_text, context.operation_count)) return *stray;
+  if (std::optional<ConversionResult> stray = StrayCharacter(page_text)) return *stray;
   const StoredBlock block = ReadBlockFromText(page_text, BlockKeep::kLocation);
   ConversionResult result;
   if (!block) {
-    context.read_error = block.error;
     if (block.error.line != 0) {
       // A block cut from a module file, its count in front.
       if (OperationListPtr counted = ReadCountedOperationsFromText(page_text)) {
-        context.read_error = ErrorState{};
-        PrintStatements(
+        result.operation_count = PrintStatements(
             database, 0, context,
             [&](const OperationVisitor& visit) {
               for (const CModuleCommand& command : *counted) visit(command);
             },
             put);
-        result.operation_count = context.operation_count;
         return result;
       }
-      return ConversionResult::Failure(block.error.line, block.error.message, context.operation_count);
+      return ConversionResult::Failure(block.error.line, block.error.message);
     }
-    result.operation_count = context.operation_count;
     return result;
   }
-  PrintStatements(database, 0, context, [&](const OperationVisitor& visit) { VisitBlock(block, visit); }, put);
-  result.operation_count = context.operation_count;
+  result.operation_count =
+      PrintStatements(database, 0, context, [&](const OperationVisitor& visit) { VisitBlock(block, visit); }, put);
   return result;
 }
 

@@ -16,7 +16,8 @@ class ModuleSystemNames;
 
 // The operation's name, the user's names first (null: the built-in ones).
 std::string OperationName(uint32_t opcode, const ModuleSystemNames* names);
-// Null list: the read error line, or empty. Sets context.operation_count.
+// The statements of list, one a line; a null list gives none. Its count is
+// the list's size.
 std::string FormatOperations(const OperationList* list, const CModuleDatabase& database, int32_t initial_level,
                              ConversionContext& context);
 
@@ -28,8 +29,8 @@ class StatementPrinter {
  public:
   StatementPrinter(const CModuleDatabase& database, int32_t initial_level, ConversionContext& context);
   void Print(const CModuleCommand& command, std::string& out);
-  // Sets the context's operation_count.
-  void Finish();
+  // Operations printed so far.
+  int32_t count() const { return count_; }
 
  private:
   const CModuleDatabase& database_;

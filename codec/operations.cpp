@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "model/context.h"
 #include "model/numbers.h"
 #include "model/record_notes.h"
 
@@ -14,19 +13,14 @@ constexpr const char* kWrongParameterCount = "Invalid Operation - Wrong Number o
 constexpr const char* kLackOfParameters = "Invalid Operation - Lack of Parameters";
 constexpr const char* kNumberOutOfRange = "Invalid Operation - Number Out of Range";
 constexpr const char* kNotANumber = "Invalid Operation - Not a Decimal Number";
-constexpr const char* kNoError = "No Error";
 
 // An operation that could not be read: noted for the record being read too.
 void SetReadError(ErrorState& error, int32_t line, const char* message) {
-  error.line = line;
-  error.message = message;
+  error = {line, message, true};
   NoteBlockFailure(line, message);
 }
 
-void ClearReadError(ErrorState& error) {
-  error.line = 0;
-  error.message = kNoError;
-}
+void ClearReadError(ErrorState& error) { error = ErrorState{}; }
 
 // Reads operations until `limit` are read or the tokens run out, handing
 // each to visit. Shared by the file form (limit = count) and the page form

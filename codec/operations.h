@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/context.h"
+#include "codec/error_state.h"
 #include "model/token_cursor.h"
 
 namespace zce {
@@ -108,7 +108,7 @@ using OperationList = std::vector<CModuleCommand>;
 using OperationListPtr = std::unique_ptr<OperationList>;
 
 // Every reader leaves in error the operation that could not be read and why,
-// or line 0 and "No Error" (a missing or empty block is no error).
+// or line 0, "No Error" and not failed (a missing or empty block is no error).
 
 // File form: a count, then the operations; starts at the cursor's current token.
 OperationListPtr ReadOperations(TokenCursor& cursor, ErrorState& error);

@@ -103,10 +103,7 @@ std::string MalformedNumber(std::string_view text) {
   return "Invalid Parameter - Not an Integer \"" + std::string(text) + "\"";
 }
 
-void SetStatementError(ErrorState& error, int32_t line, const char* message) {
-  error.line = line;
-  error.message = message;
-}
+void SetStatementError(ErrorState& error, int32_t line, const char* message) { error = {line, message, true}; }
 
 using NameMap = std::unordered_map<std::string_view, const ConstRow*>;
 
@@ -563,20 +560,15 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
   // Split once to check, then again to convert, one statement at a time:
   // the statements are never held all at once.
   int32_t found = 0;
-  if (!ForEachStatement(text, context.statement_error, [&](Statement&&) { return ++found, true; })) {
-    const ErrorState& error = context.statement_error;
-    return ConversionResult::Failure(error.line, error.message, context.operation_count);
+  ErrorState error;
+  if (!ForEachStatement(text, error, [&](Statement&&) { return ++found, true; })) {
+    return ConversionResult::Failure(error.line, error.message);
   }
-  if (found == 0 && HasContent(text)) {
-    return ConversionResult::Failure(1, "No Statement Found", context.operation_count);
-  }
+  if (found == 0 && HasContent(text)) return ConversionResult::Failure(1, "No Statement Found");
   context.ClearLocalNames();
   ConversionResult result;
   int32_t number = 0;
-  auto fail = [&](std::string message) {
-    context.operation_count = number;
-    return ConversionResult::Failure(number, std::move(message), number);
-  };
+  auto fail = [&](std::string message) { return ConversionResult::Failure(number, std::move(message)); };
   auto convert = [&](const Statement& statement) -> std::optional<ConversionResult> {
     ++number;
     std::string code = OperationCode(statement.name, context.module_system);
@@ -605,12 +597,11 @@ ConversionResult ConvertToText(std::string_view text, const CModuleDatabase& dat
     return std::nullopt;
   };
   std::optional<ConversionResult> failed;
-  ForEachStatement(text, context.statement_error, [&](Statement&& statement) {
+  ForEachStatement(text, error, [&](Statement&& statement) {
     failed = convert(statement);
     return !failed;
   });
   if (failed) return std::move(*failed);
-  context.operation_count = number;
   result.operation_count = number;
   return result;
 }

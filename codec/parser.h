@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/error_state.h"
+
 namespace zce {
 
 class CModuleDatabase;
 class ModuleSystemNames;
 struct ConversionContext;
-struct ErrorState;
 
 // As many as a stored operation holds: what the converter prints reads back.
 inline constexpr int kMaxStatementParameters = 20;

@@ -101,8 +101,7 @@ WriteResult WriteRecordByRecord(const std::filesystem::path& input, const FrameL
 
 // Without a first pass, a line or blank-line file is read in pieces, a
 // record at a time. A file that fails as it is read (a zero byte, a short
-// read) is not written, whatever whole_files_only says, and leaves the
-// operation count as it found it.
+// read) is not written, whatever whole_files_only says.
 template <class Print>
 WriteResult WriteRecordByRecord(const std::filesystem::path& input, const FrameLayout& layout,
                                 const std::filesystem::path& output_path, ConversionContext& context,
@@ -112,9 +111,7 @@ WriteResult WriteRecordByRecord(const std::filesystem::path& input, const FrameL
                                std::forward<Print>(print));
   } else {
     LoadFailure* report = nullptr;
-    const int32_t operations = context.operation_count;
-    bool unread = false;
-    WriteResult result = WriteModuleFile(
+    return WriteModuleFile(
         output_path, context, preamble,
         [&](LoadFailure* own) {
           report = own;
@@ -123,11 +120,8 @@ WriteResult WriteRecordByRecord(const std::filesystem::path& input, const FrameL
         [&](OutputFile& out, std::optional<PieceFrame>& frame) {
           const bool whole = ForEachRecordPiece(
               *frame, layout, [&](std::string_view text, int32_t index) { return print(out, text, index); }, report);
-          unread = frame->reader.Failed();
-          return !unread && (whole || !context.whole_files_only);
+          return !frame->reader.Failed() && (whole || !context.whole_files_only);
         });
-    if (unread) context.operation_count = operations;
-    return result;
   }
 }
 

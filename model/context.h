@@ -1,4 +1,6 @@
-// Conversion state: what the conversions of one front-end command share.
+// Conversion state: what the conversions of one front-end command share,
+// its settings and the block's local names. What a conversion produces it
+// returns.
 //
 // Each command (a CLI run, a window action, one writer of a decompile) makes
 // a ConversionContext and passes it down to the formatter, the parser, the
@@ -7,7 +9,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,24 +20,15 @@ class ModuleSystemNames;
 struct ModuleAdditions;
 class WrittenFiles;
 
-struct ErrorState {
-  int32_t line = 0;
-  const char* message = "No Error";
-};
-
 inline constexpr int kLocalNameSlots = 1024;
 
 struct ConversionContext {
-  ErrorState read_error;       // of the last page read by a conversion
-  ErrorState statement_error;  // of the last statements converted
   std::array<std::string, kLocalNameSlots> local_names;  // empty slot = no name
   bool quick_string_text_mode = false;
   // How texts are read and escaped, and which coding line a Python source
   // gets: the code page the module is read with (CP1252 unless the front
   // end chose another).
   CodePage code_page;
-  // Operations in the last block formatted or parsed.
-  int32_t operation_count = 0;
   // Names from the user's module-system folder; null for the built-in tables.
   const ModuleSystemNames* module_system = nullptr;
   // Where global variables and quick strings the module lacks are added

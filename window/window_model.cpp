@@ -269,9 +269,9 @@ bool WindowModel::ConvertInto(Page page) {
     result = ConvertToText(page_text(Page::kModuleCode), database_, context);
   }
   *local_names_ = std::move(context.local_names);
-  operation_count_ = context.operation_count;
   if (result.failed) {
-    // The page asked for keeps what it had; the error names the other.
+    // The page asked for keeps what it had and the count that of the last
+    // conversion; the error names the other.
     label_ = result.text;
     const Page source = page == Page::kModuleCode ? Page::kTextCode : Page::kModuleCode;
     SetError(source, result.error_line);
@@ -288,6 +288,7 @@ bool WindowModel::ConvertInto(Page page) {
   }
   pages_[0].typed = false;
   pages_[1].typed = false;
+  operation_count_ = result.operation_count;
   ShowLineCount();
   return true;
 }

@@ -259,7 +259,6 @@ bool PutBlockAsRead(OutputFile& out, TokenCursor& cursor, const CModuleDatabase&
   if (!present) return error.line == 0;
   if (holding && !IsTriggerMarker(held, *marker_of)) print(held);
   if (!chunk.empty()) out.put(chunk);
-  printer.Finish();
   return true;
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "codec/block.h"
 #include "codec/operations.h"
 #include "codec_fixture.h"
-#include "model/context.h"
 
 namespace zce {
 namespace {
@@ -26,6 +26,8 @@ std::string Describe(const OperationList* list) {
   }
   return out;
 }
+
+bool Fails(const char* message) { return std::string_view(message) != "No Error"; }
 
 struct ReadCase {
   const char* text;
@@ -71,11 +73,12 @@ TEST_F(BlockReaderTest, PageForm) {
       {"31 1 -9223372036854775808", "31:-9223372036854775808;", 0, "No Error"},
   };
   for (const ReadCase& c : cases) {
-    context_.read_error = {99, "stale"};
-    OperationListPtr list = ReadOperationsFromText(c.text, context_.read_error);
+    ErrorState error{99, "stale", true};
+    OperationListPtr list = ReadOperationsFromText(c.text, error);
     EXPECT_EQ(Describe(list.get()), c.expected) << c.text;
-    EXPECT_EQ(context_.read_error.line, c.line) << c.text;
-    EXPECT_STREQ(context_.read_error.message, c.message) << c.text;
+    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_STREQ(error.message, c.message) << c.text;
+    EXPECT_EQ(error.failed, Fails(c.message)) << c.text;
 
     for (BlockKeep keep : {BlockKeep::kOperations, BlockKeep::kLocation, BlockKeep::kCheck}) {
       StoredBlock block = ReadBlockFromText(c.text, keep);
@@ -117,12 +120,13 @@ TEST_F(BlockReaderTest, FileForm) {
       {"1 2133 1 9223372036854775808", "none", 1, "Invalid Operation - Number Out of Range", ""},
   };
   for (const FileCase& c : cases) {
-    context_.read_error = {99, "stale"};
+    ErrorState error{99, "stale", true};
     TokenCursor cursor = TokenCursor::Open(c.text);
-    OperationListPtr list = ReadOperations(cursor, context_.read_error);
+    OperationListPtr list = ReadOperations(cursor, error);
     EXPECT_EQ(Describe(list.get()), c.expected) << c.text;
-    EXPECT_EQ(context_.read_error.line, c.line) << c.text;
-    EXPECT_STREQ(context_.read_error.message, c.message) << c.text;
+    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_STREQ(error.message, c.message) << c.text;
+    EXPECT_EQ(error.failed, Fails(c.message)) << c.text;
     EXPECT_EQ(std::string(cursor.Current()), c.next_token) << c.text;
 
     // Kept, located or only checked, a block reads alike (its operations
@@ -133,6 +137,8 @@ TEST_F(BlockReaderTest, FileForm) {
       StoredBlock block = ReadBlock(again, keep);
       EXPECT_EQ(static_cast<bool>(block), list != nullptr) << c.text;
       EXPECT_EQ(block.error.line, list ? 0 : c.line) << c.text;
+      // A negative count fails at line 0; an empty block is no failure.
+      EXPECT_EQ(block.Failed(), Fails(c.message)) << c.text;
       EXPECT_EQ(std::string(again.Current()), c.next_token) << c.text;
       EXPECT_EQ(block.count, list ? list->size() : 0) << c.text;
       if (keep == BlockKeep::kCheck) continue;

@@ -83,7 +83,8 @@ TEST_F(FormatTest, StatementLinesAndLevels) {
 }
 
 TEST_F(FormatTest, InitialLevelIndentsEveryLine) {
-  OperationListPtr list = ReadOperationsFromText("31 2 1 0 2133 2 72057594037927937 5", context_.read_error);
+  ErrorState error;
+  OperationListPtr list = ReadOperationsFromText("31 2 1 0 2133 2 72057594037927937 5", error);
   EXPECT_EQ(FormatOperations(list.get(), database_, 2, context_),
             "        (eq, 1, 0),\r\n        (assign, reg1, 5),\r\n");
 }
@@ -92,12 +93,13 @@ TEST_F(FormatTest, DeepNestingIndentsAtMostSixtyThreeLevels) {
   std::string page;
   for (int i = 0; i < 70; ++i) page += "4 0 ";
   page += "31 2 1 0";
-  std::string text = ConvertTextToModuleCode(page, database_, context_);
+  const ConversionResult converted = ConvertToModuleCode(page, database_, context_);
+  const std::string& text = converted.text;
   std::string last = std::string(63 * 4, ' ') + "(eq, 1, 0),\r\n";
   ASSERT_GE(text.size(), last.size());
   EXPECT_EQ(text.substr(text.size() - last.size()), last);
   EXPECT_EQ(text[text.size() - last.size() - 1], '\n');
-  EXPECT_EQ(context_.operation_count, 71);
+  EXPECT_EQ(converted.operation_count, 71);
 }
 
 // In pieces the statements are the same bytes, in whole lines, and a block
@@ -110,7 +112,6 @@ TEST_F(FormatTest, ConversionInPiecesGivesTheSameText) {
   const std::string cases[] = {nested, "", "4 0 31 2 1 0 3 0", "2133 2 1", "2133 x 1 5", "4 0 4 0 4 0"};
   for (const std::string& text : cases) {
     ConversionResult whole = ConvertToModuleCode(text, database_, context_);
-    const int32_t whole_count = context_.operation_count;
     std::string joined;
     int pieces = 0;
     ConversionResult in_pieces = ConvertToModuleCodeInPieces(text, database_, context_, [&](std::string_view piece) {
@@ -123,29 +124,44 @@ TEST_F(FormatTest, ConversionInPiecesGivesTheSameText) {
     if (whole.failed) {
       EXPECT_EQ(pieces, 0);
     }
-    EXPECT_EQ(context_.operation_count, whole_count) << text.substr(0, 20);
     EXPECT_EQ(in_pieces.operation_count, whole.operation_count) << text.substr(0, 20);
   }
 }
 
-TEST_F(FormatTest, OperationCount) {
-  context_.operation_count = 42;
-  OperationList empty;
-  EXPECT_EQ(FormatOperations(&empty, database_, 0, context_), "");
-  EXPECT_EQ(context_.operation_count, 0);
-  ConvertTextToModuleCode("4 0 3 0 2133 2 1 2", database_, context_);
-  EXPECT_EQ(context_.operation_count, 3);
+// Each conversion reports the count of what it converted, whatever the
+// context converted before: a failure counts 0.
+TEST_F(FormatTest, OperationCountIsTheConversionsOwn) {
+  struct Case {
+    const char* page;
+    bool failed;
+    int32_t count;
+  };
+  const Case cases[] = {
+      {"4 0 3 0 2133 2 1 2", false, 3},
+      {"", false, 0},
+      {"4 0 31 21 1", true, 0},  // fails at its second operation
+      {"2133 3 1", true, 0},
+      {"2133 x 1", true, 0},
+      {"2 2133 2 1 5 4 0", false, 2},  // a block cut from a file, its count in front
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(ConvertToModuleCode("31 2 1 0 31 2 1 0 31 2 1 0 31 2 1 0 31 2 1 0", database_, context_).failed);
+    const ConversionResult whole = ConvertToModuleCode(c.page, database_, context_);
+    const ConversionResult in_pieces = ConvertToModuleCodeInPieces(c.page, database_, context_, [](std::string_view) {});
+    const ConversionResult file_form = ConvertToFileForm(c.page);
+    for (const ConversionResult* result : {&whole, &in_pieces, &file_form}) {
+      EXPECT_EQ(result->failed, c.failed) << c.page;
+      EXPECT_EQ(result->operation_count, c.count) << c.page;
+    }
+  }
 }
 
 TEST_F(FormatTest, NoListReportsTheReadError) {
-  context_.operation_count = 5;
   EXPECT_EQ(ConvertTextToModuleCode("4 0 31 21 1", database_, context_),
             "Error found on line 2: Invalid Operation - Wrong Number of Parameters");
   EXPECT_EQ(ConvertTextToModuleCode("2133 3 1", database_, context_),
             "Error found on line 1: Invalid Operation - Lack of Parameters");
-  EXPECT_EQ(context_.operation_count, 5);
-  // No list without a line: nothing to show.
-  context_.read_error = {0, "Invalid Operation Count"};
+  // No list: nothing to show.
   EXPECT_EQ(FormatOperations(nullptr, database_, 0, context_), "");
 }
 

@@ -105,13 +105,16 @@ TEST_F(ParserTest, SplitStatements) {
       {"(try_begin), (eq, 1, , 0)", "error 2: Invalid Operation - Lack of Parameters"},
       {"(eq, 1, 0,,)", "error 1: Invalid Operation - Lack of Parameters"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Describe(SplitStatements(c.text, context_.statement_error), context_.statement_error), c.expected) << c.text;
+  for (const Case& c : cases) {
+    ErrorState error;
+    EXPECT_EQ(Describe(SplitStatements(c.text, error), error), c.expected) << c.text;
+  }
 }
 
 TEST_F(ParserTest, StatementErrorStateIsKeptOnSuccess) {
-  context_.statement_error = {7, "Invalid Operation - Lack of Parameters"};
-  ASSERT_TRUE(SplitStatements("(try_begin)", context_.statement_error));
-  EXPECT_EQ(context_.statement_error.line, 7);
+  ErrorState error{7, "Invalid Operation - Lack of Parameters"};
+  ASSERT_TRUE(SplitStatements("(try_begin)", error));
+  EXPECT_EQ(error.line, 7);
 }
 
 TEST_F(ParserTest, OperationCodes) {
@@ -278,28 +281,29 @@ TEST_F(ParserTest, ConvertModuleCodeToText) {
        "2133 2 1224979098644774912 1 2133 2 1224979098644774913 1224979098644774912 ", 2},
       {"(troop_set_slot, \"trp_three\", slot_troop_spouse, \"fac_a\")",
        "500 3 360287970189639683 30 432345564227567616 ", 1},
-      {"(try_begin),\n(bogus, 1)", "Error found on line 2: Unknown Operation", 2},
+      {"(try_begin),\n(bogus, 1)", "Error found on line 2: Unknown Operation", 0},
       {"(try_begin),\n(assign, reg1, \"$missing\")",
-       "Error found on line 2: Unknown Paramter \"$missing\": not in variables.txt", 2},
+       "Error found on line 2: Unknown Paramter \"$missing\": not in variables.txt", 0},
       // Quick strings in their text form resolve by text; an unknown text is named.
       {"(str_store_string, s1, \"@Hello there\")", "2320 2 1 1585267068834414592 ", 1},
       {"(str_store_string, s1, \"@Twice\")", "2320 2 1 1585267068834414593 ", 1},  // the first of that text
-      {"(str_store_string, s1, \"@Hello, there\")", "Error found on line 1: Unknown Paramter \"@Hello, there\"", 1},
-      {"(assign, reg1 5)", "Error found on line 1: Invalid Parameter - Words Without a Comma \"reg1 5\"", 1},
+      {"(str_store_string, s1, \"@Hello, there\")", "Error found on line 1: Unknown Paramter \"@Hello, there\"", 0},
+      {"(assign, reg1 5)", "Error found on line 1: Invalid Parameter - Words Without a Comma \"reg1 5\"", 0},
       {"(neg | eq, reg1, 0)", "2147483679 2 72057594037927937 0 ", 1},
       // Text without a statement is an error; blanks and comments alone are not.
-      {"abc", "Error found on line 1: No Statement Found", -1},
-      {"hello world\n(", "Error found on line 1: No Statement Found", -1},
+      {"abc", "Error found on line 1: No Statement Found", 0},
+      {"hello world\n(", "Error found on line 1: No Statement Found", 0},
       {" \r\n\t\n  # (assign, reg1, 5)\r\n", "", 0},
-      {"(str_store_string, s1, \"a,b\")", "Error found on line 1: Unknown Paramter \"a,b\"", 1},
+      {"(str_store_string, s1, \"a,b\")", "Error found on line 1: Unknown Paramter \"a,b\"", 0},
       {"(try_begin)\n(call_script, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21)",
-       "Error found on line 2: Invalid Operation - Wrong Number of Parameters", -1},
-      {"(eq, 1, , 0)", "Error found on line 1: Invalid Operation - Lack of Parameters", -1},
+       "Error found on line 2: Invalid Operation - Wrong Number of Parameters", 0},
+      {"(eq, 1, , 0)", "Error found on line 1: Invalid Operation - Lack of Parameters", 0},
   };
+  // One context for all: a failure's count is 0, not the one before it.
   for (const Case& c : cases) {
-    context_.operation_count = -1;
-    EXPECT_EQ(ConvertModuleCodeToText(c.text, database_, context_), c.expected) << c.text;
-    EXPECT_EQ(context_.operation_count, c.count) << c.text;
+    const ConversionResult result = ConvertToText(c.text, database_, context_);
+    EXPECT_EQ(result.text, c.expected) << c.text;
+    EXPECT_EQ(result.operation_count, c.count) << c.text;
   }
 }
 

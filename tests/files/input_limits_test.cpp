@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "codec/conversion.h"
 #include "codec/format.h"
 #include "codec/operations.h"
 #include "codec/parser.h"
@@ -117,7 +118,8 @@ TEST(InputLimits, OperationCountsBeyondTheTokens) {
   ConversionContext context;
   // A block count far beyond the record reads what is there.
   TokenCursor cursor = TokenCursor::Borrow("2147483647 2133 2 1 5 4 0");
-  OperationListPtr list = ReadOperations(cursor, context.read_error);
+  ErrorState error;
+  OperationListPtr list = ReadOperations(cursor, error);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->size(), 2u);
 
@@ -131,9 +133,9 @@ TEST(InputLimits, OperationCountsBeyondTheTokens) {
       {"2133 20 1 2 3", 1, "Invalid Operation - Lack of Parameters"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(ReadOperationsFromText(c.page, context.read_error)) << c.page;
-    EXPECT_EQ(context.read_error.line, c.line) << c.page;
-    EXPECT_STREQ(context.read_error.message, c.message) << c.page;
+    EXPECT_FALSE(ReadOperationsFromText(c.page, error)) << c.page;
+    EXPECT_EQ(error.line, c.line) << c.page;
+    EXPECT_STREQ(error.message, c.message) << c.page;
   }
 
   // A statement with far more parameters than the parser takes.
@@ -164,8 +166,9 @@ TEST(InputLimits, NestingThousandsOfLevelsDeep) {
   constexpr size_t kDepth = 20000;
   std::string page = Repeat("4 0 ", kDepth) + "2133 2 72057594037927937 5 " + Repeat("3 0 ", kDepth);
   CModuleDatabase database;
-  std::string text = ConvertTextToModuleCode(page, database, context);
-  EXPECT_EQ(context.operation_count, static_cast<int32_t>(2 * kDepth + 1));
+  const ConversionResult converted = ConvertToModuleCode(page, database, context);
+  const std::string& text = converted.text;
+  EXPECT_EQ(converted.operation_count, static_cast<int32_t>(2 * kDepth + 1));
   size_t widest = 0;
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find("\r\n", at);

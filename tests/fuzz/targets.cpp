@@ -133,7 +133,6 @@ void RunBlock(const Target&, std::string_view data) {
   if (page) {
     CheckBlock(*page);
     std::string text = FormatOperations(page.get(), database, 0, context);
-    Expect(context.operation_count == static_cast<int32_t>(page->size()), "operation count is the list size");
     Expect(text.empty() == page->empty(), "one statement per operation");
     // The statements parse again (whatever they resolve to).
     ConvertModuleCodeToText(text, database, context);
@@ -160,6 +159,10 @@ void RunBlock(const Target&, std::string_view data) {
   });
   Expect((in_pieces.failed ? in_pieces.text : joined) == converted.text, "in pieces the conversion gives the same text");
   Expect(lines_whole && (!in_pieces.failed || joined.empty()), "pieces of whole lines, none before a failure");
+  Expect(in_pieces.operation_count == converted.operation_count, "in pieces the conversion gives the same count");
+  Expect(converted.failed ? converted.operation_count == 0
+                          : !page || converted.operation_count == static_cast<int32_t>(page->size()),
+         "the count is the page's operations, 0 when it fails");
   // The file form reads back as the same operations.
   ConversionResult file_form = ConvertToFileForm(data);
   Expect(file_form.failed == converted.failed, "the file form of every page that converts");
@@ -237,8 +240,9 @@ void RunStatements(const Target&, std::string_view data) {
   size_t taken = 0;
   const bool split = ForEachStatement(data, again, [&](Statement&&) { return ++taken, true; });
   Expect(split == listed.has_value() && (!listed || taken == listed->size()), "taken one at a time as split");
-  std::string text = ConvertModuleCodeToText(data, database, context);
-  if (text.rfind("Error found on line ", 0) != 0) {
+  const ConversionResult converted = ConvertToText(data, database, context);
+  const std::string& text = converted.text;
+  if (!converted.failed) {
     // Every number written is an integer (or an interval's fixed-point value).
     for (size_t begin = 0; begin < text.size();) {
       const size_t end = text.find(' ', begin);
@@ -252,7 +256,7 @@ void RunStatements(const Target&, std::string_view data) {
     // Page form out, so it reads back as a block with no error.
     OperationListPtr list = ReadOperationsFromText(text, error);
     Expect(list != nullptr, "converted statements read back");
-    Expect(static_cast<int32_t>(list->size()) == context.operation_count, "every statement reads back");
+    Expect(static_cast<int32_t>(list->size()) == converted.operation_count, "every statement reads back");
     std::string again = FormatOperations(list.get(), database, 0, context);
     Expect(CountLines(again) >= list->size(), "a line per operation");
   }

@@ -161,6 +161,7 @@ TEST(WindowModelTest, FailedConversionKeepsTheTextAndJumpsToItsLine) {
   model.SelectTab(Tab::kModuleCode);
   EXPECT_EQ(model.error_page(), Page::kTextCode);
   EXPECT_EQ(model.error_line(), 2);
+  EXPECT_EQ(model.operation_count(), 3);  // the last conversion's, not the failed one's
   model.SelectTab(Tab::kTextCode);
   EXPECT_EQ(model.page_text(Page::kTextCode), "4 0\r\n31 7 1");
   model.EditPage(Page::kTextCode, "4 0\r\n31 7 1 0");
