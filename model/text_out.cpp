@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "model/codepage.h"
@@ -54,6 +55,23 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   if (from.empty()) return;
   size_t at = text.find(from);
   if (at == std::string::npos) return;
+  if (to.size() <= from.size()) {
+    // What is written never passes what is still to be read: done in place,
+    // each byte moved once, and nothing allocated.
+    char* const data = text.data();
+    size_t written = at;
+    size_t read = at;
+    for (; at != std::string::npos; at = text.find(from, read)) {
+      std::memmove(data + written, data + read, at - read);
+      written += at - read;
+      if (!to.empty()) std::memcpy(data + written, to.data(), to.size());
+      written += to.size();
+      read = at + from.size();
+    }
+    std::memmove(data + written, data + read, text.size() - read);
+    text.resize(written + (text.size() - read));
+    return;
+  }
   // Built anew rather than replaced in place, which would move the tail once
   // per occurrence.
   std::string out;
