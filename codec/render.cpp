@@ -117,6 +117,11 @@ void AppendOperand(std::string& out, const CModuleDatabase& database, int64_t op
   }
   char buffer[24];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, operand);
+  // Most numbers are named by no rule: the number itself.
+  if (rule == ParameterRule::kNone) {
+    out.append(buffer, end);
+    return;
+  }
   AppendNamedNumber(out, rule, std::string_view(buffer, static_cast<size_t>(end - buffer)), context.module_system);
 }
 
