@@ -43,8 +43,9 @@ class TokenCursor {
   }
   // The current token as ReadDecimalInt64 reads it, where HasToken holds.
   // Its digits are read as its end is looked for, and the token after it is
-  // left to be read the same way: blocks are millions of numbers.
-  DecimalRead NextDecimal(int64_t& value) {
+  // left to be read the same way: blocks are millions of numbers, and a
+  // call for each costs a third of its reading.
+  [[gnu::always_inline]] DecimalRead NextDecimal(int64_t& value) {
     const std::string_view buffer = Buffer();
     const char* const data = buffer.data();
     const size_t size = buffer.size();
