@@ -116,9 +116,9 @@ const OperationInfo& InfoFor(uint32_t opcode, OperationInfoCache& held, const Mo
   // name: an opcode new to us has none, a renamed one keeps its own.
   const std::string rule_name = user ? NameOf(opcode, nullptr) : std::string();
   const std::string& rules_for = user ? rule_name : info.name;
+  ParameterRulesFor(rules_for, info.rules);
   for (int i = 0; i < kMaxParameters; ++i) {
     ParameterRule& rule = info.rules[static_cast<size_t>(i)];
-    rule = ParameterRuleFor(rules_for, i);
     // Where our rules are silent, the form the user's header documents.
     if (rule == ParameterRule::kNone && user) rule = user->FormRule(opcode & ~(kNegFlag | kThisOrNextFlag), i);
   }

@@ -1,5 +1,6 @@
 #include "codec/naming.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <span>
@@ -30,18 +31,22 @@ constexpr PositionOperation kPositionOperations[] = {
 };
 static_assert(std::size(kPositionOperations) == 86);
 
-bool IsPositionParameter(std::string_view name, int32_t index) {
-  if (index < 0) return false;
+// The position parameters of the operation with this name; 0 for none.
+uint32_t PositionBits(std::string_view name) {
   static const std::unordered_map<std::string_view, uint32_t> by_name = [] {
     std::unordered_map<std::string_view, uint32_t> map;
     for (const PositionOperation& op : kPositionOperations) map.emplace(op.name, op.parameters);
     return map;
   }();
   auto it = by_name.find(name);
-  if (it != by_name.end()) {
-    if (it->second == kAllParameters) return true;
-    if (index < 32 && (it->second >> index) & 1u) return true;
-  }
+  return it == by_name.end() ? 0 : it->second;
+}
+
+// bits: PositionBits(name), looked up once for all of an operation's parameters.
+bool IsPositionParameter(std::string_view name, int32_t index, uint32_t bits) {
+  if (index < 0) return false;
+  if (bits == kAllParameters) return true;
+  if (index < 32 && (bits >> index) & 1u) return true;
   return index == 1 && Contains(name, "position_get_rotation_around");
 }
 
@@ -136,7 +141,8 @@ const char* SlotNames::Find(int slot_rule, int64_t value) const {
   return it == map.end() ? nullptr : it->second;
 }
 
-ParameterRule ParameterRuleFor(std::string_view name, int32_t index) {
+namespace {
+ParameterRule RuleFor(std::string_view name, int32_t index, uint32_t position_bits) {
   if (name.starts_with("str_")) return index == 0 ? ParameterRule::kStringRegister : ParameterRule::kNone;
   if (index == 0 && (Contains(name, "game_key_is_down") || Contains(name, "game_key_clicked"))) {
     return ParameterRule::kGameKey;
@@ -148,8 +154,37 @@ ParameterRule ParameterRuleFor(std::string_view name, int32_t index) {
     if (test.index != index) continue;
     if (test.contains ? Contains(name, test.text) : name == test.text) return test.rule;
   }
-  if (IsPositionParameter(name, index)) return ParameterRule::kPosition;
+  if (IsPositionParameter(name, index, position_bits)) return ParameterRule::kPosition;
   return ParameterRule::kNone;
+}
+}  // namespace
+
+ParameterRule ParameterRuleFor(std::string_view name, int32_t index) { return RuleFor(name, index, PositionBits(name)); }
+
+void ParameterRulesFor(std::string_view name, std::span<ParameterRule> rules) {
+  const uint32_t position_bits = PositionBits(name);
+  if (rules.size() > 64 || name.starts_with("str_")) {
+    for (size_t i = 0; i < rules.size(); ++i) rules[i] = RuleFor(name, static_cast<int32_t>(i), position_bits);
+    return;
+  }
+  std::fill(rules.begin(), rules.end(), ParameterRule::kNone);
+  if (rules.empty()) return;
+  // The first parameter has rules of its own; each other one takes the first
+  // test of its index that applies, the tests gone through once for all.
+  rules[0] = RuleFor(name, 0, position_bits);
+  uint64_t decided = 1;
+  for (const NameTest& test : kNameTests) {
+    if (test.index <= 0 || static_cast<size_t>(test.index) >= rules.size() || (decided >> test.index) & 1u) continue;
+    if (test.contains ? Contains(name, test.text) : name == test.text) {
+      rules[static_cast<size_t>(test.index)] = test.rule;
+      decided |= uint64_t{1} << test.index;
+    }
+  }
+  for (size_t i = 1; i < rules.size(); ++i) {
+    if (!((decided >> i) & 1u) && IsPositionParameter(name, static_cast<int32_t>(i), position_bits)) {
+      rules[i] = ParameterRule::kPosition;
+    }
+  }
 }
 
 void AppendNamedNumber(std::string& out, ParameterRule rule, std::string_view text, const ModuleSystemNames* names) {

@@ -58,6 +58,8 @@ class SlotNames {
 // The first rule that applies to this operation name (prefixes included) and
 // 0-based parameter index.
 ParameterRule ParameterRuleFor(std::string_view operation_name, int32_t parameter_index);
+// The rules of the first rules.size() parameters, the name looked up once.
+void ParameterRulesFor(std::string_view operation_name, std::span<ParameterRule> rules);
 
 // Appends the named form of a plain-number text (or the text itself when the
 // rule finds no name); slot names from the user's names when given.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "codec/naming.h"
+#include "codec/operations.h"
+#include "codec/vocabulary.h"
 #include "codec/render.h"
 #include "codec_fixture.h"
 
@@ -25,6 +29,20 @@ class NamingTest : public codec_test::CodecTest {
     }
   }
 };
+
+// An operation's rules are found for all its parameters at once: each as the
+// rule for that one parameter, for every operation we name and a few more.
+TEST(ParameterRules, AllAtOnceAsOneByOne) {
+  std::vector<std::string> names = {"str_store_string", "neg|position_get_x", "key_is_down", "", "x"};
+  for (const TextPair& row : OperationRows()) names.push_back(row.name);
+  for (const std::string& name : names) {
+    std::array<ParameterRule, kMaxParameters> rules{};
+    ParameterRulesFor(name, rules);
+    for (size_t i = 0; i < rules.size(); ++i) {
+      EXPECT_EQ(rules[i], ParameterRuleFor(name, static_cast<int32_t>(i))) << name << " #" << i;
+    }
+  }
+}
 
 TEST_F(NamingTest, PositionRegisters) {
   const NameCase cases[] = {
