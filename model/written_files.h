@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "model/content_hash.h"
 
 namespace zce {
 
@@ -33,13 +36,16 @@ class WrittenFiles {
   };
   // What to do with target before new bytes of this size and hash replace it.
   // Safe from several threads.
-  Step Decide(const std::filesystem::path& target, uint64_t size, uint64_t hash);
+  // old: the target's hash, when the caller read it whole already.
+  Step Decide(const std::filesystem::path& target, uint64_t size, uint64_t hash,
+              const std::optional<ContentHash>& old);
   // target now holds bytes of this size and hash (written or left alone);
   // backed_up: its old bytes were kept as NAME.bak first.
   void Wrote(const std::filesystem::path& target, uint64_t size, uint64_t hash, bool backed_up);
 
-  // The record, updated with what was written, replaced atomically; an empty
-  // string, or why it could not be written.
+  // The record, updated with what was written, replaced atomically, and the
+  // folder synced, which makes the renames of the files written durable too;
+  // an empty string, or why it could not be written.
   std::string Save(ConversionContext& context);
 
   // "module_scripts.py: changed since it was written; the old file is kept as
