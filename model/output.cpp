@@ -492,9 +492,7 @@ bool OutputFile::Commit() {
   temp_left_ = false;
   Unregister(slot_);
   slot_ = -1;
-  // With a written-files record the folder is synced once, when the record
-  // itself is put in place last, which makes every rename before it durable.
-  if (ok && !context_.written_files) SyncFolder(target_.parent_path());
+  if (ok) SyncFolder(target_.parent_path());
   return ok;
 }
 

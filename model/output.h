@@ -1,7 +1,6 @@
 // The one writer of generated files: bytes as given, "\r\n" line ends, and a
 // temporary file renamed over the target only on Commit. The new file reaches
-// the disk before the rename (and the rename after it, or, with a
-// written-files record, once the record is saved), takes the permission
+// the disk before the rename (and the rename after it), takes the permission
 // bits of the file it replaces, and is removed when SIGINT or SIGTERM ends the
 // program while it is written. A Python source (a target ending in ".py")
 // that holds a non-ASCII byte gets a first line declaring its coding (see

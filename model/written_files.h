@@ -43,9 +43,8 @@ class WrittenFiles {
   // backed_up: its old bytes were kept as NAME.bak first.
   void Wrote(const std::filesystem::path& target, uint64_t size, uint64_t hash, bool backed_up);
 
-  // The record, updated with what was written, replaced atomically, and the
-  // folder synced, which makes the renames of the files written durable too;
-  // an empty string, or why it could not be written.
+  // The record, updated with what was written, replaced atomically; an empty
+  // string, or why it could not be written.
   std::string Save(ConversionContext& context);
 
   // "module_scripts.py: changed since it was written; the old file is kept as
