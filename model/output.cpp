@@ -189,7 +189,11 @@ OutputFile::OutputFile(std::filesystem::path target, const ConversionContext& co
     temp_left_ = true;
     std::setvbuf(file_, nullptr, _IONBF, 0);  // buffer_ does the buffering
     std::error_code ec;
-    if (context_.written_files && std::filesystem::is_regular_file(target_, ec)) old_ = OpenForReading(target_);
+    if (context_.written_files && std::filesystem::is_regular_file(target_, ec)) {
+      old_size_ = std::filesystem::file_size(target_, ec);
+      if (!ec) old_time_ = std::filesystem::last_write_time(target_, ec);
+      if (!ec) old_ = OpenForReading(target_);
+    }
     try {
       buffer_.reserve(kBufferBytes);
     } catch (...) {
@@ -256,33 +260,46 @@ bool OutputFile::SameAsOld(std::string_view bytes) {
   return true;
 }
 
+bool OutputFile::OldFileUnchanged() const {
+  std::error_code size_error, time_error;
+  const uintmax_t size = std::filesystem::file_size(target_, size_error);
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(target_, time_error);
+  return !size_error && !time_error && size == old_size_ && time == old_time_;
+}
+
 bool OutputFile::CopyOldPrefix() {
   std::FILE* old = old_;
   old_ = nullptr;
   std::rewind(old);
+  old_bytes_.resize(kBufferBytes);
   ContentHash copied;
   bool ok = true;
   for (uint64_t left = matched_; ok && left > 0;) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(left, kBufferBytes));
-    old_bytes_.resize(n);
     errno = 0;
     ok = std::fread(old_bytes_.data(), 1, n, old) == n;
     if (!ok) {
       if (errno == 0) write_reason_ = "the file it replaces changed while it was compared";
       break;
     }
-    copied.Feed(old_bytes_);
+    copied.Feed(std::string_view(old_bytes_.data(), n));
     ok = std::fwrite(old_bytes_.data(), 1, n, file_) == n;
     left -= n;
   }
-  std::fclose(old);
-  std::string().swap(old_bytes_);
   // The old file was read twice: an edit between the two must not be copied.
   if (ok && (copied.size() != hash_.size() || copied.Value() != hash_.Value())) {
     write_reason_ = "the file it replaces changed while it was compared";
     errno = 0;
     ok = false;
   }
+  // Its rest, for the written-files record's check, which then need not
+  // read it again.
+  for (size_t n; ok && (n = std::fread(old_bytes_.data(), 1, kBufferBytes, old)) > 0;) {
+    copied.Feed(std::string_view(old_bytes_.data(), n));
+  }
+  if (ok && !std::ferror(old)) old_hash_ = copied;
+  std::fclose(old);
+  std::string().swap(old_bytes_);
   return ok;
 }
 
@@ -423,7 +440,9 @@ bool OutputFile::Commit() {
   // file is left as it is (a coding line would still change it).
   bool same_bytes = false;
   if (ok && old_) {
-    same_bytes = std::fgetc(old_) == EOF && !std::ferror(old_) && !(python_source_ && scan_.non_ascii());
+    // What was compared is what the file held when it was opened.
+    same_bytes = std::fgetc(old_) == EOF && !std::ferror(old_) && !(python_source_ && scan_.non_ascii()) &&
+                 OldFileUnchanged();
     if (same_bytes) {
       std::fclose(old_);
       old_ = nullptr;
@@ -433,6 +452,8 @@ bool OutputFile::Commit() {
     }
   }
   ok = ok && std::fflush(file_) == 0 && !std::ferror(file_);
+  // An edit since the comparison is looked at again.
+  if (old_hash_ && !OldFileUnchanged()) old_hash_.reset();
   int error = failed_ ? write_errno_ : errno;
   if (std::fclose(file_) != 0 && ok) {
     ok = false;
@@ -478,7 +499,7 @@ bool OutputFile::Commit() {
 bool OutputFile::LeftAlone(bool same_bytes) {
   WrittenFiles* record = context_.written_files;
   if (!record) return false;
-  step_ = same_bytes ? WrittenFiles::Step::kLeaveAlone : record->Decide(target_, hash_.size(), hash_.Value());
+  step_ = same_bytes ? WrittenFiles::Step::kLeaveAlone : record->Decide(target_, hash_.size(), hash_.Value(), old_hash_);
   if (step_ != WrittenFiles::Step::kLeaveAlone) return false;
   // The target already holds these bytes: nothing to sync or rename.
   std::error_code ec;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,7 +78,8 @@ class OutputFile {
   // Whether bytes are the old file's next ones (read past them).
   bool SameAsOld(std::string_view bytes);
   // The old file's first matched_ bytes into the temporary file, checked
-  // against the hash of what was put; the comparison ends.
+  // against the hash of what was put, and the old file's hash taken on to
+  // its end; the comparison ends.
   bool CopyOldPrefix();
   // With a written-files record: whether the target already holds these
   // bytes (the temporary file is then gone), and otherwise what PutInPlace
@@ -105,6 +107,12 @@ class OutputFile {
   std::FILE* old_ = nullptr;
   uint64_t matched_ = 0;
   std::string old_bytes_;
+  std::optional<ContentHash> old_hash_;  // of the whole old file, once compared
+  // Its size and time when it was opened: an edit since then is looked at
+  // again at Commit.
+  uintmax_t old_size_ = 0;
+  std::filesystem::file_time_type old_time_;
+  bool OldFileUnchanged() const;
   const char* write_reason_ = nullptr;  // a failed write's own reason
   WrittenFiles::Step step_ = WrittenFiles::Step::kReplace;
   bool keep_backup_ = false;

@@ -47,7 +47,8 @@ WrittenFiles::WrittenFiles(std::filesystem::path folder) : folder_(std::move(fol
   }
 }
 
-WrittenFiles::Step WrittenFiles::Decide(const std::filesystem::path& target, uint64_t size, uint64_t hash) {
+WrittenFiles::Step WrittenFiles::Decide(const std::filesystem::path& target, uint64_t size, uint64_t hash,
+                                        const std::optional<ContentHash>& old_read) {
   std::error_code ec;
   // Only a file's bytes can be an edit; anything else in the target's place
   // (a folder) makes the replace fail as it stands.
@@ -68,7 +69,7 @@ WrittenFiles::Step WrittenFiles::Decide(const std::filesystem::path& target, uin
   const bool could_be_ours = is_recorded && !ec && old_size == recorded.size;
   const bool could_be_new = !ec && old_size == size;
   if (could_be_ours || could_be_new) {
-    if (std::optional<ContentHash> old = HashFile(target)) {
+    if (std::optional<ContentHash> old = old_read && old_read->size() == old_size ? old_read : HashFile(target)) {
       const uint64_t old_hash = old->Value();
       if (could_be_new && old_hash == hash) return Step::kLeaveAlone;
       if (could_be_ours && old_hash == recorded.hash) return Step::kReplace;

@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "model/content_hash.h"
 
 namespace zce {
 
@@ -33,7 +36,9 @@ class WrittenFiles {
   };
   // What to do with target before new bytes of this size and hash replace it.
   // Safe from several threads.
-  Step Decide(const std::filesystem::path& target, uint64_t size, uint64_t hash);
+  // old: the target's hash, when the caller read it whole already.
+  Step Decide(const std::filesystem::path& target, uint64_t size, uint64_t hash,
+              const std::optional<ContentHash>& old);
   // target now holds bytes of this size and hash (written or left alone);
   // backed_up: its old bytes were kept as NAME.bak first.
   void Wrote(const std::filesystem::path& target, uint64_t size, uint64_t hash, bool backed_up);

@@ -146,6 +146,31 @@ TEST(WrittenFiles, OldFileChangedWhileComparedFailsTheWrite) {
   EXPECT_EQ(test::ReadFile(target), "edited" + old_text.substr(6));
 }
 
+// An edit made once the new bytes differ from the old ones is an edit like
+// any other: kept as NAME.bak.
+TEST(WrittenFiles, OldFileChangedAfterTheComparisonIsKept) {
+  test::TempDir dir;
+  const std::string old_text(200000, 'a');
+  WriteRun(dir.path(), {{"module_x.py", old_text}});
+  const fs::path target = dir.path() / "module_x.py";
+  fs::last_write_time(target, fs::last_write_time(target) - std::chrono::hours(1));  // the edit's time differs
+  WrittenFiles record(dir.path());
+  ConversionContext context;
+  context.written_files = &record;
+  OutputFile out(target, context);
+  out.put(std::string(150000, 'b'));
+  std::FILE* edit = std::fopen(target.string().c_str(), "r+b");
+  ASSERT_NE(edit, nullptr);
+  std::fputs("edited", edit);
+  std::fclose(edit);
+  out.put(std::string(50000, 'b'));
+  ASSERT_TRUE(out.Commit()) << out.failure();
+  EXPECT_EQ(test::ReadFile(target), std::string(200000, 'b'));
+  EXPECT_EQ(test::ReadFile(dir.path() / "module_x.py.bak"), "edited" + old_text.substr(6));
+  EXPECT_EQ(record.Notes(), std::vector<std::string>{"module_x.py: changed since it was written; the old file is kept "
+                                                     "as module_x.py.bak"});
+}
+
 TEST(WrittenFiles, RecordKeepsFilesOfEarlierRuns) {
   test::TempDir dir;
   WriteRun(dir.path(), {{"a.py", "a"}, {"b.py", "b"}});
