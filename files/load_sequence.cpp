@@ -137,16 +137,15 @@ bool LoadModule(CModuleDatabase& database, const ConversionContext& context, con
       return NamesOf(std::move(loaded.records));                                                        \
     });                                                                                                 \
   }
-#define LOAD_AS(member, loader, mode)                                                          \
-  [&](const char* file) {                                                                      \
-    step(database.member, file, [&context, mode](const std::filesystem::path& p, LoadFailure& f) { \
-      auto loaded = loader(context, p, mode);                                                  \
-      f = std::move(loaded.report);                                                            \
-      return std::move(loaded.records);                                                        \
-    });                                                                                        \
+#define LOAD_AS(member, loader, mode)                                                                  \
+  [&](const char* file) {                                                                              \
+    step(database.member, file, [&context, as = mode](const std::filesystem::path& p, LoadFailure& f) { \
+      auto loaded = loader(context, p, as);                                                            \
+      f = std::move(loaded.report);                                                                    \
+      return std::move(loaded.records);                                                                \
+    });                                                                                                \
   }
-  constexpr LoadMode kFullMode = LoadMode::kFull;
-#define FULL(member, loader) LOAD_AS(member, loader, kFullMode)
+#define FULL(member, loader) LOAD_AS(member, loader, LoadMode::kFull)
 #define FULL_OR_NAMES(member, loader) LOAD_AS(member, loader, whole_mode)
 #define WRITER_ONLY(loader) [](const char*) {}
 #define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load(text);

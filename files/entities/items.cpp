@@ -276,10 +276,10 @@ std::string FactionText(const CModuleDatabase& database, int32_t index) {
 
 Loaded<CModuleItem> LoadItems(const ConversionContext& context, const std::filesystem::path& path,
                               LoadMode mode) {
-  const BlockKeep keep = BlockKeep::kCheck;
-  auto whole = [keep, &code_page = context.code_page](std::string_view record_text, int32_t index) {
+  // The trigger blocks are checked, never kept.
+  auto whole = [&code_page = context.code_page](std::string_view record_text, int32_t index) {
     TokenCursor cursor = TokenCursor::OpenRecord(record_text, code_page);
-    return ParseItem(cursor, record_text, index, keep);
+    return ParseItem(cursor, record_text, index, BlockKeep::kCheck);
   };
   auto names = [](std::string_view record_text, int32_t index) {
     return NamesOnlyRecord<CModuleItem>(index, NamesOnlyId(record_text));
