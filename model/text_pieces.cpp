@@ -89,24 +89,30 @@ struct LineEndCounts {
   int64_t pairs = 0;  // "\r\n"
 };
 
-// Summed a byte wide in blocks of at most 255, which the compiler turns into
-// vector compares.
+// The counts of one block of at most 255 bytes, summed a byte wide; pairs
+// looks one byte past the block, so only where there is one.
+[[gnu::always_inline]] inline void CountBlock(const unsigned char* u, size_t block, size_t pair_block,
+                                              LineEndCounts& counts) {
+  unsigned char lf = 0, cr = 0, pairs = 0;
+  for (size_t i = 0; i < block; ++i) {
+    lf += u[i] == '\n';
+    cr += u[i] == '\r';
+  }
+  for (size_t i = 0; i < pair_block; ++i) pairs += (u[i] == '\r') & (u[i + 1] == '\n');
+  counts.line_feeds += lf;
+  counts.carriage_returns += cr;
+  counts.pairs += pairs;
+}
+
+// In blocks of 240, a multiple of 16 that a byte can count to: the compiler
+// turns a whole block into vector compares with no byte-at-a-time tail.
 LineEndCounts CountLineEnds(const char* text, size_t n) {
   const auto* u = reinterpret_cast<const unsigned char*>(text);
   LineEndCounts counts;
-  for (size_t at = 0; at < n; at += 255) {
-    const size_t block = std::min<size_t>(n - at, 255);
-    unsigned char lf = 0, cr = 0, pairs = 0;
-    for (size_t i = at; i < at + block; ++i) {
-      lf += u[i] == '\n';
-      cr += u[i] == '\r';
-    }
-    const size_t pair_end = std::min(at + block, n - 1);
-    for (size_t i = at; i < pair_end; ++i) pairs += (u[i] == '\r') & (u[i + 1] == '\n');
-    counts.line_feeds += lf;
-    counts.carriage_returns += cr;
-    counts.pairs += pairs;
-  }
+  constexpr size_t kBlock = 240;
+  size_t at = 0;
+  for (; at + kBlock < n; at += kBlock) CountBlock(u + at, kBlock, kBlock, counts);
+  if (at < n) CountBlock(u + at, n - at, n - at - 1, counts);
   return counts;
 }
 
