@@ -110,6 +110,12 @@ void LoadSideBySide(std::vector<LoadTask>& tasks, const LoadJobs& jobs) {
   pool.clear();
 }
 
+// A collection kept as its loader gave it.
+template <class List>
+List Whole(List list) {
+  return list;
+}
+
 }  // namespace
 
 bool LoadModule(CModuleDatabase& database, const ConversionContext& context, const std::filesystem::path& folder,
@@ -129,24 +135,18 @@ bool LoadModule(CModuleDatabase& database, const ConversionContext& context, con
   };
   const LoadMode names_mode = depth == LoadDepth::kChecked ? LoadMode::kChecked : LoadMode::kNamesOnly;
   const LoadMode whole_mode = depth == LoadDepth::kNamesOnly ? LoadMode::kNamesOnly : LoadMode::kFull;
-#define NAMES(member, loader)                                                                           \
-  [&](const char* file) {                                                                               \
-    step(database.member, file, [&context, names_mode](const std::filesystem::path& p, LoadFailure& f) { \
-      auto loaded = loader(context, p, names_mode);                                                     \
-      f = std::move(loaded.report);                                                                     \
-      return NamesOf(std::move(loaded.records));                                                        \
-    });                                                                                                 \
-  }
-#define LOAD_AS(member, loader, mode)                                                                  \
+// The loader's records in mode, kept as make makes them.
+#define LOAD_AS(member, loader, mode, make)                                                            \
   [&](const char* file) {                                                                              \
     step(database.member, file, [&context, as = mode](const std::filesystem::path& p, LoadFailure& f) { \
       auto loaded = loader(context, p, as);                                                            \
       f = std::move(loaded.report);                                                                    \
-      return std::move(loaded.records);                                                                \
+      return make(std::move(loaded.records));                                                          \
     });                                                                                                \
   }
-#define FULL(member, loader) LOAD_AS(member, loader, LoadMode::kFull)
-#define FULL_OR_NAMES(member, loader) LOAD_AS(member, loader, whole_mode)
+#define NAMES(member, loader) LOAD_AS(member, loader, names_mode, NamesOf)
+#define FULL(member, loader) LOAD_AS(member, loader, LoadMode::kFull, Whole)
+#define FULL_OR_NAMES(member, loader) LOAD_AS(member, loader, whole_mode, Whole)
 #define WRITER_ONLY(loader) [](const char*) {}
 #define MODULE_FILE(layout, text, first_line, framing, counts, python, writer, memory, load) load(text);
 #include "files/tables/module_files.def"

@@ -41,16 +41,20 @@ uint64_t ContentHash::Value() const {
   return last.state_;
 }
 
+bool FeedRest(ContentHash& hash, std::FILE* file) {
+  std::vector<char> chunk(1 << 16);
+  size_t n;
+  while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) hash.Feed(std::string_view(chunk.data(), n));
+  return std::ferror(file) == 0;
+}
+
 std::optional<ContentHash> HashFile(const std::filesystem::path& path) {
   std::FILE* file = OpenForReading(path);
   if (!file) return std::nullopt;
   ContentHash hash;
-  std::vector<char> chunk(1 << 16);
-  size_t n;
-  while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) hash.Feed(std::string_view(chunk.data(), n));
-  const bool failed = std::ferror(file) != 0;
+  const bool read = FeedRest(hash, file);
   std::fclose(file);
-  if (failed) return std::nullopt;
+  if (!read) return std::nullopt;
   return hash;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -30,5 +31,7 @@ class ContentHash {
 
 // The hash and size of a file's bytes; nothing when it cannot be read.
 std::optional<ContentHash> HashFile(const std::filesystem::path& path);
+// Feeds hash what is left to read of file; false on a read error.
+bool FeedRest(ContentHash& hash, std::FILE* file);
 
 }  // namespace zce

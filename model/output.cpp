@@ -26,6 +26,8 @@ namespace {
 
 constexpr size_t kBufferBytes = 1 << 16;
 
+constexpr const char* kChangedWhileCompared = "the file it replaces changed while it was compared";
+
 #ifndef _WIN32
 // Temporary files being written, for the signal handler: fixed slots of
 // plain bytes, since a handler may not allocate or lock.
@@ -279,7 +281,7 @@ bool OutputFile::CopyOldPrefix() {
     errno = 0;
     ok = std::fread(old_bytes_.data(), 1, n, old) == n;
     if (!ok) {
-      if (errno == 0) write_reason_ = "the file it replaces changed while it was compared";
+      if (errno == 0) write_reason_ = kChangedWhileCompared;
       break;
     }
     copied.Feed(std::string_view(old_bytes_.data(), n));
@@ -288,16 +290,13 @@ bool OutputFile::CopyOldPrefix() {
   }
   // The old file was read twice: an edit between the two must not be copied.
   if (ok && (copied.size() != hash_.size() || copied.Value() != hash_.Value())) {
-    write_reason_ = "the file it replaces changed while it was compared";
+    write_reason_ = kChangedWhileCompared;
     errno = 0;
     ok = false;
   }
   // Its rest, for the written-files record's check, which then need not
   // read it again.
-  for (size_t n; ok && (n = std::fread(old_bytes_.data(), 1, kBufferBytes, old)) > 0;) {
-    copied.Feed(std::string_view(old_bytes_.data(), n));
-  }
-  if (ok && !std::ferror(old)) old_hash_ = copied;
+  if (ok && FeedRest(copied, old)) old_hash_ = copied;
   std::fclose(old);
   std::string().swap(old_bytes_);
   return ok;

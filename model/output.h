@@ -81,6 +81,8 @@ class OutputFile {
   // against the hash of what was put, and the old file's hash taken on to
   // its end; the comparison ends.
   bool CopyOldPrefix();
+  // The old file's size and time are still those it had when it was opened.
+  bool OldFileUnchanged() const;
   // With a written-files record: whether the target already holds these
   // bytes (the temporary file is then gone), and otherwise what PutInPlace
   // does; same_bytes: known to hold them.
@@ -112,7 +114,6 @@ class OutputFile {
   // again at Commit.
   uintmax_t old_size_ = 0;
   std::filesystem::file_time_type old_time_;
-  bool OldFileUnchanged() const;
   const char* write_reason_ = nullptr;  // a failed write's own reason
   WrittenFiles::Step step_ = WrittenFiles::Step::kReplace;
   bool keep_backup_ = false;
